@@ -1,0 +1,41 @@
+// The settings record and its stored JSON form.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/zone.h"
+
+namespace mavelorn {
+
+struct AppSettings {
+    std::vector<Zone> zones;
+    std::map<std::string, Binding> bindings;
+    std::vector<Layout> userLayouts;
+    double gap = 0;
+    double margin = 0;
+    bool dragEnabled = true;
+    std::string dragTrigger = "shift";
+    bool edgeSnap = false;
+    std::vector<std::string> ignoredApps;
+    bool hasOnboarded = false;
+    double gridStep = 5;
+    double lastUpdateCheck = 0;
+    bool rememberApps = true;
+    std::map<std::string, std::int64_t> appZones;
+
+    AppSettings();  // the fresh record
+    static std::map<std::string, Binding> defaultBindings();
+
+    friend bool operator==(const AppSettings&, const AppSettings&) = default;
+};
+
+// Reads a stored record; absent when any present field cannot be read as its type.
+std::optional<AppSettings> readSettings(const std::string& json);
+// Compact JSON with all fourteen keys; absent when the record cannot be written (a non-finite number).
+std::optional<std::string> writeSettings(const AppSettings& settings);
+
+}  // namespace mavelorn

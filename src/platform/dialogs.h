@@ -1,0 +1,39 @@
+// Seam: modal alerts, the application chooser and bringing the program to the front.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mavelorn {
+
+struct AlertSpec {
+    std::string title;                 // message text
+    std::string text;                  // informative text, shown as plain text
+    std::vector<std::string> buttons;  // first is the default; none means one "OK"
+    bool hasTextField = false;
+    std::string fieldText;
+};
+
+struct AlertAnswer {
+    int button = 0;  // index into the buttons, 0 = first
+    std::string fieldText;
+};
+
+struct ChosenApp {
+    std::optional<std::string> bundleID;
+    std::string name;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void activateApp() = 0;
+    virtual AlertAnswer runAlert(const AlertSpec& spec) = 0;
+    // Absent when the user cancels.
+    virtual std::optional<ChosenApp> chooseApplication(const std::string& confirmTitle) = 0;
+    // The readable name of an installed application, absent when none has that identifier.
+    virtual std::optional<std::string> applicationName(const std::string& bundleID) = 0;
+};
+
+}  // namespace mavelorn

@@ -1,0 +1,16 @@
+// Wiring of the simulated seams.
+#include "platform/sim/sim_desktop.h"
+
+namespace mavelorn::sim {
+
+SimDesktop::SimDesktop() : previous_(services()) {
+    Services& s = services();
+    s.clock = &clock;
+    s.mainQueue = &queue;
+    s.defaults = &defaults;
+    s.notifications = &notifications;
+}
+
+SimDesktop::~SimDesktop() { services() = previous_; }
+
+}  // namespace mavelorn::sim

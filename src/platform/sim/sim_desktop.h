@@ -1,0 +1,30 @@
+// The simulated desktop: every seam in memory, installed into services() for its lifetime.
+#pragma once
+
+#include "platform/notification_center.h"
+#include "platform/services.h"
+#include "platform/sim/sim_defaults.h"
+#include "platform/sim/sim_main_queue.h"
+
+namespace mavelorn::sim {
+
+class SimDesktop {
+public:
+    SimDesktop();
+    ~SimDesktop();
+    SimDesktop(const SimDesktop&) = delete;
+    SimDesktop& operator=(const SimDesktop&) = delete;
+
+    // Advances virtual time, running due main-queue work.
+    void advance(double seconds) { queue.advance(seconds); }
+
+    SimClock clock;
+    SimMainQueue queue{clock};
+    SimDefaults defaults;
+    NotificationCenter notifications;
+
+private:
+    Services previous_;
+};
+
+}  // namespace mavelorn::sim

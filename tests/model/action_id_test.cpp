@@ -1,0 +1,66 @@
+// Actions: order, raw values, titles, zones and factory keys.
+#include <gtest/gtest.h>
+
+#include "model/action_id.h"
+
+namespace mavelorn {
+namespace {
+
+TEST(ActionID, AllCasesRoundTripThroughRawValuesInOrder) {
+    const char* expected[] = {"zone1",     "zone2",       "zone3",           "zone4",     "zone5",
+                              "zone6",     "zone7",       "zone8",           "zone9",     "leftHalf",
+                              "rightHalf", "topHalf",     "bottomHalf",      "maximize",  "center",
+                              "restore",   "nextDisplay", "previousDisplay", "arrangeAll"};
+    ASSERT_EQ(ActionID::allCases().size(), 19u);
+    for (int i = 0; i < 19; ++i) {
+        ActionID a = ActionID::allCases()[i];
+        EXPECT_EQ(a.position(), i);
+        EXPECT_EQ(a.rawValue(), expected[i]);
+        EXPECT_EQ(ActionID::fromRawValue(expected[i]), a);
+    }
+}
+
+TEST(ActionID, FromRawValueIsExact) {
+    for (const char* bad : {"Zone1", "ZONE1", "zone10", "", "maximize ", " center", "leftHalf\n"})
+        EXPECT_FALSE(ActionID::fromRawValue(bad).has_value()) << '"' << bad << '"';
+}
+
+TEST(ActionID, TitlesAndZoneIndexes) {
+    EXPECT_EQ(ActionID(ActionID::zone9).title(), "Snap to Zone 9");
+    EXPECT_EQ(ActionID(ActionID::zone1).title(), "Snap to Zone 1");
+    EXPECT_EQ(ActionID(ActionID::restore).title(), "Restore previous size");
+    EXPECT_EQ(ActionID(ActionID::arrangeAll).title(), "Arrange windows into zones");
+    EXPECT_EQ(ActionID(ActionID::zone1).zoneIndex(), 0);
+    EXPECT_EQ(ActionID(ActionID::zone9).zoneIndex(), 8);
+    EXPECT_FALSE(ActionID(ActionID::center).zoneIndex());
+    EXPECT_FALSE(ActionID(ActionID::maximize).zoneIndex());
+    ASSERT_EQ(ActionID::zoneActions().size(), 9u);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(ActionID::zoneActions()[i].zoneIndex(), i);
+}
+
+TEST(ActionID, FixedZones) {
+    EXPECT_EQ(ActionID(ActionID::bottomHalf).fixedZone(), (Zone{true, 0, 50, 100, 50}));
+    EXPECT_EQ(ActionID(ActionID::rightHalf).fixedZone(), (Zone{true, 50, 0, 50, 100}));
+    EXPECT_EQ(ActionID(ActionID::maximize).fixedZone(), (Zone{true, 0, 0, 100, 100}));
+    EXPECT_FALSE(ActionID(ActionID::center).fixedZone());
+    EXPECT_FALSE(ActionID(ActionID::zone1).fixedZone());
+}
+
+TEST(ActionID, FactoryBindings) {
+    // The digits of the main row are not in numeric order.
+    const std::int64_t digits[] = {18, 19, 20, 21, 23, 22, 26, 28, 25};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(ActionID::zoneActions()[i].defaultBinding(), (Binding{digits[i], 6144}));
+    EXPECT_EQ(ActionID(ActionID::nextDisplay).defaultBinding(), (Binding{124, 6400}));
+    EXPECT_EQ(ActionID(ActionID::rightHalf).defaultBinding(), (Binding{124, 6144}));
+    EXPECT_EQ(ActionID(ActionID::previousDisplay).defaultBinding(), (Binding{123, 6400}));
+    EXPECT_EQ(ActionID(ActionID::restore).defaultBinding(), (Binding{51, 6144}));
+    EXPECT_EQ(ActionID(ActionID::arrangeAll).defaultBinding(), (Binding{0, 6144}));
+}
+
+TEST(Config, NameAndVersion) {
+    EXPECT_STREQ(Config::appName, "Mavelorn");
+    EXPECT_EQ(Config::version(), "1.0.0");  // the project's version
+}
+
+}  // namespace
+}  // namespace mavelorn

@@ -1,0 +1,161 @@
+// The stored form of the settings record: the reading rules and writing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "model/action_id.h"
+#include "model/presets.h"
+#include "model/settings.h"
+
+namespace mavelorn {
+namespace {
+
+struct ReadCase {
+    const char* name;
+    const char* json;
+    bool readable;
+    std::function<void(const AppSettings&)> check;  // on a readable record
+};
+
+void freshApartFrom(const AppSettings& s, const AppSettings& expected) { EXPECT_EQ(s, expected); }
+
+AppSettings fresh() { return AppSettings(); }
+
+const ReadCase readCases[] = {
+    {"EmptyObjectIsFresh", "{}", true, [](const AppSettings& s) { freshApartFrom(s, fresh()); }},
+    {"OnlyGap", R"({"gap": 8})", true,
+     [](const AppSettings& s) {
+         AppSettings e;
+         e.gap = 8;
+         freshApartFrom(s, e);
+     }},
+    {"NullGivesFreshValue", R"({"gap": null, "zones": null, "bindings": null, "dragTrigger": null})", true,
+     [](const AppSettings& s) { freshApartFrom(s, fresh()); }},
+    {"GapAsString", R"({"gap": "8", "margin": 4})", false, nullptr},
+    {"BoolAsNumber", R"({"dragEnabled": 1})", false, nullptr},
+    {"IntegerForDoubleField", R"({"gridStep": 2})", true, [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 2); }},
+    {"FiveZonesKeptAsRead",
+     R"({"zones": [{"enabled":true,"x":0,"y":0,"w":10,"h":10},{"enabled":true,"x":1,"y":0,"w":10,"h":10},
+        {"enabled":true,"x":2,"y":0,"w":10,"h":10},{"enabled":false,"x":3,"y":0,"w":10,"h":10},
+        {"enabled":true,"x":4,"y":0,"w":10,"h":10}]})",
+     true,
+     [](const AppSettings& s) {
+         ASSERT_EQ(s.zones.size(), 5u);
+         EXPECT_EQ(s.zones[3], (Zone{false, 3, 0, 10, 10}));
+     }},
+    {"ZoneMissingEnabled", R"({"zones": [{"x":0,"y":0,"w":10,"h":10}]})", false, nullptr},
+    {"ZoneEnabledNull", R"({"zones": [{"enabled":null,"x":0,"y":0,"w":10,"h":10}]})", false, nullptr},
+    {"ZoneWithExtraKey", R"({"zones": [{"enabled":true,"x":0,"y":0,"w":10,"h":10,"colour":"red"}]})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.zones, (std::vector<Zone>{{true, 0, 0, 10, 10}}));
+     }},
+    {"EmptyBindingsStayEmpty", R"({"bindings": {}})", true,
+     [](const AppSettings& s) { EXPECT_TRUE(s.bindings.empty()); }},
+    {"UnknownActionKept", R"({"bindings": {"zone42": {"keyCode": 1, "mods": 256}}})", true,
+     [](const AppSettings& s) {
+         ASSERT_EQ(s.bindings.size(), 1u);
+         EXPECT_EQ(s.bindings.at("zone42"), (Binding{1, 256}));
+     }},
+    {"ModsFractional", R"({"bindings": {"center": {"keyCode": 8, "mods": 1.5}}})", false, nullptr},
+    {"ModsIntegralFloat", R"({"bindings": {"center": {"keyCode": 8, "mods": 4096.0}}})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.bindings.at("center"), (Binding{8, 4096}));
+     }},
+    {"KeyCodeBeyond64Bits", R"({"bindings": {"center": {"keyCode": 1e30, "mods": 0}}})", false, nullptr},
+    {"KeyCodeNegativeKept", R"({"bindings": {"center": {"keyCode": -5, "mods": -1}}})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.bindings.at("center"), (Binding{-5, -1}));
+     }},
+    {"BindingMissingMods", R"({"bindings": {"center": {"keyCode": 8}}})", false, nullptr},
+    {"AppZoneNotInteger", R"({"appZones": {"org.sample.editor": 1.25}})", false, nullptr},
+    {"AppZoneInteger", R"({"appZones": {"org.sample.editor": 3}})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.appZones.at("org.sample.editor"), 3); }},
+    {"LayoutMissingName", R"({"userLayouts": [{"zones": []}]})", false, nullptr},
+    {"IgnoredAppNotText", R"({"ignoredApps": ["a", 2]})", false, nullptr},
+    {"UnknownTopLevelKeyIgnored", R"({"theme": "dark", "margin": 6})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.margin, 6); }},
+    {"NotAnObject", "[1, 2]", false, nullptr},
+    {"NotJSON", "{\"gap\": 8", false, nullptr},
+    {"Empty", "", false, nullptr},
+};
+
+// Named rows print as their name.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadingRules : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadingRules, Apply) {
+    const auto& c = GetParam();
+    auto s = readSettings(c.json);
+    ASSERT_EQ(s.has_value(), c.readable);
+    if (s && c.check) c.check(*s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ReadingRules, ::testing::ValuesIn(readCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, FreshRecord) {
+    AppSettings s;
+    EXPECT_EQ(s.zones, Presets::all()[0].zones);
+    EXPECT_EQ(s.bindings.size(), 19u);
+    EXPECT_EQ(s.bindings.at("maximize"), (Binding{36, 6144}));
+    EXPECT_EQ(s.dragTrigger, "shift");
+    EXPECT_TRUE(s.dragEnabled);
+    EXPECT_TRUE(s.rememberApps);
+    EXPECT_FALSE(s.edgeSnap);
+    EXPECT_EQ(s.gridStep, 5);
+}
+
+TEST(Settings, WritesAllFourteenKeysCompactly) {
+    auto text = writeSettings(AppSettings());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find('\n'), std::string::npos);
+    EXPECT_EQ(text->find(": "), std::string::npos);
+    auto j = nlohmann::json::parse(*text);
+    EXPECT_EQ(j.size(), 14u);
+    for (const char* k : {"zones", "bindings", "userLayouts", "gap", "margin", "dragEnabled", "dragTrigger", "edgeSnap",
+                          "ignoredApps", "hasOnboarded", "gridStep", "lastUpdateCheck", "rememberApps", "appZones"})
+        EXPECT_TRUE(j.contains(k)) << k;
+    EXPECT_EQ(j["bindings"]["maximize"], (nlohmann::json{{"keyCode", 36}, {"mods", 6144}}));
+}
+
+TEST(Settings, RoundTripKeepsEveryField) {
+    AppSettings s;
+    s.zones[3].enabled = false;
+    s.zones[0].w = 100.0 / 3.0;
+    s.bindings.erase("center");
+    s.bindings["zone42"] = {1, 2};
+    s.userLayouts.push_back({"Mine", Presets::pad({Presets::z(0.01, 12.5, 200.0 / 3.0, 50)})});
+    s.gap = 12.5;
+    s.margin = 6;
+    s.dragEnabled = false;
+    s.dragTrigger = "weird";
+    s.edgeSnap = true;
+    s.ignoredApps = {"org.sample.editor", "naïve.app"};
+    s.hasOnboarded = true;
+    s.gridStep = 2.5;
+    s.lastUpdateCheck = 1'800'000'123.456;
+    s.rememberApps = false;
+    s.appZones = {{"xterm", 4}, {"XEyes", -1}};
+    auto text = writeSettings(s);
+    ASSERT_TRUE(text);
+    auto back = readSettings(*text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, s);
+}
+
+TEST(Settings, UnwritableRecords) {
+    AppSettings s;
+    s.gap = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(writeSettings(s));
+    s = AppSettings();
+    s.zones[2].x = std::nan("");
+    EXPECT_FALSE(writeSettings(s));
+    s = AppSettings();
+    s.ignoredApps = {"\xff\xfe"};  // not UTF-8
+    EXPECT_FALSE(writeSettings(s));
+}
+
+}  // namespace
+}  // namespace mavelorn

@@ -1,0 +1,136 @@
+// The store: loading with fill-up, saving, notifying, bindings, and the kept unreadable record.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "model/presets.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+using test::SimTest;
+
+class StoreTest : public SimTest {
+protected:
+    std::optional<std::string> stored() { return desktop->defaults.data("mavelorn.settings.v1"); }
+};
+
+TEST_F(StoreTest, NoRecordGivesFreshAndFirstSaveWritesAll) {
+    EXPECT_EQ(settings(), AppSettings());
+    EXPECT_FALSE(stored());
+    store().save();
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(nlohmann::json::parse(*stored()).size(), 14u);
+}
+
+TEST_F(StoreTest, LoadingBringsZonesToNine) {
+    storeRecord(R"({"zones": [{"enabled":true,"x":0,"y":0,"w":10,"h":10},{"enabled":true,"x":1,"y":0,"w":10,"h":10},
+        {"enabled":true,"x":2,"y":0,"w":10,"h":10},{"enabled":true,"x":3,"y":0,"w":10,"h":10},
+        {"enabled":true,"x":4,"y":0,"w":10,"h":10}]})");
+    ASSERT_EQ(settings().zones.size(), 9u);
+    EXPECT_EQ(settings().zones[4], (Zone{true, 4, 0, 10, 10}));
+    for (int i = 5; i < 9; ++i) EXPECT_EQ(settings().zones[i], (Zone{false, 25, 25, 50, 50}));
+
+    std::string twelve = R"({"zones": [)";
+    for (int i = 0; i < 12; ++i)
+        twelve +=
+            (i ? "," : "") + std::string(R"({"enabled":true,"x":)") + std::to_string(i) + R"(,"y":0,"w":1,"h":1})";
+    storeRecord(twelve + "]}");
+    ASSERT_EQ(settings().zones.size(), 9u);
+    EXPECT_EQ(settings().zones[8].x, 8);
+}
+
+TEST_F(StoreTest, UnreadableRecordGivesFreshInEveryField) {
+    storeRecord(R"({"gap": "8", "bindings": {}, "userLayouts": [{"name":"Mine","zones":[]}]})");
+    EXPECT_EQ(settings(), AppSettings());
+}
+
+TEST_F(StoreTest, EmptyBindingsHaveNoFallBack) {
+    storeRecord(R"({"bindings": {}})");
+    for (ActionID a : ActionID::allCases()) EXPECT_FALSE(store().binding(a)) << a.rawValue();
+}
+
+TEST_F(StoreTest, SetBinding) {
+    store().setBinding(std::nullopt, ActionID::center);
+    EXPECT_FALSE(store().binding(ActionID::center));
+    EXPECT_FALSE(settings().bindings.contains("center"));
+
+    // Two actions may hold the same binding; the recorder is what prevents it.
+    store().setBinding(Binding{123, 6144}, ActionID::topHalf);
+    EXPECT_EQ(store().binding(ActionID::topHalf), store().binding(ActionID::leftHalf));
+    EXPECT_EQ(desktop->defaults.writes, 0);  // neither saves
+}
+
+TEST_F(StoreTest, SaveAndNotifyPostsOnceAfterSaving) {
+    int posts = 0;
+    bool savedFirst = false;
+    desktop->notifications.observe("mavelornSettingsChanged", [&] {
+        ++posts;
+        savedFirst = desktop->defaults.writes == 1;
+    });
+    store().save();
+    EXPECT_EQ(posts, 0);
+    desktop->defaults.writes = 0;
+    store().saveAndNotify();
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(savedFirst);
+}
+
+TEST_F(StoreTest, SaveThenLoadGivesEqualRecord) {
+    settings().gap = 10;
+    settings().appZones["xterm"] = 2;
+    settings().zones.resize(4);  // saved as four, loaded as nine
+    store().save();
+    AppSettings expected = settings();
+    expected.zones = Presets::pad(expected.zones);
+    Store::resetShared();
+    EXPECT_EQ(settings(), expected);
+}
+
+TEST_F(StoreTest, FailedWriteKeepsPreviousValue) {
+    store().save();
+    const auto before = stored();
+    settings().gap = 30;
+    desktop->defaults.failWrites = true;
+    store().save();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(StoreTest, UnreadableRecordIsKeptBeforeFirstSave) {
+    const std::string typo = R"({"gap": 8,, "zones": []})";
+    storeRecord(typo);
+    EXPECT_EQ(settings(), AppSettings());
+    EXPECT_TRUE(desktop->defaults.kept.empty());  // nothing happens before a save
+    EXPECT_EQ(stored(), typo);
+
+    settings().margin = 4;
+    store().save();
+    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), typo);
+    EXPECT_EQ(readSettings(*stored())->margin, 4);
+
+    // Kept once: later saves do not replace the copy with the program's own record.
+    desktop->defaults.kept["mavelorn.settings.v1"] = "older";
+    store().save();
+    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), "older");
+}
+
+TEST_F(StoreTest, ReadableRecordIsNotKept) {
+    storeRecord(R"({"gap": 8})");
+    store().save();
+    EXPECT_TRUE(desktop->defaults.kept.empty());
+}
+
+TEST_F(StoreTest, FailingToKeepTheCopyLeavesTheRecordInPlace) {
+    storeRecord("not json");
+    desktop->defaults.failWrites = true;
+    store().save();
+    EXPECT_EQ(stored(), "not json");
+    desktop->defaults.failWrites = false;
+    store().save();
+    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), "not json");
+    EXPECT_TRUE(readSettings(*stored()));
+}
+
+}  // namespace
+}  // namespace mavelorn
