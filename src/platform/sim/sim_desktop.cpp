@@ -9,6 +9,7 @@ SimDesktop::SimDesktop() : previous_(services()) {
     s.mainQueue = &queue;
     s.defaults = &defaults;
     s.notifications = &notifications;
+    s.dialogs = &dialogs;
 }
 
 SimDesktop::~SimDesktop() { services() = previous_; }

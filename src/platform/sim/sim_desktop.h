@@ -4,6 +4,7 @@
 #include "platform/notification_center.h"
 #include "platform/services.h"
 #include "platform/sim/sim_defaults.h"
+#include "platform/sim/sim_dialogs.h"
 #include "platform/sim/sim_main_queue.h"
 
 namespace mavelorn::sim {
@@ -22,6 +23,7 @@ public:
     SimMainQueue queue{clock};
     SimDefaults defaults;
     NotificationCenter notifications;
+    SimDialogs dialogs;
 
 private:
     Services previous_;

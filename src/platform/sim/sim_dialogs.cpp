@@ -1,0 +1,29 @@
+// Scripted answers to alerts and the application chooser.
+#include "platform/sim/sim_dialogs.h"
+
+namespace mavelorn::sim {
+
+AlertAnswer SimDialogs::runAlert(const AlertSpec& spec) {
+    alerts.push_back(spec);
+    if (onAlert) onAlert(spec);
+    if (answers.empty()) return AlertAnswer{0, spec.fieldText};
+    AlertAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<ChosenApp> SimDialogs::chooseApplication(const std::string& confirmTitle) {
+    chooserTitles.push_back(confirmTitle);
+    if (chooserAnswers.empty()) return std::nullopt;
+    auto a = chooserAnswers.front();
+    chooserAnswers.pop_front();
+    return a;
+}
+
+std::optional<std::string> SimDialogs::applicationName(const std::string& bundleID) {
+    auto it = installedApps.find(bundleID);
+    if (it == installedApps.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace mavelorn::sim
