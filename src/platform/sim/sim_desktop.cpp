@@ -10,6 +10,12 @@ SimDesktop::SimDesktop() : previous_(services()) {
     s.defaults = &defaults;
     s.notifications = &notifications;
     s.dialogs = &dialogs;
+    s.screens = &screens;
+    s.accessibility = &accessibility;
+    s.workspace = &workspace;
+    s.windowList = &windowList;
+    s.loginItems = &loginItems;
+    world.queue = &queue;
 }
 
 SimDesktop::~SimDesktop() { services() = previous_; }

@@ -3,9 +3,15 @@
 
 #include "platform/notification_center.h"
 #include "platform/services.h"
+#include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_defaults.h"
 #include "platform/sim/sim_dialogs.h"
+#include "platform/sim/sim_login_items.h"
 #include "platform/sim/sim_main_queue.h"
+#include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_window_list.h"
+#include "platform/sim/sim_workspace.h"
+#include "platform/sim/sim_world.h"
 
 namespace mavelorn::sim {
 
@@ -24,6 +30,12 @@ public:
     SimDefaults defaults;
     NotificationCenter notifications;
     SimDialogs dialogs;
+    SimScreens screens;
+    SimWorld world;  // applications and windows, shown by the next three
+    SimAccessibility accessibility{world};
+    SimWorkspace workspace{world};
+    SimWindowList windowList{world};
+    SimLoginItems loginItems;
 
 private:
     Services previous_;

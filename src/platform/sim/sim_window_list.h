@@ -1,0 +1,25 @@
+// Simulated WindowList: the on-screen windows of the simulated world, front to back.
+#pragma once
+
+#include <vector>
+
+#include "platform/sim/sim_world.h"
+#include "platform/window_list.h"
+
+namespace mavelorn::sim {
+
+class SimWindowList : public WindowList {
+public:
+    explicit SimWindowList(SimWorld& world) : world_(world) {}
+
+    std::optional<std::vector<WindowInfo>> onScreenWindows() override;
+
+    bool unavailable = false;              // the list cannot be had
+    std::vector<WindowInfo> extraInFront;  // entries of no simulated window, before all others
+    int queries = 0;
+
+private:
+    SimWorld& world_;
+};
+
+}  // namespace mavelorn::sim
