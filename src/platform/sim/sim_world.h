@@ -28,6 +28,10 @@ struct SimApp {
     // The window "AXFocusedWindow" reports (element ref), if any.
     std::uint64_t focusedWindow = 0;
 
+    void failRead(const std::string& attribute, AXError status = AXError::cannotComplete) {
+        scriptedReads[attribute] = AXRead{status, std::nullopt};
+    }
+
     RunningApp running() const { return {pid, bundleID, policy, name}; }
 };
 

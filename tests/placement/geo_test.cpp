@@ -1,0 +1,103 @@
+// Screen geometry: zone rectangles with gap and margin, the two spaces, the screen of a window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/action_id.h"
+#include "model/presets.h"
+#include "placement/geo.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+const Rect usable{0, 25, 1440, 875};  // a 1440 by 900 screen less a 25-point menu bar
+
+Zone fixed(ActionID a) { return *a.fixedZone(); }
+Zone preset(int zone) { return Presets::all()[0].zones[zone]; }  // "3 top + 2 bottom"
+
+struct ZoneCase {
+    const char* name;
+    double gap;
+    double margin;
+    Zone zone;
+    Rect bounds;
+    Rect expected;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+
+const ZoneCase zoneCases[] = {
+    {"MaximizeGap10", 10, 0, fixed(ActionID::maximize), usable, {0, 25, 1440, 875}},
+    {"LeftHalfGap10", 10, 0, fixed(ActionID::leftHalf), usable, {0, 25, 715, 875}},
+    {"RightHalfGap10", 10, 0, fixed(ActionID::rightHalf), usable, {725, 25, 715, 875}},
+    {"LeftHalfGap10Margin8", 10, 8, fixed(ActionID::leftHalf), usable, {8, 33, 707, 859}},
+    {"RightHalfGap10Margin8", 10, 8, fixed(ActionID::rightHalf), usable, {725, 33, 707, 859}},
+    {"MaximizeMarginOnly", 0, 20, fixed(ActionID::maximize), usable, {20, 45, 1400, 835}},
+    {"PresetTopLeft", 0, 0, preset(0), usable, {0, 25, 480, 438}},
+    {"PresetTopMiddle", 0, 0, preset(1), usable, {480, 25, 480, 438}},
+    {"PresetTopRight", 0, 0, preset(2), usable, {960, 25, 480, 438}},
+    {"PresetBottomLeft", 0, 0, preset(3), usable, {0, 463, 720, 438}},
+    {"PresetBottomRight", 0, 0, preset(4), usable, {720, 463, 720, 438}},
+    {"PresetTopLeftGap12Margin6", 12, 6, preset(0), usable, {6, 31, 468, 426}},
+    {"OnePercentAtTheCorner", 0, 0, {true, 0, 0, 1, 1}, usable, {0, 25, 40, 40}},
+    {"OnePercentRoundsHalfAway", 0, 0, {true, 50, 50, 1, 1}, usable, {720, 463, 40, 40}},
+    // A cell smaller than the gap keeps its own place and gets the minimum size.
+    {"CellSmallerThanGap", 40, 0, {true, 50, 50, 1, 1}, usable, {720, 463, 40, 40}},
+    {"CellTooShortForGapKeepsGapAcross", 40, 0, {true, 0, 50, 50, 1}, usable, {0, 463, 700, 40}},
+    // An area smaller than twice the margin keeps its extent on that axis.
+    {"AreaNarrowerThanMargins", 0, 60, fixed(ActionID::maximize), {0, 25, 100, 875}, {0, 85, 100, 755}},
+    {"NegativeAreaIsStandardised", 0, 0, fixed(ActionID::leftHalf), {1440, 900, -1440, -875}, {0, 25, 720, 875}},
+};
+
+class ZoneFrames : public test::SimTest, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(ZoneFrames, Match) {
+    const ZoneCase& c = GetParam();
+    settings().gap = c.gap;
+    settings().margin = c.margin;
+    const Rect r = Geo::zoneFrame(c.zone, c.bounds);
+    EXPECT_EQ(r, c.expected);
+    EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Geo, ZoneFrames, ::testing::ValuesIn(zoneCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class GeoTest : public test::SimTest {};
+
+TEST_F(GeoTest, TheZoneFrameFollowsTheSettingsAtEachCall) {
+    EXPECT_EQ(Geo::zoneFrame(fixed(ActionID::leftHalf), usable), (Rect{0, 25, 720, 875}));
+    settings().gap = 10;
+    EXPECT_EQ(Geo::zoneFrame(fixed(ActionID::leftHalf), usable), (Rect{0, 25, 715, 875}));
+}
+
+TEST_F(GeoTest, FlipBetweenCocoaAndAXSpace) {
+    addPrimaryScreen();
+    const Screen second = addScreen({1440, 200, 1920, 1080}, {1440, 200, 1920, 1080});
+    EXPECT_EQ(Geo::primaryHeight(), 900);
+    EXPECT_EQ(Geo::flip({0, 0, 1440, 900}), (Rect{0, 0, 1440, 900}));
+    EXPECT_EQ(Geo::axFrame(second), (Rect{1440, -380, 1920, 1080}));
+    EXPECT_EQ(Geo::flip(Geo::flip({12, 34, 56, 78})), (Rect{12, 34, 56, 78}));
+    EXPECT_EQ(Geo::axVisible(desktop->screens.list[0]), usable);
+    EXPECT_EQ(Geo::axPoint({100, 900}), (Point{100, 0}));
+}
+
+TEST_F(GeoTest, WithoutScreens) {
+    EXPECT_EQ(Geo::primaryHeight(), 0);
+    EXPECT_EQ(Geo::flip({10, 20, 30, 40}), (Rect{10, -60, 30, 40}));
+    EXPECT_EQ(Geo::screen({0, 0, 100, 100}), std::nullopt);
+}
+
+TEST_F(GeoTest, TheScreenOfAWindowIsTheOneItOverlapsMost) {
+    const Screen primary = addPrimaryScreen();
+    const Screen second = addScreen({1440, 0, 1920, 1080}, {1440, 0, 1920, 1080});
+    desktop->screens.mainID = second.id;                        // not what decides
+    EXPECT_EQ(Geo::screen({1437, 100, 10, 100}), second);       // 300 against 700
+    EXPECT_EQ(Geo::screen({1435, 100, 10, 100}), primary);      // a tie: listed first
+    EXPECT_EQ(Geo::screen({10000, 10000, 100, 100}), primary);  // off every screen
+    EXPECT_EQ(Geo::screen({1500, -150, 100, 100}), second);     // compared in AX space, not Cocoa
+}
+
+}  // namespace
+}  // namespace mavelorn
