@@ -15,6 +15,7 @@ SimDesktop::SimDesktop() : previous_(services()) {
     s.workspace = &workspace;
     s.windowList = &windowList;
     s.loginItems = &loginItems;
+    s.eventMonitors = &eventMonitors;
     world.queue = &queue;
 }
 

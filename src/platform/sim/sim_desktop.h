@@ -6,6 +6,7 @@
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_defaults.h"
 #include "platform/sim/sim_dialogs.h"
+#include "platform/sim/sim_event_monitors.h"
 #include "platform/sim/sim_login_items.h"
 #include "platform/sim/sim_main_queue.h"
 #include "platform/sim/sim_screens.h"
@@ -36,6 +37,7 @@ public:
     SimWorkspace workspace{world};
     SimWindowList windowList{world};
     SimLoginItems loginItems;
+    SimEventMonitors eventMonitors;
 
 private:
     Services previous_;
