@@ -1,0 +1,101 @@
+// Recording a shortcut: a local key monitor while recording, refusals shown briefly in the title.
+#include "shortcuts/recorder_button.h"
+
+#include <QPointer>
+
+#include "model/store.h"
+#include "platform/services.h"
+#include "shortcuts/key_names.h"
+
+namespace mavelorn {
+
+RecorderButton::RecorderButton(QWidget* parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, &RecorderButton::toggle);
+    setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(actionID_))));
+}
+
+RecorderButton::~RecorderButton() {
+    // A monitor left behind would swallow every key of the program.
+    if (monitor_) {
+        if (EventMonitors* m = services().eventMonitors) m->removeMonitor(*monitor_);
+    }
+}
+
+void RecorderButton::configure(ActionID action) {
+    if (recording_) stopRecording();
+    actionID_ = action;
+    refresh();
+}
+
+void RecorderButton::refresh() {
+    if (recording_) return;
+    setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(actionID_))));
+}
+
+void RecorderButton::toggle() {
+    if (recording_)
+        stopRecording();
+    else
+        startRecording();
+}
+
+void RecorderButton::startRecording() {
+    recording_ = true;
+    setText(pressKeysText);
+    EventMonitors* m = services().eventMonitors;
+    if (!m) return;
+    QPointer<RecorderButton> self(this);
+    monitor_ = m->addLocalKeyMonitor([self](const KeyEvent& e) {
+        if (!self) return true;
+        return self->handleKey(e);
+    });
+}
+
+void RecorderButton::stopRecording() {
+    if (monitor_) {
+        if (EventMonitors* m = services().eventMonitors) m->removeMonitor(*monitor_);
+        monitor_.reset();
+    }
+    recording_ = false;
+    setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(actionID_))));
+}
+
+void RecorderButton::flash(const std::string& text) {
+    setText(QString::fromStdString(text));
+    MainQueue* q = services().mainQueue;
+    if (!q) return;
+    QPointer<RecorderButton> self(this);
+    q->after(flashSeconds, [self] {
+        if (self && self->recording_) self->setText(pressKeysText);
+    });
+}
+
+bool RecorderButton::handleKey(const KeyEvent& event) {
+    if (event.keyCode == escapeKeyCode) {
+        stopRecording();
+        return false;
+    }
+    const std::int64_t mods = carbonMods(event.modifierFlags);
+    if (mods == 0) {
+        if (Workspace* ws = services().workspace) ws->beep();
+        flash(needModifierText);
+        return false;
+    }
+    const Binding candidate{event.keyCode, mods};
+    Store& store = Store::shared();
+    for (ActionID other : ActionID::allCases()) {
+        if (other == actionID_) continue;
+        if (store.binding(other) == candidate) {
+            flash(inUsePrefix + other.title());
+            return false;
+        }
+    }
+    store.setBinding(candidate, actionID_);
+    store.saveAndNotify();
+    stopRecording();
+    if (onChange) onChange();
+    return false;
+}
+
+}  // namespace mavelorn

@@ -1,0 +1,46 @@
+// The Shortcuts tab: every action with its recorder and a "Clear" button, and a reset to the defaults.
+#pragma once
+
+#include <QObject>
+#include <QScrollArea>
+#include <functional>
+#include <vector>
+
+#include "settings/controls_kit.h"
+#include "shortcuts/recorder_button.h"
+
+namespace mavelorn {
+
+class ShortcutsTab : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 32;
+
+    // refreshAll brings every tab of the settings window up to date; the window passes its own.
+    explicit ShortcutsTab(std::function<void()> refreshAll = {});
+    ~ShortcutsTab() override;
+
+    // Every recorder that is not recording shows its action's shortcut.
+    void refresh();
+    // Clears the shortcut of the row with that tag.
+    void clearTapped(int tag);
+    // All nineteen actions get their factory shortcuts back.
+    void resetAll();
+
+    FlippedView* view() const { return view_; }
+    const std::vector<RecorderButton*>& recorders() const { return recorders_; }
+    QScrollArea* scrollView() const { return scroll_; }
+    QWidget* documentView() const { return document_; }
+
+private:
+    void build();
+    void refreshAllTabs();
+
+    FlippedView* view_;
+    std::vector<RecorderButton*> recorders_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* document_ = nullptr;
+    std::function<void()> refreshAll_;
+};
+
+}  // namespace mavelorn

@@ -1,0 +1,115 @@
+// The Shortcuts tab: its rows, clearing one shortcut, restoring all, and refreshing the window's tabs.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollBar>
+#include <memory>
+
+#include "model/store.h"
+#include "shortcuts/key_names.h"
+#include "shortcuts/shortcuts_tab.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+using test::SimTest;
+
+class ShortcutsTabTest : public SimTest {
+protected:
+    ShortcutsTabTest() {
+        desktop->notifications.observe(settingsChangedNotification, [this] { ++notices; });
+        tab = std::make_unique<ShortcutsTab>([this] {
+            ++refreshes;
+            tab->refresh();
+        });
+    }
+
+    QPushButton* clearButton(int row) {
+        for (auto* b : tab->documentView()->findChildren<QPushButton*>())
+            if (b->text() == "Clear" && b->property("tag").toInt() == row) return b;
+        return nullptr;
+    }
+    QPushButton* button(const QString& text) {
+        for (auto* b : tab->view()->findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    std::string recorderTitle(ActionID a) { return tab->recorders()[a.position()]->text().toStdString(); }
+
+    int notices = 0;
+    int refreshes = 0;
+    std::unique_ptr<ShortcutsTab> tab;
+};
+
+TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
+    ASSERT_EQ(tab->recorders().size(), 19u);
+    std::vector<QString> titles;
+    for (auto* l : tab->documentView()->findChildren<QLabel*>()) titles.push_back(l->text());
+    ASSERT_EQ(titles.size(), 19u);
+    for (int i = 0; i < 19; ++i) {
+        const ActionID a = ActionID::allCases()[i];
+        EXPECT_EQ(titles[i].toStdString(), a.title());
+        EXPECT_EQ(tab->recorders()[i]->actionID(), a);
+        EXPECT_EQ(tab->recorders()[i]->geometry(), QRect(330, i * 32 + 6, 200, 26));
+        ASSERT_NE(clearButton(i), nullptr);
+        EXPECT_EQ(clearButton(i)->geometry(), QRect(540, i * 32 + 5, 64, 28));
+    }
+    EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Opt+Cmd+Right");
+    EXPECT_EQ(tab->documentView()->height(), 618);
+    EXPECT_EQ(tab->scrollView()->geometry(), QRect(16, 84, 740, 340));
+    tab->view()->show();
+    EXPECT_GT(tab->scrollView()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {
+    clearButton(ActionID::maximize)->click();
+    EXPECT_EQ(store().binding(ActionID::maximize), std::nullopt);
+    EXPECT_EQ(recorderTitle(ActionID::maximize), "None");
+    EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Opt+C");
+    EXPECT_EQ(settings().bindings.size(), 18u);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(ShortcutsTabTest, ResetBringsBackEveryFactoryShortcut) {
+    clearButton(ActionID::maximize)->click();
+    clearButton(ActionID::zone3)->click();
+    store().setBinding(Binding{96, 256}, ActionID::center);
+    settings().bindings["noSuchAction"] = Binding{1, 256};
+    button("Reset all shortcuts to defaults")->click();
+    EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
+    for (ActionID a : ActionID::allCases()) EXPECT_EQ(recorderTitle(a), KeyNames::describe(a.defaultBinding()));
+    EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Opt+Return");
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(ShortcutsTabTest, ClearingARecordingRowLeavesItRecording) {
+    RecorderButton* rec = tab->recorders()[ActionID::center];
+    rec->click();
+    clearButton(ActionID::center)->click();
+    EXPECT_TRUE(rec->recording());
+    EXPECT_EQ(rec->text(), "Press keys...");
+    desktop->eventMonitors.pressKey(KeyEvent{53, 0});
+    EXPECT_EQ(rec->text(), "None");
+}
+
+TEST_F(ShortcutsTabTest, RecordingInARowRefreshesTheWindow) {
+    RecorderButton* rec = tab->recorders()[ActionID::zone1];
+    rec->click();
+    desktop->eventMonitors.pressKey(KeyEvent{18, ModifierFlag::command});
+    EXPECT_EQ(store().binding(ActionID::zone1), (Binding{18, 256}));
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(ShortcutsTabTest, TagsOutsideTheListDoNothing) {
+    tab->clearTapped(-1);
+    tab->clearTapped(19);
+    EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(refreshes, 0);
+}
+
+}  // namespace
+}  // namespace mavelorn
