@@ -17,6 +17,7 @@ SimDesktop::SimDesktop() : previous_(services()) {
     s.loginItems = &loginItems;
     s.eventMonitors = &eventMonitors;
     world.queue = &queue;
+    s.urlLoader = &urlLoader;
 }
 
 SimDesktop::~SimDesktop() { services() = previous_; }

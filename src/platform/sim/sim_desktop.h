@@ -10,6 +10,7 @@
 #include "platform/sim/sim_login_items.h"
 #include "platform/sim/sim_main_queue.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_url_loader.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/sim_world.h"
@@ -38,6 +39,7 @@ public:
     SimWindowList windowList{world};
     SimLoginItems loginItems;
     SimEventMonitors eventMonitors;
+    SimUrlLoader urlLoader{queue};
 
 private:
     Services previous_;
