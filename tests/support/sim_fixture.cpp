@@ -4,6 +4,8 @@
 #include <cmath>
 #include <variant>
 
+#include "placement/window_engine.h"
+
 namespace mavelorn {
 
 void PrintTo(const Rect& r, std::ostream* os) {
@@ -17,11 +19,13 @@ namespace test {
 SimTest::SimTest() : desktop(std::make_unique<sim::SimDesktop>()) {
     Store::resetShared();
     Runtime::paused = false;
+    WindowEngine::reset();
 }
 
 SimTest::~SimTest() {
     Store::resetShared();
     Runtime::paused = false;
+    WindowEngine::reset();
 }
 
 void SimTest::TearDown() {

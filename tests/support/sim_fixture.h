@@ -1,4 +1,5 @@
-// Base fixture: a fresh simulated desktop and a fresh store for every test, with scenario helpers.
+// Base fixture: a fresh simulated desktop, store and placement memory for every test, with scenario
+// helpers.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,117 @@
+// Action dispatch: the pause and trust conditions, and each action reaching its operation.
+#include <gtest/gtest.h>
+
+#include "placement/action_runner.h"
+#include "placement/window_engine.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+constexpr Pid editor = 10;
+const Rect start{100, 125, 800, 600};
+
+// Three side-by-side displays of 1440 by 900 (left, primary, right), a window on the primary.
+class ActionRunnerTest : public test::SimTest {
+protected:
+    ActionRunnerTest() {
+        addPrimaryScreen();
+        addScreen({1440, 0, 1440, 900}, {1440, 0, 1440, 875});
+        addScreen({-1440, 0, 1440, 900}, {-1440, 0, 1440, 875});
+        addApp(editor, "org.sample.editor");
+    }
+};
+
+TEST_F(ActionRunnerTest, WhilePausedNothingHappensNotEvenThePrompt) {
+    Runtime::paused = true;
+    desktop->accessibility.trusted = false;
+    auto& w = openFocusedWindow(editor, start);
+    for (ActionID a : ActionID::allCases()) ActionRunner::run(a);
+    desktop->accessibility.trusted = true;
+    for (ActionID a : ActionID::allCases()) ActionRunner::run(a);
+    EXPECT_EQ(w.frame, start);
+    EXPECT_EQ(desktop->accessibility.promptRequests, 0);
+    EXPECT_EQ(beeps(), 0);  // not even restore's
+    EXPECT_TRUE(world().writes.empty());
+}
+
+TEST_F(ActionRunnerTest, WithoutTrustEachCallPromptsOnceAndMovesNothing) {
+    desktop->accessibility.trusted = false;
+    auto& w = openFocusedWindow(editor, start);
+    for (ActionID a : ActionID::allCases()) ActionRunner::run(a);
+    EXPECT_EQ(desktop->accessibility.promptRequests, ActionID::count);
+    EXPECT_EQ(w.frame, start);
+    EXPECT_EQ(beeps(), 0);
+
+    desktop->accessibility.trusted = true;  // granted: the next action just works
+    ActionRunner::run(ActionID::maximize);
+    EXPECT_EQ(w.frame, (Rect{0, 25, 1440, 875}));
+    EXPECT_EQ(desktop->accessibility.promptRequests, ActionID::count);
+}
+
+TEST_F(ActionRunnerTest, ADisabledZoneDoesNothingUntilItIsEnabled) {
+    auto& w = openFocusedWindow(editor, start);
+    settings().zones[3].enabled = false;
+    ActionRunner::run(ActionID::zone4);
+    EXPECT_EQ(w.frame, start);
+    settings().zones[3].enabled = true;
+    ActionRunner::run(ActionID::zone4);
+    EXPECT_EQ(w.frame, (Rect{0, 463, 720, 438}));
+}
+
+TEST_F(ActionRunnerTest, MaximizeIgnoresTheLayoutAndTheZoneMemory) {
+    auto& w = openFocusedWindow(editor, start);
+    settings().zones = std::vector<Zone>(9, Zone{true, 10, 10, 20, 20});
+    ActionRunner::run(ActionID::maximize);
+    EXPECT_EQ(w.frame, (Rect{0, 25, 1440, 875}));
+    EXPECT_TRUE(settings().appZones.empty());
+}
+
+TEST_F(ActionRunnerTest, ZoneActionsUseTheLayoutOfTheMomentAndAShortListDoesNothing) {
+    auto& w = openFocusedWindow(editor, start);
+    settings().zones.resize(2);
+    ActionRunner::run(ActionID::zone9);
+    EXPECT_EQ(w.frame, start);
+    settings().zones = std::vector<Zone>(9, Zone{true, 50, 0, 50, 100});
+    ActionRunner::run(ActionID::zone9);
+    EXPECT_EQ(w.frame, (Rect{720, 25, 720, 875}));
+    EXPECT_EQ(settings().appZones.at("org.sample.editor"), 8);
+}
+
+struct DispatchCase {
+    ActionID action;
+    Rect expected;
+};
+
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.action.rawValue(); }
+
+const DispatchCase dispatchCases[] = {
+    {ActionID::zone1, {0, 25, 480, 438}},
+    {ActionID::zone5, {720, 463, 720, 438}},
+    {ActionID::leftHalf, {0, 25, 720, 875}},
+    {ActionID::rightHalf, {720, 25, 720, 875}},
+    {ActionID::topHalf, {0, 25, 1440, 438}},
+    {ActionID::bottomHalf, {0, 463, 1440, 438}},
+    {ActionID::maximize, {0, 25, 1440, 875}},
+    {ActionID::center, {320, 163, 800, 600}},
+    {ActionID::restore, start},  // never moved: it stays (and beeps)
+    {ActionID::nextDisplay, {1540, 125, 800, 600}},
+    {ActionID::previousDisplay, {-1340, 125, 800, 600}},
+    {ActionID::arrangeAll, {0, 25, 480, 438}},
+};
+
+class Dispatch : public ActionRunnerTest, public ::testing::WithParamInterface<DispatchCase> {};
+
+TEST_P(Dispatch, ReachesItsOperation) {
+    auto& w = openFocusedWindow(editor, start);
+    ActionRunner::run(GetParam().action);
+    EXPECT_EQ(w.frame, GetParam().expected);
+    EXPECT_EQ(beeps(), GetParam().action == ActionID::restore ? 1 : 0);
+    EXPECT_EQ(settings().appZones.empty(), !GetParam().action.zoneIndex().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionRunner, Dispatch, ::testing::ValuesIn(dispatchCases),
+                         [](const auto& info) { return info.param.action.rawValue(); });
+
+}  // namespace
+}  // namespace mavelorn
