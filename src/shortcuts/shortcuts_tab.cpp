@@ -19,10 +19,8 @@ ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll)
     build();
 }
 
-// The view may already belong to the settings window, which then deletes it.
-ShortcutsTab::~ShortcutsTab() {
-    if (!view_->parent()) delete view_;
-}
+// The view may sit in the settings window by now; deleting it takes it out of there too.
+ShortcutsTab::~ShortcutsTab() { delete view_.data(); }
 
 void ShortcutsTab::build() {
     addTo(view_, makeLabel("Keyboard shortcuts", QRect(16, 14, 300, 22), true, 16));

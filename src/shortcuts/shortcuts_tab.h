@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QScrollArea>
 #include <functional>
 #include <vector>
@@ -36,7 +37,7 @@ private:
     void build();
     void refreshAllTabs();
 
-    FlippedView* view_;
+    QPointer<FlippedView> view_;
     std::vector<RecorderButton*> recorders_;
     QScrollArea* scroll_ = nullptr;
     QWidget* document_ = nullptr;

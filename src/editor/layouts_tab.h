@@ -1,0 +1,82 @@
+// The Layouts tab: choose, save and delete layouts, shape the zones, and set one zone's values and hot key.
+#pragma once
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <array>
+#include <functional>
+
+#include "editor/zone_editor_view.h"
+#include "settings/controls_kit.h"
+#include "shortcuts/recorder_button.h"
+
+namespace mavelorn {
+
+class LayoutsTab : public QObject {
+    Q_OBJECT
+public:
+    // Tags of the layout chooser's items besides the built-in indexes.
+    static constexpr int customTag = -1;
+    static constexpr int separatorTag = -2;
+    static constexpr int userLayoutTagBase = 1000;
+
+    // refreshAll brings every tab of the settings window up to date; the window passes its own.
+    explicit LayoutsTab(std::function<void()> refreshAll = {});
+    ~LayoutsTab() override;
+
+    // Brings every control up to date with the settings.
+    void refresh();
+
+    // Control actions.
+    void layoutChosen();
+    void saveLayout();
+    void deleteLayout();
+    void gridChosen();
+    void segmentChosen();
+    void enabledToggled();
+    void addZone();
+    void clearHotkey();
+    // Field callbacks: every keystroke, and leaving a field.
+    void controlTextDidChange();
+    void controlTextDidEndEditing();
+
+    FlippedView* view() const { return view_; }
+    QComboBox* popup() const { return popup_; }
+    QPushButton* deleteLayoutButton() const { return deleteLayoutButton_; }
+    ZoneEditorView* editor() const { return editor_; }
+    QComboBox* gridPopup() const { return gridPopup_; }
+    QButtonGroup* segments() const { return segments_; }
+    QCheckBox* enabledBox() const { return enabledBox_; }
+    RecorderButton* recorder() const { return recorder_; }
+    const std::array<QLineEdit*, 4>& fields() const { return fields_; }
+    int selected() const { return selected_; }
+
+private:
+    void build();
+    void rebuildPopup();
+    void syncSelection();
+    void selectZone(int i);
+    void refreshFields();
+    void refreshAllTabs();
+
+    QPointer<FlippedView> view_;
+    QComboBox* popup_ = nullptr;
+    QPushButton* deleteLayoutButton_ = nullptr;
+    ZoneEditorView* editor_ = nullptr;
+    QComboBox* gridPopup_ = nullptr;
+    QButtonGroup* segments_ = nullptr;
+    QCheckBox* enabledBox_ = nullptr;
+    RecorderButton* recorder_ = nullptr;
+    std::array<QLineEdit*, 4> fields_{};
+    int selected_ = 0;
+
+    std::array<bool, 4> editing_{};  // the user is typing in that field
+    std::function<void()> refreshAll_;
+};
+
+}  // namespace mavelorn

@@ -1,0 +1,308 @@
+// The Layouts tab: choosing, saving and deleting layouts, the zone controls, typed numbers, the grid.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <memory>
+
+#include "editor/layouts_tab.h"
+#include "model/presets.h"
+#include "model/store.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+using test::SimTest;
+
+const Layout& preset(const std::string& name) {
+    for (const Layout& l : Presets::all())
+        if (l.name == name) return l;
+    throw std::runtime_error("no preset " + name);
+}
+
+class LayoutsTabTest : public SimTest {
+protected:
+    LayoutsTabTest() {
+        desktop->notifications.observe(settingsChangedNotification, [this] { ++notices; });
+        tab = std::make_unique<LayoutsTab>([this] {
+            ++refreshes;
+            tab->refresh();
+        });
+        tab->refresh();
+    }
+
+    void choose(QComboBox* box, const QString& text) {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    QPushButton* button(const QString& text) {
+        for (auto* b : tab->view()->findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    // Replaces a field's text the way a user does, keystroke by keystroke.
+    void type(int field, const QString& text) {
+        QLineEdit* f = tab->fields()[field];
+        f->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(f, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(f, text);
+    }
+    void leave(int field) { QTest::keyClick(tab->fields()[field], Qt::Key_Return); }
+    void shiftDrag(QPointF from, QPointF to) {
+        ZoneEditorView* e = tab->editor();
+        QMouseEvent down(QEvent::MouseButtonPress, from, e->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(e, &down);
+        QMouseEvent move(QEvent::MouseMove, to, e->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(e, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, to, e->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(e, &up);
+    }
+    void answerSave(const std::string& name) { desktop->dialogs.answers.push_back(AlertAnswer{0, name}); }
+    QString chosen() { return tab->popup()->currentText(); }
+    QString field(int i) { return tab->fields()[i]->text(); }
+    Zone zone(int i) { return settings().zones[i]; }
+
+    int notices = 0;
+    int refreshes = 0;
+    std::unique_ptr<LayoutsTab> tab;
+};
+
+TEST_F(LayoutsTabTest, TheChooserListsCustomThePresetsAndSavedLayouts) {
+    settings().userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 100, 100)})}};
+    tab->refresh();
+    QComboBox* p = tab->popup();
+    ASSERT_EQ(p->count(), 1 + 1 + 9 + 1 + 1);
+    EXPECT_EQ(p->itemText(0), "Custom (current)");
+    EXPECT_EQ(p->itemData(0).toInt(), -1);
+    EXPECT_EQ(p->itemData(1).toInt(), -2);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(p->itemText(2 + i).toStdString(), Presets::all()[i].name);
+        EXPECT_EQ(p->itemData(2 + i).toInt(), i);
+    }
+    EXPECT_EQ(p->itemText(12), "Mine: Desk");
+    EXPECT_EQ(p->itemData(12).toInt(), 1000);
+    EXPECT_EQ(chosen(), "3 top + 2 bottom") << "a fresh record holds the first preset";
+    EXPECT_FALSE(tab->deleteLayoutButton()->isEnabled());
+}
+
+TEST_F(LayoutsTabTest, ChoosingHalvesFillsUpToNineAndSelectsZoneOne) {
+    tab->fields()[0]->setFocus();
+    QTest::mouseClick(tab->segments()->button(3), Qt::LeftButton);
+    choose(tab->popup(), "Halves");
+    EXPECT_EQ(settings().zones, Presets::pad(preset("Halves").zones));
+    EXPECT_FALSE(zone(2).enabled);
+    EXPECT_EQ(chosen(), "Halves");
+    EXPECT_EQ(tab->selected(), 0);
+    EXPECT_EQ(tab->editor()->selected(), 0);
+    EXPECT_EQ(tab->segments()->checkedId(), 0);
+    EXPECT_FALSE(tab->deleteLayoutButton()->isEnabled());
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(field(2), "50");
+}
+
+TEST_F(LayoutsTabTest, AMoveInTheEditorTurnsToCustomAndBackRestoresTheMatch) {
+    choose(tab->popup(), "Quarters");
+    // The canvas is 500 wide: five points are one percent.
+    shiftDrag({100, 80}, {105, 80});
+    EXPECT_EQ(zone(0), (Zone{true, 1, 0, 50, 50}));
+    EXPECT_EQ(chosen(), "Custom (current)");
+    EXPECT_EQ(field(0), "1") << "the fields follow the drag";
+    shiftDrag({105, 80}, {100, 80});
+    EXPECT_EQ(chosen(), "Quarters");
+    EXPECT_EQ(notices, 3);
+}
+
+TEST_F(LayoutsTabTest, SaveAsTrimsTheNameAndReplacesTheSameNameInPlace) {
+    answerSave("  Work \n");
+    button("Save as...")->click();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    const AlertSpec& a = desktop->dialogs.alerts[0];
+    EXPECT_EQ(a.title, "Save layout");
+    EXPECT_EQ(a.text, "Name for this layout:");
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Save", "Cancel"}));
+    EXPECT_TRUE(a.hasTextField);
+    EXPECT_EQ(a.fieldText, "");
+    EXPECT_EQ(desktop->dialogs.activations, 1);
+    ASSERT_EQ(settings().userLayouts.size(), 1u);
+    EXPECT_EQ(settings().userLayouts[0].name, "Work");
+    EXPECT_EQ(settings().userLayouts[0].zones.size(), 9u) << "disabled zones are saved too";
+    EXPECT_EQ(chosen(), "3 top + 2 bottom") << "a built-in layout with the same zones wins";
+
+    answerSave("Other");
+    button("Save as...")->click();
+    choose(tab->popup(), "Halves");
+    answerSave("Work");
+    button("Save as...")->click();
+    ASSERT_EQ(settings().userLayouts.size(), 2u);
+    EXPECT_EQ(settings().userLayouts[0].name, "Work");
+    EXPECT_EQ(settings().userLayouts[0].zones, settings().zones);
+    EXPECT_EQ(settings().userLayouts[1].name, "Other");
+
+    answerSave("work");
+    button("Save as...")->click();
+    EXPECT_EQ(settings().userLayouts.size(), 3u);
+    EXPECT_EQ(tab->popup()->findText("Mine: work"), tab->popup()->count() - 1);
+}
+
+TEST_F(LayoutsTabTest, CancelOrABlankNameSavesNothing) {
+    desktop->dialogs.answers.push_back(AlertAnswer{1, "Work"});
+    button("Save as...")->click();
+    answerSave(" \t ");
+    button("Save as...")->click();
+    EXPECT_TRUE(settings().userLayouts.empty());
+    EXPECT_EQ(notices, 0);
+}
+
+TEST_F(LayoutsTabTest, DeletingTheCurrentSavedLayoutKeepsTheZones) {
+    shiftDrag({80, 80}, {90, 80});
+    answerSave("Mine");
+    button("Save as...")->click();
+    EXPECT_EQ(chosen(), "Mine: Mine");
+    EXPECT_TRUE(tab->deleteLayoutButton()->isEnabled());
+    const auto zones = settings().zones;
+    tab->deleteLayoutButton()->click();
+    EXPECT_TRUE(settings().userLayouts.empty());
+    EXPECT_EQ(settings().zones, zones);
+    EXPECT_EQ(chosen(), "Custom (current)");
+    EXPECT_FALSE(tab->deleteLayoutButton()->isEnabled());
+}
+
+TEST_F(LayoutsTabTest, ChoosingASavedLayoutAppliesIt) {
+    settings().userLayouts = {Layout{"Wide", {Presets::z(10, 10, 80, 80)}}};
+    tab->refresh();
+    choose(tab->popup(), "Mine: Wide");
+    EXPECT_EQ(settings().zones, Presets::pad({Presets::z(10, 10, 80, 80)}));
+    EXPECT_EQ(chosen(), "Mine: Wide");
+    EXPECT_TRUE(tab->deleteLayoutButton()->isEnabled());
+}
+
+struct TypeCase {
+    const char* name;
+    Zone start;
+    int field;
+    const char* text;
+    Zone stored;
+    const char* shownAfterLeaving;
+};
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
+const Zone z10{true, 10, 20, 30, 40};
+const TypeCase typeCases[] = {
+    {"DecimalComma", z10, 0, "12,5", {true, 12.5, 20, 30, 40}, "12.5"},
+    {"DecimalPoint", z10, 1, " 7.25 ", {true, 10, 7.25, 30, 40}, "7.25"},
+    {"LettersAreIgnored", z10, 0, "abc", z10, "10"},
+    {"TrailingLettersAreIgnored", z10, 0, "12px", {true, 12, 20, 30, 40}, "12"},  // "12" counted as typed
+    {"EmptyIsIgnored", z10, 0, "", z10, "10"},
+    {"AboveHundredIsHundred", z10, 0, "150", {true, 100, 20, 0, 40}, "100"},
+    {"NegativeIsZero", z10, 1, "-5", {true, 10, 0, 30, 40}, "0"},
+    {"WidthStopsAtTheRightBorder", {true, 90, 20, 5, 40}, 2, "20", {true, 90, 20, 10, 40}, "10"},
+    {"HeightStopsAtTheBottomBorder", {true, 10, 70, 30, 20}, 3, "45", {true, 10, 70, 30, 30}, "30"},
+    {"WidthAtLeastOne", z10, 2, "0", {true, 10, 20, 1, 40}, "1"},
+    {"NotRoundedWhileStored", z10, 2, "33.333", {true, 10, 20, 33.333, 40}, "33.33"},
+};
+
+class LayoutsTyping : public LayoutsTabTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(LayoutsTyping, Field) {
+    const TypeCase& c = GetParam();
+    settings().zones[0] = c.start;
+    tab->refresh();
+    const int writes = desktop->defaults.writes;
+    type(c.field, c.text);
+    EXPECT_EQ(zone(0), c.stored);
+    EXPECT_EQ(field(c.field), c.text) << "the field being typed in is left alone";
+    EXPECT_GT(desktop->defaults.writes, writes) << "saved while typing";
+    EXPECT_EQ(notices, 0) << "no announcement while typing";
+    leave(c.field);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(field(c.field), c.shownAfterLeaving);
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutsTyping, ::testing::ValuesIn(typeCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(LayoutsTabTest, AllNineInUseShowsTheMessageUntilAZoneIsDeleted) {
+    for (Zone& z : settings().zones) z.enabled = true;
+    tab->refresh();
+    const auto zones = settings().zones;
+    button("Add zone")->click();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].title, "All 9 zones are in use");
+    EXPECT_EQ(desktop->dialogs.alerts[0].text, "Remove a zone first (select it and press Delete).");
+    EXPECT_EQ(desktop->dialogs.alerts[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(settings().zones, zones);
+
+    QTest::mouseClick(tab->segments()->button(6), Qt::LeftButton);
+    QTest::keyClick(tab->editor(), Qt::Key_Backspace);
+    EXPECT_FALSE(zone(6).enabled);
+    EXPECT_FALSE(tab->enabledBox()->isChecked());
+    QTest::mouseClick(tab->segments()->button(0), Qt::LeftButton);
+    button("Add zone")->click();
+    EXPECT_EQ(zone(6), (Zone{true, 25, 25, 50, 50}));
+    EXPECT_EQ(tab->selected(), 6);
+    EXPECT_EQ(tab->editor()->selected(), 6);
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
+TEST_F(LayoutsTabTest, ASegmentSelectsItsZoneEverywhere) {
+    QTest::mouseClick(tab->segments()->button(3), Qt::LeftButton);
+    EXPECT_EQ(tab->selected(), 3);
+    EXPECT_EQ(tab->editor()->selected(), 3);
+    EXPECT_TRUE(tab->enabledBox()->isChecked());
+    EXPECT_EQ(field(0), "0");
+    EXPECT_EQ(field(1), "50");
+    EXPECT_EQ(field(2), "50");
+    EXPECT_TRUE(tab->fields()[0]->isEnabled());
+    EXPECT_EQ(tab->recorder()->actionID(), ActionID::zone4);
+    EXPECT_EQ(tab->recorder()->text(), "Ctrl+Opt+4");
+
+    QTest::mouseClick(tab->segments()->button(5), Qt::LeftButton);  // a filler zone
+    EXPECT_FALSE(tab->enabledBox()->isChecked());
+    EXPECT_EQ(field(0), "25");
+    EXPECT_EQ(field(3), "50");
+    for (QLineEdit* f : tab->fields()) EXPECT_FALSE(f->isEnabled());
+}
+
+TEST_F(LayoutsTabTest, TheEnabledBoxSwitchesTheSelectedZone) {
+    QTest::mouseClick(tab->segments()->button(5), Qt::LeftButton);
+    tab->enabledBox()->click();
+    EXPECT_TRUE(zone(5).enabled);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(chosen(), "Custom (current)");
+    for (QLineEdit* f : tab->fields()) EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(LayoutsTabTest, ClearRemovesTheZonesHotKeyAndRefreshesTheWindow) {
+    QTest::mouseClick(tab->segments()->button(1), Qt::LeftButton);
+    button("Clear")->click();
+    EXPECT_EQ(store().binding(ActionID::zone2), std::nullopt);
+    EXPECT_EQ(store().binding(ActionID::zone1), ActionID(ActionID::zone1).defaultBinding());
+    EXPECT_EQ(tab->recorder()->text(), "None");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(LayoutsTabTest, TheGridChooserShowsTheStepOrKeepsItsChoice) {
+    EXPECT_EQ(tab->gridPopup()->currentText(), "5%");
+    settings().gridStep = 2.5;
+    tab->refresh();
+    EXPECT_EQ(tab->gridPopup()->currentText(), "2.5%");
+    settings().gridStep = 3;
+    tab->refresh();
+    EXPECT_EQ(tab->gridPopup()->currentText(), "2.5%");
+    choose(tab->gridPopup(), "Off");
+    EXPECT_EQ(settings().gridStep, 0);
+    EXPECT_EQ(notices, 0) << "the grid step is saved without announcement";
+    Store::resetShared();
+    EXPECT_EQ(settings().gridStep, 0);
+}
+
+}  // namespace
+}  // namespace mavelorn
