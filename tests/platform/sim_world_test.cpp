@@ -31,6 +31,14 @@ TEST_F(SimWorldTest, WindowCreatedReachesRegisteredObserversOnTheMainQueueOnly) 
     ax().removeObserver(*observer);  // dropped before delivery: nothing arrives
     desktop->queue.runDue();
     EXPECT_EQ(heard.size(), 1u);
+
+    auto again = ax().createObserver(10, [&](Element e, const std::string& n) { heard.push_back({e, n}); });
+    ax().addNotification(*again, ax().applicationElement(10), "AXWindowCreated");
+    world().terminate(10);
+    world().launchApp(10, "org.sample.other");  // the pid comes back for another program
+    openWindow(10, {0, 0, 500, 400});
+    desktop->queue.runDue();
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST_F(SimWorldTest, ObserversCanBeRefused) {

@@ -29,6 +29,8 @@ void SimWorld::terminate(Pid pid) {
     if (it == apps.end()) return;
     const RunningApp gone = it->second.running();
     for (const Element& w : windowsOf(pid)) closeWindow(w);
+    // Observers die with their process; a later process with the same pid hears nothing of them.
+    std::erase_if(observers, [&](const auto& o) { return o.second.pid == pid; });
     apps.erase(it);
     if (frontmost == pid) frontmost.reset();
     notify(WorkspaceNotice::didTerminate, gone);
