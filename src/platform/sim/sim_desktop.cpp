@@ -16,6 +16,7 @@ SimDesktop::SimDesktop() : previous_(services()) {
     s.windowList = &windowList;
     s.loginItems = &loginItems;
     s.eventMonitors = &eventMonitors;
+    s.hotKeys = &hotKeys;
     world.queue = &queue;
     s.urlLoader = &urlLoader;
 }

@@ -7,6 +7,7 @@
 #include "platform/sim/sim_defaults.h"
 #include "platform/sim/sim_dialogs.h"
 #include "platform/sim/sim_event_monitors.h"
+#include "platform/sim/sim_hot_key_center.h"
 #include "platform/sim/sim_login_items.h"
 #include "platform/sim/sim_main_queue.h"
 #include "platform/sim/sim_screens.h"
@@ -39,6 +40,7 @@ public:
     SimWindowList windowList{world};
     SimLoginItems loginItems;
     SimEventMonitors eventMonitors;
+    SimHotKeyCenter hotKeys;
     SimUrlLoader urlLoader{queue};
 
 private:

@@ -1,0 +1,31 @@
+// System-wide hot keys: one registration per action with a shortcut, and presses back to actions.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/hot_key_center.h"
+
+namespace mavelorn::HotKeys {
+
+// The four-character code "GWWD", shared by every hot key of the program.
+inline constexpr std::uint32_t signature = 1196906308;
+
+// Set by the first registerAll; the handler is installed at most once per process.
+inline bool installed = false;
+// The center that holds the installed handler; none when installing failed.
+inline HotKeyCenter* handlerRef = nullptr;
+// The references of the registrations made by the last registerAll.
+inline std::vector<HotKeyRef> refs;
+
+// Installs the handler once, drops every earlier registration and registers the current
+// shortcuts of the fixed actions and of the enabled zones. Refused combinations are skipped.
+void registerAll();
+// Runs the action at position id of the action order; nothing for 19 and more.
+void handle(std::uint32_t id);
+
+// Forgets the handler and the registrations without unregistering; for tests, which bring a fresh
+// platform each.
+void reset();
+
+}  // namespace mavelorn::HotKeys
