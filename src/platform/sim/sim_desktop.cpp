@@ -19,6 +19,7 @@ SimDesktop::SimDesktop() : previous_(services()) {
     s.hotKeys = &hotKeys;
     world.queue = &queue;
     s.urlLoader = &urlLoader;
+    s.overlay = &overlay;
 }
 
 SimDesktop::~SimDesktop() { services() = previous_; }

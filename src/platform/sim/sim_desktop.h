@@ -10,6 +10,8 @@
 #include "platform/sim/sim_hot_key_center.h"
 #include "platform/sim/sim_login_items.h"
 #include "platform/sim/sim_main_queue.h"
+#include "platform/sim/sim_mouse.h"
+#include "platform/sim/sim_overlay.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_url_loader.h"
 #include "platform/sim/sim_window_list.h"
@@ -42,6 +44,8 @@ public:
     SimEventMonitors eventMonitors;
     SimHotKeyCenter hotKeys;
     SimUrlLoader urlLoader{queue};
+    SimOverlay overlay;
+    SimMouse mouse{eventMonitors, screens};
 
 private:
     Services previous_;
