@@ -1,0 +1,31 @@
+// The catalog of installed applications: the .desktop entries of the XDG data folders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mavelorn::posix {
+
+struct DesktopEntry {
+    std::string id;          // desktop-file ID: path under applications/ with '/' as '-', less ".desktop"
+    std::string bundleID;    // StartupWMClass, which names the windows' WM_CLASS; else the ID
+    std::string name;        // Name in the user's language
+    std::string icon;        // theme icon name or absolute path; may be empty
+    bool noDisplay = false;  // installed, but not to be offered in lists of applications
+    std::string path;
+    friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
+};
+
+// applications/ of $XDG_DATA_HOME (default ~/.local/share), then of each $XDG_DATA_DIRS folder
+// (default /usr/local/share:/usr/share): highest precedence first.
+std::vector<std::string> applicationFolders();
+
+// The language of messages: $LC_ALL, else $LC_MESSAGES, else $LANG.
+std::string messagesLocale();
+
+// Every application entry of the folders, in folder order and by ID within a folder. For one ID
+// the file of the first folder decides: a Hidden entry or one of another Type hides the later ones.
+// Entries without a Name are skipped.
+std::vector<DesktopEntry> installedApplications(const std::vector<std::string>& folders, const std::string& locale);
+
+}  // namespace mavelorn::posix
