@@ -1,0 +1,11 @@
+// Hands an address to the desktop's opener (browser, mail program); for the X11 workspace.
+#pragma once
+
+#include <string>
+
+namespace mavelorn::qt {
+
+// False when the text is not a valid URL or the desktop could not open it. Needs a QGuiApplication.
+bool openURLOnDesktop(const std::string& url);
+
+}  // namespace mavelorn::qt
