@@ -73,6 +73,7 @@ AlertAnswer QtDialogs::runAlert(const AlertSpec& spec) {
     box.setTextFormat(Qt::PlainText);
     box.setText(q(spec.title));
     box.setInformativeText(q(spec.text));
+    // The box's text format covers its main text only; the informative label guesses otherwise.
     if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
 
