@@ -17,6 +17,8 @@ std::string Config::updateFeedURL() { return "https://" + updateHost() + "/mavel
 
 std::string Config::websiteURL() { return "https://" + updateHost() + "/mavelorn/"; }
 
+std::string Config::supportEmail() { return "support@mavelorn.invalid"; }
+
 namespace {
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -15,6 +15,8 @@ std::string updateHost();
 std::string updateFeedURL();
 // "https://" + host + "/mavelorn/", the product page and the download page of last resort.
 std::string websiteURL();
+// The maker's support mailbox, the address of the About tab's "Email support".
+std::string supportEmail();
 
 }  // namespace mavelorn::Config
 

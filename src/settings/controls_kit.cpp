@@ -2,6 +2,7 @@
 #include "settings/controls_kit.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,21 @@ void setFontSize(QWidget* w, int size, bool bold) {
     w->setFont(f);
 }
 
+void fitText(QLabel* l) {
+    QFont f = l->font();
+    const QRect frame = l->geometry();
+    for (int stretch = 100; stretch >= 80; stretch -= 2) {
+        f.setStretch(stretch);
+        const QFontMetrics fm(f);
+        const bool fits = l->wordWrap() ? fm.boundingRect(QRect(0, 0, frame.width(), 100000),
+                                                          Qt::TextWordWrap | Qt::AlignLeft, l->text())
+                                                  .height() <= frame.height()
+                                        : fm.horizontalAdvance(l->text()) <= frame.width();
+        if (fits) break;
+    }
+    l->setFont(f);
+}
+
 void setTone(QWidget* w, TextTone tone) {
     // The foreground role is looked up at every paint, so a theme change recolours the text.
     w->setForegroundRole(tone == TextTone::secondary ? QPalette::PlaceholderText : QPalette::WindowText);
@@ -36,6 +52,7 @@ QLabel* makeLabel(const QString& text, const QRect& frame, bool bold, int size, 
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setFontSize(l, size, bold);
     setTone(l, secondary ? TextTone::secondary : TextTone::label);
+    fitText(l);
     return l;
 }
 
@@ -48,6 +65,7 @@ QLabel* makeWrap(const QString& text, const QRect& frame, int size, bool seconda
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFontSize(l, size);
     setTone(l, secondary ? TextTone::secondary : TextTone::label);
+    fitText(l);
     return l;
 }
 

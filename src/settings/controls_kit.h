@@ -39,6 +39,10 @@ void showMessage(const std::string& title, const std::string& text);
 
 // Sets the pixel size and weight of a widget's font, keeping its family.
 void setFontSize(QWidget* w, int size, bool bold = false);
+// Narrows a label's font a little where its text would not fit its frame in the desktop's font
+// (which may run wider than the one the frames were drawn for): one line across for a label, the
+// frame's height for a wrapping one. Called by the factories; call again after changing the text.
+void fitText(QLabel* label);
 // Gives a widget the label colour or the secondary colour of the palette.
 void setTone(QWidget* w, TextTone tone);
 // Places child into parent at its current geometry and returns it.

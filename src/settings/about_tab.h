@@ -1,0 +1,35 @@
+// The About tab: name, version, what the program does, the web page, support mail, update check, privacy.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+#include "settings/controls_kit.h"
+
+namespace mavelorn {
+
+class AboutTab : public QObject {
+    Q_OBJECT
+public:
+    AboutTab();
+    ~AboutTab() override;
+
+    void openSite();
+    void emailSupport();
+    void checkUpdates();
+
+    FlippedView* view() const { return view_; }
+
+    // The texts of the tab, also for the tests.
+    static std::string description();
+    static std::string privacyNote();
+    static std::string supportAddress();
+
+private:
+    void build();
+
+    QPointer<FlippedView> view_;
+};
+
+}  // namespace mavelorn

@@ -1,0 +1,211 @@
+// The General tab: what refresh shows, and what each control writes.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "model/store.h"
+#include "settings/general_tab.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+using test::SimTest;
+
+class GeneralTabTest : public SimTest {
+protected:
+    GeneralTabTest() {
+        desktop->notifications.observe(settingsChangedNotification, [this] { ++notices; });
+        tab = std::make_unique<GeneralTab>();
+        tab->refresh();
+    }
+    ~GeneralTabTest() override { EXPECT_EQ(notices, 0) << "nothing on this tab announces a change"; }
+
+    void chooseTrigger(const QString& title) {
+        QComboBox* p = tab->triggerPopup();
+        const int i = p->findText(title);
+        ASSERT_GE(i, 0);
+        p->setCurrentIndex(i);
+        emit p->activated(i);
+    }
+    QPushButton* button(const QString& text) {
+        for (auto* b : tab->view()->findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    QStringList rows() {
+        QStringList out;
+        auto* m = tab->table()->model();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 0).data().toString();
+        return out;
+    }
+    void chooseApp(std::optional<std::string> id) {
+        desktop->dialogs.chooserAnswers.push_back(ChosenApp{std::move(id), "Some app"});
+    }
+
+    int notices = 0;
+    std::unique_ptr<GeneralTab> tab;
+};
+
+TEST_F(GeneralTabTest, RefreshShowsTheSettings) {
+    settings().gap = 8;
+    settings().margin = 59.9;
+    settings().dragTrigger = "command";
+    settings().edgeSnap = true;
+    settings().rememberApps = false;
+    tab->refresh();
+    EXPECT_EQ(tab->gapSlider()->doubleValue(), 8);
+    EXPECT_EQ(tab->gapLabel()->text(), "8 px");
+    EXPECT_EQ(tab->marginLabel()->text(), "59 px") << "truncated toward zero";
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Command");
+    EXPECT_TRUE(tab->edgeBox()->isChecked());
+    EXPECT_FALSE(tab->rememberBox()->isChecked());
+    EXPECT_TRUE(tab->dragBox()->isChecked());
+    EXPECT_EQ(desktop->defaults.writes, 0) << "showing values writes nothing";
+}
+
+TEST_F(GeneralTabTest, ASliderAtTwelveAndAHalfStoresThirteenAndTheOtherSliderToo) {
+    tab->marginSlider()->setDoubleValue(4.4);
+    tab->gapSlider()->setDoubleValue(12.5);
+    EXPECT_EQ(settings().gap, 13);
+    EXPECT_EQ(settings().margin, 4);
+    EXPECT_EQ(tab->gapLabel()->text(), "13 px");
+    EXPECT_EQ(tab->marginLabel()->text(), "4 px");
+    Store::resetShared();
+    EXPECT_EQ(settings().gap, 13);
+}
+
+TEST_F(GeneralTabTest, DragOffDisablesTheTriggerAndEdgeBoxButKeepsTheirValues) {
+    chooseTrigger("Control");
+    tab->edgeBox()->click();
+    tab->dragBox()->click();
+    EXPECT_FALSE(settings().dragEnabled);
+    EXPECT_FALSE(tab->triggerPopup()->isEnabled());
+    EXPECT_FALSE(tab->edgeBox()->isEnabled());
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Control");
+    EXPECT_TRUE(tab->edgeBox()->isChecked());
+    tab->dragBox()->click();
+    EXPECT_TRUE(settings().dragEnabled);
+    EXPECT_TRUE(tab->triggerPopup()->isEnabled());
+    EXPECT_TRUE(tab->edgeBox()->isEnabled());
+    EXPECT_EQ(settings().dragTrigger, "control");
+    EXPECT_TRUE(settings().edgeSnap);
+}
+
+TEST_F(GeneralTabTest, AnUnknownTriggerKeepsThePreviousChoiceAndWritesNothing) {
+    settings().dragTrigger = "option";
+    tab->refresh();
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Shift");
+    chooseTrigger("Nothing (always)");
+    settings().dragTrigger = "option";
+    tab->refresh();
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Nothing (always)");
+    EXPECT_EQ(settings().dragTrigger, "option");
+    chooseTrigger("Shift");
+    EXPECT_EQ(settings().dragTrigger, "shift");
+}
+
+TEST_F(GeneralTabTest, TheForgetButtonCountsAndEmptiesTheRememberedApps) {
+    EXPECT_EQ(tab->forgetButton()->text(), "Forget remembered apps (0)");
+    EXPECT_FALSE(tab->forgetButton()->isEnabled());
+    settings().appZones = {{"org.sample.a", 1}, {"org.sample.b", 4}};
+    tab->refresh();
+    EXPECT_EQ(tab->forgetButton()->text(), "Forget remembered apps (2)");
+    ASSERT_TRUE(tab->forgetButton()->isEnabled());
+    tab->forgetButton()->click();
+    EXPECT_TRUE(settings().appZones.empty());
+    EXPECT_EQ(tab->forgetButton()->text(), "Forget remembered apps (0)");
+    EXPECT_FALSE(tab->forgetButton()->isEnabled());
+}
+
+TEST_F(GeneralTabTest, RememberOffKeepsTheEntries) {
+    settings().appZones = {{"org.sample.a", 1}};
+    tab->rememberBox()->click();
+    EXPECT_FALSE(settings().rememberApps);
+    EXPECT_EQ(settings().appZones.size(), 1u);
+}
+
+TEST_F(GeneralTabTest, AddedAppsAreListedOnceByNameOrIdentifier) {
+    desktop->dialogs.installedApps = {{"org.sample.editor", "Editor"}};
+    chooseApp("org.sample.editor");
+    button("Add app...")->click();
+    chooseApp("org.sample.editor");
+    button("Add app...")->click();
+    chooseApp("com.example.gone");
+    button("Add app...")->click();
+    EXPECT_EQ(desktop->dialogs.chooserTitles, (std::vector<std::string>{"Ignore", "Ignore", "Ignore"}));
+    EXPECT_EQ(settings().ignoredApps, (std::vector<std::string>{"org.sample.editor", "com.example.gone"}));
+    EXPECT_EQ(rows(), (QStringList{"Editor  (org.sample.editor)", "com.example.gone"}));
+}
+
+TEST_F(GeneralTabTest, CancelOrAnEntryWithoutIdentifierAddsNothing) {
+    button("Add app...")->click();  // no answer: cancelled
+    chooseApp(std::nullopt);
+    button("Add app...")->click();
+    chooseApp("");
+    button("Add app...")->click();
+    EXPECT_TRUE(settings().ignoredApps.empty());
+    EXPECT_EQ(desktop->defaults.writes, 0);
+}
+
+TEST_F(GeneralTabTest, RemoveTakesTheSelectedRowAndNothingWithoutOne) {
+    settings().ignoredApps = {"a.one", "b.two", "c.three"};
+    tab->refresh();
+    button("Remove")->click();
+    EXPECT_EQ(settings().ignoredApps.size(), 3u);
+    tab->table()->selectionModel()->select(tab->table()->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    button("Remove")->click();
+    EXPECT_EQ(settings().ignoredApps, (std::vector<std::string>{"a.one", "c.three"}));
+    EXPECT_EQ(rows(), (QStringList{"a.one", "c.three"}));
+    button("Remove")->click();  // the reload cleared the selection
+    EXPECT_EQ(settings().ignoredApps.size(), 2u);
+}
+
+TEST_F(GeneralTabTest, TheLoginBoxFollowsTheRegistration) {
+    EXPECT_EQ(tab->loginBox()->text(), "Launch Mavelorn at login");
+    EXPECT_FALSE(tab->loginBox()->isChecked());
+    tab->loginBox()->click();
+    EXPECT_EQ(desktop->loginItems.registerCalls, 1);
+    EXPECT_TRUE(tab->loginBox()->isChecked());
+    tab->loginBox()->click();
+    EXPECT_EQ(desktop->loginItems.unregisterCalls, 1);
+    EXPECT_FALSE(tab->loginBox()->isChecked());
+
+    desktop->loginItems.needsApproval = true;
+    tab->loginBox()->click();
+    EXPECT_FALSE(tab->loginBox()->isChecked()) << "awaiting approval is not enabled";
+    EXPECT_TRUE(desktop->dialogs.alerts.empty());
+    EXPECT_EQ(desktop->defaults.writes, 0) << "the login item is not a setting";
+}
+
+TEST_F(GeneralTabTest, ALoginFailureIsShownAndTheBoxFallsBack) {
+    desktop->loginItems.registerError = "The autostart folder cannot be written.";
+    tab->loginBox()->click();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].title, "Could not change the login item");
+    EXPECT_EQ(desktop->dialogs.alerts[0].text, "The autostart folder cannot be written.");
+    EXPECT_EQ(desktop->dialogs.alerts[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(desktop->dialogs.activations, 1);
+    EXPECT_FALSE(tab->loginBox()->isChecked());
+}
+
+TEST_F(GeneralTabTest, ThePermissionTextChangesOnlyAtTheNextRefresh) {
+    desktop->accessibility.trusted = false;
+    tab->refresh();
+    EXPECT_EQ(tab->accLabel()->text(), "Not granted yet. Switch Mavelorn on in the Accessibility list.");
+    desktop->accessibility.trusted = true;
+    EXPECT_EQ(tab->accLabel()->text(), "Not granted yet. Switch Mavelorn on in the Accessibility list.");
+    tab->refresh();
+    EXPECT_EQ(tab->accLabel()->text(), "Granted. Mavelorn can move and resize windows.");
+}
+
+TEST_F(GeneralTabTest, OpenAccessibilitySettingsPromptsThenOpensTheList) {
+    desktop->accessibility.trusted = false;
+    button("Open Accessibility settings")->click();
+    EXPECT_EQ(desktop->accessibility.promptRequests, 1);
+    EXPECT_EQ(desktop->workspace.openedURLs.size(), 1u);
+}
+
+}  // namespace
+}  // namespace mavelorn

@@ -1,0 +1,51 @@
+// Shows the settings window on the simulated desktop with sample settings, for screenshots:
+//   settings_preview [layouts|shortcuts|general|about]
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+#include "model/presets.h"
+#include "model/store.h"
+#include "platform/sim/sim_desktop.h"
+#include "settings/settings_window_controller.h"
+
+using namespace mavelorn;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(true);
+    sim::SimDesktop desktop;
+    desktop.dialogs.installedApps = {{"org.sample.Editor", "Text Editor"}, {"org.sample.Player", "Music Player"}};
+    AppSettings& s = Store::shared().settings;
+    s.gap = 8;
+    s.margin = 4;
+    s.ignoredApps = {"org.sample.Editor", "org.sample.Player", "com.example.retired"};
+    s.appZones = {{"org.sample.Terminal", 0}, {"org.sample.Browser", 3}};
+    s.userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 60, 100), Presets::z(60, 0, 40, 100)})}};
+
+    using Tab = SettingsWindowController::Tab;
+    Tab tab = Tab::layouts;
+    if (argc > 1) {
+        const char* names[] = {"layouts", "shortcuts", "general", "about"};
+        for (int i = 0; i < 4; ++i)
+            if (std::strcmp(argv[1], names[i]) == 0) tab = static_cast<Tab>(i);
+    }
+    SettingsWindowController::shared().show(tab);
+    // Tells the screenshot script when the window has been painted.
+    struct PaintWatch : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !said) {
+                said = true;
+                QTimer::singleShot(0, [] { std::printf("painted\n"), std::fflush(stdout); });
+            }
+            return false;
+        }
+        bool said = false;
+    } watch;
+    SettingsWindowController::shared().tabs()->currentWidget()->installEventFilter(&watch);
+    const int code = app.exec();
+    SettingsWindowController::resetShared();
+    return code;
+}
