@@ -1,6 +1,7 @@
 // The settings controls kit: number format, label and button factories, the message alert.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <memory>
 
 #include "settings/controls_kit.h"
@@ -55,6 +56,17 @@ TEST(Kit, LabelsUseTheirSizesWeightsAndPaletteRoles) {
 
     std::unique_ptr<QLabel> plainWrap(makeWrap("A note", QRect(0, 0, 200, 40), 13, false));
     EXPECT_EQ(plainWrap->foregroundRole(), QPalette::WindowText);
+}
+
+TEST(Kit, TextWiderThanItsFrameIsNarrowedToFit) {
+    std::unique_ptr<QLabel> fits(makeLabel("Zone", QRect(0, 0, 200, 18)));
+    EXPECT_EQ(fits->font().stretch(), 100);
+    const QString text = "Zones appear while you hold:";
+    const int natural = QFontMetrics(fits->font()).horizontalAdvance(text);
+    std::unique_ptr<QLabel> tight(makeLabel(text, QRect(0, 0, natural * 93 / 100, 18)));
+    EXPECT_LT(tight->font().stretch(), 100);
+    EXPECT_LE(QFontMetrics(tight->font()).horizontalAdvance(text), tight->width());
+    EXPECT_EQ(tight->font().pixelSize(), 13) << "the size stays";
 }
 
 TEST(Kit, AChildAtZeroSitsAtTheTopOfAFlippedView) {
