@@ -1,0 +1,111 @@
+// The overlay window: made once, moved only when the screen changes, shaped where nothing blends it.
+#include "dragsnap/overlay_controller.h"
+
+#include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
+#include <cmath>
+
+#include "placement/geo.h"
+
+namespace mavelorn {
+
+namespace {
+
+// Where the toolkit puts a window covering a screen, and its units per point. The screen's
+// whole frame in root pixels is found among the toolkit's screens, which keep their top-left
+// corner in pixels and scale only their size; a screen it does not know is taken as it is.
+struct Placement {
+    QRect geometry;
+    double scale = 1;
+};
+
+Placement placementFor(const Rect& axFrame) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QPoint origin = primary ? primary->geometry().topLeft() : QPoint();
+    const QRect pixels(static_cast<int>(std::lround(axFrame.x)) + origin.x(),
+                       static_cast<int>(std::lround(axFrame.y)) + origin.y(),
+                       static_cast<int>(std::lround(axFrame.width)), static_cast<int>(std::lround(axFrame.height)));
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const double ratio = s->devicePixelRatio();
+        const QRect native(g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * ratio)),
+                                              static_cast<int>(std::lround(g.height() * ratio))));
+        if (native == pixels) return {g, 1 / ratio};
+    }
+    return {pixels, 1};
+}
+
+}  // namespace
+
+OverlayController& OverlayController::shared() {
+    // Never destroyed: the window must not outlive the application object's teardown.
+    static OverlayController* instance = new OverlayController;
+    return *instance;
+}
+
+OverlayController::OverlayController() : view_(new OverlayView) {}
+
+OverlayController::~OverlayController() {
+    if (window_)
+        delete window_.data();  // takes the view along
+    else
+        delete view_.data();
+}
+
+void OverlayController::createWindow() {
+    // Frameless and above ordinary windows, outside the window manager's care, never focused,
+    // and with an empty input shape so that every click reaches the window beneath.
+    window_ = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                                       Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                                       Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint);
+    window_->setAttribute(Qt::WA_TranslucentBackground);
+    window_->setAttribute(Qt::WA_NoSystemBackground);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
+    window_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    window_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    window_->setFocusPolicy(Qt::NoFocus);
+    window_->setWindowTitle(QStringLiteral("Mavelorn overlay"));
+    window_->setGeometry(0, 0, 100, 100);
+    view_->setParent(window_);
+}
+
+void OverlayController::cover(const Screen& screen) {
+    const Rect frame = Geo::axFrame(screen);
+    if (covered_ == frame) return;  // already over this screen: not touched
+    const Placement p = placementFor(frame);
+    window_->setGeometry(p.geometry);
+    view_->setPointScale(p.scale);
+    covered_ = frame;
+}
+
+void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& items) {
+    if (!window_) createWindow();
+    cover(on);
+    view_->setGeometry(0, 0, window_->width(), window_->height());
+    view_->setOrigin(covered_->origin());
+    view_->setItems(items);
+
+    const bool blended = compositing_ && compositing_();
+    if (!blended) {
+        // Without blending the transparent parts would show as black: keep only the items.
+        QRegion region = view_->paintedRegion();
+        if (region.isEmpty()) {
+            window_->hide();
+            return;
+        }
+        if (mask_ != region) window_->setMask(region);
+        mask_ = std::move(region);
+    } else if (mask_) {
+        window_->clearMask();
+        mask_.reset();
+    }
+    window_->show();
+    window_->raise();
+}
+
+void OverlayController::hide() {
+    if (window_) window_->hide();
+}
+
+}  // namespace mavelorn

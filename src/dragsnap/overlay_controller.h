@@ -1,0 +1,50 @@
+// The overlay window: one frameless, click-through surface above all windows that shows the
+// drag targets over one screen.
+#pragma once
+
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "dragsnap/overlay_view.h"
+#include "platform/overlay.h"
+
+namespace mavelorn {
+
+class OverlayController : public Overlay {
+public:
+    // The program's one overlay, made on first use and kept until the process ends.
+    static OverlayController& shared();
+
+    // Needs the application object; tests make their own.
+    OverlayController();
+    ~OverlayController() override;
+    OverlayController(const OverlayController&) = delete;
+    OverlayController& operator=(const OverlayController&) = delete;
+
+    void show(const Screen& on, const std::vector<OverlayItem>& items) override;
+    void hide() override;
+
+    // Whether a compositing manager blends the window with what lies beneath; without one the
+    // window is cut to the shape of its items. Unknown (no query set) counts as none.
+    void setCompositingQuery(std::function<bool()> query) { compositing_ = std::move(query); }
+
+    // Absent before the first show.
+    QWidget* window() const { return window_; }
+    const OverlayView& view() const { return *view_; }
+
+private:
+    void createWindow();
+    void cover(const Screen& screen);
+
+    QPointer<QWidget> window_;
+    QPointer<OverlayView> view_;
+    std::optional<Rect> covered_;  // the AX frame of the screen the window was last set to cover
+    std::function<bool()> compositing_;
+    std::optional<QRegion> mask_;  // the shape set last, none while the window is unshaped
+};
+
+}  // namespace mavelorn

@@ -1,0 +1,60 @@
+// The view that paints the overlay's items: translucent rounded rectangles with centred labels.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+#include <vector>
+
+#include "model/geometry.h"
+#include "platform/overlay.h"
+
+class QPainter;
+
+namespace mavelorn {
+
+class OverlayView : public QWidget {
+    Q_OBJECT
+public:
+    // The look, in points.
+    static constexpr double inset = 2;
+    static constexpr double cornerRadius = 10;
+    static constexpr double labelSize = 28;
+    struct Style {
+        double fill, stroke, strokeWidth, label;  // opacities and the line width
+    };
+    static constexpr Style highlightedStyle{0.35, 0.95, 3.0, 0.95};
+    static constexpr Style plainStyle{0.10, 0.45, 1.5, 0.6};
+
+    explicit OverlayView(QWidget* parent = nullptr);
+
+    // The top-left corner of the covered screen in AX space. Setting it does not repaint.
+    Point origin() const { return origin_; }
+    void setOrigin(Point origin) { origin_ = origin; }
+    // What to draw; every assignment repaints the whole view.
+    const std::vector<OverlayItem>& items() const { return items_; }
+    void setItems(std::vector<OverlayItem> items);
+    // Widget units per point: below 1 where the toolkit scales a high-density screen.
+    double pointScale() const { return pointScale_; }
+    void setPointScale(double scale) { pointScale_ = scale > 0 ? scale : 1; }
+
+    // The accent: the palette's highlight colour.
+    QColor accentColor() const;
+    // The label font: the default interface font, semibold, 28 points high.
+    static QFont labelFont();
+    // Draws every item in list order; nothing else is painted.
+    void paintItems(QPainter& painter) const;
+    // The area the items cover, strokes included, in widget units.
+    QRegion paintedRegion() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Rect viewRect(const OverlayItem& item) const;
+    Point origin_;
+    std::vector<OverlayItem> items_;
+    double pointScale_ = 1;
+};
+
+}  // namespace mavelorn

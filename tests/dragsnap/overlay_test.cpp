@@ -1,0 +1,240 @@
+// The overlay: what the view paints for its items, and the window the controller keeps for them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <optional>
+
+#include "dragsnap/overlay_controller.h"
+#include "dragsnap/overlay_view.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+// ---- painting ---------------------------------------------------------------------------------
+
+QImage render(const OverlayView& view, QSize size = {1440, 900}) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    view.paintItems(p);
+    return image;
+}
+
+QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+// How far a pixel is from white, summed over its colour channels.
+int distanceFromWhite(QColor c) { return (255 - c.red()) + (255 - c.green()) + (255 - c.blue()); }
+
+bool nearly(double a, double b, double tol) { return std::abs(a - b) <= tol; }
+
+class OverlayPaint : public ::testing::Test {
+protected:
+    OverlayView view;
+    QColor accent = view.accentColor();
+
+    // Alpha of the strongest pixel of the box, 0 to 1.
+    static double strongest(const QImage& image, QRect box) {
+        double best = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) best = std::max(best, double(at(image, x, y).alphaF()));
+        return best;
+    }
+    // The box of the pixels that are clearly whiter than the accent fill.
+    std::optional<QRect> labelInk(const QImage& image, QRect within) const {
+        std::optional<QRect> box;
+        const int fill = distanceFromWhite(accent);
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                if (distanceFromWhite(at(image, x, y)) < fill - 120)
+                    box = box ? box->united({x, y, 1, 1}) : QRect(x, y, 1, 1);
+        return box;
+    }
+};
+
+struct LookCase {
+    const char* name;
+    bool highlighted;
+    double fill;      // alpha inside
+    double edgeFrom;  // strongest alpha on the outline lies in [edgeFrom, edgeTo]
+    double edgeTo;
+    double label;  // strongest alpha of the label
+};
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+const LookCase lookCases[] = {
+    {"Highlighted", true, 0.35, 0.93, 0.98, 0.97},
+    {"Plain", false, 0.10, 0.35, 0.52, 0.64},
+};
+
+class OverlayLook : public OverlayPaint, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(OverlayLook, FillOutlineAndLabelInTheAccent) {
+    const LookCase& c = GetParam();
+    view.setItems({{Rect{100, 100, 400, 300}, c.highlighted, "7"}});
+    const QImage image = render(view);
+
+    const QColor inside = at(image, 150, 150);
+    EXPECT_TRUE(nearly(inside.alphaF(), c.fill, 0.01)) << inside.alphaF();
+    EXPECT_NEAR(inside.red(), accent.red(), 3);
+    EXPECT_NEAR(inside.green(), accent.green(), 3);
+    EXPECT_NEAR(inside.blue(), accent.blue(), 3);
+
+    // The outline runs 2 in from the item's edge; nothing reaches the edge itself.
+    const double edge = strongest(image, {99, 240, 6, 20});
+    EXPECT_GE(edge, c.edgeFrom);
+    EXPECT_LE(edge, c.edgeTo);
+    EXPECT_EQ(at(image, 99, 250).alpha(), 0);
+    EXPECT_EQ(at(image, 50, 50).alpha(), 0) << "nothing outside the items";
+
+    // "7" in the middle of the item, whiter than the fill.
+    const auto ink = labelInk(image, {110, 110, 380, 280});
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR(ink->center().x(), 300, 3);
+    const QFontMetricsF m(OverlayView::labelFont());
+    EXPECT_GE(ink->top(), 250 - m.height() / 2 - 1);
+    EXPECT_LE(ink->bottom(), 250 + m.height() / 2 + 1);
+    EXPECT_GT(ink->height(), 14) << "a 28-point label";
+    EXPECT_NEAR(strongest(image, *ink), c.label, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlayLook, ::testing::ValuesIn(lookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OverlayPaint, AnEmptyLabelDrawsNoText) {
+    view.setItems({{Rect{100, 100, 400, 300}, true, ""}});
+    const QImage image = render(view);
+    EXPECT_FALSE(labelInk(image, {110, 110, 380, 280}));
+    EXPECT_EQ(at(image, 300, 250), at(image, 150, 150));
+}
+
+TEST_F(OverlayPaint, ItemsAreDrawnRelativeToTheScreensCornerAndCutAtItsBorder) {
+    view.setOrigin({1440, -200});  // a screen to the right of the primary, 200 higher
+    view.setItems({{Rect{1540, -100, 200, 200}, false, ""}, {Rect{2780, 600, 400, 400}, true, ""}});
+    const QImage image = render(view);
+    EXPECT_TRUE(nearly(at(image, 200, 200).alphaF(), 0.10, 0.01));
+    EXPECT_EQ(at(image, 200, 350).alpha(), 0);
+    // The second item reaches past the right and bottom border: painted up to it.
+    EXPECT_TRUE(nearly(at(image, 1439, 899).alphaF(), 0.35, 0.01));
+    EXPECT_TRUE(nearly(at(image, 1360, 820).alphaF(), 0.35, 0.01));
+}
+
+TEST_F(OverlayPaint, LaterItemsPaintOverEarlierOnesEvenAHighlightedOne) {
+    const OverlayItem first{Rect{100, 100, 400, 300}, true, "1"};
+    const OverlayItem over{Rect{200, 150, 400, 300}, false, ""};  // covers first's centre
+    view.setItems({first, over});
+    const QImage covered = render(view);
+    view.setItems({over, first});
+    const QImage onTop = render(view);
+
+    const auto ink = labelInk(onTop, {110, 110, 380, 280});
+    ASSERT_TRUE(ink);
+    // The label's whitest pixel is tinted by the later item's fill only when that item comes later.
+    QPoint whitest;
+    int best = 1000;
+    for (int y = ink->top(); y <= ink->bottom(); ++y)
+        for (int x = ink->left(); x <= ink->right(); ++x)
+            if (int d = distanceFromWhite(at(onTop, x, y)); d < best) best = d, whitest = {x, y};
+    EXPECT_GT(distanceFromWhite(at(covered, whitest.x(), whitest.y())), best + 10);
+}
+
+// ---- the window -----------------------------------------------------------------------------
+
+class OverlayWindow : public test::SimTest {
+protected:
+    OverlayWindow() : primary(addPrimaryScreen()), second(addScreen({1440, 100, 1280, 800}, {1440, 100, 1280, 780})) {}
+
+    // Counts the moves and resizes a widget receives.
+    struct Geometry : QObject {
+        int changes = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Move || e->type() == QEvent::Resize) ++changes;
+            return false;
+        }
+    };
+
+    const std::vector<OverlayItem> zones{{Rect{0, 25, 720, 438}, true, "1"}, {Rect{720, 25, 720, 438}, false, "2"}};
+    Screen primary, second;
+    OverlayController overlay;
+};
+
+TEST_F(OverlayWindow, HideBeforeAnyShowMakesNoWindow) {
+    overlay.hide();
+    EXPECT_EQ(overlay.window(), nullptr);
+}
+
+TEST_F(OverlayWindow, IsOneFramelessClickThroughWindowAboveTheOthersCoveringTheScreen) {
+    overlay.show(primary, zones);
+    QWidget* w = overlay.window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    const Qt::WindowFlags f = w->windowFlags();
+    for (Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::X11BypassWindowManagerHint, Qt::WindowStaysOnTopHint,
+                                Qt::WindowDoesNotAcceptFocus, Qt::WindowTransparentForInput})
+        EXPECT_TRUE(f.testFlag(flag)) << "flag " << std::hex << flag;
+    EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(w->geometry(), QRect(0, 0, 1440, 900));
+    EXPECT_EQ(overlay.view().geometry(), QRect(0, 0, 1440, 900));
+    EXPECT_EQ(overlay.view().origin(), (Point{0, 0}));
+    EXPECT_EQ(overlay.view().items(), zones);
+    EXPECT_FALSE(QApplication::activeWindow() == w);
+}
+
+TEST_F(OverlayWindow, FollowsTheScreenAndIsOnlyMovedWhenTheScreenChanges) {
+    overlay.show(primary, zones);
+    QWidget* w = overlay.window();
+    Geometry counter;
+    w->installEventFilter(&counter);
+
+    const std::vector<OverlayItem> other{{Rect{1440, 20, 640, 780}, true, ""}};
+    overlay.show(primary, other);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_EQ(overlay.view().items(), other);
+
+    overlay.show(second, other);
+    QApplication::processEvents();
+    EXPECT_EQ(overlay.window(), w) << "the same window, reused";
+    EXPECT_EQ(w->geometry(), QRect(1440, 0, 1280, 800));
+    EXPECT_EQ(overlay.view().origin(), (Point{1440, 0}));
+    EXPECT_EQ(overlay.view().geometry(), QRect(0, 0, 1280, 800));
+    // An item in AX space lands at its place on that screen.
+    const QImage image = render(overlay.view(), {1280, 800});
+    EXPECT_TRUE(nearly(at(image, 100, 100).alphaF(), 0.35, 0.01));
+    EXPECT_EQ(at(image, 700, 100).alpha(), 0);
+    w->removeEventFilter(&counter);
+}
+
+TEST_F(OverlayWindow, HideKeepsTheWindowAndItsItemsForTheNextShow) {
+    overlay.show(primary, zones);
+    QWidget* w = overlay.window();
+    overlay.hide();
+    EXPECT_EQ(overlay.window(), w);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(overlay.view().items(), zones);
+    overlay.show(primary, zones);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(OverlayWindow, WithoutCompositingTheWindowIsCutToItsItems) {
+    overlay.show(primary, zones);
+    const QRegion mask = overlay.window()->mask();
+    EXPECT_TRUE(mask.contains(QPoint(360, 240)));
+    EXPECT_TRUE(mask.contains(QPoint(1, 240))) << "the outline's outer half";
+    EXPECT_FALSE(mask.contains(QPoint(700, 600)));
+
+    bool compositing = true;
+    overlay.setCompositingQuery([&] { return compositing; });
+    overlay.show(primary, zones);
+    EXPECT_TRUE(overlay.window()->mask().isEmpty()) << "translucent: no shape";
+    compositing = false;
+    overlay.show(primary, zones);
+    EXPECT_EQ(overlay.window()->mask(), mask);
+}
+
+}  // namespace
+}  // namespace mavelorn
