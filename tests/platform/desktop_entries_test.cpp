@@ -76,7 +76,7 @@ TEST_F(DesktopEntriesTest, ApplicationsInFolderOrderFirstFolderWinning) {
 
     const DesktopEntry* konsole = find(apps, "kde-konsole");
     ASSERT_TRUE(konsole);
-    EXPECT_EQ(konsole->bundleID, "kde-konsole");  // no StartupWMClass: the ID
+    EXPECT_EQ(konsole->bundleID, "konsole");  // no StartupWMClass: the file name
 
     const DesktopEntry* helper = find(apps, "helper");
     ASSERT_TRUE(helper);
