@@ -1,0 +1,96 @@
+// Cost of drag to snap: one processed drag event with nine zones, and one overlay repaint.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <string>
+
+#include "dragsnap/drag_snap.h"
+#include "dragsnap/overlay_view.h"
+#include "model/store.h"
+#include "platform/sim/sim_desktop.h"
+
+namespace mavelorn {
+namespace {
+
+// The drag tracker's view of an overlay that keeps nothing, so the figure is the tracker's own.
+class DiscardingOverlay : public Overlay {
+public:
+    void show(const Screen&, const std::vector<OverlayItem>& items) override { benchmark::DoNotOptimize(items.data()); }
+    void hide() override {}
+};
+
+std::vector<Zone> nineZones() {
+    std::vector<Zone> zones;
+    const double t = 100.0 / 3.0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) zones.push_back(Zone{true, col * t, row * t, t, t});
+    return zones;
+}
+
+void dragEventWithNineZones(benchmark::State& state) {
+    sim::SimDesktop desktop;
+    DiscardingOverlay overlay;
+    services().overlay = &overlay;
+    Store::resetShared();
+    Store::shared().settings.zones = nineZones();
+    Store::shared().settings.gap = 10;
+    desktop.screens.add({0, 0, 1440, 900}, {0, 0, 1440, 875});
+    desktop.world.addApp(10, std::string("org.sample.editor"));
+    sim::SimWindow& w = desktop.world.openWindow(10, {100, 100, 600, 400});
+
+    DragSnap tracker;
+    tracker.start();
+    desktop.mouse.press({140, 110}, ModifierFlag::shift);
+    desktop.world.moveByHand(w.element, {120, 120, 600, 400});
+    desktop.mouse.drag({160, 130}, ModifierFlag::shift);
+    if (!tracker.dragging) state.SkipWithError("the drag was not recognised");
+
+    // The pointer wanders over all nine zones.
+    double x = 0;
+    for (auto _ : state) {
+        x = x > 1400 ? 10 : x + 37;
+        desktop.mouse.drag({x, 25 + (x * 0.6)}, ModifierFlag::shift);
+    }
+    benchmark::DoNotOptimize(tracker.target);
+    tracker.stop();
+    Store::resetShared();
+}
+BENCHMARK(dragEventWithNineZones);
+
+void overlayRepaintAt1440x900(benchmark::State& state) {
+    sim::SimDesktop desktop;  // a store to read
+    OverlayView view;
+    view.resize(1440, 900);
+    std::vector<OverlayItem> items;
+    for (int i = 0; i < 9; ++i) {
+        const Rect r{(i % 3) * 480.0, 25 + (i / 3) * 292.0, 480, 291};
+        items.push_back({r, i == 4, std::to_string(i + 1)});
+    }
+    view.setItems(items);
+    QImage image(1440, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        // What a repaint of the translucent window does: clear, then draw every item.
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        view.paintItems(p);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(overlayRepaintAt1440x900)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mavelorn
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
