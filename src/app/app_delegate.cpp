@@ -1,0 +1,261 @@
+// Start-up in its fixed order, the tray icon and menu, the item handlers, reopening and exit.
+#include "app/app_delegate.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeySequence>
+#include <utility>
+
+#include "app/permissions.h"
+#include "app/status_icon.h"
+#include "model/presets.h"
+#include "model/store.h"
+#include "placement/action_runner.h"
+#include "platform/services.h"
+#include "shortcuts/hot_keys.h"
+
+namespace mavelorn {
+
+namespace {
+
+// The pause between choosing a window action and running it, so the menu is gone and the
+// window that had the focus has it again.
+constexpr double menuActionDelay = 0.15;
+
+const QString fallbackTitle = QStringLiteral("MV");
+
+std::string welcomeText() {
+    const std::string app = Config::appName;
+    return "macOS only lets an app move other apps' windows after you allow it under Privacy & Security > "
+           "Accessibility. Click Continue, then switch " +
+           app + " on in the list." + "\n\n" +
+           "Try it: press Ctrl+Opt+1 to 5 to snap the front window into a zone, or hold Shift while dragging " +
+           "a window to see the zones. Click the menu bar icon, then Settings, to design your own layout.";
+}
+
+void call(const std::function<void()>& step) {
+    if (step) step();
+}
+
+}  // namespace
+
+LaunchSteps LaunchSteps::real() {
+    LaunchSteps s;
+    s.registerHotKeys = HotKeys::registerAll;
+    s.terminate = [] { QCoreApplication::quit(); };
+    return s;
+}
+
+AppDelegate::AppDelegate(LaunchSteps steps)
+    : symbolImage(StatusIcon::symbol), steps_(std::move(steps)), mainMenu_([this] { quit(); }) {}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (state_ != State::starting) return;
+    // 1. One copy per user: a second one hands over to the first before it creates anything.
+    if (steps_.anotherCopyRuns && steps_.anotherCopyRuns()) {
+        state_ = State::duplicate;
+        call(steps_.terminate);
+        return;
+    }
+    // 2. The window and editing commands, as shortcuts of the program's windows.
+    mainMenu_.install();
+    // 3. The tray icon and its menu, filled each time it opens.
+    createStatusItem();
+    // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications.
+    call(steps_.registerHotKeys);
+    call(steps_.startDragTracker);
+    call(steps_.startAppPlacer);
+    // 7. Announced changes re-register the hot keys and refresh the icon.
+    observeSettingsChanges();
+    // 8. The update check, at most once a day; its answer comes later.
+    call(steps_.checkIfDue);
+    state_ = State::running;
+    // 9. A welcome for a first run; otherwise the trust request while not trusted.
+    if (!Store::shared().settings.hasOnboarded)
+        showWelcome();
+    else if (!Permissions::isTrusted())
+        Permissions::prompt();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (state_ == State::terminating) return;
+    const bool started = state_ == State::running;
+    state_ = State::terminating;
+    // Nothing to save: every change was saved when it was made.
+    if (started) call(steps_.stopDragTracker);
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    call(steps_.showSettings);
+    return true;
+}
+
+void AppDelegate::createStatusItem() {
+    menu_ = std::make_unique<QMenu>();
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(menu_.get()); });
+    statusItem_ = std::make_unique<QSystemTrayIcon>();
+    statusItem_->setContextMenu(menu_.get());
+    // A click opens the menu too, as the secondary button does.
+    connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger && menu_ && !menu_->isVisible()) menu_->popup(QCursor::pos());
+    });
+    refreshStatusIcon();
+    // Without a tray the icon waits; it appears as soon as a tray does.
+    statusItem_->show();
+}
+
+void AppDelegate::observeSettingsChanges() {
+    NotificationCenter* center = services().notifications;
+    if (!center) return;
+    QPointer<AppDelegate> weak(this);
+    center->observe(settingsChangedNotification, [weak, registerHotKeys = steps_.registerHotKeys] {
+        call(registerHotKeys);
+        if (weak) weak->refreshStatusIcon();
+    });
+}
+
+void AppDelegate::showWelcome() {
+    Dialogs* dialogs = services().dialogs;
+    AlertAnswer answer;
+    if (dialogs) {
+        dialogs->activateApp();
+        AlertSpec alert;
+        alert.title = std::string("Welcome to ") + Config::appName;
+        alert.text = welcomeText();
+        alert.buttons = {"Continue", "Open Settings"};
+        answer = dialogs->runAlert(alert);
+    }
+    // Saved before anything else can happen, so the welcome comes once per settings record.
+    Store::shared().settings.hasOnboarded = true;
+    Store::shared().save();
+    Permissions::prompt();
+    if (answer.button == 1) call(steps_.showSettings);
+}
+
+void AppDelegate::refreshStatusIcon() {
+    if (!statusItem_) return;
+    QIcon image;
+    for (const std::string& name : StatusIcon::symbolNames()) {
+        if (symbolImage) image = symbolImage(name);
+        if (!image.isNull()) break;
+    }
+    QIcon shown;
+    if (!image.isNull()) {
+        shown = image;
+        title_.clear();
+        // The image's description: what a tray shows on hover and reads out.
+        statusItem_->setToolTip(QString::fromUtf8(Config::appName));
+    } else {
+        // A tray shows images only, so the title is drawn as one.
+        shown = StatusIcon::titleIcon(fallbackTitle);
+        title_ = fallbackTitle;
+        statusItem_->setToolTip(fallbackTitle);
+    }
+    appearsDisabled_ = Runtime::paused;
+    statusItem_->setIcon(appearsDisabled_ ? StatusIcon::dimmed(shown) : shown);
+}
+
+void AppDelegate::menuNeedsUpdate(QMenu* menu) { rebuild(menu); }
+
+void AppDelegate::rebuild(QMenu* menu) {
+    if (!menu) return;
+    menu->clear();
+    fill(menu, StatusMenu::contents());
+}
+
+void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
+    for (const StatusMenu::Item& item : items) {
+        if (item.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString title = QString::fromStdString(item.title);
+        QAction* action = nullptr;
+        if (!item.submenu.empty()) {
+            QMenu* sub = menu->addMenu(title);
+            fill(sub, item.submenu);
+            action = sub->menuAction();
+        } else {
+            action = menu->addAction(title);
+        }
+        action->setData(item.tag);
+        action->setEnabled(item.enabled);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (!item.keyEquivalent.empty())
+            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(item.keyEquivalent)));
+        if (item.handler != StatusMenu::Handler::none && item.submenu.empty()) {
+            const StatusMenu::Handler handler = item.handler;
+            connect(action, &QAction::triggered, this,
+                    [this, handler, action] { choose(handler, action->data().toInt()); });
+        }
+    }
+}
+
+void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
+    using H = StatusMenu::Handler;
+    switch (handler) {
+        case H::none:
+            return;
+        case H::grantAccess:
+            return grantAccess();
+        case H::runMenuAction:
+            return runMenuAction(tag);
+        case H::applyLayout:
+            return applyLayout(tag);
+        case H::togglePause:
+            return togglePause();
+        case H::openSettings:
+            return openSettings();
+        case H::checkUpdates:
+            return checkUpdates();
+        case H::quit:
+            return quit();
+    }
+}
+
+void AppDelegate::runMenuAction(int tag) {
+    if (tag < 0 || tag >= ActionID::count) return;
+    const ActionID action = ActionID::allCases()[static_cast<std::size_t>(tag)];
+    if (MainQueue* queue = services().mainQueue) queue->after(menuActionDelay, [action] { ActionRunner::run(action); });
+}
+
+void AppDelegate::applyLayout(int tag) {
+    AppSettings& settings = Store::shared().settings;
+    const Layout* layout = nullptr;
+    if (tag < StatusMenu::userLayoutTagBase) {
+        const auto& presets = Presets::all();
+        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return;
+        layout = &presets[static_cast<std::size_t>(tag)];
+    } else {
+        const auto index = static_cast<std::size_t>(tag - StatusMenu::userLayoutTagBase);
+        if (index >= settings.userLayouts.size()) return;
+        layout = &settings.userLayouts[index];
+    }
+    settings.zones = Presets::pad(layout->zones);
+    Store::shared().saveAndNotify();
+    call(steps_.refreshSettings);
+}
+
+void AppDelegate::togglePause() {
+    Runtime::paused = !Runtime::paused;  // not stored: every launch starts unpaused
+    refreshStatusIcon();
+}
+
+void AppDelegate::openSettings() { call(steps_.showSettings); }
+
+void AppDelegate::grantAccess() {
+    Permissions::prompt();
+    Permissions::openSettings();
+}
+
+void AppDelegate::checkUpdates() { call(steps_.checkForUpdates); }
+
+void AppDelegate::quit() { call(steps_.terminate); }
+
+}  // namespace mavelorn

@@ -1,0 +1,92 @@
+// The application delegate: the launch sequence, the tray icon and its menu, reopening and exit.
+#pragma once
+
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/main_menu.h"
+#include "app/status_menu.h"
+
+namespace mavelorn {
+
+// The services the delegate starts and calls, in launch order; the real ones unless a test wraps one.
+struct LaunchSteps {
+    // True when another copy of the program runs (and was told to show its settings): launch stops.
+    std::function<bool()> anotherCopyRuns;
+    std::function<void()> registerHotKeys;
+    std::function<void()> startDragTracker;
+    std::function<void()> stopDragTracker;
+    std::function<void()> startAppPlacer;
+    std::function<void()> checkIfDue;
+    std::function<void()> checkForUpdates;  // the check the user asks for
+    std::function<void()> showSettings;     // the settings window, no particular tab
+    std::function<void()> refreshSettings;  // every tab of the settings window, shown or not
+    // Ends the event loop; the exit step runs after it.
+    std::function<void()> terminate;
+
+    // The program's own services.
+    static LaunchSteps real();
+};
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    enum class State { starting, duplicate, running, terminating };
+
+    explicit AppDelegate(LaunchSteps steps = LaunchSteps::real());
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+    // The user started the program again while it runs.
+    bool applicationShouldHandleReopen();
+
+    void refreshStatusIcon();
+    void menuNeedsUpdate(QMenu* menu);
+    // Empties the menu and fills it with the rows of StatusMenu::contents().
+    void rebuild(QMenu* menu);
+
+    // Item handlers; the two that take a tag read it from the chosen item.
+    void runMenuAction(int tag);
+    void applyLayout(int tag);
+    void togglePause();
+    void openSettings();
+    void grantAccess();
+    void checkUpdates();
+    void quit();
+
+    State state() const { return state_; }
+    QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    QMenu* menu() const { return menu_.get(); }
+    MainMenu& mainMenu() { return mainMenu_; }
+    // What stands beside or instead of the image: empty while a glyph is shown, "MV" otherwise.
+    const QString& title() const { return title_; }
+    bool appearsDisabled() const { return appearsDisabled_; }
+
+    // The glyph of a symbol name, null when there is none; the code-drawn glyphs unless replaced.
+    std::function<QIcon(const std::string&)> symbolImage;
+
+private:
+    void createStatusItem();
+    void observeSettingsChanges();
+    void showWelcome();
+    void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
+    void choose(StatusMenu::Handler handler, int tag);
+
+    LaunchSteps steps_;
+    State state_ = State::starting;
+    MainMenu mainMenu_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    QString title_;
+    bool appearsDisabled_ = false;
+};
+
+}  // namespace mavelorn

@@ -1,0 +1,111 @@
+// Painting of the tray glyphs: light zones with a dark rim, so they stand out on any panel colour.
+#include "app/status_icon.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRectF>
+#include <array>
+#include <map>
+
+namespace mavelorn::StatusIcon {
+
+namespace {
+
+// Tray hosts ask for anything from 16 to 64 pixels; each size is painted, not scaled.
+constexpr std::array<int, 7> sizes = {16, 20, 22, 24, 32, 48, 64};
+
+// Cells on a 16-unit square; the first one is drawn in the accent colour.
+using Cells = std::vector<QRectF>;
+
+const std::map<std::string, Cells>& glyphs() {
+    static const std::map<std::string, Cells> g = {
+        {"rectangle.3.group", {{1, 2, 7, 12}, {9, 2, 6, 5.5}, {9, 8.5, 6, 5.5}}},
+        {"square.grid.2x2", {{1.5, 1.5, 6, 6}, {8.5, 1.5, 6, 6}, {1.5, 8.5, 6, 6}, {8.5, 8.5, 6, 6}}},
+        {"rectangle.split.3x1", {{0.5, 3, 4.6, 10}, {5.7, 3, 4.6, 10}, {10.9, 3, 4.6, 10}}},
+    };
+    return g;
+}
+
+const QColor rim(28, 28, 30);
+const QColor paper(246, 246, 248);
+const QColor accent(61, 142, 234);
+
+QPixmap paintCells(const Cells& cells, int px) {
+    QPixmap pm(px, px);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double unit = px / 16.0;
+    QPen pen(rim);
+    pen.setWidthF(std::max(1.0, unit));
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const QRectF& c = cells[i];
+        const QRectF r(c.x() * unit, c.y() * unit, c.width() * unit, c.height() * unit);
+        p.setBrush(i == 0 ? accent : paper);
+        p.drawRoundedRect(r, unit, unit);
+    }
+    return pm;
+}
+
+QPixmap paintTitle(const QString& title, int px) {
+    QPixmap pm(px, px);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(std::max(6, px * 9 / 16));
+    QPainterPath path;
+    path.addText(0, 0, font, title);
+    const QRectF box = path.boundingRect();
+    path.translate((px - box.width()) / 2 - box.x(), (px - box.height()) / 2 - box.y());
+    QPen pen(rim);
+    pen.setWidthF(std::max(1.0, px / 12.0));
+    p.strokePath(path, pen);
+    p.fillPath(path, paper);
+    return pm;
+}
+
+}  // namespace
+
+const std::vector<std::string>& symbolNames() {
+    static const std::vector<std::string> names = {"rectangle.3.group", "square.grid.2x2", "rectangle.split.3x1"};
+    return names;
+}
+
+QIcon symbol(const std::string& name) {
+    const auto it = glyphs().find(name);
+    if (it == glyphs().end()) return {};
+    QIcon icon;
+    for (int px : sizes) icon.addPixmap(paintCells(it->second, px));
+    return icon;
+}
+
+QIcon titleIcon(const QString& title) {
+    QIcon icon;
+    for (int px : sizes) icon.addPixmap(paintTitle(title, px));
+    return icon;
+}
+
+QIcon dimmed(const QIcon& icon) {
+    QIcon out;
+    for (int px : sizes) {
+        const QPixmap source = icon.pixmap(px, px);
+        QPixmap pm(source.size());
+        pm.setDevicePixelRatio(source.devicePixelRatio());
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setOpacity(0.35);
+        p.drawPixmap(0, 0, source);
+        p.end();
+        out.addPixmap(pm);
+    }
+    return out;
+}
+
+}  // namespace mavelorn::StatusIcon

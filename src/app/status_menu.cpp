@@ -1,0 +1,101 @@
+// The tray menu's rows: every window action with its shortcut, the layouts, pause, settings, quit.
+#include "app/status_menu.h"
+
+#include <cstddef>
+
+#include "app/permissions.h"
+#include "model/presets.h"
+#include "model/store.h"
+#include "shortcuts/key_names.h"
+
+namespace mavelorn::StatusMenu {
+
+namespace {
+
+Item row(std::string title, Handler handler, int tag = 0) {
+    Item i;
+    i.title = std::move(title);
+    i.handler = handler;
+    i.tag = tag;
+    return i;
+}
+
+Item actionRow(ActionID action, bool withSuffix = true) {
+    return row(action.title() + (withSuffix ? shortcutSuffix(action) : ""), Handler::runMenuAction, action.position());
+}
+
+Item layoutRow(const Layout& layout, int tag, const std::vector<Zone>& current) {
+    Item i = row(layout.name, Handler::applyLayout, tag);
+    i.checked = Presets::pad(layout.zones) == current;
+    return i;
+}
+
+Item moveWindowMenu() {
+    Item menu = row("Move window", Handler::none);
+    for (ActionID action : ActionID::allCases())
+        if (!action.zoneIndex() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action));
+    return menu;
+}
+
+Item layoutsMenu(const AppSettings& settings) {
+    Item menu = row("Layouts", Handler::none);
+    const auto& presets = Presets::all();
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        menu.submenu.push_back(layoutRow(presets[i], static_cast<int>(i), settings.zones));
+    if (!settings.userLayouts.empty()) {
+        menu.submenu.push_back(Item::separatorItem());
+        for (std::size_t i = 0; i < settings.userLayouts.size(); ++i)
+            menu.submenu.push_back(
+                layoutRow(settings.userLayouts[i], userLayoutTagBase + static_cast<int>(i), settings.zones));
+    }
+    return menu;
+}
+
+}  // namespace
+
+std::string shortcutSuffix(ActionID action) {
+    const auto binding = Store::shared().binding(action);
+    if (!binding) return "";
+    return "   (" + KeyNames::describe(binding) + ")";
+}
+
+std::vector<Item> contents() {
+    const AppSettings& settings = Store::shared().settings;
+    const std::string app = Config::appName;
+    std::vector<Item> items;
+
+    Item header = row(app + " " + Config::version(), Handler::none);
+    header.enabled = false;
+    items.push_back(header);
+
+    if (!Permissions::isTrusted()) {
+        items.push_back(Item::separatorItem());
+        items.push_back(row("Grant Accessibility access...", Handler::grantAccess));
+    }
+    items.push_back(Item::separatorItem());
+
+    for (ActionID action : ActionID::zoneActions()) {
+        const auto index = static_cast<std::size_t>(*action.zoneIndex());
+        // The settings always hold nine zones; a shorter list simply shows fewer rows.
+        if (index < settings.zones.size() && settings.zones[index].enabled) items.push_back(actionRow(action));
+    }
+    items.push_back(actionRow(ActionID::arrangeAll, false));
+    items.push_back(moveWindowMenu());
+    items.push_back(layoutsMenu(settings));
+    items.push_back(Item::separatorItem());
+
+    Item pause = row("Pause " + app, Handler::togglePause);
+    pause.checked = Runtime::paused;
+    items.push_back(pause);
+    Item settingsRow = row("Settings...", Handler::openSettings);
+    settingsRow.keyEquivalent = ",";
+    items.push_back(settingsRow);
+    items.push_back(row("Check for updates...", Handler::checkUpdates));
+    items.push_back(Item::separatorItem());
+    Item quit = row("Quit " + app, Handler::quit);
+    quit.keyEquivalent = "q";
+    items.push_back(quit);
+    return items;
+}
+
+}  // namespace mavelorn::StatusMenu

@@ -1,0 +1,397 @@
+// The launch sequence, the welcome, the settings observer, and the tray menu as the user meets it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/app_delegate.h"
+#include "app/status_icon.h"
+#include "model/presets.h"
+#include "model/settings.h"
+#include "model/store.h"
+#include "shortcuts/hot_keys.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+constexpr Pid editor = 10;
+constexpr Pid terminal = 11;
+const Rect start{100, 125, 800, 600};
+
+const std::string welcomeTitle = "Welcome to Mavelorn";
+const std::string welcomeText =
+    "macOS only lets an app move other apps' windows after you allow it under Privacy & Security > Accessibility. "
+    "Click Continue, then switch Mavelorn on in the list.\n\n"
+    "Try it: press Ctrl+Opt+1 to 5 to snap the front window into a zone, or hold Shift while dragging a window to "
+    "see the zones. Click the menu bar icon, then Settings, to design your own layout.";
+
+// The menu as lines, the way the user reads it: "---" for separators, marks in brackets.
+std::vector<std::string> lines(const QMenu* menu) {
+    std::vector<std::string> out;
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            out.push_back("---");
+            continue;
+        }
+        std::string s = a->text().toStdString();
+        if (a->isChecked()) s += " [on]";
+        if (!a->isEnabled()) s += " [off]";
+        if (a->menu()) s += " >";
+        out.push_back(s);
+    }
+    return out;
+}
+
+QAction* item(const QMenu* menu, const std::string& title) {
+    for (QAction* a : menu->actions()) {
+        if (a->text().toStdString() == title) return a;
+        if (a->menu())
+            if (QAction* inner = item(a->menu(), title)) return inner;
+    }
+    return nullptr;
+}
+
+int highestAlpha(const QIcon& icon) {
+    const QImage image = icon.pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
+    int alpha = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) alpha = std::max(alpha, qAlpha(image.pixel(x, y)));
+    return alpha;
+}
+
+// The real launch steps, each also written to a log; the settings window and the exit are logged only.
+class AppDelegateTest : public test::SimTest {
+protected:
+    AppDelegateTest() {
+        HotKeys::reset();
+        addPrimaryScreen();
+        addApp(editor, "org.sample.editor");
+        addApp(terminal, "org.sample.terminal");
+        steps = LaunchSteps::real();
+        steps.showSettings = nullptr;
+        steps.refreshSettings = nullptr;
+        steps.terminate = nullptr;
+        record(steps.anotherCopyRuns, "anotherCopyRuns");
+        record(steps.registerHotKeys, "registerHotKeys");
+        record(steps.startDragTracker, "startDragTracker");
+        record(steps.stopDragTracker, "stopDragTracker");
+        record(steps.startAppPlacer, "startAppPlacer");
+        record(steps.checkIfDue, "checkIfDue");
+        record(steps.checkForUpdates, "checkForUpdates");
+        record(steps.showSettings, "showSettings");
+        record(steps.refreshSettings, "refreshSettings");
+        record(steps.terminate, "terminate");
+        desktop->dialogs.onAlert = [this](const AlertSpec& a) { log.push_back("alert " + a.title); };
+    }
+    ~AppDelegateTest() override {
+        delegate.reset();
+        HotKeys::reset();
+    }
+
+    void record(std::function<void()>& step, const std::string& name) {
+        step = [this, inner = step, name] {
+            log.push_back(name);
+            if (inner) inner();
+        };
+    }
+    void record(std::function<bool()>& step, const std::string& name) {
+        step = [this, inner = step, name] {
+            log.push_back(name);
+            return inner && inner();
+        };
+    }
+
+    void returningUser() { settings().hasOnboarded = true; }
+    AppDelegate& launch() {
+        delegate = std::make_unique<AppDelegate>(steps);
+        delegate->applicationDidFinishLaunching();
+        return *delegate;
+    }
+    // What the platform does just before the menu appears.
+    QMenu* open() {
+        emit delegate->menu()->aboutToShow();
+        return delegate->menu();
+    }
+    void choose(const std::string& title) {
+        QAction* a = item(delegate->menu(), title);
+        ASSERT_NE(a, nullptr) << title;
+        a->trigger();
+    }
+    std::optional<AppSettings> stored() {
+        auto it = desktop->defaults.values.find("mavelorn.settings.v1");
+        if (it == desktop->defaults.values.end()) return std::nullopt;
+        return readSettings(it->second);
+    }
+
+    LaunchSteps steps;
+    std::vector<std::string> log;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderWithTheTrayIconFirst) {
+    bool iconBeforeHotKeys = false;
+    steps.registerHotKeys = [this, &iconBeforeHotKeys, inner = steps.registerHotKeys] {
+        iconBeforeHotKeys = delegate && delegate->statusItem() && delegate->statusItem()->isVisible();
+        inner();
+    };
+    launch();
+    EXPECT_EQ(log, (std::vector<std::string>{"anotherCopyRuns", "registerHotKeys", "startDragTracker", "startAppPlacer",
+                                             "checkIfDue", "alert " + welcomeTitle}));
+    EXPECT_TRUE(iconBeforeHotKeys);
+    EXPECT_EQ(delegate->state(), AppDelegate::State::running);
+    EXPECT_FALSE(desktop->hotKeys.registrations().empty());
+}
+
+TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
+    int activationsAtAlert = -1;
+    desktop->dialogs.onAlert = [&](const AlertSpec&) { activationsAtAlert = desktop->dialogs.activations; };
+    int notices = 0;
+    desktop->notifications.observe(settingsChangedNotification, [&] { ++notices; });
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    const AlertSpec& a = desktop->dialogs.alerts[0];
+    EXPECT_EQ(a.title, welcomeTitle);
+    EXPECT_EQ(a.text, welcomeText);
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open Settings"}));
+    EXPECT_FALSE(a.hasTextField);
+    EXPECT_EQ(activationsAtAlert, 1);
+    ASSERT_TRUE(stored());
+    EXPECT_TRUE(stored()->hasOnboarded);
+    EXPECT_EQ(notices, 0);  // saved silently
+
+    // The next start of the same record greets no more.
+    delegate.reset();
+    HotKeys::reset();
+    Store::resetShared();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
+// First run or returning user, trusted or not, and the welcome's answer.
+struct LaunchCase {
+    std::string name;
+    bool onboarded = false;
+    bool trusted = false;
+    int answer = 0;
+    bool welcome = false;
+    int promptRequests = 0;
+    int promptsShown = 0;
+    bool settingsShown = false;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+
+class LaunchCases : public AppDelegateTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchCases, WelcomePromptAndSettingsFollowTheCase) {
+    const LaunchCase& c = GetParam();
+    settings().hasOnboarded = c.onboarded;
+    desktop->accessibility.trusted = c.trusted;
+    desktop->dialogs.answers.push_back(AlertAnswer{c.answer, ""});
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), c.welcome ? 1u : 0u);
+    EXPECT_EQ(desktop->accessibility.promptRequests, c.promptRequests);
+    EXPECT_EQ(desktop->accessibility.promptsShown, c.promptsShown);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showSettings"), c.settingsShown ? 1 : 0);
+    EXPECT_TRUE(settings().hasOnboarded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LaunchCases,
+                         ::testing::Values(LaunchCase{"FirstRunContinue", false, false, 0, true, 1, 1, false},
+                                           LaunchCase{"FirstRunOpenSettings", false, false, 1, true, 1, 1, true},
+                                           LaunchCase{"FirstRunAlreadyTrusted", false, true, 0, true, 1, 0, false},
+                                           LaunchCase{"ReturningUntrusted", true, false, 0, false, 1, 1, false},
+                                           LaunchCase{"ReturningTrusted", true, true, 0, false, 0, 0, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(AppDelegateTest, ASecondCopyStopsBeforeCreatingAnything) {
+    steps.anotherCopyRuns = [this] {
+        log.push_back("anotherCopyRuns");
+        return true;
+    };
+    launch();
+    EXPECT_EQ(log, (std::vector<std::string>{"anotherCopyRuns", "terminate"}));
+    EXPECT_EQ(delegate->state(), AppDelegate::State::duplicate);
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    EXPECT_TRUE(desktop->hotKeys.registrations().empty());
+    EXPECT_TRUE(desktop->dialogs.alerts.empty());
+    log.clear();
+    Store::shared().saveAndNotify();  // no observer was added
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AppDelegateTest, AnnouncedChangesRegisterHotKeysAgainAndRefreshTheIcon) {
+    returningUser();
+    launch();
+    log.clear();
+    Store::shared().save();
+    EXPECT_TRUE(log.empty());
+
+    settings().zones[0].enabled = false;
+    Runtime::paused = true;  // set behind the menu's back: only a refresh shows it
+    Store::shared().saveAndNotify();
+    EXPECT_EQ(log, std::vector<std::string>{"registerHotKeys"});
+    EXPECT_FALSE(desktop->hotKeys.registrationFor(0));
+    EXPECT_TRUE(delegate->appearsDisabled());
+
+    // The observer outlives the delegate and holds it weakly.
+    delegate.reset();
+    log.clear();
+    Store::shared().saveAndNotify();
+    EXPECT_EQ(log, std::vector<std::string>{"registerHotKeys"});
+}
+
+TEST_F(AppDelegateTest, ExitStopsTheDragTrackerOnceAndReopenShowsSettings) {
+    returningUser();
+    launch();
+    log.clear();
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen());
+    delegate->applicationWillTerminate();
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(log, (std::vector<std::string>{"showSettings", "stopDragTracker"}));
+    EXPECT_EQ(delegate->state(), AppDelegate::State::terminating);
+}
+
+TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
+    returningUser();
+    launch();
+    QMenu* menu = open();
+    EXPECT_EQ(lines(menu).size(), 16u);
+    EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
+    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Opt+3)")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Center   (Ctrl+Opt+C)")->data().toInt(), 14);
+    EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
+    EXPECT_EQ(item(menu, "Settings...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(item(menu, "Quit Mavelorn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 9u);
+
+    settings().zones[1].enabled = false;
+    settings().userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 100, 100)})}};
+    desktop->accessibility.trusted = false;
+    open();
+    const auto rows = lines(menu);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
+              (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
+                                        "Grant Accessibility access...", "---", "Snap to Zone 1   (Ctrl+Opt+1)"}));
+    EXPECT_EQ(item(menu, "Snap to Zone 2   (Ctrl+Opt+2)"), nullptr);
+    EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
+}
+
+TEST_F(AppDelegateTest, PauseDimsTheIconAndChecksItsRowUntilChosenAgain) {
+    returningUser();
+    launch();
+    const int bright = highestAlpha(delegate->statusItem()->icon());
+    open();
+    choose("Pause Mavelorn");
+    EXPECT_TRUE(Runtime::paused);
+    EXPECT_TRUE(delegate->appearsDisabled());
+    EXPECT_LT(highestAlpha(delegate->statusItem()->icon()), bright / 2);
+    EXPECT_TRUE(item(open(), "Pause Mavelorn")->isChecked());
+    EXPECT_FALSE(stored() && stored() != settings());  // nothing saved
+
+    choose("Pause Mavelorn");
+    EXPECT_FALSE(Runtime::paused);
+    EXPECT_FALSE(delegate->appearsDisabled());
+    EXPECT_EQ(highestAlpha(delegate->statusItem()->icon()), bright);
+    EXPECT_FALSE(item(open(), "Pause Mavelorn")->isChecked());
+}
+
+TEST_F(AppDelegateTest, ChoosingALayoutMakesItCurrentAnnouncesItAndRefreshesTheSettings) {
+    returningUser();
+    settings().userLayouts = {Layout{"My halves", {Presets::all()[1].zones[0], Presets::all()[1].zones[1]}}};
+    launch();
+    open();
+    log.clear();
+    choose("My halves");
+    EXPECT_EQ(settings().zones, Presets::all()[1].zones);
+    EXPECT_EQ(log, (std::vector<std::string>{"registerHotKeys", "refreshSettings"}));
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->zones, Presets::all()[1].zones);
+    QMenu* menu = open();
+    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_TRUE(item(menu, "My halves")->isChecked());
+    EXPECT_FALSE(item(menu, "Thirds")->isChecked());
+}
+
+TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
+    returningUser();
+    desktop->accessibility.trusted = false;
+    launch();
+    open();
+    log.clear();
+    const int promptsBefore = desktop->accessibility.promptsShown;
+    choose("Grant Accessibility access...");
+    EXPECT_EQ(desktop->accessibility.promptsShown, promptsBefore + 1);
+    EXPECT_EQ(
+        desktop->workspace.openedURLs,
+        std::vector<std::string>{"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"});
+    choose("Settings...");
+    choose("Check for updates...");
+    choose("Quit Mavelorn");
+    EXPECT_EQ(log, (std::vector<std::string>{"showSettings", "checkForUpdates", "terminate"}));
+}
+
+TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLater) {
+    returningUser();
+    auto& first = openFocusedWindow(editor, start);
+    auto& second = openWindow(terminal, start);
+    launch();
+    open();
+    choose("Snap to Zone 1   (Ctrl+Opt+1)");
+    EXPECT_EQ(first.frame, start);  // the handler returns at once
+    desktop->advance(0.14);
+    focus(second);  // the menu has closed and the focus went back
+    desktop->advance(0.02);
+    EXPECT_EQ(first.frame, start);
+    EXPECT_EQ(second.frame, (Rect{0, 25, 480, 438}));  // zone 1 of the fresh layout
+}
+
+TEST_F(AppDelegateTest, TagsOutOfRangeDoNothing) {
+    returningUser();
+    settings().userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 100, 100)})}};
+    launch();
+    log.clear();
+    const auto zones = settings().zones;
+    const std::size_t pending = desktop->queue.pending();
+    for (int tag : {-1, ActionID::count, 1000}) delegate->runMenuAction(tag);
+    for (int tag : {-1, static_cast<int>(Presets::all().size()), 1001, 5000}) delegate->applyLayout(tag);
+    EXPECT_EQ(desktop->queue.pending(), pending);
+    EXPECT_EQ(settings().zones, zones);
+    EXPECT_TRUE(log.empty());
+    delegate->applyLayout(1000);  // the last valid tag still works
+    EXPECT_EQ(settings().zones, settings().userLayouts[0].zones);
+}
+
+TEST_F(AppDelegateTest, TheIconIsTheFirstGlyphThereIsOrTheTitleMV) {
+    returningUser();
+    std::vector<std::string> asked;
+    delegate = std::make_unique<AppDelegate>(steps);
+    delegate->symbolImage = [&](const std::string& name) {
+        asked.push_back(name);
+        return name == "rectangle.3.group" ? QIcon() : StatusIcon::symbol(name);
+    };
+    delegate->refreshStatusIcon();  // before launch there is no icon to set
+    EXPECT_TRUE(asked.empty());
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(asked, (std::vector<std::string>{"rectangle.3.group", "square.grid.2x2"}));
+    EXPECT_TRUE(delegate->title().isEmpty());
+    EXPECT_EQ(delegate->statusItem()->toolTip(), "Mavelorn");
+
+    delegate->symbolImage = [](const std::string&) { return QIcon(); };
+    delegate->refreshStatusIcon();
+    EXPECT_EQ(delegate->title(), "MV");
+    EXPECT_EQ(delegate->statusItem()->toolTip(), "MV");
+    EXPECT_FALSE(delegate->statusItem()->icon().isNull());
+}
+
+}  // namespace
+}  // namespace mavelorn

@@ -1,0 +1,225 @@
+// The tray menu's rows: zones shown while enabled, shortcut suffixes, the submenus, marks and trust.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/status_menu.h"
+#include "model/presets.h"
+#include "model/store.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+using StatusMenu::Handler;
+using StatusMenu::Item;
+
+// One row as a line: "---" for a separator, else the title with the marks that matter.
+std::string line(const Item& i) {
+    if (i.separator) return "---";
+    std::string s = i.title;
+    if (i.checked) s += " [on]";
+    if (!i.enabled) s += " [off]";
+    if (!i.submenu.empty()) s += " >";
+    return s;
+}
+
+std::vector<std::string> lines(const std::vector<Item>& items) {
+    std::vector<std::string> out;
+    for (const Item& i : items) out.push_back(line(i));
+    return out;
+}
+
+const Item& find(const std::vector<Item>& items, const std::string& title) {
+    for (const Item& i : items)
+        if (i.title == title) return i;
+    throw std::runtime_error("no row " + title);
+}
+
+class StatusMenuTest : public test::SimTest {};
+
+TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
+    const auto items = StatusMenu::contents();
+    EXPECT_EQ(lines(items), (std::vector<std::string>{
+                                "Mavelorn " + Config::version() + " [off]",
+                                "---",
+                                "Snap to Zone 1   (Ctrl+Opt+1)",
+                                "Snap to Zone 2   (Ctrl+Opt+2)",
+                                "Snap to Zone 3   (Ctrl+Opt+3)",
+                                "Snap to Zone 4   (Ctrl+Opt+4)",
+                                "Snap to Zone 5   (Ctrl+Opt+5)",
+                                "Arrange windows into zones",
+                                "Move window >",
+                                "Layouts >",
+                                "---",
+                                "Pause Mavelorn",
+                                "Settings...",
+                                "Check for updates...",
+                                "---",
+                                "Quit Mavelorn",
+                            }));
+    // Handlers, tags and key equivalents of the rows that run something.
+    EXPECT_EQ(items[2].handler, Handler::runMenuAction);
+    EXPECT_EQ(items[2].tag, 0);
+    EXPECT_EQ(items[6].tag, 4);
+    const Item& arrange = find(items, "Arrange windows into zones");
+    EXPECT_EQ(arrange.handler, Handler::runMenuAction);
+    EXPECT_EQ(arrange.tag, 18);
+    EXPECT_EQ(find(items, "Pause Mavelorn").handler, Handler::togglePause);
+    EXPECT_EQ(find(items, "Settings...").handler, Handler::openSettings);
+    EXPECT_EQ(find(items, "Settings...").keyEquivalent, ",");
+    EXPECT_EQ(find(items, "Check for updates...").handler, Handler::checkUpdates);
+    EXPECT_EQ(find(items, "Quit Mavelorn").handler, Handler::quit);
+    EXPECT_EQ(find(items, "Quit Mavelorn").keyEquivalent, "q");
+    for (const Item& i : items) {
+        if (i.handler != Handler::runMenuAction) {
+            EXPECT_EQ(i.tag, 0) << i.title;
+        }
+    }
+}
+
+TEST_F(StatusMenuTest, MoveWindowHoldsTheFixedActionsWithTheirShortcuts) {
+    settings().bindings.erase("center");
+    const auto items = StatusMenu::contents();
+    const Item& move = find(items, "Move window");
+    EXPECT_EQ(move.handler, Handler::none);
+    std::vector<std::pair<std::string, int>> rows;
+    for (const Item& i : move.submenu) {
+        EXPECT_EQ(i.handler, Handler::runMenuAction);
+        rows.emplace_back(i.title, i.tag);
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
+                        {"Left half   (Ctrl+Opt+Left)", 9},
+                        {"Right half   (Ctrl+Opt+Right)", 10},
+                        {"Top half   (Ctrl+Opt+Up)", 11},
+                        {"Bottom half   (Ctrl+Opt+Down)", 12},
+                        {"Maximize   (Ctrl+Opt+Return)", 13},
+                        {"Center", 14},
+                        {"Restore previous size   (Ctrl+Opt+Delete)", 15},
+                        {"Move to next display   (Ctrl+Opt+Cmd+Right)", 16},
+                        {"Move to previous display   (Ctrl+Opt+Cmd+Left)", 17},
+                    }));
+}
+
+// A state of the settings, the pause flag or trust, and the top rows that follow from it.
+struct TopRowsCase {
+    std::string name;
+    std::function<void(sim::SimDesktop&, AppSettings&)> setUp;
+    std::vector<std::string> firstRows;  // from the second row on
+};
+
+void PrintTo(const TopRowsCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusMenuTopRows : public test::SimTest, public ::testing::WithParamInterface<TopRowsCase> {};
+
+TEST_P(StatusMenuTopRows, RowsFollowTheState) {
+    GetParam().setUp(*desktop, settings());
+    auto all = lines(StatusMenu::contents());
+    all.erase(all.begin());
+    all.resize(GetParam().firstRows.size());
+    EXPECT_EQ(all, GetParam().firstRows);
+}
+
+std::vector<TopRowsCase> topRowsCases() {
+    return {
+        {"AllZonesDisabled",
+         [](sim::SimDesktop&, AppSettings& s) {
+             for (Zone& z : s.zones) z.enabled = false;
+         },
+         {"---", "Arrange windows into zones", "Move window >"}},
+        {"OnlySomeZonesEnabled",
+         [](sim::SimDesktop&, AppSettings& s) {
+             s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
+             s.zones[7] = Presets::z(50, 0, 50, 100);
+         },
+         {"---", "Snap to Zone 1   (Ctrl+Opt+1)", "Snap to Zone 8   (Ctrl+Opt+8)", "Arrange windows into zones"}},
+        {"ZoneWithoutShortcutShowsItsBareTitle",
+         [](sim::SimDesktop&, AppSettings&) { Store::shared().setBinding(std::nullopt, ActionID::zone2); },
+         {"---", "Snap to Zone 1   (Ctrl+Opt+1)", "Snap to Zone 2", "Snap to Zone 3   (Ctrl+Opt+3)"}},
+        {"ArrangeNeverShowsItsShortcut",
+         [](sim::SimDesktop&, AppSettings& s) {
+             for (Zone& z : s.zones) z.enabled = false;
+             Store::shared().setBinding(Binding{0, CarbonMod::control | CarbonMod::option}, ActionID::arrangeAll);
+         },
+         {"---", "Arrange windows into zones", "Move window >"}},
+        {"UntrustedAddsTheGrantRowBetweenSeparators",
+         [](sim::SimDesktop& d, AppSettings& s) {
+             d.accessibility.trusted = false;
+             for (Zone& z : s.zones) z.enabled = false;
+         },
+         {"---", "Grant Accessibility access...", "---", "Arrange windows into zones"}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StatusMenuTopRows, ::testing::ValuesIn(topRowsCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(StatusMenuTest, GrantRowRunsTheGrantHandlerAndGoesOnceTrusted) {
+    desktop->accessibility.trusted = false;
+    EXPECT_EQ(StatusMenu::contents()[2].handler, Handler::grantAccess);
+    desktop->accessibility.trusted = true;
+    EXPECT_EQ(lines(StatusMenu::contents())[1], "---");
+    EXPECT_NE(lines(StatusMenu::contents())[2], "---");
+}
+
+TEST_F(StatusMenuTest, PauseRowIsCheckedExactlyWhilePaused) {
+    Runtime::paused = true;
+    EXPECT_TRUE(find(StatusMenu::contents(), "Pause Mavelorn").checked);
+    Runtime::paused = false;
+    EXPECT_FALSE(find(StatusMenu::contents(), "Pause Mavelorn").checked);
+}
+
+TEST_F(StatusMenuTest, LayoutsWithoutUserLayoutsAreThePresetsAlone) {
+    const auto items = StatusMenu::contents();
+    const Item& layouts = find(items, "Layouts");
+    ASSERT_EQ(layouts.submenu.size(), Presets::all().size());
+    for (std::size_t i = 0; i < layouts.submenu.size(); ++i) {
+        const Item& row = layouts.submenu[i];
+        EXPECT_FALSE(row.separator);
+        EXPECT_EQ(row.title, Presets::all()[i].name);
+        EXPECT_EQ(row.tag, static_cast<int>(i));
+        EXPECT_EQ(row.handler, Handler::applyLayout);
+        // The fresh zones are the first preset's.
+        EXPECT_EQ(row.checked, i == 0) << row.title;
+    }
+}
+
+TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndShareTheMarkWithAnEqualPreset) {
+    const Layout& halves = Presets::all()[1];
+    // Stored unpadded, it still equals the preset once padded.
+    settings().userLayouts = {Layout{"Desk", {Presets::z(0, 0, 100, 100)}},
+                              Layout{"My halves", {halves.zones[0], halves.zones[1]}}};
+    settings().zones = halves.zones;
+    const auto sub = find(StatusMenu::contents(), "Layouts").submenu;
+    ASSERT_EQ(sub.size(), Presets::all().size() + 3);
+    EXPECT_TRUE(sub[Presets::all().size()].separator);
+    const Item& desk = sub[Presets::all().size() + 1];
+    const Item& mine = sub[Presets::all().size() + 2];
+    EXPECT_EQ(desk.title, "Desk");
+    EXPECT_EQ(desk.tag, 1000);
+    EXPECT_EQ(mine.tag, 1001);
+    std::vector<std::string> marked;
+    for (const Item& i : sub)
+        if (i.checked) marked.push_back(i.title);
+    EXPECT_EQ(marked, (std::vector<std::string>{"Halves", "My halves"}));
+}
+
+TEST_F(StatusMenuTest, ZonesThatDifferInOneValueCarryNoMark) {
+    const auto marked = [] {
+        int n = 0;
+        const auto items = StatusMenu::contents();
+        for (const Item& i : find(items, "Layouts").submenu) n += i.checked;
+        return n;
+    };
+    settings().zones[4].h -= 0.5;
+    EXPECT_EQ(marked(), 0);
+    settings().zones = Presets::all()[0].zones;
+    settings().zones[8].enabled = true;  // a padding zone switched on is a different layout
+    EXPECT_EQ(marked(), 0);
+}
+
+}  // namespace
+}  // namespace mavelorn
