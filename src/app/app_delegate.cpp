@@ -9,10 +9,14 @@
 
 #include "app/permissions.h"
 #include "app/status_icon.h"
+#include "app/updater.h"
+#include "appplacer/app_placer.h"
+#include "dragsnap/drag_snap.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
 #include "platform/services.h"
+#include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
 
 namespace mavelorn {
@@ -43,6 +47,13 @@ void call(const std::function<void()>& step) {
 LaunchSteps LaunchSteps::real() {
     LaunchSteps s;
     s.registerHotKeys = HotKeys::registerAll;
+    s.startDragTracker = [] { DragSnap::shared().start(); };
+    s.stopDragTracker = [] { DragSnap::shared().stop(); };
+    s.startAppPlacer = [] { AppPlacer::shared().start(); };
+    s.checkIfDue = Updater::checkIfDue;
+    s.checkForUpdates = [] { Updater::check(true); };
+    s.showSettings = [] { SettingsWindowController::shared().show(); };
+    s.refreshSettings = [] { SettingsWindowController::shared().refreshAll(); };
     s.terminate = [] { QCoreApplication::quit(); };
     return s;
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,9 +15,12 @@
 
 #include "app/app_delegate.h"
 #include "app/status_icon.h"
+#include "appplacer/app_placer.h"
+#include "dragsnap/drag_snap.h"
 #include "model/presets.h"
 #include "model/settings.h"
 #include "model/store.h"
+#include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
 #include "support/sim_fixture.h"
 
@@ -72,6 +77,7 @@ class AppDelegateTest : public test::SimTest {
 protected:
     AppDelegateTest() {
         HotKeys::reset();
+        AppPlacer::resetShared();
         addPrimaryScreen();
         addApp(editor, "org.sample.editor");
         addApp(terminal, "org.sample.terminal");
@@ -93,6 +99,8 @@ protected:
     }
     ~AppDelegateTest() override {
         delegate.reset();
+        DragSnap::shared().stop();  // its monitors belong to this test's desktop
+        AppPlacer::resetShared();
         HotKeys::reset();
     }
 
@@ -147,7 +155,14 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderWithTheTrayIconFirst) {
                                              "checkIfDue", "alert " + welcomeTitle}));
     EXPECT_TRUE(iconBeforeHotKeys);
     EXPECT_EQ(delegate->state(), AppDelegate::State::running);
+    // Each step reached the real service.
     EXPECT_FALSE(desktop->hotKeys.registrations().empty());
+    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 3u);
+    EXPECT_EQ(AppPlacer::shared().observers().size(), 2u);
+    EXPECT_EQ(desktop->urlLoader.requests.size(), 1u);
+
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 0u);
 }
 
 TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
@@ -338,6 +353,29 @@ TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
     choose("Check for updates...");
     choose("Quit Mavelorn");
     EXPECT_EQ(log, (std::vector<std::string>{"showSettings", "checkForUpdates", "terminate"}));
+}
+
+TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommands) {
+    returningUser();
+    steps.showSettings = LaunchSteps::real().showSettings;
+    launch();
+    open();
+    choose("Settings...");
+    QWidget* window = SettingsWindowController::shared().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    // Reopening shows the same window again.
+    delegate->applicationShouldHandleReopen();
+    EXPECT_TRUE(window->isVisible());
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(log.back(), "terminate");
+    SettingsWindowController::resetShared();
 }
 
 TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLater) {
