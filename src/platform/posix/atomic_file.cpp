@@ -49,7 +49,9 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, mode
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int saved = errno;  // the cause, for the caller's message
         ::unlink(tmp.c_str());
+        errno = saved;
         return false;
     }
     // The rename itself must reach the disk too.

@@ -8,7 +8,7 @@
 namespace mavelorn::posix {
 
 // Writes a temporary file in the same folder, flushes it to disk and renames it over path.
-// On failure the old file stays as it was and the temporary file is removed.
+// On failure the old file stays as it was, the temporary file is removed and errno tells why.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode);
 std::optional<std::string> readFile(const std::string& path);
 // Creates the folder and its missing parents with the given mode; true when it exists afterwards.
