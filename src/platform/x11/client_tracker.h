@@ -1,0 +1,103 @@
+// The managed client windows: their keys, owners, and the notices their coming and going gives.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/accessibility.h"
+#include "platform/workspace.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/window_facts.h"
+
+namespace mavelorn::x11 {
+
+// Element references: a window's is its key, (counter << 32) | XID, with a counter the
+// tracker assigns when it first sees the window, so a later window with a reused XID never
+// shares a key with an old one. Applications and the system-wide element have tag bits.
+namespace ElementRef {
+inline constexpr std::uint64_t applicationTag = 1ull << 63;
+inline constexpr std::uint64_t systemWide = 1ull << 62;
+inline bool isApplication(std::uint64_t r) { return (r & applicationTag) != 0; }
+inline Element application(Pid pid) { return {applicationTag | static_cast<std::uint32_t>(pid)}; }
+inline Pid pidOf(std::uint64_t r) { return static_cast<Pid>(static_cast<std::uint32_t>(r)); }
+}  // namespace ElementRef
+
+struct ClientChange {
+    enum Kind { launched, activated, terminated, windowCreated } kind = launched;
+    Pid pid = 0;
+    RunningApp app;  // the application as last seen (also for terminated)
+    Element window;  // for windowCreated
+};
+
+class ClientTracker {
+public:
+    explicit ClientTracker(Connection& conn);
+    ClientTracker(const ClientTracker&) = delete;
+    ClientTracker& operator=(const ClientTracker&) = delete;
+
+    // The element of a window, tracking it from now on.
+    Element elementFor(xcb_window_t window);
+    // The window of an element while that very window exists; absent for anything else.
+    std::optional<xcb_window_t> windowOf(Element element) const;
+
+    // Fresh from the server; empty when unreadable.
+    std::vector<xcb_window_t> clientList(double timeout);
+    std::vector<xcb_window_t> stackingTopFirst(double timeout);
+    xcb_window_t activeWindow(double timeout);
+    std::optional<std::uint32_t> currentDesktop(double timeout);
+
+    // Owner and class, remembered per window once read.
+    std::optional<Pid> pidOf(xcb_window_t window, double timeout);
+
+    // Running applications computed from the current client list, in the order of their
+    // first window.
+    std::vector<RunningApp> applications(double timeout);
+
+    // Told about every change, during the event pump: observers only queue their deliveries.
+    void observe(std::function<void(const ClientChange&)> observer) { observers_.push_back(std::move(observer)); }
+    // Told when a tracked window reports a new geometry or a strut change, during the pump.
+    void onConfigured(std::function<void(xcb_window_t)> f) { configured_.push_back(std::move(f)); }
+    void onStrutsChanged(std::function<void()> f) { strutsChanged_.push_back(std::move(f)); }
+    void onForgotten(std::function<void(std::uint64_t key)> f) { forgotten_.push_back(std::move(f)); }
+
+    // Number of geometry reports and of property changes seen for a window so far.
+    std::uint64_t configureCount(xcb_window_t window) const;
+    std::uint64_t propertyCount(xcb_window_t window) const;
+
+private:
+    struct Tracked {
+        std::uint32_t counter = 0;
+        unsigned int since = 0;  // sequence of the request that started the tracking
+        std::optional<Pid> pid;
+        bool pidRead = false;
+        std::uint64_t configures = 0;
+        std::uint64_t properties = 0;
+    };
+
+    void onEvent(const xcb_generic_event_t& ev);
+    void forget(xcb_window_t window);
+    void clientListChanged();
+    void activeChanged();
+    std::map<Pid, RunningApp> appsOf(const std::vector<xcb_window_t>& clients, const std::vector<WindowFacts>& facts);
+    void notify(const ClientChange& change);
+
+    Connection& conn_;
+    std::unordered_map<xcb_window_t, Tracked> tracked_;
+    std::uint32_t nextCounter_ = 0;
+    std::vector<xcb_window_t> snapshot_;
+    std::map<Pid, RunningApp> apps_;
+    std::optional<Pid> activePid_;
+    std::vector<std::function<void(const ClientChange&)>> observers_;
+    std::vector<std::function<void(xcb_window_t)>> configured_;
+    std::vector<std::function<void()>> strutsChanged_;
+    std::vector<std::function<void(std::uint64_t)>> forgotten_;
+};
+
+}  // namespace mavelorn::x11

@@ -1,0 +1,118 @@
+// The backend's own xcb connection: bounded replies, the event pump and top-level delivery.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/x11/atoms.h"
+
+namespace mavelorn::x11 {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename R>
+using Reply = std::unique_ptr<R, FreeDeleter>;
+
+// One bound shared by the requests of an operation: made from seconds, it counts down.
+class Deadline {
+public:
+    Deadline(double seconds);  // NOLINT: a number of seconds is a deadline from now
+    double left() const;
+
+private:
+    std::chrono::steady_clock::time_point at_;
+};
+
+class Connection {
+public:
+    // Connects to display (or $DISPLAY when empty); null and a readable reason on failure.
+    static std::unique_ptr<Connection> open(const std::string& display, std::string* error);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    xcb_connection_t* raw() const { return c_; }
+    xcb_window_t root() const { return root_; }
+    const xcb_screen_t* screen() const { return screen_; }
+    xcb_atom_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
+    bool lost() const { return lost_; }
+
+    // Bound of a blocking request when the caller names none.
+    double defaultTimeout = 1.0;
+
+    // Waits at most timeout seconds for the reply of a request; null on an X error, on the
+    // time-out (the late reply is discarded) and on a dead connection.
+    template <typename R>
+    Reply<R> reply(unsigned int sequence, const Deadline& deadline, std::uint8_t* errorCode = nullptr) {
+        return Reply<R>(static_cast<R*>(awaitReply(sequence, deadline.left(), errorCode)));
+    }
+    // For a checked request without reply: 0 when it succeeded, the X error code otherwise;
+    // absent when no answer came within the bound.
+    std::optional<std::uint8_t> check(xcb_void_cookie_t cookie, double timeout);
+    // One round trip: everything sent before has been answered (within the bound).
+    bool sync(double timeout);
+    void flush();
+
+    // Bookkeeping listeners see every event while the pump runs; they never call out to
+    // the seams' users, so they are safe inside any blocking wait.
+    using Listener = std::function<void(const xcb_generic_event_t&)>;
+    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+    // Work for the seams' users (handlers, notices) runs only from the event loop, in order.
+    void post(std::function<void()> delivery);
+
+    // Processes the events already read (and those on the socket when readSocket); never
+    // nested, so a wait inside a listener does not re-enter the pump.
+    void pump(bool readSocket);
+    // Pumps until done() holds or timeout seconds passed; false on the time-out.
+    bool waitUntil(const std::function<bool()>& done, double timeout);
+
+    // What happens when the server goes away; by default a message on stderr and exit(1).
+    void setLossHandler(std::function<void()> handler) { lossHandler_ = std::move(handler); }
+
+    struct Extension {
+        bool present = false;
+        std::uint8_t opcode = 0;
+        std::uint8_t firstEvent = 0;
+    };
+    Extension randr, xinput;
+
+private:
+    Connection() = default;
+    bool setUp(std::string* error);
+    void* awaitReply(unsigned int sequence, double timeout, std::uint8_t* errorCode);
+    bool pollFd(double seconds);
+    void onReadable();
+    void scheduleDelivery();
+    void deliverPending();
+    void connectionLost();
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    const xcb_screen_t* screen_ = nullptr;
+    int fd_ = -1;
+    std::vector<xcb_atom_t> atoms_;
+    std::vector<Listener> listeners_;
+    std::deque<std::function<void()>> pending_;
+    bool pumping_ = false;
+    bool deliveryScheduled_ = false;
+    bool lost_ = false;
+    std::function<void()> lossHandler_;
+    std::string displayName_;
+    QObject context_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace mavelorn::x11

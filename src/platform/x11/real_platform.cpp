@@ -1,0 +1,82 @@
+// The one place that knows which real piece stands behind each seam.
+#include "platform/x11/real_platform.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include "platform/x11/real_platform_parts.h"
+
+namespace mavelorn::x11 {
+
+namespace {
+
+std::string ownExecutable() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const std::string& display) {
+    auto conn = Connection::open(display, error);
+    if (!conn) return nullptr;
+    std::unique_ptr<RealPlatform> p(new RealPlatform());
+    p->parts_ = std::make_unique<Parts>();
+    Parts& s = *p->parts_;
+    s.conn = std::move(conn);
+    Connection& c = *s.conn;
+    s.tracker = std::make_unique<ClientTracker>(c);
+    s.screens = std::make_unique<X11Screens>(c, *s.tracker);
+    s.accessibility = std::make_unique<X11Accessibility>(c, *s.tracker, *s.screens);
+    s.workspace = std::make_unique<X11Workspace>(c, *s.tracker);
+    s.windowList = std::make_unique<X11WindowList>(c, *s.tracker, *s.screens);
+    s.hotKeys = std::make_unique<X11HotKeyCenter>(c);
+    X11HotKeyCenter* keys = s.hotKeys.get();
+    s.keyMonitor = std::make_unique<qt::QtKeyMonitor>([keys](std::uint32_t scanCode) -> std::optional<std::uint32_t> {
+        if (scanCode > 255) return std::nullopt;
+        const xcb_keysym_t sym = keys->unshiftedKeysym(static_cast<xcb_keycode_t>(scanCode));
+        if (!sym) return std::nullopt;
+        return sym;
+    });
+    qt::QtKeyMonitor* km = s.keyMonitor.get();
+    s.eventMonitors = std::make_unique<X11EventMonitors>(
+        c, *s.screens,
+        LocalKeySource{
+            [km](MonitorToken t, std::function<bool(const KeyEvent&)> h) { return km->add(t, std::move(h)); },
+            [km](MonitorToken t) { km->remove(t); }});
+    s.mainQueue = std::make_unique<qt::QtMainQueue>();
+    s.clock = std::make_unique<qt::SystemClock>();
+    s.defaults = std::make_unique<posix::FileDefaults>();
+    s.notifications = std::make_unique<NotificationCenter>();
+    s.loginItems = std::make_unique<posix::XdgAutostart>(ownExecutable());
+
+    p->previous_ = services();
+    Services& sv = services();
+    sv.screens = s.screens.get();
+    sv.accessibility = s.accessibility.get();
+    sv.workspace = s.workspace.get();
+    sv.windowList = s.windowList.get();
+    sv.hotKeys = s.hotKeys.get();
+    sv.eventMonitors = s.eventMonitors.get();
+    sv.mainQueue = s.mainQueue.get();
+    sv.clock = s.clock.get();
+    sv.defaults = s.defaults.get();
+    sv.notifications = s.notifications.get();
+    sv.loginItems = s.loginItems.get();
+    // The URL loader, the dialogs and the overlay come from the widgets' side and are set
+    // there; what was installed for them stays.
+    return p;
+}
+
+RealPlatform::~RealPlatform() {
+    services() = previous_;
+    parts_.reset();
+}
+
+void RealPlatform::setUrlOpener(std::function<bool(const std::string&)> opener) {
+    parts_->workspace->setUrlOpener(std::move(opener));
+}
+
+}  // namespace mavelorn::x11

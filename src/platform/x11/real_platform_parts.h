@@ -1,0 +1,58 @@
+// The pieces of the real platform, for the code that wires them and for the desktop tests.
+#pragma once
+
+#include <memory>
+
+#include "platform/notification_center.h"
+#include "platform/posix/file_defaults.h"
+#include "platform/posix/xdg_autostart.h"
+#include "platform/qt/qt_key_monitor.h"
+#include "platform/qt/qt_main_queue.h"
+#include "platform/x11/client_tracker.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/real_platform.h"
+#include "platform/x11/x11_accessibility.h"
+#include "platform/x11/x11_event_monitors.h"
+#include "platform/x11/x11_hot_key_center.h"
+#include "platform/x11/x11_screens.h"
+#include "platform/x11/x11_window_list.h"
+#include "platform/x11/x11_workspace.h"
+
+namespace mavelorn::x11 {
+
+struct RealPlatform::Parts {
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<ClientTracker> tracker;
+    std::unique_ptr<X11Screens> screens;
+    std::unique_ptr<X11Accessibility> accessibility;
+    std::unique_ptr<X11Workspace> workspace;
+    std::unique_ptr<X11WindowList> windowList;
+    std::unique_ptr<X11HotKeyCenter> hotKeys;
+    std::unique_ptr<qt::QtKeyMonitor> keyMonitor;
+    std::unique_ptr<X11EventMonitors> eventMonitors;
+    std::unique_ptr<qt::QtMainQueue> mainQueue;
+    std::unique_ptr<qt::SystemClock> clock;
+    std::unique_ptr<posix::FileDefaults> defaults;
+    std::unique_ptr<NotificationCenter> notifications;
+    std::unique_ptr<posix::XdgAutostart> loginItems;
+
+    // Torn down in the reverse order of making, the connection last.
+    ~Parts() {
+        loginItems.reset();
+        notifications.reset();
+        defaults.reset();
+        clock.reset();
+        mainQueue.reset();
+        eventMonitors.reset();
+        keyMonitor.reset();
+        hotKeys.reset();
+        windowList.reset();
+        workspace.reset();
+        accessibility.reset();
+        screens.reset();
+        tracker.reset();
+        conn.reset();
+    }
+};
+
+}  // namespace mavelorn::x11

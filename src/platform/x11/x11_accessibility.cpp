@@ -1,0 +1,350 @@
+// Reads answer from the server within the element's time-out; frames are set through the
+// window manager and return once the window reports its new geometry or after a short bound.
+#include "platform/x11/x11_accessibility.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/x11/window_facts.h"
+
+namespace mavelorn::x11 {
+
+namespace {
+
+// X coordinates are 16-bit; a value out of range or not finite cannot be asked for.
+std::optional<int> coordinate(double v, int lo, int hi) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return static_cast<int>(std::clamp(std::round(v), double(lo), double(hi)));
+}
+
+}  // namespace
+
+bool windowManagerRunning(Connection& conn, double timeout) {
+    PropertyBatch b(conn, timeout);
+    const auto i = b.add(conn.root(), conn.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
+    b.run();
+    const auto check = b.get(i).first();
+    if (!check || *check == XCB_WINDOW_NONE) return false;
+    PropertyBatch c(conn, timeout);
+    const auto j = c.add(*check, conn.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
+    c.run();
+    // A stale property left by a window manager that died names a window that is gone.
+    return c.get(j).first() == check;
+}
+
+X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11Screens& screens)
+    : conn_(conn), tracker_(tracker), screens_(screens) {
+    tracker_.observe([this](const ClientChange& change) {
+        if (change.kind != ClientChange::windowCreated) return;
+        // Observers are looked up when the notice is delivered, so one made by a launch
+        // notice just before hears about the application's first window.
+        conn_.post([this, pid = change.pid, window = change.window] {
+            std::vector<ObserverId> due;
+            for (const auto& [id, o] : observers_)
+                if (o.pid == pid && o.windowCreated) due.push_back(id);
+            for (ObserverId id : due)
+                if (auto it = observers_.find(id); it != observers_.end()) {
+                    auto callback = it->second.callback;
+                    callback(window, "AXWindowCreated");
+                }
+        });
+    });
+    tracker_.onForgotten([this](std::uint64_t key) { timeouts_.erase(key); });
+}
+
+double X11Accessibility::timeoutFor(Element element) const {
+    if (auto it = timeouts_.find(element.ref); it != timeouts_.end()) return it->second;
+    return globalTimeout_.value_or(conn_.defaultTimeout);
+}
+
+AXError X11Accessibility::setMessagingTimeout(Element element, double seconds) {
+    if (!element || !std::isfinite(seconds) || seconds < 0) return AXError::illegalArgument;
+    // Zero restores the default, as on the system-wide element it sets the default itself.
+    if (element.ref == ElementRef::systemWide) {
+        globalTimeout_ = seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+    } else if (seconds == 0) {
+        timeouts_.erase(element.ref);
+    } else {
+        if (!ElementRef::isApplication(element.ref) && !tracker_.windowOf(element)) return AXError::invalidElement;
+        timeouts_[element.ref] = seconds;
+    }
+    return AXError::success;
+}
+
+std::vector<xcb_window_t> X11Accessibility::windowsOf(Pid pid, double t) {
+    std::vector<xcb_window_t> out;
+    // Owners are remembered per window, so usually no request is needed beyond the list.
+    for (xcb_window_t w : tracker_.clientList(t)) {
+        tracker_.elementFor(w);
+        if (tracker_.pidOf(w, t) == pid) out.push_back(w);
+    }
+    return out;
+}
+
+AXRead X11Accessibility::copyAttribute(Element element, const std::string& attribute) {
+    if (!element) return {AXError::illegalArgument, std::nullopt};
+    const double t = timeoutFor(element);
+    if (element.ref == ElementRef::systemWide) {
+        if (attribute == "AXFocusedApplication") {
+            const xcb_window_t active = tracker_.activeWindow(t);
+            if (auto pid = active ? tracker_.pidOf(active, t) : std::nullopt)
+                return {AXError::success, AXValue{ElementRef::application(*pid)}};
+            return {AXError::noValue, std::nullopt};
+        }
+        return {AXError::attributeUnsupported, std::nullopt};
+    }
+    if (ElementRef::isApplication(element.ref)) return readApplication(ElementRef::pidOf(element.ref), attribute, t);
+    const auto window = tracker_.windowOf(element);
+    if (!window) return {AXError::invalidElement, std::nullopt};
+    return readWindow(*window, element, attribute, t);
+}
+
+AXRead X11Accessibility::readApplication(Pid pid, const std::string& attribute, double t) {
+    if (attribute == "AXRole") return {AXError::success, AXValue{std::string("AXApplication")}};
+    if (attribute == "AXWindows") {
+        std::vector<Element> out;
+        for (xcb_window_t w : windowsOf(pid, t)) out.push_back(tracker_.elementFor(w));
+        return {AXError::success, AXValue{out}};
+    }
+    if (attribute == "AXFocusedWindow") {
+        const xcb_window_t active = tracker_.activeWindow(t);
+        if (active && tracker_.pidOf(active, t) == pid) return {AXError::success, AXValue{tracker_.elementFor(active)}};
+        // Not in front: its window highest in the stacking order stands for its focus.
+        const auto mine = windowsOf(pid, t);
+        const auto stacking = tracker_.stackingTopFirst(t);
+        for (xcb_window_t w : stacking)
+            if (std::find(mine.begin(), mine.end(), w) != mine.end())
+                return {AXError::success, AXValue{tracker_.elementFor(w)}};
+        return {AXError::noValue, std::nullopt};
+    }
+    if (attribute == "AXTitle") {
+        for (const RunningApp& app : tracker_.applications(t))
+            if (app.pid == pid) return {AXError::success, AXValue{app.name}};
+        return {AXError::noValue, std::nullopt};
+    }
+    // No program here has an enhanced user interface to switch off, and so on.
+    return {AXError::attributeUnsupported, std::nullopt};
+}
+
+AXRead X11Accessibility::readWindow(xcb_window_t window, Element element, const std::string& attribute, double t) {
+    if (attribute == "AXPosition" || attribute == "AXSize") {
+        auto f = framesOf(conn_, {window}, 0, t);
+        if (f[0].facts.gone) return {AXError::invalidElement, std::nullopt};
+        if (!f[0].outer) return {AXError::cannotComplete, std::nullopt};
+        const Rect r = X11Screens::toAX(screens_.origin(), *f[0].outer);
+        if (attribute == "AXPosition") return {AXError::success, AXValue{r.origin()}};
+        return {AXError::success, AXValue{r.size()}};
+    }
+    if (attribute == "AXWindow") return {AXError::success, AXValue{element}};
+    const bool kindAttribute =
+        attribute == "AXRole" || attribute == "AXSubrole" || attribute == "AXMinimized" || attribute == "AXFullScreen";
+    if (!kindAttribute && attribute != "AXTitle") return {AXError::attributeUnsupported, std::nullopt};
+
+    auto facts = readFacts(conn_, {window}, kindAttribute ? Facts::kind : Facts::title, t);
+    const WindowFacts& f = facts[0];
+    if (f.gone) return {AXError::invalidElement, std::nullopt};
+    if (!f.exists) return {AXError::cannotComplete, std::nullopt};
+    if (attribute == "AXTitle") return {AXError::success, AXValue{f.title}};
+    if (attribute == "AXMinimized")
+        return {AXError::success, AXValue{f.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN))}};
+    if (attribute == "AXFullScreen")
+        return {AXError::success, AXValue{f.hasState(conn_.atom(Atom::_NET_WM_STATE_FULLSCREEN))}};
+    const WindowKind k = kindOf(conn_, f);
+    if (attribute == "AXRole")
+        return {AXError::success, AXValue{std::string(isApplicationWindow(k) ? "AXWindow" : "AXUnknown")}};
+    switch (k) {
+        case WindowKind::normal:
+            return {AXError::success, AXValue{std::string("AXStandardWindow")}};
+        case WindowKind::dialog:
+            return {AXError::success, AXValue{std::string("AXDialog")}};
+        case WindowKind::utility:
+        case WindowKind::menu:
+            return {AXError::success, AXValue{std::string("AXFloatingWindow")}};
+        case WindowKind::splash:
+        case WindowKind::notification:
+            return {AXError::success, AXValue{std::string("AXSystemDialog")}};
+        default:
+            return {AXError::success, AXValue{std::string("AXUnknown")}};
+    }
+}
+
+AXError X11Accessibility::setAttribute(Element element, const std::string& attribute, const AXValue& value) {
+    if (!element) return AXError::illegalArgument;
+    if (ElementRef::isApplication(element.ref) || element.ref == ElementRef::systemWide)
+        return AXError::attributeUnsupported;
+    const auto window = tracker_.windowOf(element);
+    if (!window) return AXError::invalidElement;
+    const double t = timeoutFor(element);
+    if (attribute == "AXPosition") {
+        const Point* p = std::get_if<Point>(&value);
+        return p ? setFrame(*window, element, *p, std::nullopt, t) : AXError::illegalArgument;
+    }
+    if (attribute == "AXSize") {
+        const Size* s = std::get_if<Size>(&value);
+        return s ? setFrame(*window, element, std::nullopt, *s, t) : AXError::illegalArgument;
+    }
+    return AXError::attributeUnsupported;
+}
+
+AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<Point> origin, std::optional<Size> size,
+                                   double t) {
+    const auto o = screens_.origin();
+    std::optional<int> x, y, w, h;
+    if (origin) {
+        x = coordinate(origin->x + o.x, -32768, 32767);
+        y = coordinate(origin->y + o.y, -32768, 32767);
+        if (!x || !y) return AXError::illegalArgument;
+    }
+    if (size) {
+        w = coordinate(size->width, 1, 32767);
+        h = coordinate(size->height, 1, 32767);
+        if (!w || !h) return AXError::illegalArgument;
+    }
+    const double bound = std::min(settleBound, t);
+    // Geometry reports already on their way are counted first, so only the answer to the
+    // request made next ends the wait.
+    auto reportsSoFar = [&] {
+        conn_.sync(t);
+        conn_.pump(false);
+        return tracker_.configureCount(window);
+    };
+
+    auto current = framesOf(conn_, {window}, Facts::kind, t);
+    if (current[0].facts.gone) return AXError::invalidElement;
+    if (!current[0].outer) return AXError::cannotComplete;
+
+    // A maximised window ignores new frames in most window managers: it is restored first.
+    const xcb_atom_t maxV = conn_.atom(Atom::_NET_WM_STATE_MAXIMIZED_VERT);
+    const xcb_atom_t maxH = conn_.atom(Atom::_NET_WM_STATE_MAXIMIZED_HORZ);
+    const bool wasMaxV = current[0].facts.hasState(maxV), wasMaxH = current[0].facts.hasState(maxH);
+    if (wasMaxV || wasMaxH) {
+        // The client's own size: the frame's borders change with the state on their own.
+        const XRect maximised = current[0].client.value_or(*current[0].outer);
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = window;
+        ev.type = conn_.atom(Atom::_NET_WM_STATE);
+        ev.data.data32[0] = 0;  // remove
+        ev.data.data32[1] = maxV;
+        ev.data.data32[2] = maxH;
+        ev.data.data32[3] = 2;  // from a pager-like tool, which window managers obey
+        const auto before = reportsSoFar();
+        xcb_send_event(conn_.raw(), 0, conn_.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&ev));
+        // Done when the state says so and the window has left the maximised size; a frame set
+        // before the restore is over would be undone by its last steps.
+        std::uint64_t seen = before;
+        std::uint64_t properties = tracker_.propertyCount(window);
+        conn_.waitUntil(
+            [&] {
+                if (tracker_.configureCount(window) == seen && tracker_.propertyCount(window) == properties)
+                    return false;
+                seen = tracker_.configureCount(window);
+                properties = tracker_.propertyCount(window);
+                auto f = framesOf(conn_, {window}, Facts::kind, t);
+                if (!f[0].facts.exists || !f[0].client) return true;
+                if (f[0].facts.hasState(maxV) || f[0].facts.hasState(maxH)) return false;
+                return (!wasMaxV || f[0].client->h != maximised.h) && (!wasMaxH || f[0].client->w != maximised.w);
+            },
+            t);
+        current = framesOf(conn_, {window}, Facts::kind, t);
+        if (current[0].facts.gone) return AXError::invalidElement;
+        if (!current[0].outer) return AXError::cannotComplete;
+    }
+
+    const XRect now = *current[0].outer;
+    const XRect wanted{x.value_or(now.x), y.value_or(now.y), w.value_or(now.w), h.value_or(now.h)};
+    const WindowFacts& f = current[0].facts;
+    XRect client = clientFor(wanted, f.frame, f.gtk);
+    client.w = std::max(client.w, 1);
+    client.h = std::max(client.h, 1);
+    if (current[0].client && client == *current[0].client) return AXError::success;
+
+    // The window manager places the frame's top-left corner where a north-west gravity asks.
+    const int frameX = client.x - f.frame.left;
+    const int frameY = client.y - f.frame.top;
+    const auto before = reportsSoFar();
+
+    PropertyBatch b(conn_, t);
+    const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
+    b.run();
+    if (b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW))) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = window;
+        ev.type = conn_.atom(Atom::_NET_MOVERESIZE_WINDOW);
+        ev.data.data32[0] = 1u | (0xfu << 8) | (2u << 12);  // north-west; x, y, width, height; from a pager
+        ev.data.data32[1] = static_cast<std::uint32_t>(frameX);
+        ev.data.data32[2] = static_cast<std::uint32_t>(frameY);
+        ev.data.data32[3] = static_cast<std::uint32_t>(client.w);
+        ev.data.data32[4] = static_cast<std::uint32_t>(client.h);
+        xcb_send_event(conn_.raw(), 0, conn_.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&ev));
+    } else {
+        // Without the message, a configure request reaches the window manager as well (or
+        // moves the window itself when none runs).
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(frameX), static_cast<std::uint32_t>(frameY),
+                                        static_cast<std::uint32_t>(client.w), static_cast<std::uint32_t>(client.h)};
+        xcb_configure_window(
+            conn_.raw(), window,
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    }
+    conn_.waitUntil([&] { return tracker_.configureCount(window) != before; }, bound);
+    return AXError::success;
+}
+
+std::optional<Element> X11Accessibility::elementAtPosition(Element systemWide, Point p) {
+    if (systemWide.ref != ElementRef::systemWide) return std::nullopt;
+    const double t = timeoutFor(systemWide);
+    const auto o = screens_.origin();
+    const double rx = p.x + o.x, ry = p.y + o.y;
+    if (!std::isfinite(rx) || !std::isfinite(ry)) return std::nullopt;
+    const auto stacking = tracker_.stackingTopFirst(t);
+    const auto current = tracker_.currentDesktop(t);
+    const auto frames = framesOf(conn_, stacking, Facts::kind, t);
+    const int px = static_cast<int>(std::floor(rx)), py = static_cast<int>(std::floor(ry));
+    for (std::size_t i = 0; i < stacking.size(); ++i) {
+        const Framed& f = frames[i];
+        if (!f.outer || !f.facts.viewable || f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)) ||
+            !onCurrentDesktop(f.facts, current) || !f.outer->contains(px, py))
+            continue;
+        // The topmost window there decides; over a panel or the desktop there is no window.
+        if (!isApplicationWindow(kindOf(conn_, f.facts))) return std::nullopt;
+        return tracker_.elementFor(stacking[i]);
+    }
+    return std::nullopt;
+}
+
+std::optional<Pid> X11Accessibility::pid(Element element) {
+    if (!element || element.ref == ElementRef::systemWide) return std::nullopt;
+    if (ElementRef::isApplication(element.ref)) return ElementRef::pidOf(element.ref);
+    const auto window = tracker_.windowOf(element);
+    if (!window) return std::nullopt;
+    return tracker_.pidOf(*window, timeoutFor(element));
+}
+
+std::optional<ObserverId> X11Accessibility::createObserver(Pid pid, ObserverCallback callback) {
+    if (pid <= 0 || !callback) return std::nullopt;
+    const ObserverId id = ++nextObserver_;
+    observers_[id] = {pid, std::move(callback), false};
+    return id;
+}
+
+AXError X11Accessibility::addNotification(ObserverId observer, Element element, const std::string& notification) {
+    auto it = observers_.find(observer);
+    if (it == observers_.end()) return AXError::illegalArgument;
+    if (element != ElementRef::application(it->second.pid)) return AXError::illegalArgument;
+    if (notification != "AXWindowCreated") return AXError::notImplemented;
+    it->second.windowCreated = true;
+    return AXError::success;
+}
+
+void X11Accessibility::removeObserver(ObserverId observer) { observers_.erase(observer); }
+
+bool X11Accessibility::isProcessTrusted() { return windowManagerRunning(conn_, conn_.defaultTimeout); }
+
+}  // namespace mavelorn::x11

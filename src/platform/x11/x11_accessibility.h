@@ -1,0 +1,67 @@
+// Window attributes by name over managed client windows, in AX space.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <map>
+#include <unordered_map>
+
+#include "platform/accessibility.h"
+#include "platform/x11/client_tracker.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/x11_screens.h"
+
+namespace mavelorn::x11 {
+
+// True while an EWMH window manager runs: the root names a check window that names itself.
+bool windowManagerRunning(Connection& conn, double timeout);
+
+class X11Accessibility : public Accessibility {
+public:
+    X11Accessibility(Connection& conn, ClientTracker& tracker, X11Screens& screens);
+
+    Element applicationElement(Pid pid) override { return ElementRef::application(pid); }
+    Element systemWideElement() override { return {ElementRef::systemWide}; }
+
+    AXRead copyAttribute(Element element, const std::string& attribute) override;
+    AXError setAttribute(Element element, const std::string& attribute, const AXValue& value) override;
+    std::uint64_t hash(Element element) override { return element.ref; }
+
+    std::optional<Element> elementAtPosition(Element systemWide, Point p) override;
+    std::optional<Pid> pid(Element element) override;
+    AXError setMessagingTimeout(Element element, double seconds) override;
+
+    std::optional<ObserverId> createObserver(Pid pid, ObserverCallback callback) override;
+    AXError addNotification(ObserverId observer, Element element, const std::string& notification) override;
+    void removeObserver(ObserverId observer) override;
+
+    bool isProcessTrusted() override;
+    void promptForTrust() override {}
+
+    // Longest wait for the window manager to carry out a new frame.
+    double settleBound = 0.25;
+
+private:
+    double timeoutFor(Element element) const;
+    AXRead readWindow(xcb_window_t window, Element element, const std::string& attribute, double t);
+    AXRead readApplication(Pid pid, const std::string& attribute, double t);
+    AXError setFrame(xcb_window_t window, Element element, std::optional<Point> origin, std::optional<Size> size,
+                     double t);
+    std::vector<xcb_window_t> windowsOf(Pid pid, double t);
+
+    Connection& conn_;
+    ClientTracker& tracker_;
+    X11Screens& screens_;
+
+    struct Observer {
+        Pid pid = 0;
+        ObserverCallback callback;
+        bool windowCreated = false;
+    };
+    std::map<ObserverId, Observer> observers_;
+    ObserverId nextObserver_ = 0;
+    std::unordered_map<std::uint64_t, double> timeouts_;
+    std::optional<double> globalTimeout_;
+};
+
+}  // namespace mavelorn::x11

@@ -1,0 +1,64 @@
+// Screens from RandR monitors, with usable areas from panel struts and the work area.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/screens.h"
+#include "platform/x11/client_tracker.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/props.h"
+
+namespace mavelorn::x11 {
+
+class X11Screens : public Screens {
+public:
+    X11Screens(Connection& conn, ClientTracker& tracker);
+
+    std::vector<Screen> screens() const override;
+    std::optional<Screen> mainScreen() const override;
+
+    struct Monitor {
+        std::uint64_t id = 0;
+        XRect rect;    // root coordinates
+        XRect usable;  // root coordinates
+    };
+    // Primary first; one monitor covering the root when RandR gives none.
+    std::vector<Monitor> monitors() const;
+
+    // The primary monitor's corner in root coordinates: the origin of AX space.
+    struct Origin {
+        int x = 0, y = 0, height = 0;
+    };
+    Origin origin() const;
+
+    // Conversions between root coordinates and the spaces of the seams.
+    static Point toAX(const Origin& o, double rootX, double rootY) { return {rootX - o.x, rootY - o.y}; }
+    static Rect toAX(const Origin& o, const XRect& r) {
+        return {double(r.x - o.x), double(r.y - o.y), double(r.w), double(r.h)};
+    }
+    static Rect toCocoa(const Origin& o, const XRect& r) {
+        return {double(r.x - o.x), double(o.height - (r.y - o.y) - r.h), double(r.w), double(r.h)};
+    }
+
+private:
+    struct Strut {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        int leftStart = 0, leftEnd = 0, rightStart = 0, rightEnd = 0;
+        int topStart = 0, topEnd = 0, bottomStart = 0, bottomEnd = 0;
+    };
+    struct Reserved {
+        std::vector<Strut> struts;
+        std::optional<XRect> workArea;
+    };
+    const Reserved& reserved() const;
+    XRect usableArea(const XRect& monitor, int rootW, int rootH, const Reserved& r) const;
+
+    Connection& conn_;
+    ClientTracker& tracker_;
+    mutable std::optional<Reserved> reserved_;
+};
+
+}  // namespace mavelorn::x11

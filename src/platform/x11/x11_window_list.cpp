@@ -1,0 +1,60 @@
+// Layers follow the window's type and state: 0 for ordinary windows, others above or below.
+#include "platform/x11/x11_window_list.h"
+
+#include "platform/x11/window_facts.h"
+
+namespace mavelorn::x11 {
+
+std::optional<std::vector<WindowInfo>> X11WindowList::onScreenWindows() {
+    const double t = conn_.defaultTimeout;
+    PropertyBatch b(conn_, t);
+    const auto list = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST_STACKING));
+    const auto desk = b.add(conn_.root(), conn_.atom(Atom::_NET_CURRENT_DESKTOP), 1);
+    b.run();
+    const Property& p = b.get(list);
+    // Without a window manager's list there is no order to report.
+    if (!p.present || p.format != 32) return std::nullopt;
+    const std::vector<xcb_window_t> stacking(p.longs.rbegin(), p.longs.rend());
+    const auto current = b.get(desk).first();
+    const auto frames = framesOf(conn_, stacking, Facts::kind, t);
+    const auto origin = screens_.origin();
+
+    std::vector<WindowInfo> out;
+    for (std::size_t i = 0; i < stacking.size(); ++i) {
+        const Framed& f = frames[i];
+        if (!f.outer || !f.facts.viewable || f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)) ||
+            !onCurrentDesktop(f.facts, current))
+            continue;
+        const WindowKind k = kindOf(conn_, f.facts);
+        if (k == WindowKind::desktop) continue;
+        std::int64_t layer = 0;
+        switch (k) {
+            case WindowKind::dock:
+                layer = 20;
+                break;
+            case WindowKind::utility:
+            case WindowKind::menu:
+                layer = 3;
+                break;
+            case WindowKind::splash:
+            case WindowKind::notification:
+                layer = 101;
+                break;
+            default:
+                layer = 0;
+                break;
+        }
+        if (layer == 0 && f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_ABOVE))) layer = 3;
+        if (layer == 0 && f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_BELOW))) layer = -20;
+        tracker_.elementFor(stacking[i]);
+        WindowInfo info;
+        info.layer = layer;
+        if (f.facts.pid) info.ownerPID = *f.facts.pid;
+        info.bounds = X11Screens::toAX(origin, *f.outer);
+        info.alpha = f.facts.opacity.value_or(1.0);
+        out.push_back(info);
+    }
+    return out;
+}
+
+}  // namespace mavelorn::x11

@@ -1,0 +1,23 @@
+// The on-screen windows front to back from the window manager's stacking list.
+#pragma once
+
+#include "platform/window_list.h"
+#include "platform/x11/client_tracker.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/x11_screens.h"
+
+namespace mavelorn::x11 {
+
+class X11WindowList : public WindowList {
+public:
+    X11WindowList(Connection& conn, ClientTracker& tracker, X11Screens& screens)
+        : conn_(conn), tracker_(tracker), screens_(screens) {}
+    std::optional<std::vector<WindowInfo>> onScreenWindows() override;
+
+private:
+    Connection& conn_;
+    ClientTracker& tracker_;
+    X11Screens& screens_;
+};
+
+}  // namespace mavelorn::x11
