@@ -1,0 +1,117 @@
+// The tests' own client: one plain window that takes focus and any size, closed by the window
+// manager's delete request. Prints "mapped 0x<id>" once its window is shown.
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+xcb_atom_t intern(xcb_connection_t* c, const char* name) {
+    auto* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string cls = "MavelornTestClient", title = "test client", type;
+    int x = 100, y = 100, w = 400, h = 300;
+    bool placed = false, setPid = true;
+    xcb_window_t transientFor = XCB_WINDOW_NONE;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--class")
+            cls = v, ++i;
+        else if (a == "--title")
+            title = v, ++i;
+        else if (a == "--type")
+            type = v, ++i;
+        else if (a == "--transient-for")
+            transientFor = static_cast<xcb_window_t>(std::strtoul(v, nullptr, 0)), ++i;
+        else if (a == "--no-pid")
+            setPid = false;
+        else if (a == "--geometry") {
+            if (std::sscanf(v, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return 2;
+            placed = true;
+            ++i;
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) return 1;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t win = xcb_generate_id(c);
+    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                      values);
+
+    const std::string instance = "mavelorn-test-client";
+    const std::string classProp = instance + '\0' + cls + '\0';
+    xcb_icccm_set_wm_class(c, win, static_cast<std::uint32_t>(classProp.size()), classProp.data());
+    xcb_icccm_set_wm_name(c, win, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()), title.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_NET_WM_NAME"), intern(c, "UTF8_STRING"), 8,
+                        static_cast<std::uint32_t>(title.size()), title.data());
+    xcb_atom_t deleteWindow = intern(c, "WM_DELETE_WINDOW");
+    xcb_icccm_set_wm_protocols(c, win, intern(c, "WM_PROTOCOLS"), 1, &deleteWindow);
+    xcb_icccm_wm_hints_t hints{};
+    xcb_icccm_wm_hints_set_input(&hints, 1);
+    xcb_icccm_wm_hints_set_normal(&hints);
+    xcb_icccm_set_wm_hints(c, win, &hints);
+    xcb_size_hints_t size{};
+    if (placed) {
+        xcb_icccm_size_hints_set_position(&size, 1, x, y);
+        xcb_icccm_size_hints_set_size(&size, 1, w, h);
+    }
+    xcb_icccm_size_hints_set_win_gravity(&size, XCB_GRAVITY_NORTH_WEST);
+    xcb_icccm_set_wm_normal_hints(c, win, &size);
+    if (setPid) {
+        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        xcb_icccm_set_wm_client_machine(c, win, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(host)),
+                                        host);
+    }
+    if (!type.empty()) {
+        std::string name = "_NET_WM_WINDOW_TYPE_";
+        for (char ch : type) name += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+        const xcb_atom_t t = intern(c, name.c_str());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &t);
+    }
+    if (transientFor) xcb_icccm_set_wm_transient_for(c, win, transientFor);
+    xcb_map_window(c, win);
+    xcb_flush(c);
+
+    const xcb_atom_t protocols = intern(c, "WM_PROTOCOLS");
+    bool announced = false;
+    while (xcb_generic_event_t* ev = xcb_wait_for_event(c)) {
+        const int t = ev->response_type & 0x7f;
+        if (t == XCB_MAP_NOTIFY && !announced) {
+            std::printf("mapped 0x%x\n", win);
+            std::fflush(stdout);
+            announced = true;
+        } else if (t == XCB_CLIENT_MESSAGE) {
+            auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+            if (m->type == protocols && m->data.data32[0] == deleteWindow) {
+                std::free(ev);
+                break;
+            }
+        }
+        std::free(ev);
+    }
+    xcb_disconnect(c);
+    return 0;
+}

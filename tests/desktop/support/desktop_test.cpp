@@ -1,0 +1,120 @@
+// The desktop outlives every test; the platform, the store and the clients do not.
+#include "support/desktop_test.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+
+#include "model/store.h"
+
+namespace mavelorn::desktop {
+
+namespace {
+VirtualDesktop* current = nullptr;
+int testNumber = 0;
+}  // namespace
+
+VirtualDesktop& currentDesktop() { return *current; }
+
+int runDesktopTests(int argc, char** argv, const DesktopOptions& options) {
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string error;
+    auto d = VirtualDesktop::start(options, &error);
+    if (!d) {
+        std::fprintf(stderr, "could not start the test desktop: %s\n", error.c_str());
+        return 1;
+    }
+    for (const auto& [k, v] : d->env()) ::setenv(k.c_str(), v.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    current = d.get();
+    int rc = 1;
+    {
+        QApplication app(argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    current = nullptr;
+    return rc;
+}
+
+void DesktopTest::SetUp() {
+    // Settings and the autostart entry of each test live in a folder of its own.
+    configHome_ = desktop().folder() + "/config-" + std::to_string(++testNumber);
+    ::mkdir(configHome_.c_str(), 0700);
+    ::setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+    Store::resetShared();
+    Runtime::paused = false;
+    std::string error;
+    platform_ = x11::RealPlatform::install(&error);
+    ASSERT_TRUE(platform_) << error;
+}
+
+void DesktopTest::TearDown() {
+    // Nothing stays held for the next test, whatever this one left.
+    for (std::uint32_t k : {Keysym::shift, Keysym::control, Keysym::alt, Keysym::super}) x().keyUp(k);
+    x().button(1, false);
+    clients_.clear();
+    // The windows are gone before the next test looks at the desktop.
+    waitFor([&] {
+        for (xcb_window_t w : x().clientList())
+            if (x().wmClass(w) != "Tint2") return false;
+        return true;
+    });
+    platform_.reset();
+    Store::resetShared();
+    Runtime::paused = false;
+}
+
+Client& DesktopTest::open(const TestClientOptions& options) {
+    auto c = desktop().openTestClient(options);
+    if (!c) {
+        ADD_FAILURE() << "the test client did not open\n" << desktop().logs();
+        static Client none;
+        return none;
+    }
+    clients_.push_back(std::make_unique<Client>(std::move(*c)));
+    return *clients_.back();
+}
+
+Client& DesktopTest::launch(const std::vector<std::string>& argv) {
+    auto c = desktop().launch(argv);
+    if (!c) {
+        ADD_FAILURE() << argv[0] << " did not open a window\n" << desktop().logs();
+        static Client none;
+        return none;
+    }
+    clients_.push_back(std::make_unique<Client>(std::move(*c)));
+    return *clients_.back();
+}
+
+bool DesktopTest::startMove(xcb_window_t window, int px, int py, double timeout) {
+    const auto start = x().outerBox(window);
+    if (!start) return false;
+    x().pointerTo(px, py);
+    x().button(1, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    for (int nudge = 1; std::chrono::steady_clock::now() < deadline; ++nudge) {
+        x().pointerTo(px + nudge, py);
+        if (waitFor([&] { return x().outerBox(window) != start; }, 0.1)) return true;
+    }
+    return false;
+}
+
+std::optional<Rect> DesktopTest::axFrame(Element window) {
+    AXRead p = services().accessibility->copyAttribute(window, "AXPosition");
+    AXRead s = services().accessibility->copyAttribute(window, "AXSize");
+    if (p.status != AXError::success || s.status != AXError::success || !p.value || !s.value) return std::nullopt;
+    const Point* o = std::get_if<Point>(&*p.value);
+    const Size* z = std::get_if<Size>(&*s.value);
+    if (!o || !z) return std::nullopt;
+    return Rect(*o, *z);
+}
+
+}  // namespace mavelorn::desktop
+
+namespace mavelorn {
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
+}  // namespace mavelorn

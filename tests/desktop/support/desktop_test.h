@@ -1,0 +1,55 @@
+// The desktop tests' fixture: one virtual desktop per test program, the real platform
+// installed afresh for every test, and helpers so a test reads as a scenario.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/x11/real_platform.h"
+#include "platform/x11/real_platform_parts.h"
+#include "support/virtual_desktop.h"
+
+namespace mavelorn::desktop {
+
+// Starts the desktop, makes the Qt application on it, runs the tests, stops everything.
+int runDesktopTests(int argc, char** argv, const DesktopOptions& options = {});
+VirtualDesktop& currentDesktop();
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    VirtualDesktop& desktop() { return currentDesktop(); }
+    XSession& x() { return currentDesktop().x(); }
+    x11::RealPlatform::Parts& parts() { return platform_->parts(); }
+
+    // A client window that stays until the end of the test; fails the test when none opens.
+    Client& open(const TestClientOptions& options = {});
+    Client& launch(const std::vector<std::string>& argv);
+    // The backend's element for a window.
+    Element element(xcb_window_t window) { return parts().tracker->elementFor(window); }
+    // Runs the event loop until done() holds (at most timeout seconds).
+    bool waitFor(const std::function<bool()>& done, double timeout = 10.0) { return x().waitFor(done, timeout); }
+
+    // Presses the left button at (x, y) on a window's title bar and nudges the pointer right
+    // until the window manager moves the window, which then follows the pointer: a window
+    // manager busy with the press may miss the first motions. False if it never moves.
+    bool startMove(xcb_window_t window, int x, int y, double timeout = 10.0);
+
+    // The outer frame the backend reports, AX space.
+    std::optional<Rect> axFrame(Element window);
+
+private:
+    std::unique_ptr<x11::RealPlatform> platform_;
+    std::vector<std::unique_ptr<Client>> clients_;
+    std::string configHome_;
+};
+
+}  // namespace mavelorn::desktop
+
+namespace mavelorn {
+void PrintTo(const Rect& r, std::ostream* os);
+}  // namespace mavelorn

@@ -1,0 +1,90 @@
+// A throwaway desktop on a display of its own: Xvfb, the window manager with the test
+// configuration, a top panel with a tray, a compositor, RandR monitors, and client windows.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/x_session.h"
+
+namespace mavelorn::desktop {
+
+struct MonitorSpec {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool primary = false;
+};
+
+struct DesktopOptions {
+    int width = 1440, height = 900;     // the root window
+    std::vector<MonitorSpec> monitors;  // none: the server's one monitor covers the root
+    bool windowManager = true;
+    bool panel = true;  // 25 pixels at the top, with a tray
+    bool compositor = true;
+};
+
+// A client started by the harness with its window as the window manager manages it.
+struct Client {
+    Process process;
+    xcb_window_t window = XCB_WINDOW_NONE;
+};
+
+// The test client's options: a window that takes focus and any size.
+struct TestClientOptions {
+    std::string wmClass = "MavelornTestClient";
+    std::string title = "test client";
+    std::optional<Box> geometry;  // client size and, when given, position
+    std::string type;             // "", "normal", "dialog", "utility"
+    xcb_window_t transientFor = XCB_WINDOW_NONE;
+    bool setPid = true;
+
+    TestClientOptions& at(const Box& b) { return geometry = b, *this; }
+    TestClientOptions& named(std::string c) { return wmClass = std::move(c), *this; }
+    TestClientOptions& titled(std::string t) { return title = std::move(t), *this; }
+    TestClientOptions& ofType(std::string t) { return type = std::move(t), *this; }
+    TestClientOptions& transientTo(xcb_window_t w) { return transientFor = w, *this; }
+    TestClientOptions& withoutPid() { return setPid = false, *this; }
+};
+// A test client window of this client size at this place.
+inline TestClientOptions clientAt(int x, int y, int w, int h) { return TestClientOptions().at(Box{x, y, w, h}); }
+
+class VirtualDesktop {
+public:
+    // Starts everything and waits until each piece is ready; null and a reason otherwise.
+    static std::unique_ptr<VirtualDesktop> start(const DesktopOptions& options, std::string* error);
+    ~VirtualDesktop();  // stops every process it started, the server last
+
+    const std::string& display() const { return display_; }
+    const std::string& xauthority() const { return xauthority_; }
+    const std::string& folder() const { return folder_; }
+    // The environment clients of this desktop run with.
+    std::map<std::string, std::string> env() const;
+    XSession& x() { return *x_; }
+    const DesktopOptions& options() const { return options_; }
+
+    // Starts a program and waits until its new window is managed and shown.
+    std::optional<Client> launch(const std::vector<std::string>& argv, double timeout = 15.0);
+    std::optional<Client> openTestClient(const TestClientOptions& options = {}, double timeout = 15.0);
+    // The last lines of the desktop's logs, for failure messages.
+    std::string logs() const;
+
+private:
+    VirtualDesktop() = default;
+    bool startServer(std::string* error);
+    bool startMonitors(std::string* error);
+    std::optional<Process> spawn(const std::vector<std::string>& argv, const std::string& log, bool pipeStdout = false,
+                                 bool pipeStdin = false);
+
+    DesktopOptions options_;
+    std::string folder_, display_, xauthority_, cookie_;
+    std::optional<Process> server_, monitors_, wm_, panel_, compositor_;
+    std::unique_ptr<XSession> x_;
+};
+
+}  // namespace mavelorn::desktop

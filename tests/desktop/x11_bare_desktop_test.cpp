@@ -1,0 +1,63 @@
+// The backend on a server without window manager or panel, and when the server goes away.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/desktop_test.h"
+
+#ifndef MAVELORN_X11_PROBE
+#error "MAVELORN_X11_PROBE must name the probe program"
+#endif
+
+namespace mavelorn::desktop {
+namespace {
+
+class BareDesktop : public DesktopTest {};
+
+TEST_F(BareDesktop, WithoutWindowManagerThereIsNoTrustAndNoWindowList) {
+    EXPECT_FALSE(services().accessibility->isProcessTrusted());
+    EXPECT_FALSE(services().windowList->onScreenWindows());
+    EXPECT_FALSE(services().workspace->frontmostApplication());
+    EXPECT_TRUE(services().workspace->runningApplications().empty());
+    // The whole root is usable without panels.
+    auto screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].frame, Rect(0, 0, 1024, 768));
+    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 0, 1024, 768));
+}
+
+TEST_F(BareDesktop, LostConnectionEndsTheProgramWithAMessage) {
+    const std::string log = desktop().folder() + "/probe.log";
+    Process::Options o;
+    o.env = desktop().env();
+    o.logFile = log;
+    o.pipeStdout = true;
+    auto probe = Process::start({MAVELORN_X11_PROBE}, o);
+    ASSERT_TRUE(probe);
+    const auto line = probe->readLine(10);
+    ASSERT_TRUE(line) << desktop().logs();
+    unsigned base = 0;
+    ASSERT_EQ(std::sscanf(line->c_str(), "ready 0x%x", &base), 1) << *line;
+    // Another client ends the probe's connection, as a dying server would.
+    xcb_kill_client(x().raw(), base);
+    x().sync();
+    EXPECT_EQ(probe->wait(10), 1);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("mavelorn: lost the connection to the X server"), std::string::npos) << text.str();
+}
+
+}  // namespace
+}  // namespace mavelorn::desktop
+
+int main(int argc, char** argv) {
+    mavelorn::desktop::DesktopOptions o;
+    o.width = 1024;
+    o.height = 768;
+    o.windowManager = false;
+    o.panel = false;
+    o.compositor = false;
+    return mavelorn::desktop::runDesktopTests(argc, argv, o);
+}

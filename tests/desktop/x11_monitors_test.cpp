@@ -1,0 +1,55 @@
+// Two RandR monitors, the primary one to the right: order, Cocoa and AX spaces, usable areas.
+#include <gtest/gtest.h>
+
+#include "support/desktop_test.h"
+
+namespace mavelorn::desktop {
+namespace {
+
+// Root 3360 by 1080: LEFT (1920 by 1080) at 0, MAIN (1440 by 900, primary) at 1920; the
+// panel runs along the top of both.
+class TwoMonitors : public DesktopTest {};
+
+TEST_F(TwoMonitors, PrimaryComesFirstAndTheOtherLiesLeftOfIt) {
+    auto screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].id, x().atom("MAIN"));
+    EXPECT_EQ(screens[0].frame, Rect(0, 0, 1440, 900));
+    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 0, 1440, 875));
+    EXPECT_EQ(screens[1].id, x().atom("LEFT"));
+    // AX (-1920, 0, 1920, 1080): in Cocoa space the taller screen reaches 180 below.
+    EXPECT_EQ(screens[1].frame, Rect(-1920, -180, 1920, 1080));
+    EXPECT_EQ(screens[1].visibleFrame, Rect(-1920, -180, 1920, 1055));
+}
+
+TEST_F(TwoMonitors, FramesAndPointerAreMeasuredFromThePrimaryCorner) {
+    Client& c = open(clientAt(100, 200, 400, 300));
+    const Box outer = *x().outerBox(c.window);
+    EXPECT_EQ(axFrame(element(c.window)), Rect(outer.x - 1920, outer.y, outer.w, outer.h));
+    services().accessibility->setAttribute(element(c.window), "AXPosition", AXValue{Point{-1900, 40}});
+    EXPECT_EQ(x().outerBox(c.window), (Box{20, 40, outer.w, outer.h}));
+    x().pointerTo(1930, 890);
+    EXPECT_EQ(services().eventMonitors->mouseLocation(), Point(10, 10));
+}
+
+TEST_F(TwoMonitors, MainScreenHoldsTheActiveWindow) {
+    Client& left = open(clientAt(100, 200, 400, 300));
+    Client& main = open(clientAt(2100, 200, 400, 300));
+    auto screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 2u);
+    for (auto [c, s] : {std::pair{&left, screens[1]}, std::pair{&main, screens[0]}}) {
+        x().activate(c->window);
+        EXPECT_TRUE(waitFor([&] { return services().screens->mainScreen() == s; }));
+    }
+}
+
+}  // namespace
+}  // namespace mavelorn::desktop
+
+int main(int argc, char** argv) {
+    mavelorn::desktop::DesktopOptions o;
+    o.width = 3360;
+    o.height = 1080;
+    o.monitors = {{"LEFT", 0, 0, 1920, 1080, false}, {"MAIN", 1920, 0, 1440, 900, true}};
+    return mavelorn::desktop::runDesktopTests(argc, argv, o);
+}
