@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "platform/qt/open_url.h"
 #include "platform/x11/real_platform_parts.h"
 
 namespace mavelorn::x11 {
@@ -31,6 +32,7 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
     s.screens = std::make_unique<X11Screens>(c, *s.tracker);
     s.accessibility = std::make_unique<X11Accessibility>(c, *s.tracker, *s.screens);
     s.workspace = std::make_unique<X11Workspace>(c, *s.tracker);
+    s.workspace->setUrlOpener(qt::openURLOnDesktop);
     s.windowList = std::make_unique<X11WindowList>(c, *s.tracker, *s.screens);
     s.hotKeys = std::make_unique<X11HotKeyCenter>(c);
     X11HotKeyCenter* keys = s.hotKeys.get();

@@ -20,7 +20,7 @@ public:
     RealPlatform(const RealPlatform&) = delete;
     RealPlatform& operator=(const RealPlatform&) = delete;
 
-    // Opening addresses needs the toolkit's desktop services; until set, nothing opens.
+    // Addresses open through the desktop's opener; tests put their own in its place.
     void setUrlOpener(std::function<bool(const std::string&)> opener);
 
     struct Parts;

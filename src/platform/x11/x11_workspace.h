@@ -23,7 +23,7 @@ public:
     bool openURL(const std::string& url) override { return urlOpener_ ? urlOpener_(url) : false; }
     void beep() override;
 
-    // Opening addresses belongs to the desktop's toolkit; until one is set nothing opens.
+    // Opening addresses belongs to the desktop's toolkit; without an opener nothing opens.
     void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
