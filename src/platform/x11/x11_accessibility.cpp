@@ -11,6 +11,19 @@ namespace mavelorn::x11 {
 
 namespace {
 
+AXRead ok(AXValue v) {
+    AXRead r;
+    r.status = AXError::success;
+    r.value = std::move(v);
+    return r;
+}
+
+AXRead fail(AXError e) {
+    AXRead r;
+    r.status = e;
+    return r;
+}
+
 // X coordinates are 16-bit; a value out of range or not finite cannot be asked for.
 std::optional<int> coordinate(double v, int lo, int hi) {
     if (!std::isfinite(v)) return std::nullopt;
@@ -82,89 +95,84 @@ std::vector<xcb_window_t> X11Accessibility::windowsOf(Pid pid, double t) {
 }
 
 AXRead X11Accessibility::copyAttribute(Element element, const std::string& attribute) {
-    if (!element) return {AXError::illegalArgument, std::nullopt};
+    if (!element) return fail(AXError::illegalArgument);
     const double t = timeoutFor(element);
     if (element.ref == ElementRef::systemWide) {
         if (attribute == "AXFocusedApplication") {
             const xcb_window_t active = tracker_.activeWindow(t);
-            if (auto pid = active ? tracker_.pidOf(active, t) : std::nullopt)
-                return {AXError::success, AXValue{ElementRef::application(*pid)}};
-            return {AXError::noValue, std::nullopt};
+            if (auto pid = active ? tracker_.pidOf(active, t) : std::nullopt) return ok(ElementRef::application(*pid));
+            return fail(AXError::noValue);
         }
-        return {AXError::attributeUnsupported, std::nullopt};
+        return fail(AXError::attributeUnsupported);
     }
     if (ElementRef::isApplication(element.ref)) return readApplication(ElementRef::pidOf(element.ref), attribute, t);
     const auto window = tracker_.windowOf(element);
-    if (!window) return {AXError::invalidElement, std::nullopt};
+    if (!window) return fail(AXError::invalidElement);
     return readWindow(*window, element, attribute, t);
 }
 
 AXRead X11Accessibility::readApplication(Pid pid, const std::string& attribute, double t) {
-    if (attribute == "AXRole") return {AXError::success, AXValue{std::string("AXApplication")}};
+    if (attribute == "AXRole") return ok(std::string("AXApplication"));
     if (attribute == "AXWindows") {
         std::vector<Element> out;
         for (xcb_window_t w : windowsOf(pid, t)) out.push_back(tracker_.elementFor(w));
-        return {AXError::success, AXValue{out}};
+        return ok(out);
     }
     if (attribute == "AXFocusedWindow") {
         const xcb_window_t active = tracker_.activeWindow(t);
-        if (active && tracker_.pidOf(active, t) == pid) return {AXError::success, AXValue{tracker_.elementFor(active)}};
+        if (active && tracker_.pidOf(active, t) == pid) return ok(tracker_.elementFor(active));
         // Not in front: its window highest in the stacking order stands for its focus.
         const auto mine = windowsOf(pid, t);
         const auto stacking = tracker_.stackingTopFirst(t);
         for (xcb_window_t w : stacking)
-            if (std::find(mine.begin(), mine.end(), w) != mine.end())
-                return {AXError::success, AXValue{tracker_.elementFor(w)}};
-        return {AXError::noValue, std::nullopt};
+            if (std::find(mine.begin(), mine.end(), w) != mine.end()) return ok(tracker_.elementFor(w));
+        return fail(AXError::noValue);
     }
     if (attribute == "AXTitle") {
         for (const RunningApp& app : tracker_.applications(t))
-            if (app.pid == pid) return {AXError::success, AXValue{app.name}};
-        return {AXError::noValue, std::nullopt};
+            if (app.pid == pid) return ok(app.name);
+        return fail(AXError::noValue);
     }
     // No program here has an enhanced user interface to switch off, and so on.
-    return {AXError::attributeUnsupported, std::nullopt};
+    return fail(AXError::attributeUnsupported);
 }
 
 AXRead X11Accessibility::readWindow(xcb_window_t window, Element element, const std::string& attribute, double t) {
     if (attribute == "AXPosition" || attribute == "AXSize") {
         auto f = framesOf(conn_, {window}, 0, t);
-        if (f[0].facts.gone) return {AXError::invalidElement, std::nullopt};
-        if (!f[0].outer) return {AXError::cannotComplete, std::nullopt};
+        if (f[0].facts.gone) return fail(AXError::invalidElement);
+        if (!f[0].outer) return fail(AXError::cannotComplete);
         const Rect r = X11Screens::toAX(screens_.origin(), *f[0].outer);
-        if (attribute == "AXPosition") return {AXError::success, AXValue{r.origin()}};
-        return {AXError::success, AXValue{r.size()}};
+        if (attribute == "AXPosition") return ok(r.origin());
+        return ok(r.size());
     }
-    if (attribute == "AXWindow") return {AXError::success, AXValue{element}};
+    if (attribute == "AXWindow") return ok(element);
     const bool kindAttribute =
         attribute == "AXRole" || attribute == "AXSubrole" || attribute == "AXMinimized" || attribute == "AXFullScreen";
-    if (!kindAttribute && attribute != "AXTitle") return {AXError::attributeUnsupported, std::nullopt};
+    if (!kindAttribute && attribute != "AXTitle") return fail(AXError::attributeUnsupported);
 
     auto facts = readFacts(conn_, {window}, kindAttribute ? Facts::kind : Facts::title, t);
     const WindowFacts& f = facts[0];
-    if (f.gone) return {AXError::invalidElement, std::nullopt};
-    if (!f.exists) return {AXError::cannotComplete, std::nullopt};
-    if (attribute == "AXTitle") return {AXError::success, AXValue{f.title}};
-    if (attribute == "AXMinimized")
-        return {AXError::success, AXValue{f.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN))}};
-    if (attribute == "AXFullScreen")
-        return {AXError::success, AXValue{f.hasState(conn_.atom(Atom::_NET_WM_STATE_FULLSCREEN))}};
+    if (f.gone) return fail(AXError::invalidElement);
+    if (!f.exists) return fail(AXError::cannotComplete);
+    if (attribute == "AXTitle") return ok(f.title);
+    if (attribute == "AXMinimized") return ok(f.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)));
+    if (attribute == "AXFullScreen") return ok(f.hasState(conn_.atom(Atom::_NET_WM_STATE_FULLSCREEN)));
     const WindowKind k = kindOf(conn_, f);
-    if (attribute == "AXRole")
-        return {AXError::success, AXValue{std::string(isApplicationWindow(k) ? "AXWindow" : "AXUnknown")}};
+    if (attribute == "AXRole") return ok(std::string(isApplicationWindow(k) ? "AXWindow" : "AXUnknown"));
     switch (k) {
         case WindowKind::normal:
-            return {AXError::success, AXValue{std::string("AXStandardWindow")}};
+            return ok(std::string("AXStandardWindow"));
         case WindowKind::dialog:
-            return {AXError::success, AXValue{std::string("AXDialog")}};
+            return ok(std::string("AXDialog"));
         case WindowKind::utility:
         case WindowKind::menu:
-            return {AXError::success, AXValue{std::string("AXFloatingWindow")}};
+            return ok(std::string("AXFloatingWindow"));
         case WindowKind::splash:
         case WindowKind::notification:
-            return {AXError::success, AXValue{std::string("AXSystemDialog")}};
+            return ok(std::string("AXSystemDialog"));
         default:
-            return {AXError::success, AXValue{std::string("AXUnknown")}};
+            return ok(std::string("AXUnknown"));
     }
 }
 
