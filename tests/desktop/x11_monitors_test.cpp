@@ -1,6 +1,7 @@
 // Two RandR monitors, the primary one to the right: order, Cocoa and AX spaces, usable areas.
 #include <gtest/gtest.h>
 
+#include "placement/action_runner.h"
 #include "support/desktop_test.h"
 
 namespace mavelorn::desktop {
@@ -41,6 +42,27 @@ TEST_F(TwoMonitors, MainScreenHoldsTheActiveWindow) {
         x().activate(c->window);
         EXPECT_TRUE(waitFor([&] { return services().screens->mainScreen() == s; }));
     }
+}
+
+// Display moves keep the window's place relative to the usable areas: (360, 200, 720, 350) on
+// MAIN is a quarter across and a fifth down, half as wide and two fifths as high.
+TEST_F(TwoMonitors, DisplayMovesKeepTheRelativePlace) {
+    Client& c = open(clientAt(2200, 300, 400, 300));
+    x().activate(c.window);
+    ASSERT_TRUE(waitFor([&] {
+        auto front = services().workspace->frontmostApplication();
+        return front && front->pid == c.process.pid();
+    }));
+    const Element w = element(c.window);
+    services().accessibility->setAttribute(w, "AXSize", AXValue{Size{720, 350}});
+    services().accessibility->setAttribute(w, "AXPosition", AXValue{Point{360, 200}});
+    ASSERT_EQ(axFrame(w), Rect(360, 200, 720, 350));
+    // From the rightmost display the next one is the leftmost: LEFT's usable area is
+    // (-1920, 25, 1920, 1055) in AX space, (0, 25, 1920, 1055) on the root.
+    ActionRunner::run(ActionID::nextDisplay);
+    EXPECT_EQ(x().outerBox(c.window), (Box{480, 236, 960, 422}));
+    ActionRunner::run(ActionID::previousDisplay);
+    EXPECT_EQ(axFrame(w), Rect(360, 200, 720, 350));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "model/store.h"
+#include "placement/window_engine.h"
 
 namespace mavelorn::desktop {
 
@@ -45,6 +46,7 @@ void DesktopTest::SetUp() {
     ::setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
     Store::resetShared();
     Runtime::paused = false;
+    WindowEngine::reset();
     std::string error;
     platform_ = x11::RealPlatform::install(&error);
     ASSERT_TRUE(platform_) << error;
@@ -64,6 +66,7 @@ void DesktopTest::TearDown() {
     platform_.reset();
     Store::resetShared();
     Runtime::paused = false;
+    WindowEngine::reset();
 }
 
 Client& DesktopTest::open(const TestClientOptions& options) {

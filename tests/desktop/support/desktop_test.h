@@ -1,5 +1,5 @@
-// The desktop tests' fixture: one virtual desktop per test program, the real platform
-// installed afresh for every test, and helpers so a test reads as a scenario.
+// The desktop tests' fixture: one virtual desktop per test program, the real platform, a fresh
+// store and empty placement memory for every test, and helpers so a test reads as a scenario.
 #pragma once
 
 #include <gtest/gtest.h>
