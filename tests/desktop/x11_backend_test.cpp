@@ -192,16 +192,17 @@ TEST_F(X11Backend, ElementAtPointIsTheTopmostWindowThere) {
 TEST_F(X11Backend, LaunchedClientIsReportedWithItsBundleIdentifierAndItsWindow) {
     std::vector<std::pair<WorkspaceNotice, RunningApp>> notices;
     std::vector<Element> created;
+    std::optional<ObserverId> observer;
     services().workspace->subscribe([&](WorkspaceNotice n, const RunningApp& app) {
         if (app.bundleID != "LaunchProbe") return;
         notices.emplace_back(n, app);
         // An observer made by the launch notice hears about the first window.
         if (n == WorkspaceNotice::didLaunch) {
-            auto obs = ax().createObserver(app.pid, [&](Element e, const std::string& name) {
+            observer = ax().createObserver(app.pid, [&](Element e, const std::string& name) {
                 if (name == "AXWindowCreated") created.push_back(e);
             });
-            ASSERT_TRUE(obs);
-            EXPECT_EQ(ax().addNotification(*obs, ax().applicationElement(app.pid), "AXWindowCreated"),
+            ASSERT_TRUE(observer);
+            EXPECT_EQ(ax().addNotification(*observer, ax().applicationElement(app.pid), "AXWindowCreated"),
                       AXError::success);
         }
     });
@@ -220,6 +221,9 @@ TEST_F(X11Backend, LaunchedClientIsReportedWithItsBundleIdentifierAndItsWindow) 
     ASSERT_TRUE(waitFor([&] { return notices.back().first == WorkspaceNotice::didTerminate; }));
     EXPECT_EQ(notices.back().second.pid, c->process.pid());
     EXPECT_FALSE(services().workspace->runningApplication(c->process.pid()));
+    // Its observer went with it.
+    EXPECT_EQ(ax().addNotification(*observer, ax().applicationElement(c->process.pid()), "AXWindowCreated"),
+              AXError::illegalArgument);
 }
 
 TEST_F(X11Backend, VanishedWindowGivesAbsentResults) {

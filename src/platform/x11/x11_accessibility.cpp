@@ -48,6 +48,10 @@ bool windowManagerRunning(Connection& conn, double timeout) {
 X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11Screens& screens)
     : conn_(conn), tracker_(tracker), screens_(screens) {
     tracker_.observe([this](const ClientChange& change) {
+        // Observers end with their process: a later program that gets the same pid hears
+        // nothing through them.
+        if (change.kind == ClientChange::terminated)
+            std::erase_if(observers_, [&](const auto& o) { return o.second.pid == change.pid; });
         if (change.kind != ClientChange::windowCreated) return;
         // Observers are looked up when the notice is delivered, so one made by a launch
         // notice just before hears about the application's first window.

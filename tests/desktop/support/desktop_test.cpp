@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -59,8 +60,9 @@ void DesktopTest::TearDown() {
     clients_.clear();
     // The windows are gone before the next test looks at the desktop.
     waitFor([&] {
+        const auto& base = desktop().baseline();
         for (xcb_window_t w : x().clientList())
-            if (x().wmClass(w) != "Tint2") return false;
+            if (std::find(base.begin(), base.end(), w) == base.end()) return false;
         return true;
     });
     platform_.reset();
