@@ -341,6 +341,32 @@ TEST_F(X11HotKeys, KeyWithoutXEquivalentRegistersNothing) {
     EXPECT_FALSE(services().hotKeys->registerHotKey(10, controlOption, {1196906308, 1}));
 }
 
+TEST_F(X11HotKeys, HeldCombinationFiresOnce) {
+    ASSERT_TRUE(services().hotKeys->registerHotKey(124, controlOption, {1196906308, 10}));
+    // The server repeats held keys after 100 ms, 50 times a second.
+    auto rate = [&](std::vector<std::string> args) {
+        Process::Options o;
+        o.env = desktop().env();
+        args.insert(args.begin(), {"xset", "r", "rate"});
+        auto p = Process::start(args, o);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->wait(10), 0);
+    };
+    rate({"100", "50"});
+    pressed.clear();
+    x().keyDown(Keysym::control);
+    x().keyDown(Keysym::alt);
+    x().keyDown(Keysym::right);
+    EXPECT_TRUE(waitFor([&] { return parts().hotKeys->repeatsIgnored() >= 3; }));
+    x().keyUp(Keysym::right);
+    x().keyUp(Keysym::alt);
+    x().keyUp(Keysym::control);
+    rate({});
+    EXPECT_EQ(pressed, std::vector<std::uint32_t>{10});
+    // A new press fires again.
+    EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, Keysym::right); }, 10));
+}
+
 TEST_F(X11HotKeys, KeyboardMapChangeKeepsTheRegistration) {
     ASSERT_TRUE(services().hotKeys->registerHotKey(12, controlOption, {1196906308, 3}));  // Ctrl+Opt+Q
     // Moves "q" to a spare keycode, as a layout switch does.

@@ -165,8 +165,19 @@ void X11HotKeyCenter::onEvent(const xcb_generic_event_t& ev) {
         }
         return;
     }
+    if (type == XCB_KEY_RELEASE) {
+        const auto& r = reinterpret_cast<const xcb_key_release_event_t&>(ev);
+        lastRelease_ = {r.detail, r.time};
+        return;
+    }
     if (type != XCB_KEY_PRESS) return;
     const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(ev);
+    // A held key repeats as a release and a press of the same moment; a hot key fires once
+    // per press of the user, as the keyboard's repeat is not a new press.
+    if (lastRelease_ && lastRelease_->first == e.detail && lastRelease_->second == e.time) {
+        ++repeatsIgnored_;
+        return;
+    }
     const auto mods = static_cast<std::uint16_t>(e.state & kModifierBits & ~(XCB_MOD_MASK_LOCK | numLock_));
     for (const auto& [ref, r] : regs_) {
         if (r.mods != mods || r.grabbed.empty()) continue;

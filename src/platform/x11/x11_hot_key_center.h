@@ -5,6 +5,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     // The keysym of a keycode in the current map's first column (0 when it has none).
     xcb_keysym_t unshiftedKeysym(xcb_keycode_t keycode);
 
+    // Presses the server repeated while a combination was held, and that were not delivered.
+    std::uint64_t repeatsIgnored() const { return repeatsIgnored_; }
+
 private:
     struct Registration {
         xcb_keysym_t keysym = 0;  // 0: fixed keycodes
@@ -54,6 +58,8 @@ private:
     std::map<HotKeyRef, Registration> regs_;
     HotKeyRef next_ = 0;
     std::function<void(HotKeyID)> handler_;
+    std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease_;
+    std::uint64_t repeatsIgnored_ = 0;
 };
 
 }  // namespace mavelorn::x11

@@ -57,14 +57,15 @@ void DesktopTest::TearDown() {
     // Nothing stays held for the next test, whatever this one left.
     for (std::uint32_t k : {Keysym::shift, Keysym::control, Keysym::alt, Keysym::super}) x().keyUp(k);
     x().button(1, false);
+    std::vector<xcb_window_t> windows;
+    for (const auto& c : clients_) windows.push_back(c->window);
     clients_.clear();
     // The windows are gone before the next test looks at the desktop.
-    waitFor([&] {
-        const auto& base = desktop().baseline();
+    EXPECT_TRUE(waitFor([&] {
         for (xcb_window_t w : x().clientList())
-            if (std::find(base.begin(), base.end(), w) == base.end()) return false;
+            if (std::find(windows.begin(), windows.end(), w) != windows.end()) return false;
         return true;
-    });
+    })) << "a client's window outlived its process";
     platform_.reset();
     Store::resetShared();
     Runtime::paused = false;

@@ -120,7 +120,6 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
         };
         if (!d->panel_ || !x.waitFor(ready, kReady)) return fail("the panel did not start");
     }
-    d->baseline_ = x.clientList();
     return d;
 }
 

@@ -67,8 +67,6 @@ public:
     std::map<std::string, std::string> env() const;
     XSession& x() { return *x_; }
     const DesktopOptions& options() const { return options_; }
-    // The desktop's own windows (the panel's), as they were once it had started.
-    const std::vector<xcb_window_t>& baseline() const { return baseline_; }
 
     // Starts a program and waits until its new window is managed and shown.
     std::optional<Client> launch(const std::vector<std::string>& argv, double timeout = 15.0);
@@ -87,7 +85,6 @@ private:
     std::string folder_, display_, xauthority_, cookie_;
     std::optional<Process> server_, monitors_, wm_, panel_, compositor_;
     std::unique_ptr<XSession> x_;
-    std::vector<xcb_window_t> baseline_;
 };
 
 }  // namespace mavelorn::desktop
