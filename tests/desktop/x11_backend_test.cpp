@@ -248,6 +248,29 @@ TEST_F(X11Backend, VanishedWindowGivesAbsentResults) {
     EXPECT_NE(ax().hash(element(again->window)), ax().hash(w));
 }
 
+// The stock clients: the clock takes any size; the eyes name no process, so they belong to no
+// application, though they are found at a point like any window.
+TEST_F(X11Backend, StockClientsWithAndWithoutOwner) {
+    Client& clock = launch({"xclock", "-geometry", "200x200+100+100"});
+    setFrame(element(clock.window), Rect(8, 33, 707, 859));
+    EXPECT_EQ(x().outerBox(clock.window), (Box{8, 33, 707, 859}));
+    EXPECT_EQ(ax().pid(element(clock.window)), clock.process.pid());
+
+    Client& eyes = launch({"xeyes", "-geometry", "200x150+900+300"});
+    const Box b = *x().outerBox(eyes.window);
+    const Element sys = ax().systemWideElement();
+    ASSERT_TRUE(
+        waitFor([&] { return ax().elementAtPosition(sys, Point(b.x + 20, b.y + 40)) == element(eyes.window); }));
+    EXPECT_FALSE(ax().pid(element(eyes.window)));
+    auto list = services().windowList->onScreenWindows();
+    ASSERT_TRUE(list);
+    const auto entry =
+        std::find_if(list->begin(), list->end(), [&](const WindowInfo& i) { return i.bounds == toRect(b); });
+    ASSERT_NE(entry, list->end());
+    EXPECT_FALSE(entry->ownerPID);
+    for (const RunningApp& app : services().workspace->runningApplications()) EXPECT_NE(app.bundleID, "XEyes");
+}
+
 TEST_F(X11Backend, TrustedWhileAWindowManagerRuns) { EXPECT_TRUE(ax().isProcessTrusted()); }
 
 // Hot keys: registration by macOS key code and Carbon mask, presses through XTEST.

@@ -151,22 +151,27 @@ bool Connection::sync(double timeout) {
 }
 
 std::optional<std::uint8_t> Connection::check(xcb_void_cookie_t cookie, double timeout) {
-    if (lost_) return std::nullopt;
+    return checkAll({cookie}, timeout).front();
+}
+
+std::vector<std::optional<std::uint8_t>> Connection::checkAll(const std::vector<xcb_void_cookie_t>& cookies,
+                                                              double timeout) {
+    std::vector<std::optional<std::uint8_t>> out(cookies.size());
+    if (lost_) return out;
     // A request without reply is known to be done once a later reply has arrived.
-    if (!sync(timeout)) {
-        xcb_discard_reply(c_, cookie.sequence);
-        return std::nullopt;
+    const bool answered = sync(timeout);
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        void* r = nullptr;
+        xcb_generic_error_t* e = nullptr;
+        if (!answered || !xcb_poll_for_reply(c_, cookies[i].sequence, &r, &e)) {
+            xcb_discard_reply(c_, cookies[i].sequence);
+            continue;
+        }
+        std::free(r);
+        out[i] = e ? e->error_code : 0;
+        std::free(e);
     }
-    void* r = nullptr;
-    xcb_generic_error_t* e = nullptr;
-    if (!xcb_poll_for_reply(c_, cookie.sequence, &r, &e)) {
-        xcb_discard_reply(c_, cookie.sequence);
-        return std::nullopt;
-    }
-    std::free(r);
-    const std::uint8_t code = e ? e->error_code : 0;
-    std::free(e);
-    return code;
+    return out;
 }
 
 void Connection::pump(bool readSocket) {

@@ -61,6 +61,8 @@ public:
     // For a checked request without reply: 0 when it succeeded, the X error code otherwise;
     // absent when no answer came within the bound.
     std::optional<std::uint8_t> check(xcb_void_cookie_t cookie, double timeout);
+    // The same for many requests, with one round trip.
+    std::vector<std::optional<std::uint8_t>> checkAll(const std::vector<xcb_void_cookie_t>& cookies, double timeout);
     // One round trip: everything sent before has been answered (within the bound).
     bool sync(double timeout);
     void flush();

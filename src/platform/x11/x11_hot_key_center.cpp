@@ -116,8 +116,9 @@ bool X11HotKeyCenter::grab(Registration& r) {
         }
     bool refused = false;
     r.grabbed.clear();
+    const auto codes = conn_.checkAll(cookies, conn_.defaultTimeout);
     for (std::size_t i = 0; i < cookies.size(); ++i) {
-        const auto code = conn_.check(cookies[i], conn_.defaultTimeout);
+        const auto& code = codes[i];
         if (code && *code == 0) {
             r.grabbed.push_back(wanted[i]);
         } else {
@@ -127,6 +128,8 @@ bool X11HotKeyCenter::grab(Registration& r) {
         }
     }
     if (refused) {
+        // Every variant asked for is let go, also one whose late answer was a success.
+        r.grabbed = wanted;
         ungrab(r);
         return false;
     }
