@@ -5,7 +5,8 @@
 
 namespace mavelorn::qt {
 
-// False when the text is not a valid URL or the desktop could not open it. Needs a QGuiApplication.
+// Opens http, https and mailto addresses; false for any other text, or when the desktop could not
+// open it. Needs a QGuiApplication.
 bool openURLOnDesktop(const std::string& url);
 
 }  // namespace mavelorn::qt
