@@ -1,0 +1,101 @@
+// The program's entry point: the one place that picks the real desktop, then the event loop.
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/app_delegate.h"
+#include "app/single_instance.h"
+#include "dragsnap/overlay_controller.h"
+#include "model/action_id.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_url_loader.h"
+#include "platform/services.h"
+#include "platform/x11/compositing.h"
+#include "platform/x11/display_probe.h"
+#include "platform/x11/real_platform.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+// A polite request to end (logout, kill, Ctrl-C in a terminal) quits like the menu's quit does.
+void quitOnSignals(QApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace mavelorn;
+
+    // Qt's X11 platform would abort without a display; say so plainly instead.
+    std::string error;
+    if (!x11::probeDisplay(&error)) {
+        std::fprintf(stderr, "mavelorn: cannot start without an X display: %s\n", error.c_str());
+        return 1;
+    }
+    // The program works on X11 alone, also inside a session that offers other platforms.
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(Config::appName));
+    QApplication::setApplicationVersion(QString::fromStdString(Config::version()));
+    QApplication::setDesktopFileName(QStringLiteral("mavelorn"));
+    // It lives in the tray: closing the settings window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto platform = x11::RealPlatform::install(&error);
+    if (!platform) {
+        std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
+        return 1;
+    }
+    qt::QtUrlLoader urlLoader;
+    qt::QtDialogs dialogs;
+    services().urlLoader = &urlLoader;
+    services().dialogs = &dialogs;
+    OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
+    services().overlay = &OverlayController::shared();
+
+    const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+    SingleInstance instance(folder.value_or(""));
+    LaunchSteps steps = LaunchSteps::real();
+    // Without a folder for the lock the test is skipped, as for a program without an identifier.
+    steps.anotherCopyRuns = [&] { return folder && instance.claim() == SingleInstance::Claim::duplicate; };
+
+    AppDelegate delegate(steps);
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    quitOnSignals(app);
+    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    const int status = app.exec();
+    // The overlay outlives this function; its query must not reach the closed connection.
+    OverlayController::shared().setCompositingQuery(nullptr);
+    return status;
+}

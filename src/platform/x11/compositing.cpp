@@ -1,0 +1,16 @@
+// The compositor watch of the backend's connection, behind a plain function.
+#include "platform/x11/compositing.h"
+
+#include <memory>
+
+#include "platform/x11/real_platform_parts.h"
+#include "platform/x11/x11_compositor.h"
+
+namespace mavelorn::x11 {
+
+std::function<bool()> compositingQuery(RealPlatform& platform) {
+    auto watch = std::make_shared<X11Compositor>(*platform.parts().conn);
+    return [watch] { return watch->running(); };
+}
+
+}  // namespace mavelorn::x11
