@@ -1,0 +1,56 @@
+// Starting mavelorn with folders of its own, so tests never share a lock or a settings record.
+#include "support/program.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#ifndef MAVELORN_PROGRAM
+#error "MAVELORN_PROGRAM must name the mavelorn executable"
+#endif
+
+namespace mavelorn::desktop {
+
+namespace {
+
+std::string read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+Program::Program(const VirtualDesktop& desktop, const std::string& parent) : desktop_(desktop), folder_(parent) {
+    for (const char* sub : {"", "/config", "/config/mavelorn", "/runtime"}) {
+        const std::string p = folder_ + sub;
+        ::mkdir(p.c_str(), 0700);
+        ::chmod(p.c_str(), 0700);
+    }
+}
+
+void Program::returningUser() {
+    std::ofstream(folder_ + "/config/mavelorn/mavelorn.settings.v1.json") << R"({"hasOnboarded":true})";
+}
+
+std::optional<Process> Program::start(const std::map<std::string, std::string>& extra) {
+    Process::Options o;
+    o.env = desktop_.env();
+    o.env["XDG_CONFIG_HOME"] = folder_ + "/config";
+    o.env["XDG_RUNTIME_DIR"] = folder_ + "/runtime";
+    for (const auto& [k, v] : extra) o.env[k] = v;
+    o.logFile = folder_ + "/mavelorn-" + std::to_string(++starts_) + ".log";
+    return Process::start({MAVELORN_PROGRAM}, o);
+}
+
+std::string Program::log() const {
+    std::string out;
+    for (int i = 1; i <= starts_; ++i) out += read(folder_ + "/mavelorn-" + std::to_string(i) + ".log");
+    return out;
+}
+
+std::string Program::settingsRecord() const { return read(folder_ + "/config/mavelorn/mavelorn.settings.v1.json"); }
+
+}  // namespace mavelorn::desktop

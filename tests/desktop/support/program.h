@@ -1,0 +1,33 @@
+// The mavelorn program as a user starts it on the test desktop: its own settings and runtime
+// folders, its output in a log, stopped at the end of the test.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "support/process.h"
+#include "support/virtual_desktop.h"
+
+namespace mavelorn::desktop {
+
+class Program {
+public:
+    // Folders under parent, made private as a session makes them.
+    Program(const VirtualDesktop& desktop, const std::string& parent);
+
+    // A record in which the welcome was already seen.
+    void returningUser();
+    // Starts another copy with these folders; extra variables replace the desktop's.
+    std::optional<Process> start(const std::map<std::string, std::string>& extra = {});
+    // What the copies wrote to stdout and stderr so far.
+    std::string log() const;
+    std::string settingsRecord() const;
+
+private:
+    const VirtualDesktop& desktop_;
+    std::string folder_;
+    int starts_ = 0;
+};
+
+}  // namespace mavelorn::desktop
