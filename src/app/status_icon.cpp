@@ -7,7 +7,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRectF>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace mavelorn::StatusIcon {
@@ -39,15 +41,19 @@ QPixmap paintCells(const Cells& cells, int px) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const double unit = px / 16.0;
+    // Edges on whole pixels and a rim of whole pixels keep the small sizes crisp.
+    const double rimWidth = std::max(1.0, std::round(unit));
     QPen pen(rim);
-    pen.setWidthF(std::max(1.0, unit));
+    pen.setWidthF(rimWidth);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const QRectF& c = cells[i];
-        const QRectF r(c.x() * unit, c.y() * unit, c.width() * unit, c.height() * unit);
+        const double left = std::round(c.x() * unit), top = std::round(c.y() * unit);
+        const double right = std::round((c.x() + c.width()) * unit), bottom = std::round((c.y() + c.height()) * unit);
+        const QRectF r(left + rimWidth / 2, top + rimWidth / 2, right - left - rimWidth, bottom - top - rimWidth);
         p.setBrush(i == 0 ? accent : paper);
-        p.drawRoundedRect(r, unit, unit);
+        p.drawRoundedRect(r, unit * 0.75, unit * 0.75);
     }
     return pm;
 }
