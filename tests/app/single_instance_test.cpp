@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -81,12 +82,24 @@ TEST_F(SingleInstanceTest, TheLockGoesWithTheCopyAndStaleSocketsAreReplaced) {
 TEST_F(SingleInstanceTest, ProgramsStartedByTheCopyDoNotKeepItsLock) {
     auto first = std::make_unique<SingleInstance>(folder);
     ASSERT_EQ(first->claim(), SingleInstance::Claim::first);
-    // As a browser opened for a link would outlive the program.
+    // As a browser opened for a link would outlive the program. It says when it runs, so the
+    // start is over (descriptors closed on exec are closed only once the new program is in place).
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 1);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
     pid_t child = 0;
-    char sleepPath[] = "/bin/sleep";
-    char seconds[] = "30";
-    char* argv[] = {sleepPath, seconds, nullptr};
-    ASSERT_EQ(::posix_spawn(&child, sleepPath, nullptr, nullptr, argv, environ), 0);
+    char sh[] = "/bin/sh", dashC[] = "-c", script[] = "echo started; exec sleep 30";
+    char* argv[] = {sh, dashC, script, nullptr};
+    ASSERT_EQ(::posix_spawn(&child, sh, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10000), 1);
+    ::close(ready[0]);
+
     first.reset();
     SingleInstance next(folder);
     EXPECT_EQ(next.claim(), SingleInstance::Claim::first);
