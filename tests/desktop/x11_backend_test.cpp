@@ -76,6 +76,18 @@ TEST_F(X11Backend, SettingTheFrameGivesThatOuterFrame) {
     EXPECT_EQ(axFrame(w), Rect(725, 33, 500, 400));
 }
 
+// A program that draws its own decoration and shadow: the frame is what the user sees, the
+// window less its shadow (and plus the window manager's frame, if it draws one too).
+TEST_F(X11Backend, InvisibleShadowIsNotPartOfTheFrame) {
+    Client& c = open(clientAt(300, 200, 400, 300).withShadow(10, 12, 6, 14));
+    const Element w = element(c.window);
+    const Box outer = *x().outerBox(c.window);
+    EXPECT_EQ(axFrame(w), Rect(outer.x + 10, outer.y + 6, outer.w - 22, outer.h - 20));
+    setFrame(w, Rect(8, 33, 707, 859));
+    EXPECT_EQ(axFrame(w), Rect(8, 33, 707, 859));
+    EXPECT_EQ(x().outerBox(c.window), (Box{8 - 10, 33 - 6, 707 + 22, 859 + 20}));
+}
+
 TEST_F(X11Backend, MaximisedWindowIsRestoredBeforeItIsMoved) {
     Client& c = open(clientAt(300, 200, 400, 300));
     x().setState(c.window, true, "_NET_WM_STATE_MAXIMIZED_VERT");

@@ -44,6 +44,17 @@ TEST_F(TwoMonitors, MainScreenHoldsTheActiveWindow) {
     }
 }
 
+TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {
+    ASSERT_TRUE(x().deleteMonitor("LEFT"));
+    auto screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].id, x().atom("MAIN"));
+    ASSERT_TRUE(x().setMonitor("LEFT", {0, 0, 1920, 1080}));
+    screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].frame, Rect(-1920, -180, 1920, 1080));
+}
+
 // Display moves keep the window's place relative to the usable areas: (360, 200, 720, 350) on
 // MAIN is a quarter across and a fifth down, half as wide and two fifths as high.
 TEST_F(TwoMonitors, DisplayMovesKeepTheRelativePlace) {

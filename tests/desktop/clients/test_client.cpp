@@ -1,5 +1,6 @@
 // The tests' own client: one plain window that takes focus and any size, closed by the window
-// manager's delete request. Prints "mapped 0x<id>" once its window is shown.
+// manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
+// claims an invisible border of its own, as self-decorating programs do.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -26,20 +27,27 @@ int main(int argc, char** argv) {
     int x = 100, y = 100, w = 400, h = 300;
     bool placed = false, setPid = true;
     xcb_window_t transientFor = XCB_WINDOW_NONE;
+    std::uint32_t shadow[4] = {0, 0, 0, 0};
+    bool hasShadow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
-        if (a == "--class")
+        if (a == "--class") {
             cls = v, ++i;
-        else if (a == "--title")
+        } else if (a == "--title") {
             title = v, ++i;
-        else if (a == "--type")
+        } else if (a == "--type") {
             type = v, ++i;
-        else if (a == "--transient-for")
+        } else if (a == "--transient-for") {
             transientFor = static_cast<xcb_window_t>(std::strtoul(v, nullptr, 0)), ++i;
-        else if (a == "--no-pid")
+        } else if (a == "--no-pid") {
             setPid = false;
-        else if (a == "--geometry") {
+        } else if (a == "--shadow") {
+            // Left, right, top, bottom: an invisible border drawn by the program itself.
+            if (std::sscanf(v, "%u,%u,%u,%u", &shadow[0], &shadow[1], &shadow[2], &shadow[3]) != 4) return 2;
+            hasShadow = true;
+            ++i;
+        } else if (a == "--geometry") {
             if (std::sscanf(v, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return 2;
             placed = true;
             ++i;
@@ -92,6 +100,9 @@ int main(int argc, char** argv) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &t);
     }
     if (transientFor) xcb_icccm_set_wm_transient_for(c, win, transientFor);
+    if (hasShadow)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
+                            shadow);
     xcb_map_window(c, win);
     xcb_flush(c);
 

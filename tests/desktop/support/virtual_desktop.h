@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ struct TestClientOptions {
     std::string type;             // "", "normal", "dialog", "utility"
     xcb_window_t transientFor = XCB_WINDOW_NONE;
     bool setPid = true;
+    std::optional<std::array<int, 4>> shadow;  // left, right, top, bottom
 
     TestClientOptions& at(const Box& b) { return geometry = b, *this; }
     TestClientOptions& named(std::string c) { return wmClass = std::move(c), *this; }
@@ -50,6 +52,7 @@ struct TestClientOptions {
     TestClientOptions& ofType(std::string t) { return type = std::move(t), *this; }
     TestClientOptions& transientTo(xcb_window_t w) { return transientFor = w, *this; }
     TestClientOptions& withoutPid() { return setPid = false, *this; }
+    TestClientOptions& withShadow(int l, int r, int t, int b) { return shadow = std::array<int, 4>{l, r, t, b}, *this; }
 };
 // A test client window of this client size at this place.
 inline TestClientOptions clientAt(int x, int y, int w, int h) { return TestClientOptions().at(Box{x, y, w, h}); }

@@ -2,6 +2,9 @@
 #include "support/x_session.h"
 
 #include <poll.h>
+#include <sys/uio.h>
+#include <xcb/randr.h>
+#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
 #include <QCoreApplication>
@@ -255,6 +258,35 @@ void XSession::moveResize(xcb_window_t w, const Box& b) {
     // Static gravity: the box is the client window's own.
     clientMessage(w, "_NET_MOVERESIZE_WINDOW", 10u | (0xfu << 8) | (2u << 12), std::uint32_t(b.x), std::uint32_t(b.y),
                   std::uint32_t(b.w), std::uint32_t(b.h));
+}
+
+bool XSession::setMonitor(const std::string& name, const Box& b) {
+    // Written out: the library's own SetMonitor request leaves one part of its length unset.
+    xcb_randr_monitor_info_t info{};
+    info.name = atom(name);
+    info.x = static_cast<std::int16_t>(b.x);
+    info.y = static_cast<std::int16_t>(b.y);
+    info.width = static_cast<std::uint16_t>(b.w);
+    info.height = static_cast<std::uint16_t>(b.h);
+    info.width_in_millimeters = static_cast<std::uint32_t>(b.w * 254 / 960);
+    info.height_in_millimeters = static_cast<std::uint32_t>(b.h * 254 / 960);
+    static const xcb_protocol_request_t request = {4, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
+    xcb_randr_set_monitor_request_t head{};
+    head.window = root_;
+    iovec parts[6] = {};
+    parts[2] = {&head, sizeof head};
+    parts[3] = {nullptr, -sizeof head & 3};
+    parts[4] = {&info, sizeof info};
+    parts[5] = {nullptr, -sizeof info & 3};
+    xcb_generic_error_t* e = xcb_request_check(c_, {xcb_send_request(c_, XCB_REQUEST_CHECKED, parts + 2, &request)});
+    std::free(e);
+    return !e;
+}
+
+bool XSession::deleteMonitor(const std::string& name) {
+    xcb_generic_error_t* e = xcb_request_check(c_, xcb_randr_delete_monitor_checked(c_, root_, atom(name)));
+    std::free(e);
+    return !e;
 }
 
 xcb_keycode_t XSession::keycode(std::uint32_t keysym) {

@@ -70,6 +70,10 @@ public:
     void setState(xcb_window_t w, bool on, const std::string& state);
     void moveResize(xcb_window_t w, const Box& clientBox);
 
+    // RandR monitors (no outputs of their own); the server sends no event for them.
+    bool setMonitor(const std::string& name, const Box& box);
+    bool deleteMonitor(const std::string& name);
+
     // Input through XTEST, which also makes the raw events real devices make.
     xcb_keycode_t keycode(std::uint32_t keysym);
     void keyDown(std::uint32_t keysym);
