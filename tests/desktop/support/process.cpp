@@ -1,17 +1,20 @@
-// posix_spawn with its own process group, so stopping a child never touches anyone else.
+// Children in their own process groups, so stopping one never touches anyone else, and bound to
+// the harness's life.
 #include "support/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -56,39 +59,59 @@ std::optional<Process> Process::start(const std::vector<std::string>& argv, cons
     if (o.pipeStdout && ::pipe2(outPipe, O_CLOEXEC) != 0) return std::nullopt;
     if (o.pipeStdin && ::pipe2(inPipe, O_CLOEXEC) != 0) return std::nullopt;
 
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
+    // Looked up before the fork: the child does nothing that could lock or allocate.
+    std::string path = argv[0];
+    if (path.find('/') == std::string::npos) {
+        const char* dirs = std::getenv("PATH");
+        std::string all = dirs ? dirs : "/usr/bin:/bin";
+        path.clear();
+        for (std::size_t start = 0; start <= all.size();) {
+            const std::size_t end = std::min(all.find(':', start), all.size());
+            const std::string candidate = all.substr(start, end - start) + "/" + argv[0];
+            if (::access(candidate.c_str(), X_OK) == 0) {
+                path = candidate;
+                break;
+            }
+            start = end + 1;
+        }
+        if (path.empty()) return std::nullopt;
+    }
     const std::string log = o.logFile.empty() ? "/dev/null" : o.logFile;
-    if (o.pipeStdin)
-        posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
-    else
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    if (o.pipeStdout)
-        posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-    else
-        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    int failed[2];
+    if (::pipe2(failed, O_CLOEXEC) != 0) return std::nullopt;
 
-    pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, args[0], &fa, &attr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Its own group, so stopping it stops what it starts and nothing else; and it goes
+        // when the harness goes, however the harness ends (a time-out's kill, a broken pipe).
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int sig : {SIGTERM, SIGINT, SIGPIPE, SIGHUP}) ::sigaction(sig, &dfl, nullptr);
+        const int in = o.pipeStdin ? inPipe[0] : ::open("/dev/null", O_RDONLY);
+        const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const int out = o.pipeStdout ? outPipe[1] : err;
+        if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+        ::execve(path.c_str(), args.data(), envp.data());
+        const int e = errno;
+        if (::write(failed[1], &e, sizeof e) < 0) ::_exit(127);
+        ::_exit(127);
+    }
+    ::close(failed[1]);
     if (o.pipeStdout) ::close(outPipe[1]);
     if (o.pipeStdin) ::close(inPipe[0]);
-    if (rc != 0) {
+    // The pipe closes at the exec; an errno in it means the exec failed.
+    int e = 0;
+    const bool execFailed = pid > 0 && ::read(failed[0], &e, sizeof e) == static_cast<ssize_t>(sizeof e);
+    ::close(failed[0]);
+    if (pid < 0 || execFailed) {
+        if (pid > 0) ::waitpid(pid, nullptr, 0);
         if (o.pipeStdout) ::close(outPipe[0]);
         if (o.pipeStdin) ::close(inPipe[1]);
         return std::nullopt;
