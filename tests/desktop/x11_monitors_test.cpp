@@ -53,6 +53,11 @@ TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {
     screens = services().screens->screens();
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[1].frame, Rect(-1920, -180, 1920, 1080));
+    // The panel lays itself out again for the new monitor; the next tests need its strut back.
+    EXPECT_TRUE(waitFor([&] {
+        auto now = services().screens->screens();
+        return now.size() == 2 && now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
+    }));
 }
 
 // Display moves keep the window's place relative to the usable areas: (360, 200, 720, 350) on
@@ -70,10 +75,14 @@ TEST_F(TwoMonitors, DisplayMovesKeepTheRelativePlace) {
     ASSERT_EQ(axFrame(w), Rect(360, 200, 720, 350));
     // From the rightmost display the next one is the leftmost: LEFT's usable area is
     // (-1920, 25, 1920, 1055) in AX space, (0, 25, 1920, 1055) on the root.
+    // On a loaded machine the window manager may finish the move after the bounded wait.
     ActionRunner::run(ActionID::nextDisplay);
-    EXPECT_EQ(x().outerBox(c.window), (Box{480, 236, 960, 422}));
+    EXPECT_TRUE(waitFor([&] {
+        return x().outerBox(c.window) == Box{480, 236, 960, 422};
+    })) << ::testing::PrintToString(x().outerBox(c.window));
     ActionRunner::run(ActionID::previousDisplay);
-    EXPECT_EQ(axFrame(w), Rect(360, 200, 720, 350));
+    EXPECT_TRUE(waitFor([&] { return axFrame(w) == Rect(360, 200, 720, 350); }))
+        << ::testing::PrintToString(axFrame(w));
 }
 
 }  // namespace
