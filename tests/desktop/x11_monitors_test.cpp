@@ -44,25 +44,13 @@ TEST_F(TwoMonitors, MainScreenHoldsTheActiveWindow) {
     }
 }
 
-TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {
-    ASSERT_TRUE(x().deleteMonitor("LEFT"));
-    auto screens = services().screens->screens();
-    ASSERT_EQ(screens.size(), 1u);
-    EXPECT_EQ(screens[0].id, x().atom("MAIN"));
-    ASSERT_TRUE(x().setMonitor("LEFT", {0, 0, 1920, 1080}));
-    screens = services().screens->screens();
-    ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[1].frame, Rect(-1920, -180, 1920, 1080));
-    // The panel lays itself out again for the new monitor; the next tests need its strut back.
-    EXPECT_TRUE(waitFor([&] {
-        auto now = services().screens->screens();
-        return now.size() == 2 && now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
-    }));
-}
-
 // Display moves keep the window's place relative to the usable areas: (360, 200, 720, 350) on
 // MAIN is a quarter across and a fifth down, half as wide and two fifths as high.
 TEST_F(TwoMonitors, DisplayMovesKeepTheRelativePlace) {
+    ASSERT_TRUE(waitFor([&] {
+        auto now = services().screens->screens();
+        return now.size() == 2 && now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
+    }));
     Client& c = open(clientAt(2200, 300, 400, 300));
     x().activate(c.window);
     ASSERT_TRUE(waitFor([&] {
@@ -83,6 +71,23 @@ TEST_F(TwoMonitors, DisplayMovesKeepTheRelativePlace) {
     ActionRunner::run(ActionID::previousDisplay);
     EXPECT_TRUE(waitFor([&] { return axFrame(w) == Rect(360, 200, 720, 350); }))
         << ::testing::PrintToString(axFrame(w));
+}
+
+TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {
+    ASSERT_TRUE(x().deleteMonitor("LEFT"));
+    auto screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].id, x().atom("MAIN"));
+    ASSERT_TRUE(x().setMonitor("LEFT", {0, 0, 1920, 1080}));
+    screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].frame, Rect(-1920, -180, 1920, 1080));
+    // The panel lays itself out again for the new monitor, passing through other struts on
+    // the way: this test runs last so that no other case measures against them.
+    EXPECT_TRUE(waitFor([&] {
+        auto now = services().screens->screens();
+        return now.size() == 2 && now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
+    }));
 }
 
 }  // namespace
