@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/nine_zones.h"
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_view.h"
 #include "model/store.h"
@@ -22,20 +23,12 @@ public:
     void hide() override {}
 };
 
-std::vector<Zone> nineZones() {
-    std::vector<Zone> zones;
-    const double t = 100.0 / 3.0;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) zones.push_back(Zone{true, col * t, row * t, t, t});
-    return zones;
-}
-
 void dragEventWithNineZones(benchmark::State& state) {
     sim::SimDesktop desktop;
     DiscardingOverlay overlay;
     services().overlay = &overlay;
     Store::resetShared();
-    Store::shared().settings.zones = nineZones();
+    Store::shared().settings.zones = bench::nineZones();
     Store::shared().settings.gap = 10;
     desktop.screens.add({0, 0, 1440, 900}, {0, 0, 1440, 875});
     desktop.world.addApp(10, std::string("org.sample.editor"));

@@ -118,6 +118,7 @@ void* Connection::awaitReply(unsigned int sequence, double timeout, std::uint8_t
     xcb_flush(c_);
     const auto deadline = deadlineAfter(timeout);
     void* result = nullptr;
+    bool waited = false;
     for (;;) {
         void* r = nullptr;
         xcb_generic_error_t* e = nullptr;
@@ -133,6 +134,8 @@ void* Connection::awaitReply(unsigned int sequence, double timeout, std::uint8_t
             xcb_discard_reply(c_, sequence);
             break;
         }
+        if (!waited) ++roundTrips_;
+        waited = true;
         pollFd(left);
     }
     if (xcb_connection_has_error(c_)) {

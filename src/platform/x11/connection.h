@@ -48,6 +48,8 @@ public:
     const xcb_screen_t* screen() const { return screen_; }
     xcb_atom_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
     bool lost() const { return lost_; }
+    // How often a reply had to be waited for (a round trip to the server), for benchmarks.
+    std::uint64_t roundTrips() const { return roundTrips_; }
 
     // Bound of a blocking request when the caller names none.
     double defaultTimeout = 1.0;
@@ -111,6 +113,7 @@ private:
     bool pumping_ = false;
     bool deliveryScheduled_ = false;
     bool lost_ = false;
+    std::uint64_t roundTrips_ = 0;
     std::function<void()> lossHandler_;
     std::string displayName_;
     QObject context_;

@@ -99,8 +99,10 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
 
     XSession& x = *d->x_;
     if (options.windowManager) {
-        d->wm_ = d->spawn({"openbox", "--sm-disable", "--config-file", MAVELORN_DESKTOP_CONFIG_DIR "/openbox-rc.xml"},
-                          "openbox.log");
+        const std::string config = options.windowManagerConfig.empty()
+                                       ? std::string(MAVELORN_DESKTOP_CONFIG_DIR "/openbox-rc.xml")
+                                       : options.windowManagerConfig;
+        d->wm_ = d->spawn({"openbox", "--sm-disable", "--config-file", config}, "openbox.log");
         if (!d->wm_ || !x.waitFor([&] { return x.wmRunning(); }, kReady))
             return fail("the window manager did not start");
     }

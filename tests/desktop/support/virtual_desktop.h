@@ -26,7 +26,8 @@ struct DesktopOptions {
     int width = 1440, height = 900;     // the root window
     std::vector<MonitorSpec> monitors;  // none: the server's one monitor covers the root
     bool windowManager = true;
-    bool panel = true;  // 25 pixels at the top, with a tray
+    std::string windowManagerConfig;  // empty: the test configuration, with no key bindings
+    bool panel = true;                // 25 pixels at the top, with a tray
     bool compositor = true;
 };
 

@@ -1,0 +1,787 @@
+// Whole-program benchmarks on the test desktop, in one run, printed as one table: hot key to
+// placed window (the program, the window manager's own binding, a hot-key daemon spawning a
+// one-shot mover), drag event cost on the real backend, idle wake-ups and memory, start-up,
+// and arrangeAll among many windows.
+//   mavelorn-desktop-bench [--presses N] [--starts N] [--windows N,N,...] [--out FILE]
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "bench/nine_zones.h"
+#include "dragsnap/drag_snap.h"
+#include "dragsnap/overlay_controller.h"
+#include "model/store.h"
+#include "placement/window_engine.h"
+#include "platform/services.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/x11/compositing.h"
+#include "platform/x11/real_platform.h"
+#include "platform/x11/real_platform_parts.h"
+#include "support/program.h"
+#include "support/tray_icons.h"
+#include "support/virtual_desktop.h"
+#include "watch.h"
+
+#ifndef MAVELORN_BENCH_KEYD
+#error "MAVELORN_BENCH_KEYD must name the hot-key daemon stand-in"
+#endif
+#ifndef MAVELORN_BENCH_MOVER
+#error "MAVELORN_BENCH_MOVER must name the one-shot mover stand-in"
+#endif
+#ifndef MAVELORN_DRAGSNAP_BENCH
+#error "MAVELORN_DRAGSNAP_BENCH must name the drag and overlay benchmark"
+#endif
+
+namespace mavelorn::bench {
+namespace {
+
+using desktop::Box;
+using desktop::Client;
+using desktop::Process;
+using desktop::VirtualDesktop;
+using desktop::XSession;
+namespace Keysym = desktop::Keysym;
+
+constexpr std::uint32_t kBackSpace = 0xff08;
+
+struct Options {
+    int presses = 60;
+    int warmup = 6;
+    int starts = 5;
+    double idleSeconds = 10;
+    std::vector<int> windowCounts = {10, 50, 100, 200};
+    int dragEvents = 2000;
+    std::string out;
+};
+
+void fail(const std::string& why) {
+    std::fprintf(stderr, "mavelorn-desktop-bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+void note(const std::string& what) {
+    std::fprintf(stderr, "== %s\n", what.c_str());
+    std::fflush(stderr);
+}
+
+std::string self() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "";
+}
+
+void useDesktop(const VirtualDesktop& d) {
+    for (const auto& [k, v] : d.env()) ::setenv(k.c_str(), v.c_str(), 1);
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    // Nearest rank.
+    const std::size_t rank = static_cast<std::size_t>(std::ceil(p / 100.0 * double(v.size())));
+    return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+double median(const std::vector<double>& v) { return percentile(v, 50); }
+
+std::string fmt(double v, int digits = 2) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+// --- the halves every variant puts the window into -----------------------------------------
+
+struct Halves {
+    Box left, right;                     // outer frames
+    std::vector<std::uint32_t> extents;  // left, right, top, bottom
+};
+
+Halves halvesFor(XSession& x, xcb_window_t window) {
+    auto wa = x.workArea();
+    if (wa.size() < 4) fail("no work area on the desktop");
+    const int w = int(wa[2]) / 2;
+    Halves h{{int(wa[0]), int(wa[1]), w, int(wa[3])}, {int(wa[0]) + w, int(wa[1]), int(wa[2]) - w, int(wa[3])}, {}};
+    h.extents = x.cardinals(window, "_NET_FRAME_EXTENTS");
+    if (h.extents.size() < 4) h.extents = {0, 0, 0, 0};
+    return h;
+}
+
+// --- hot key to placed window --------------------------------------------------------------
+
+struct Presses {
+    std::vector<double> first, last;
+    int missed = 0, wrong = 0;
+};
+
+// Ctrl+Alt+Left and Ctrl+Alt+Right in turn, each from the other half; the first presses
+// warm up and are not counted.
+Presses pressAlternating(XSession& x, Watch& w, xcb_window_t window, const Halves& halves, const Options& o) {
+    Presses out;
+    x.activate(window);
+    if (!x.waitFor([&] { return x.activeWindow() == window; }, 5)) fail("the client window did not take focus");
+    w.watchGeometry(window);
+    const xcb_keycode_t left = w.keycode(Keysym::left), right = w.keycode(Keysym::right);
+    for (int i = 0; i < o.warmup + o.presses; ++i) {
+        const bool toRight = i % 2 == 1;
+        x.keyDown(Keysym::control);
+        x.keyDown(Keysym::alt);
+        w.resetGeometry();
+        const auto start = Clock::now();
+        w.tap(toRight ? right : left);
+        const Watch::Changes c = w.collect(start, 2000, 150);
+        x.keyUp(Keysym::alt);
+        x.keyUp(Keysym::control);
+        const Box want = toRight ? halves.right : halves.left;
+        const bool placed = x.waitFor([&] { return x.outerBox(window) == want; }, 1.0);
+        if (i < o.warmup) continue;
+        if (c.count == 0) {
+            ++out.missed;
+            note("press " + std::to_string(i) + ": no change seen");
+            continue;
+        }
+        if (!placed) {
+            ++out.wrong;
+            std::ostringstream m;
+            m << "press " << i << ": the window is at " << x.outerBox(window).value_or(Box{}) << ", not at " << want;
+            note(m.str());
+        }
+        out.first.push_back(c.firstMs);
+        out.last.push_back(c.lastMs);
+    }
+    return out;
+}
+
+std::optional<Client> openClient(VirtualDesktop& d) {
+    auto c = d.openTestClient(desktop::clientAt(200, 200, 600, 400));
+    if (!c) fail("the test client did not open\n" + d.logs());
+    return c;
+}
+
+// (b): the window manager alone, with a binding of its own for each half.
+Presses windowManagerBinding(const Options& o, const std::string& folder) {
+    // The test configuration with two key bindings added: the same moves as the program's.
+    std::ifstream in(MAVELORN_DESKTOP_CONFIG_DIR "/openbox-rc.xml");
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string config = s.str();
+    // The window manager takes the frame's corner and the client's size; computed for the
+    // test desktop (1440 by 900, a 25-pixel panel at the top) and checked on every press.
+    const std::string marker = "<keyboard>";
+    const auto at = config.find(marker);
+    if (at == std::string::npos) fail("the test configuration has no keyboard section");
+    const std::string path = folder + "/openbox-bench-rc.xml";
+    // Values as the binding takes them: (x, y, width, height) for each half.
+    auto write = [&](const Box& l, const Box& r) {
+        auto bind = [&](const char* key, const Box& b) {
+            return std::string("<keybind key=\"") + key + "\"><action name=\"MoveResizeTo\"><x>" + std::to_string(b.x) +
+                   "</x><y>" + std::to_string(b.y) + "</y><width>" + std::to_string(b.w) + "</width><height>" +
+                   std::to_string(b.h) + "</height></action></keybind>";
+        };
+        std::string c = config;
+        c.insert(at + marker.size(), bind("C-A-Left", l) + bind("C-A-Right", r));
+        std::ofstream(path) << c;
+    };
+    auto startDesktop = [&] {
+        desktop::DesktopOptions opts;
+        opts.windowManagerConfig = path;
+        std::string error;
+        auto d = VirtualDesktop::start(opts, &error);
+        if (!d) fail("the desktop with the window manager's bindings did not start: " + error);
+        useDesktop(*d);
+        return d;
+    };
+    // How the window manager reads the values depends on its frame and its idea of the usable
+    // area: one press on a first desktop tells the offsets, which the real run then corrects.
+    write({0, 0, 700, 800}, {700, 0, 700, 800});
+    Box guessLeft, guessRight;
+    {
+        auto d = startDesktop();
+        auto c = openClient(*d);
+        const Halves h = halvesFor(d->x(), c->window);
+        XSession& x = d->x();
+        x.activate(c->window);
+        x.waitFor([&] { return x.activeWindow() == c->window; }, 5);
+        const Box initial = *x.outerBox(c->window);
+        x.chord({Keysym::control, Keysym::alt}, Keysym::left);
+        if (!x.waitFor([&] { return x.outerBox(c->window) != initial; }, 5))
+            fail("the window manager's binding did not move the window");
+        x.waitFor([] { return false; }, 0.3);  // settled
+        const Box got = *x.outerBox(c->window);
+        const Box probe{0, 0, 700, 800};
+        auto corrected = [&](const Box& want) {
+            return Box{probe.x + want.x - got.x, probe.y + want.y - got.y, probe.w + want.w - got.w,
+                       probe.h + want.h - got.h};
+        };
+        guessLeft = corrected(h.left);
+        guessRight = corrected(h.right);
+    }
+    write(guessLeft, guessRight);
+    auto d = startDesktop();
+    auto c = openClient(*d);
+    auto w = Watch::open();
+    if (!w) fail("the measuring client cannot connect");
+    return pressAlternating(d->x(), *w, c->window, halvesFor(d->x(), c->window), o);
+}
+
+// (c): the hot-key daemon stand-in running the one-shot mover for every press.
+Presses daemonAndMover(VirtualDesktop& d, xcb_window_t window, const Options& o) {
+    const Halves h = halvesFor(d.x(), window);
+    auto command = [&](const Box& b) {
+        const int cw = b.w - int(h.extents[0] + h.extents[1]), ch = b.h - int(h.extents[2] + h.extents[3]);
+        return std::string(MAVELORN_BENCH_MOVER) + " " + std::to_string(b.x) + " " + std::to_string(b.y) + " " +
+               std::to_string(cw) + " " + std::to_string(ch);
+    };
+    Process::Options po;
+    po.env = d.env();
+    po.pipeStdout = true;
+    po.logFile = d.folder() + "/keyd.log";
+    auto keyd =
+        Process::start({MAVELORN_BENCH_KEYD, "control+alt+" + std::to_string(Keysym::left) + "=" + command(h.left),
+                        "control+alt+" + std::to_string(Keysym::right) + "=" + command(h.right)},
+                       po);
+    if (!keyd || keyd->readLine(10) != "ready") fail("the hot-key daemon stand-in did not start");
+    auto w = Watch::open();
+    if (!w) fail("the measuring client cannot connect");
+    Presses p = pressAlternating(d.x(), *w, window, h, o);
+    keyd->stop();
+    return p;
+}
+
+// --- start-up, idle, memory -------------------------------------------------------------------
+
+struct Start {
+    double trayMs = -1, keysMs = -1;
+    std::optional<Process> process;
+    double readyMs() const { return std::max(trayMs, keysMs); }
+};
+
+void writeRecord(const std::string& folder) {
+    // A returning user who looked for updates a moment ago: nothing but the start-up itself.
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::ofstream(folder + "/config/mavelorn/mavelorn.settings.v1.json")
+        << "{\"hasOnboarded\":true,\"lastUpdateCheck\":" << fmt(now, 0) << "}";
+}
+
+// From the fork to the moment both hold: the tray took the icon in, and a hot key no longer
+// reaches the focused window (the probe window of the measuring client) because the program
+// holds it. The key probed is restore, which does nothing to a window never moved.
+Start startProgram(desktop::Program& program, XSession& x, Watch& w, xcb_window_t probe) {
+    x.activate(probe);
+    if (!x.waitFor([&] { return x.activeWindow() == probe; }, 5)) fail("the probe window did not take focus");
+    w.watchNewWindows();
+    const xcb_keycode_t key = w.keycode(kBackSpace);
+    x.keyDown(Keysym::control);
+    x.keyDown(Keysym::alt);
+    Start s;
+    const auto start = Clock::now();
+    s.process = program.start();
+    if (!s.process) fail("the program did not start");
+    while (msBetween(start, Clock::now()) < 20000 && (s.trayMs < 0 || s.keysMs < 0)) {
+        if (s.keysMs < 0) {
+            w.tap(key);
+            if (!w.probeSawKey(key)) s.keysMs = msBetween(start, Clock::now());
+        }
+        if (s.trayMs < 0)
+            if (auto at = w.embedded()) s.trayMs = msBetween(start, *at);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    x.keyUp(Keysym::alt);
+    x.keyUp(Keysym::control);
+    if (s.trayMs < 0 || s.keysMs < 0) fail("the program did not finish starting:\n" + program.log());
+    if (desktop::trayIcons(x, "Mavelorn").size() != 1) fail("the embedded window is not the program's tray icon");
+    return s;
+}
+
+std::map<std::string, long> statusOf(const std::string& path) {
+    std::map<std::string, long> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        out[line.substr(0, colon)] = std::atol(line.c_str() + colon + 1);
+    }
+    return out;
+}
+
+struct Idle {
+    long mainWakeups = 0, allWakeups = 0;
+    int threads = 0;
+    double rssMiB = 0;
+};
+
+long wakeupsOfAll(pid_t pid, int* threads) {
+    long sum = 0;
+    *threads = 0;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    if (auto* d = ::opendir(dir.c_str())) {
+        while (auto* e = ::readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            sum += statusOf(dir + "/" + e->d_name + "/status")["voluntary_ctxt_switches"];
+            ++*threads;
+        }
+        ::closedir(d);
+    }
+    return sum;
+}
+
+Idle idleAfterStart(pid_t pid, double seconds) {
+    const std::string main = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status";
+    Idle i;
+    int threads = 0;
+    const long mainBefore = statusOf(main)["voluntary_ctxt_switches"];
+    const long allBefore = wakeupsOfAll(pid, &threads);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    i.mainWakeups = statusOf(main)["voluntary_ctxt_switches"] - mainBefore;
+    i.allWakeups = wakeupsOfAll(pid, &i.threads) - allBefore;
+    i.rssMiB = double(statusOf("/proc/" + std::to_string(pid) + "/status")["VmRSS"]) / 1024.0;
+    return i;
+}
+
+// --- drag events on the real backend ---------------------------------------------------------
+
+struct DragCost {
+    double usPerEvent = 0;
+    double instructionsPerEvent = 0;
+};
+
+void useNineZones() {
+    Store::resetShared();
+    AppSettings& s = Store::shared().settings;
+    s.zones = nineZones();
+    s.gap = 10;
+    s.dragEnabled = true;
+    s.dragTrigger = "shift";
+}
+
+// With the real platform installed: drags the window by its title bar with Shift held until the
+// tracker sees the drag, then hands it `events` drag events, timed; under callgrind only those
+// are counted.
+double dragEvents(XSession& x, xcb_window_t window, int events) {
+    useNineZones();
+    DragSnap tracker;
+    tracker.start();
+    const Box outer = *x.outerBox(window);
+    auto extents = x.cardinals(window, "_NET_FRAME_EXTENTS");
+    const int top = extents.size() >= 4 ? int(extents[2]) : 20;
+    const int px = outer.x + outer.w / 2, py = outer.y + std::max(top / 2, 5);
+    x.keyDown(Keysym::shift);
+    x.pointerTo(px, py);
+    x.button(1, true);
+    for (int k = 1; k <= 60 && !tracker.dragging; ++k) {
+        x.pointerTo(px + 4 * k, py + 3 * k);
+        x.waitFor([&] { return tracker.dragging; }, 0.1);
+    }
+    if (!tracker.dragging) fail("the drag was not recognised");
+    const MouseEvent e{MouseEventType::leftMouseDragged, ModifierFlag::shift, {}};
+    CALLGRIND_TOGGLE_COLLECT;
+    const auto start = Clock::now();
+    for (int i = 0; i < events; ++i) tracker.mouseDragged(e);
+    const double ms = msBetween(start, Clock::now());
+    CALLGRIND_TOGGLE_COLLECT;
+    if (!tracker.target) fail("the drag has no target");
+    x.waitFor([] { return false; }, 0.2);  // the overlay paints
+    x.button(1, false);
+    x.keyUp(Keysym::shift);
+    x.waitFor([] { return false; }, 0.2);  // the drop
+    tracker.stop();
+    Store::resetShared();
+    return ms * 1000.0 / events;
+}
+
+// The same on the simulated desktop, with an overlay that keeps nothing.
+class DiscardingOverlay : public Overlay {
+public:
+    void show(const Screen&, const std::vector<OverlayItem>& items) override { kept = items.size(); }
+    void hide() override {}
+    std::size_t kept = 0;
+};
+
+double simDragEvents(int events) {
+    sim::SimDesktop desktop;
+    DiscardingOverlay overlay;
+    services().overlay = &overlay;
+    useNineZones();
+    desktop.screens.add({0, 0, 1440, 900}, {0, 0, 1440, 875});
+    desktop.world.addApp(10, std::string("org.sample.editor"));
+    sim::SimWindow& w = desktop.world.openWindow(10, {100, 100, 600, 400});
+    DragSnap tracker;
+    tracker.start();
+    desktop.mouse.press({140, 110}, ModifierFlag::shift);
+    desktop.world.moveByHand(w.element, {120, 120, 600, 400});
+    desktop.mouse.drag({160, 130}, ModifierFlag::shift);
+    if (!tracker.dragging) fail("the simulated drag was not recognised");
+    double x = 0;
+    CALLGRIND_TOGGLE_COLLECT;
+    const auto start = Clock::now();
+    for (int i = 0; i < events; ++i) {
+        x = x > 1400 ? 10 : x + 37;
+        desktop.mouse.drag({x, 25 + (x * 0.6)}, ModifierFlag::shift);
+    }
+    const double ms = msBetween(start, Clock::now());
+    CALLGRIND_TOGGLE_COLLECT;
+    tracker.stop();
+    Store::resetShared();
+    return ms * 1000.0 / events;
+}
+
+// Instructions per event: this program again under callgrind, counting only the loop.
+double instructionsUnderCallgrind(const std::vector<std::string>& childArgs, const VirtualDesktop* d, int events,
+                                  const std::string& folder) {
+    static int n = 0;
+    const std::string out = folder + "/callgrind." + std::to_string(++n);
+    std::vector<std::string> argv = {"valgrind", "--tool=callgrind", "--collect-atstart=no",
+                                     "--callgrind-out-file=" + out, self()};
+    argv.insert(argv.end(), childArgs.begin(), childArgs.end());
+    Process::Options po;
+    if (d) po.env = d->env();
+    po.logFile = out + ".log";
+    auto p = Process::start(argv, po);
+    if (!p || p->wait(600) != 0) fail("the run under callgrind failed; see " + po.logFile);
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
+            return std::atof(line.c_str() + line.find(':') + 1) / events;
+    fail("no totals in " + out);
+    return 0;
+}
+
+// --- arrangeAll among many windows --------------------------------------------------------
+
+struct Arranged {
+    int windows = 0;
+    double ms = 0, scanMs = 0;
+    long requests = 0, roundTrips = 0, scanRequests = 0, scanRoundTrips = 0;
+    int moved = 0;
+};
+
+struct Counter {
+    x11::Connection& conn;
+    unsigned int seq0 = 0;
+    std::uint64_t trips0 = 0;
+    // NoOperation requests mark the sequence; they are not counted.
+    unsigned int mark() { return xcb_no_operation(conn.raw()).sequence; }
+    void start() {
+        seq0 = mark();
+        trips0 = conn.roundTrips();
+    }
+    std::pair<long, long> stop() {
+        const unsigned int seq1 = mark();
+        return {long(seq1 - seq0 - 1), long(conn.roundTrips() - trips0)};
+    }
+};
+
+std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& platform, const Options& o) {
+    useNineZones();
+    std::vector<Client> clients;
+    std::vector<Arranged> rows;
+    XSession& x = d.x();
+    Counter count{*platform.parts().conn};
+    for (int n : o.windowCounts) {
+        while (int(clients.size()) < n) {
+            const int i = int(clients.size());
+            auto c = d.openTestClient(desktop::clientAt(20 + (i * 37) % 1000, 60 + (i * 53) % 560, 300, 200));
+            if (!c) fail("a client did not open among " + std::to_string(i) + "\n" + d.logs());
+            clients.push_back(std::move(*c));
+        }
+        // Everything the desktop did is seen before the measurement.
+        x.waitFor([] { return false; }, 0.3);
+        Arranged r;
+        r.windows = n;
+        std::map<xcb_window_t, Box> before;
+        for (const Client& c : clients) before[c.window] = x.outerBox(c.window).value_or(Box{});
+        const Rect full{0, 0, 1440, 900};
+        count.start();
+        auto start = Clock::now();
+        const auto found = WindowEngine::visibleWindows(full, 9);
+        r.scanMs = msBetween(start, Clock::now());
+        std::tie(r.scanRequests, r.scanRoundTrips) = count.stop();
+        if (found.size() != 9) fail("the scan found " + std::to_string(found.size()) + " windows, not 9");
+        count.start();
+        start = Clock::now();
+        WindowEngine::arrangeAll();
+        r.ms = msBetween(start, Clock::now());
+        std::tie(r.requests, r.roundTrips) = count.stop();
+        x.waitFor([] { return false; }, 0.3);
+        for (const Client& c : clients)
+            if (x.outerBox(c.window).value_or(Box{}) != before[c.window]) ++r.moved;
+        rows.push_back(r);
+    }
+    Store::resetShared();
+    return rows;
+}
+
+// --- the table ---------------------------------------------------------------------------------
+
+struct Results {
+    Presses a, b, c;
+    std::vector<Start> starts;
+    Idle idle;
+    DragCost realDrag, simDrag;
+    double overlayRepaintMs = 0, simDragBenchUs = 0;
+    std::vector<Arranged> arranged;
+};
+
+std::string machine() {
+    std::string cpu;
+    std::ifstream in("/proc/cpuinfo");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("model name", 0) == 0) {
+            cpu = line.substr(line.find(':') + 2);
+            break;
+        }
+    const long memKiB = statusOf("/proc/meminfo")["MemTotal"];
+    return std::to_string(std::thread::hardware_concurrency()) + " CPUs (nproc " +
+           std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)) + "), " + cpu + ", " + fmt(double(memKiB) / 1048576.0, 1) +
+           " GiB RAM";
+}
+
+std::string table(const Results& r, const Options& o) {
+    std::ostringstream t;
+    const double am = median(r.a.last), bm = median(r.b.last), cm = median(r.c.last);
+    auto yes = [](bool ok) { return ok ? "yes" : "**no**"; };
+    t << "Machine: " << machine() << "\n\n";
+    t << "| measurement | value | compared with | ratio | target | met |\n";
+    t << "|---|---|---|---|---|---|\n";
+    auto pressRow = [&](const char* what, const Presses& p) {
+        t << "| hot key to placed window, " << what << " (" << p.last.size() << " presses"
+          << (p.missed || p.wrong ? ", " + std::to_string(p.missed) + " missed, " + std::to_string(p.wrong) + " wrong"
+                                  : std::string())
+          << ") | last change: median " << fmt(median(p.last)) << " ms, p90 " << fmt(percentile(p.last, 90))
+          << " ms; first change: median " << fmt(median(p.first)) << " ms | | | | |\n";
+    };
+    pressRow("(a) mavelorn", r.a);
+    pressRow("(b) window manager's own binding", r.b);
+    pressRow("(c) hot-key daemon spawning a one-shot mover", r.c);
+    t << "| (a) against (b), medians of the last change | " << fmt(am) << " ms | " << fmt(bm) << " ms | "
+      << fmt(am / bm) << " | at most 1.5 | " << yes(am <= 1.5 * bm) << " |\n";
+    t << "| (c) against (a), medians of the last change | " << fmt(cm) << " ms | " << fmt(am) << " ms | "
+      << fmt(cm / am) << " | at least 3 | " << yes(cm >= 3 * am) << " |\n";
+    t << "| drag event with nine zones, real backend (incl. the overlay update request) | "
+      << fmt(r.realDrag.usPerEvent, 1) << " µs, " << fmt(r.realDrag.instructionsPerEvent, 0)
+      << " instructions | | | under 50 µs | " << yes(r.realDrag.usPerEvent < 50) << " |\n";
+    t << "| drag event with nine zones, simulated desktop | " << fmt(r.simDrag.usPerEvent, 2) << " µs (benchmark "
+      << fmt(r.simDragBenchUs, 2) << " µs), " << fmt(r.simDrag.instructionsPerEvent, 0)
+      << " instructions | | | under 50 µs | " << yes(r.simDrag.usPerEvent < 50) << " |\n";
+    t << "| overlay repaint at 1440 by 900, nine zones | " << fmt(r.overlayRepaintMs, 2) << " ms | | | | |\n";
+    t << "| idle: wake-ups of the main thread in " << fmt(o.idleSeconds, 0) << " s after start-up | "
+      << r.idle.mainWakeups << " (all " << r.idle.threads << " threads: " << r.idle.allWakeups << ") | | | 0 | "
+      << yes(r.idle.mainWakeups == 0) << " |\n";
+    t << "| resident memory after start-up, tray icon shown | " << fmt(r.idle.rssMiB, 1)
+      << " MiB | | | at most 40 MiB | " << yes(r.idle.rssMiB <= 40) << " |\n";
+    std::vector<double> ready, tray, keys;
+    for (const Start& s : r.starts) {
+        ready.push_back(s.readyMs());
+        tray.push_back(s.trayMs);
+        keys.push_back(s.keysMs);
+    }
+    t << "| start-up: exec to hot keys grabbed and tray icon embedded (" << r.starts.size() << " starts) | median "
+      << fmt(median(ready), 1) << " ms, slowest " << fmt(percentile(ready, 100), 1) << " ms (keys "
+      << fmt(median(keys), 1) << " ms, tray " << fmt(median(tray), 1) << " ms) | | | under 250 ms | "
+      << yes(median(ready) < 250) << " |\n";
+    for (const Arranged& a : r.arranged)
+        t << "| arrangeAll, 9 zones, " << a.windows << " windows | " << fmt(a.ms, 1) << " ms, " << a.requests
+          << " requests, " << a.roundTrips << " round trips, " << a.moved
+          << " moved; the scan alone: " << fmt(a.scanMs, 2) << " ms, " << a.scanRequests << " requests, "
+          << a.scanRoundTrips << " round trips | | | flat in the number of windows | |\n";
+    if (!r.arranged.empty()) {
+        const Arranged& lo = r.arranged.front();
+        const Arranged& hi = r.arranged.back();
+        t << "| arrangeAll requests, " << hi.windows << " against " << lo.windows << " windows | " << hi.requests
+          << " | " << lo.requests << " | " << fmt(double(hi.requests) / double(std::max(1L, lo.requests))) << " | 1 | "
+          << yes(hi.requests <= lo.requests) << " |\n";
+    }
+    return t.str();
+}
+
+// --- the run --------------------------------------------------------------------------------
+
+int child(int argc, char** argv) {
+    const std::string mode = argv[2];
+    if (mode == "sim-drag" && argc == 4) {
+        simDragEvents(std::atoi(argv[3]));
+        return 0;
+    }
+    if (mode == "real-drag" && argc == 5) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        QApplication app(argc, argv);
+        std::string error;
+        auto platform = x11::RealPlatform::install(&error);
+        if (!platform) fail(error);
+        OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
+        services().overlay = &OverlayController::shared();
+        auto x = XSession::open(std::getenv("DISPLAY"), &error);
+        if (!x) fail(error);
+        dragEvents(*x, static_cast<xcb_window_t>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]));
+        OverlayController::shared().setCompositingQuery(nullptr);
+        return 0;
+    }
+    fail("unknown child mode");
+    return 2;
+}
+
+double overlayAndSimBench(Results& r, const std::string& folder) {
+    Process::Options po;
+    po.logFile = folder + "/dragsnap_bench.log";
+    const std::string json = folder + "/dragsnap_bench.json";
+    auto p =
+        Process::start({MAVELORN_DRAGSNAP_BENCH, "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                        "--benchmark_out_format=json", "--benchmark_out=" + json},
+                       po);
+    if (!p || p->wait(300) != 0) fail("the drag and overlay benchmark failed");
+    std::ifstream in(json);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) fail("the drag and overlay benchmark wrote no results");
+    auto inUnit = [](const nlohmann::json& b, double perSecond) {
+        const std::string unit = b.value("time_unit", "ns");
+        const double v = b.value("cpu_time", 0.0);
+        const double s = unit == "ns" ? 1e-9 : unit == "us" ? 1e-6 : unit == "ms" ? 1e-3 : 1;
+        return v * s * perSecond;
+    };
+    for (const auto& b : doc["benchmarks"]) {
+        const std::string name = b.value("name", "");
+        if (name == "dragEventWithNineZones_median") r.simDragBenchUs = inUnit(b, 1e6);
+        if (name == "overlayRepaintAt1440x900_median") r.overlayRepaintMs = inUnit(b, 1e3);
+    }
+    return 0;
+}
+
+int run(const Options& o) {
+    Results r;
+    char tmpl[] = "/tmp/mavelorn-bench-XXXXXX";
+    if (!::mkdtemp(tmpl)) fail("cannot make a folder");
+    const std::string folder = tmpl;
+
+    // The window manager's own binding runs on desktops of its own, before the toolkit
+    // connects to the one the rest runs on.
+    note("hot keys: the window manager's own binding");
+    r.b = windowManagerBinding(o, folder);
+
+    note("the drag and overlay benchmark");
+    overlayAndSimBench(r, folder);
+    r.simDrag.usPerEvent = simDragEvents(o.dragEvents * 50);
+    r.simDrag.instructionsPerEvent = instructionsUnderCallgrind({"--child", "sim-drag", std::to_string(o.dragEvents)},
+                                                                nullptr, o.dragEvents, folder);
+
+    std::string error;
+    auto d = VirtualDesktop::start({}, &error);
+    if (!d) fail("the test desktop did not start: " + error);
+    useDesktop(*d);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int qargc = 1;
+    char name[] = "mavelorn-desktop-bench";
+    char* qargv[] = {name, nullptr};
+    {
+        QApplication app(qargc, qargv);
+        XSession& x = d->x();
+        auto w = Watch::open();
+        if (!w) fail("the measuring client cannot connect");
+        const xcb_window_t probe = w->makeProbeWindow();
+        if (!x.waitFor([&] { return x.isShown(probe); }, 10)) fail("the probe window was not shown");
+
+        note("start-up, idle and memory of the program");
+        desktop::Program program(*d, folder + "/program");
+        writeRecord(folder + "/program");
+        for (int i = 0; i < o.starts; ++i) {
+            Start s = startProgram(program, x, *w, probe);
+            if (i + 1 < o.starts) {
+                s.process->stop();
+                x.waitFor([&] { return desktop::trayIcons(x, "Mavelorn").empty(); }, 10);
+            } else {
+                // Settled for a second, then idle.
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                r.idle = idleAfterStart(s.process->pid(), o.idleSeconds);
+            }
+            r.starts.push_back(std::move(s));
+        }
+        auto client = openClient(*d);
+        note("hot keys: mavelorn");
+        r.a = pressAlternating(x, *w, client->window, halvesFor(x, client->window), o);
+        r.starts.back().process->stop();
+        x.waitFor([&] { return desktop::trayIcons(x, "Mavelorn").empty(); }, 10);
+
+        note("hot keys: a hot-key daemon and a one-shot mover");
+        r.c = daemonAndMover(*d, client->window, o);
+
+        note("drag events on the real backend");
+        {
+            auto platform = x11::RealPlatform::install(&error);
+            if (!platform) fail(error);
+            OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
+            services().overlay = &OverlayController::shared();
+            dragEvents(x, client->window, o.dragEvents);  // warm-up
+            r.realDrag.usPerEvent = dragEvents(x, client->window, o.dragEvents);
+            OverlayController::shared().setCompositingQuery(nullptr);
+            services().overlay = nullptr;
+        }
+        r.realDrag.instructionsPerEvent = instructionsUnderCallgrind(
+            {"--child", "real-drag", std::to_string(client->window), std::to_string(o.dragEvents / 10)}, d.get(),
+            o.dragEvents / 10, folder);
+
+        note("arrangeAll among many windows");
+        {
+            auto platform = x11::RealPlatform::install(&error);
+            if (!platform) fail(error);
+            r.arranged = arrangeAmongMany(*d, *platform, o);
+        }
+        client.reset();
+        OverlayController::shared().hide();
+    }
+    const std::string t = table(r, o);
+    std::printf("%s", t.c_str());
+    if (!o.out.empty()) std::ofstream(o.out) << t;
+    return 0;
+}
+
+}  // namespace
+}  // namespace mavelorn::bench
+
+int main(int argc, char** argv) {
+    using namespace mavelorn::bench;
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) return child(argc, argv);
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--presses") {
+            o.presses = std::max(2, std::atoi(v)), ++i;
+        } else if (a == "--starts") {
+            o.starts = std::max(1, std::atoi(v)), ++i;
+        } else if (a == "--idle") {
+            o.idleSeconds = std::atof(v), ++i;
+        } else if (a == "--windows") {
+            o.windowCounts.clear();
+            std::stringstream s(v);
+            for (std::string n; std::getline(s, n, ',');) o.windowCounts.push_back(std::max(9, std::atoi(n.c_str())));
+            ++i;
+        } else if (a == "--out") {
+            o.out = v, ++i;
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--presses N] [--starts N] [--idle SECONDS] [--windows N,N,...] [--out FILE]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    return run(o);
+}
