@@ -32,6 +32,7 @@
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/store.h"
+#include "placement/action_runner.h"
 #include "placement/window_engine.h"
 #include "platform/services.h"
 #include "platform/sim/sim_desktop.h"
@@ -466,6 +467,12 @@ double instructionsUnderCallgrind(const std::vector<std::string>& childArgs, con
     return 0;
 }
 
+// --- one hot-key action in this process: its X traffic --------------------------------------
+
+struct ActionCost {
+    double ms = 0;
+    long requests = 0, roundTrips = 0;
+};
 // --- arrangeAll among many windows --------------------------------------------------------
 
 struct Arranged {
@@ -490,6 +497,27 @@ struct Counter {
         return {long(seq1 - seq0 - 1), long(conn.roundTrips() - trips0)};
     }
 };
+
+// The halves in turn through action dispatch, as the hot-key handler calls it; medians.
+ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::RealPlatform& platform, int n) {
+    Store::resetShared();
+    x.activate(window);
+    x.waitFor([&] { return x.activeWindow() == window; }, 5);
+    Counter count{*platform.parts().conn};
+    std::vector<double> ms, requests, trips;
+    for (int i = 0; i < n; ++i) {
+        count.start();
+        const auto start = Clock::now();
+        ActionRunner::run(i % 2 ? ActionID::rightHalf : ActionID::leftHalf);
+        ms.push_back(msBetween(start, Clock::now()));
+        const auto [r, t] = count.stop();
+        requests.push_back(double(r));
+        trips.push_back(double(t));
+        x.waitFor([] { return false; }, 0.05);
+    }
+    Store::resetShared();
+    return {median(ms), long(median(requests)), long(median(trips))};
+}
 
 std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& platform, const Options& o) {
     useNineZones();
@@ -539,6 +567,7 @@ struct Results {
     Idle idle;
     DragCost realDrag, simDrag;
     double overlayRepaintMs = 0, simDragBenchUs = 0;
+    ActionCost action;
     std::vector<Arranged> arranged;
 };
 
@@ -573,6 +602,8 @@ std::string table(const Results& r, const Options& o) {
     pressRow("(a) mavelorn", r.a);
     pressRow("(b) window manager's own binding", r.b);
     pressRow("(c) hot-key daemon spawning a one-shot mover", r.c);
+    t << "| (a) the half action itself, in process | " << fmt(r.action.ms) << " ms, " << r.action.requests
+      << " requests, " << r.action.roundTrips << " round trips | | | | |\n";
     t << "| (a) against (b), medians of the last change | " << fmt(am) << " ms | " << fmt(bm) << " ms | "
       << fmt(am / bm) << " | at most 1.5 | " << yes(am <= 1.5 * bm) << " |\n";
     t << "| (c) against (a), medians of the last change | " << fmt(cm) << " ms | " << fmt(am) << " ms | "
@@ -729,6 +760,7 @@ int run(const Options& o) {
             if (!platform) fail(error);
             OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
             services().overlay = &OverlayController::shared();
+            r.action = actionTraffic(x, client->window, *platform, 20);
             dragEvents(x, client->window, o.dragEvents);  // warm-up
             r.realDrag.usPerEvent = dragEvents(x, client->window, o.dragEvents);
             OverlayController::shared().setCompositingQuery(nullptr);
