@@ -1,5 +1,6 @@
-// The program on the test desktop: one icon in the panel's tray, its hot keys, a second start
-// that brings up the settings window, the welcome, the window commands, no display.
+// The program on the test desktop: one icon in the panel's tray, its hot keys (also on a window
+// that names no process), a second start that brings up the settings window, the welcome, the
+// window commands, no display.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,6 +71,24 @@ TEST_F(AppOnDesktop, LivesInTheTrayAnswersItsHotKeysAndASecondStartShowsSettings
     EXPECT_EQ(icons(), 1u);
     EXPECT_TRUE(first->running());
     EXPECT_EQ(program->log(), "");  // nothing is logged
+}
+
+// The eyes never say which process they belong to; the program asks the server instead, so a
+// hot key snaps them like any other window.
+TEST_F(AppOnDesktop, AWindowThatNamesNoProcessIsSnappedByAHotKey) {
+    program->returningUser();
+    startFirst();
+    // Asked to take the keyboard focus (a toolkit resource), so that it can be the active window.
+    Client& eyes = launch({"xeyes", "-geometry", "300x200+400+300", "-xrm", "*input: true"});
+    ASSERT_TRUE(x().cardinals(eyes.window, "_NET_WM_PID").empty());
+    x().activate(eyes.window);
+    ASSERT_TRUE(waitFor([&] { return x().activeWindow() == eyes.window; }));
+    const auto atRightHalf = [&] { return x().outerBox(eyes.window) == Box{720, 25, 720, 875}; };
+    for (int attempt = 0; attempt < 3 && !atRightHalf(); ++attempt) {
+        x().chord({Keysym::control, Keysym::alt}, Keysym::right);
+        waitFor(atRightHalf, 3);
+    }
+    EXPECT_TRUE(atRightHalf()) << "at " << x().outerBox(eyes.window).value_or(Box{}) << "\n" << program->log();
 }
 
 TEST_F(AppOnDesktop, SettingsWindowClosesWithCtrlWAndCtrlQQuits) {

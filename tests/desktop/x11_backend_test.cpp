@@ -260,8 +260,8 @@ TEST_F(X11Backend, VanishedWindowGivesAbsentResults) {
     EXPECT_NE(ax().hash(element(again->window)), ax().hash(w));
 }
 
-// The stock clients: the clock takes any size; the eyes name no process, so they belong to no
-// application, though they are found at a point like any window.
+// The stock clients: the clock takes any size; the eyes name no process (_NET_WM_PID), and the
+// server's record of its local clients tells whose they are.
 TEST_F(X11Backend, StockClientsWithAndWithoutOwner) {
     Client& clock = launch({"xclock", "-geometry", "200x200+100+100"});
     setFrame(element(clock.window), Rect(8, 33, 707, 859));
@@ -273,14 +273,18 @@ TEST_F(X11Backend, StockClientsWithAndWithoutOwner) {
     const Element sys = ax().systemWideElement();
     ASSERT_TRUE(
         waitFor([&] { return ax().elementAtPosition(sys, Point(b.x + 20, b.y + 40)) == element(eyes.window); }));
-    EXPECT_FALSE(ax().pid(element(eyes.window)));
+    EXPECT_TRUE(x().cardinals(eyes.window, "_NET_WM_PID").empty());
+    EXPECT_EQ(ax().pid(element(eyes.window)), eyes.process.pid());
     auto list = services().windowList->onScreenWindows();
     ASSERT_TRUE(list);
     const auto entry =
         std::find_if(list->begin(), list->end(), [&](const WindowInfo& i) { return i.bounds == toRect(b); });
     ASSERT_NE(entry, list->end());
-    EXPECT_FALSE(entry->ownerPID);
-    for (const RunningApp& app : services().workspace->runningApplications()) EXPECT_NE(app.bundleID, "XEyes");
+    EXPECT_EQ(entry->ownerPID, eyes.process.pid());
+    const auto app = services().workspace->runningApplication(eyes.process.pid());
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->bundleID, "XEyes");
+    EXPECT_EQ(app->activationPolicy, ActivationPolicy::regular);
 }
 
 TEST_F(X11Backend, TrustedWhileAWindowManagerRuns) { EXPECT_TRUE(ax().isProcessTrusted()); }

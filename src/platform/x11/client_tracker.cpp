@@ -12,8 +12,14 @@ constexpr std::uint8_t kChangeWindowAttributes = 2;
 }  // namespace
 
 ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &mask);
+    // The root's properties, its own size (monitors), and every top-level window's changes,
+    // which carry the clients inside them along.
+    const std::uint32_t mask =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const unsigned int since =
+        xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &mask).sequence;
+    conn_.watched(conn_.root(), since);
+    conn_.topLevelsWatched(since);
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
 
     const double t = conn_.defaultTimeout;
@@ -32,6 +38,8 @@ Element ClientTracker::elementFor(xcb_window_t window) {
         // Destruction, geometry and struts of the window reach the tracker from now on.
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         t.since = xcb_change_window_attributes(conn_.raw(), window, XCB_CW_EVENT_MASK, &mask).sequence;
+        conn_.watched(window, t.since);
+        conn_.geometryWatched(window);
         conn_.flush();
         it = tracked_.emplace(window, t).first;
     }
@@ -51,6 +59,12 @@ std::optional<xcb_window_t> ClientTracker::windowOf(Element element) const {
 std::uint64_t ClientTracker::configureCount(xcb_window_t window) const {
     auto it = tracked_.find(window);
     return it == tracked_.end() ? 0 : it->second.configures;
+}
+
+bool ClientTracker::configuredSince(xcb_window_t window, unsigned int sequence) const {
+    auto it = tracked_.find(window);
+    return it != tracked_.end() && it->second.configures > 0 &&
+           static_cast<int>(it->second.lastConfigure - sequence) >= 0;
 }
 
 std::uint64_t ClientTracker::propertyCount(xcb_window_t window) const {
@@ -99,6 +113,7 @@ std::optional<Pid> ClientTracker::pidOf(xcb_window_t window, double timeout) {
     if (auto it = tracked_.find(window); it != tracked_.end() && it->second.pidRead) return it->second.pid;
     auto facts = readFacts(conn_, {window}, 0, timeout);
     if (!facts[0].exists) return std::nullopt;
+    // A window without an owner stays so until it names one (a property change).
     if (auto it = tracked_.find(window); it != tracked_.end()) {
         it->second.pid = facts[0].pid;
         it->second.pidRead = true;
@@ -111,11 +126,12 @@ std::map<Pid, RunningApp> ClientTracker::appsOf(const std::vector<xcb_window_t>&
     std::map<Pid, RunningApp> apps;
     for (std::size_t i = 0; i < clients.size(); ++i) {
         const WindowFacts& f = facts[i];
-        if (!f.exists || !f.pid) continue;
+        if (!f.exists) continue;
         if (auto it = tracked_.find(clients[i]); it != tracked_.end()) {
             it->second.pid = f.pid;
             it->second.pidRead = true;
         }
+        if (!f.pid) continue;
         auto [it, fresh] = apps.try_emplace(*f.pid);
         RunningApp& app = it->second;
         if (fresh) {
@@ -142,6 +158,19 @@ std::vector<RunningApp> ClientTracker::applications(double timeout) {
     for (const WindowFacts& f : facts)
         if (f.pid && seen.insert(*f.pid).second) out.push_back(apps.at(*f.pid));
     return out;
+}
+
+std::optional<RunningApp> ClientTracker::application(Pid pid, double timeout) {
+    // Only the windows of that process are looked at; the others' owners are known already.
+    std::vector<xcb_window_t> mine;
+    for (xcb_window_t w : clientList(timeout)) {
+        elementFor(w);
+        if (pidOf(w, timeout) == pid) mine.push_back(w);
+    }
+    const auto apps = appsOf(mine, readFacts(conn_, mine, Facts::identity | Facts::kind, timeout));
+    auto it = apps.find(pid);
+    if (it == apps.end()) return std::nullopt;
+    return it->second;
 }
 
 void ClientTracker::notify(const ClientChange& change) {
@@ -221,6 +250,7 @@ void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
             const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(ev);
             if (auto it = tracked_.find(e.window); it != tracked_.end()) {
                 ++it->second.configures;
+                it->second.lastConfigure = ev.full_sequence;
                 for (auto& f : configured_) f(e.window);
             }
             break;
@@ -239,6 +269,7 @@ void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
                 }
             } else if (auto it = tracked_.find(e.window); it != tracked_.end()) {
                 ++it->second.properties;
+                if (e.atom == conn_.atom(Atom::_NET_WM_PID)) it->second.pidRead = false;
                 if (e.atom == conn_.atom(Atom::_NET_WM_STRUT) || e.atom == conn_.atom(Atom::_NET_WM_STRUT_PARTIAL))
                     for (auto& f : strutsChanged_) f();
             }

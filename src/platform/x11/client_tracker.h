@@ -59,6 +59,8 @@ public:
     // Running applications computed from the current client list, in the order of their
     // first window.
     std::vector<RunningApp> applications(double timeout);
+    // The running application of one process, from its own windows only.
+    std::optional<RunningApp> application(Pid pid, double timeout);
 
     // Told about every change, during the event pump: observers only queue their deliveries.
     void observe(std::function<void(const ClientChange&)> observer) { observers_.push_back(std::move(observer)); }
@@ -70,6 +72,9 @@ public:
     // Number of geometry reports and of property changes seen for a window so far.
     std::uint64_t configureCount(xcb_window_t window) const;
     std::uint64_t propertyCount(xcb_window_t window) const;
+    // A geometry report reached the backend after the server carried out the request of this
+    // sequence (reports carry the sequence of the last request the server had done).
+    bool configuredSince(xcb_window_t window, unsigned int sequence) const;
 
 private:
     struct Tracked {
@@ -78,6 +83,7 @@ private:
         std::optional<Pid> pid;
         bool pidRead = false;
         std::uint64_t configures = 0;
+        unsigned int lastConfigure = 0;  // sequence the last geometry report carried
         std::uint64_t properties = 0;
     };
 

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <xcb/randr.h>
+#include <xcb/res.h>
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 
@@ -71,6 +72,7 @@ bool Connection::setUp(std::string* error) {
     // own lookups later never block.
     xcb_prefetch_extension_data(c_, &xcb_randr_id);
     xcb_prefetch_extension_data(c_, &xcb_input_id);
+    xcb_prefetch_extension_data(c_, &xcb_res_id);
 
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const char* name : atomNames)
@@ -86,6 +88,8 @@ bool Connection::setUp(std::string* error) {
         randr = {true, e->major_opcode, e->first_event};
     if (const auto* e = xcb_get_extension_data(c_, &xcb_input_id); e && e->present)
         xinput = {true, e->major_opcode, e->first_event};
+    if (const auto* e = xcb_get_extension_data(c_, &xcb_res_id); e && e->present)
+        res = {true, e->major_opcode, e->first_event};
 
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] { onReadable(); });
@@ -177,12 +181,126 @@ std::vector<std::optional<std::uint8_t>> Connection::checkAll(const std::vector<
     return out;
 }
 
+namespace {
+// Sequence numbers wrap: b comes after a when the distance forward is less than half the range.
+bool after(unsigned int b, unsigned int a) { return static_cast<int>(b - a) > 0; }
+}  // namespace
+
+void Connection::watched(xcb_window_t window, unsigned int sequence) { watchedSince_[window] = sequence; }
+
+bool Connection::cacheable(xcb_window_t window, unsigned int sequence) const {
+    auto it = watchedSince_.find(window);
+    return it != watchedSince_.end() && after(sequence, it->second);
+}
+
+const CachedProperty* Connection::cachedProperty(xcb_window_t window, xcb_atom_t property) const {
+    auto it = properties_.find({window, property});
+    return it == properties_.end() ? nullptr : &it->second;
+}
+
+void Connection::keepProperty(xcb_window_t window, xcb_atom_t property, unsigned int sequence, CachedProperty value) {
+    if (!cacheable(window, sequence)) return;
+    properties_[{window, property}] = std::move(value);
+}
+
+const CachedGeometry* Connection::cachedGeometry(xcb_window_t window) const {
+    auto it = geometry_.find(window);
+    return it == geometry_.end() ? nullptr : &it->second;
+}
+
+void Connection::keepGeometry(xcb_window_t window, unsigned int sequence, const CachedGeometry& value) {
+    if (!cacheable(window, sequence) || !geometryWatched_.count(window) || !topLevelsSince_ ||
+        !after(sequence, *topLevelsSince_))
+        return;
+    geometry_[window] = value;
+}
+
+void Connection::forgetGeometryWithin(int x, int y, int w, int h) {
+    std::erase_if(geometry_, [&](const auto& entry) {
+        const CachedGeometry& g = entry.second;
+        return g.x < x + w && x < g.x + g.w && g.y < y + h && y < g.y + g.h;
+    });
+}
+
+void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
+    // A top-level window (a frame, or a client without one) carries its clients along: those
+    // inside where it was and where it is now lose their kept place.
+    auto topLevelChanged = [&](xcb_window_t w, std::optional<std::array<int, 4>> now) {
+        auto it = topLevels_.find(w);
+        if (it != topLevels_.end() && now && it->second == *now) return;  // restacked only
+        if (it == topLevels_.end()) {
+            geometry_.clear();
+        } else {
+            const auto& r = it->second;
+            forgetGeometryWithin(r[0], r[1], r[2], r[3]);
+        }
+        if (now) {
+            forgetGeometryWithin((*now)[0], (*now)[1], (*now)[2], (*now)[3]);
+            topLevels_[w] = *now;
+        }
+    };
+    switch (ev.response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(ev);
+            properties_.erase({e.window, e.atom});
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(ev);
+            const xcb_window_t w = e.window;
+            properties_.erase(properties_.lower_bound({w, 0u}), properties_.upper_bound({w, 0xffffffffu}));
+            geometry_.erase(w);
+            owners_.erase(w);
+            watchedSince_.erase(w);
+            geometryWatched_.erase(w);
+            topLevels_.erase(w);
+            break;
+        }
+        case XCB_CREATE_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(ev);
+            if (e.parent == root_)
+                topLevels_[e.window] = {e.x, e.y, e.width + 2 * e.border_width, e.height + 2 * e.border_width};
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(ev);
+            geometry_.erase(e.window);
+            if (e.window == root_)
+                geometry_.clear();  // the screen itself changed
+            else if (e.event == root_ && !(ev.response_type & 0x80))
+                topLevelChanged(e.window, std::array<int, 4>{e.x, e.y, e.width + 2 * e.border_width,
+                                                             e.height + 2 * e.border_width});
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_reparent_notify_event_t&>(ev);
+            geometry_.erase(e.window);
+            if (e.event == root_) {
+                topLevelChanged(e.window, std::nullopt);
+                topLevels_.erase(e.window);
+            }
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY: {
+            // Both events start with the same fields: event, then window.
+            const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(ev);
+            geometry_.erase(e.window);
+            if (e.event == root_) topLevelChanged(e.window, std::nullopt);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void Connection::pump(bool readSocket) {
     if (pumping_ || lost_) return;
     pumping_ = true;
     for (;;) {
         xcb_generic_event_t* ev = readSocket ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_);
         if (!ev) break;
+        forgetFromEvent(*ev);
         for (auto& l : listeners_) l(*ev);
         std::free(ev);
     }
@@ -236,7 +354,9 @@ void Connection::deliverPending() {
     while (!pending_.empty() && !lost_) {
         auto work = std::move(pending_.front());
         pending_.pop_front();
+        ++delivering_;
         work();
+        --delivering_;
     }
 }
 

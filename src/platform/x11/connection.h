@@ -5,14 +5,18 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/x11/atoms.h"
@@ -33,6 +37,21 @@ public:
 
 private:
     std::chrono::steady_clock::time_point at_;
+};
+
+// A property value as a reply gave it, kept while no PropertyNotify says otherwise.
+struct CachedProperty {
+    xcb_atom_t type = XCB_ATOM_NONE;
+    std::uint8_t format = 0;
+    std::vector<std::uint32_t> longs;
+    std::string bytes;
+    bool complete = true;  // nothing was left out of the reply
+};
+
+// A window's place in root coordinates (border included) and whether it is viewable.
+struct CachedGeometry {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool viewable = false;
 };
 
 class Connection {
@@ -69,6 +88,28 @@ public:
     bool sync(double timeout);
     void flush();
 
+    // Answers kept from events. They are served only while handlers delivered from the event
+    // loop run (trusted()): everything the server sent before the event that started the
+    // handler has been read by then, so an entry no event has cleared still holds. Other
+    // callers (a direct call right after another client changed something) ask the server.
+    bool trusted() const { return delivering_ > 0; }
+    // Property changes and destruction of a window are selected, by the request of this
+    // sequence; replies to later requests may be kept.
+    void watched(xcb_window_t window, unsigned int sequence);
+    // Geometry changes of the window (StructureNotify) are selected as well.
+    void geometryWatched(xcb_window_t window) { geometryWatched_.insert(window); }
+    bool cacheable(xcb_window_t window, unsigned int sequence) const;
+    bool isWatched(xcb_window_t window) const { return watchedSince_.count(window) != 0; }
+    const CachedProperty* cachedProperty(xcb_window_t window, xcb_atom_t property) const;
+    void keepProperty(xcb_window_t window, xcb_atom_t property, unsigned int sequence, CachedProperty value);
+    const CachedGeometry* cachedGeometry(xcb_window_t window) const;
+    void keepGeometry(xcb_window_t window, unsigned int sequence, const CachedGeometry& value);
+    // The process that made a window, as the server knows it (for windows that do not say);
+    // kept until the window is destroyed.
+    std::unordered_map<xcb_window_t, std::optional<std::uint32_t>>& owners() { return owners_; }
+    // Top-level windows report their changes (SubstructureNotify on the root) from this request on.
+    void topLevelsWatched(unsigned int sequence) { topLevelsSince_ = sequence; }
+
     // Bookkeeping listeners see every event while the pump runs; they never call out to
     // the seams' users, so they are safe inside any blocking wait.
     using Listener = std::function<void(const xcb_generic_event_t&)>;
@@ -91,7 +132,7 @@ public:
         std::uint8_t opcode = 0;
         std::uint8_t firstEvent = 0;
     };
-    Extension randr, xinput;
+    Extension randr, xinput, res;
 
 private:
     Connection() = default;
@@ -103,8 +144,21 @@ private:
     void deliverPending();
     void connectionLost();
 
+    void forgetFromEvent(const xcb_generic_event_t& ev);
+    void forgetGeometryWithin(int x, int y, int w, int h);
+
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
+    int delivering_ = 0;
+    std::unordered_map<xcb_window_t, unsigned int> watchedSince_;
+    std::set<xcb_window_t> geometryWatched_;
+    std::optional<unsigned int> topLevelsSince_;
+    std::map<std::pair<xcb_window_t, xcb_atom_t>, CachedProperty> properties_;
+    std::unordered_map<xcb_window_t, CachedGeometry> geometry_;
+    std::unordered_map<xcb_window_t, std::optional<std::uint32_t>> owners_;
+    // Where each top-level window was last reported, so that a frame's move clears only the
+    // clients inside it.
+    std::unordered_map<xcb_window_t, std::array<int, 4>> topLevels_;
     const xcb_screen_t* screen_ = nullptr;
     int fd_ = -1;
     std::vector<xcb_atom_t> atoms_;

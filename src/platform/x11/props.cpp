@@ -11,15 +11,36 @@ bool Property::contains(std::uint32_t v) const {
 }
 
 std::size_t PropertyBatch::add(xcb_window_t window, xcb_atom_t property, std::uint32_t maxLongs) {
-    cookies_.push_back(xcb_get_property(conn_.raw(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, maxLongs));
-    return cookies_.size() - 1;
+    Slot slot{window, property, maxLongs, std::nullopt};
+    if (conn_.trusted()) {
+        // Events already read may clear kept answers: they are looked at first.
+        if (!refreshed_) conn_.pump(false);
+        refreshed_ = true;
+    }
+    if (!conn_.trusted() || !conn_.cachedProperty(window, property))
+        slot.cookie = xcb_get_property(conn_.raw(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, maxLongs);
+    slots_.push_back(slot);
+    return slots_.size() - 1;
 }
 
 void PropertyBatch::run() {
-    results_.assign(cookies_.size(), Property{});
-    for (std::size_t i = 0; i < cookies_.size(); ++i) {
+    results_.assign(slots_.size(), Property{});
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
         Property& p = results_[i];
-        auto r = conn_.reply<xcb_get_property_reply_t>(cookies_[i].sequence, deadline_, &p.error);
+        const Slot& slot = slots_[i];
+        if (!slot.cookie) {
+            const CachedProperty* kept = conn_.cachedProperty(slot.window, slot.property);
+            if (!kept) continue;  // cleared meanwhile: as if unanswered
+            p.answered = true;
+            p.present = kept->type != XCB_ATOM_NONE;
+            p.type = kept->type;
+            p.format = kept->format;
+            p.longs.assign(kept->longs.begin(),
+                           kept->longs.begin() + std::min<std::size_t>(kept->longs.size(), slot.maxLongs));
+            p.bytes = kept->bytes.substr(0, std::size_t(slot.maxLongs) * 4);
+            continue;
+        }
+        auto r = conn_.reply<xcb_get_property_reply_t>(slot.cookie->sequence, deadline_, &p.error);
         if (!r) continue;
         p.answered = true;
         p.present = r->type != XCB_ATOM_NONE;
@@ -27,15 +48,20 @@ void PropertyBatch::run() {
         p.format = r->format;
         const int len = xcb_get_property_value_length(r.get());
         const auto* data = static_cast<const char*>(xcb_get_property_value(r.get()));
-        if (len <= 0 || !data) continue;
-        if (r->format == 32) {
-            p.longs.resize(static_cast<std::size_t>(len) / 4);
-            std::memcpy(p.longs.data(), data, p.longs.size() * 4);
-        } else if (r->format == 8) {
-            p.bytes.assign(data, static_cast<std::size_t>(len));
+        if (len > 0 && data) {
+            if (r->format == 32) {
+                p.longs.resize(static_cast<std::size_t>(len) / 4);
+                std::memcpy(p.longs.data(), data, p.longs.size() * 4);
+            } else if (r->format == 8) {
+                p.bytes.assign(data, static_cast<std::size_t>(len));
+            }
         }
+        // Only a whole value can serve a later read, whatever length that one asks for.
+        if (r->bytes_after == 0)
+            conn_.keepProperty(slot.window, slot.property, slot.cookie->sequence,
+                               CachedProperty{p.type, p.format, p.longs, p.bytes, true});
     }
-    cookies_.clear();
+    slots_.clear();
 }
 
 Extents extentsFrom(const Property& p) {
@@ -51,6 +77,10 @@ Extents extentsFrom(const Property& p) {
 }
 
 std::optional<XRect> clientRect(Connection& conn, xcb_window_t window, Deadline timeout) {
+    if (conn.trusted()) {
+        conn.pump(false);
+        if (const CachedGeometry* g = conn.cachedGeometry(window)) return XRect{g->x, g->y, g->w, g->h};
+    }
     auto gc = xcb_get_geometry(conn.raw(), window);
     auto tc = xcb_translate_coordinates(conn.raw(), window, conn.root(), 0, 0);
     auto g = conn.reply<xcb_get_geometry_reply_t>(gc.sequence, timeout);

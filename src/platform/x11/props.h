@@ -39,9 +39,16 @@ public:
     const Property& get(std::size_t i) const { return results_.at(i); }
 
 private:
+    struct Slot {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        std::uint32_t maxLongs = 0;
+        std::optional<xcb_get_property_cookie_t> cookie;  // none: served from the kept answers
+    };
     Connection& conn_;
     Deadline deadline_;
-    std::vector<xcb_get_property_cookie_t> cookies_;
+    bool refreshed_ = false;
+    std::vector<Slot> slots_;
     std::vector<Property> results_;
 };
 

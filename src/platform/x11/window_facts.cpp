@@ -1,6 +1,8 @@
 // Reading the facts of many windows costs one round trip, whatever their number.
 #include "platform/x11/window_facts.h"
 
+#include <xcb/res.h>
+
 #include <algorithm>
 
 namespace mavelorn::x11 {
@@ -12,7 +14,8 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
     struct Slots {
         std::size_t pid = 0, cls = 0, type = 0, transient = 0, state = 0, desktop = 0, frame = 0, gtk = 0, opacity = 0,
                     netName = 0, name = 0;
-        xcb_get_window_attributes_cookie_t attrs{};
+        std::optional<xcb_get_window_attributes_cookie_t> attrs;
+        bool viewable = false;  // when kept
     };
     PropertyBatch batch(conn, timeout);
     std::vector<Slots> slotsOf(windows.size());
@@ -34,7 +37,10 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
             s.frame = batch.add(w, conn.atom(Atom::_NET_FRAME_EXTENTS), 4);
             s.gtk = batch.add(w, conn.atom(Atom::_GTK_FRAME_EXTENTS), 4);
             s.opacity = batch.add(w, conn.atom(Atom::_NET_WM_WINDOW_OPACITY), 1);
-            s.attrs = xcb_get_window_attributes(conn.raw(), w);
+            if (const CachedGeometry* g = conn.trusted() ? conn.cachedGeometry(w) : nullptr)
+                s.viewable = g->viewable;
+            else
+                s.attrs = xcb_get_window_attributes(conn.raw(), w);
         }
         if (what & Facts::title) {
             s.netName = batch.add(w, conn.atom(Atom::_NET_WM_NAME), 1024);
@@ -48,8 +54,12 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
         WindowFacts& f = out[i];
         const Slots& s = slotsOf[i];
         if (what & Facts::place) {
-            auto a = conn.reply<xcb_get_window_attributes_reply_t>(s.attrs.sequence, timeout);
-            f.viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            if (s.attrs) {
+                auto a = conn.reply<xcb_get_window_attributes_reply_t>(s.attrs->sequence, timeout);
+                f.viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            } else {
+                f.viewable = s.viewable;
+            }
         }
         f.exists = batch.get(probe[i]).answered;
         f.gone = batch.get(probe[i]).windowGone();
@@ -86,23 +96,84 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
             f.title = n.present && n.format == 8 ? n.bytes : batch.get(s.name).bytes;
         }
     }
+    ownersFromServer(conn, windows, out, timeout);
     return out;
 }
 
+void ownersFromServer(Connection& conn, const std::vector<xcb_window_t>& windows, std::vector<WindowFacts>& facts,
+                      Deadline timeout) {
+    // Many programs never say who they are (_NET_WM_PID); the server knows which local client
+    // made the window. Asked once per window, in one round trip for all that need it.
+    if (!conn.res.present) return;
+    auto& owners = conn.owners();
+    std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asked;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        WindowFacts& f = facts[i];
+        if (!f.exists || f.pid) continue;
+        if (auto it = owners.find(windows[i]); it != owners.end()) {
+            if (it->second) f.pid = static_cast<Pid>(*it->second);
+            continue;
+        }
+        const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        asked.emplace_back(i, xcb_res_query_client_ids(conn.raw(), 1, &spec));
+    }
+    for (const auto& [i, cookie] : asked) {
+        std::uint8_t error = 0;
+        auto r = conn.reply<xcb_res_query_client_ids_reply_t>(cookie.sequence, timeout, &error);
+        if (!r) {
+            // A window that is gone or a client across the network has no local process.
+            if (error && conn.isWatched(windows[i])) owners[windows[i]] = std::nullopt;
+            continue;
+        }
+        std::optional<std::uint32_t> pid;
+        for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem; xcb_res_client_id_value_next(&it)) {
+            if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) || it.data->length < 4) continue;
+            const std::uint32_t v = *xcb_res_client_id_value_value(it.data);
+            if (v > 0 && v <= 0x7fffffffu) pid = v;
+        }
+        // Kept only while the window's destruction will be heard of: XIDs come back.
+        if (conn.isWatched(windows[i])) owners[windows[i]] = pid;
+        if (pid) facts[i].pid = static_cast<Pid>(*pid);
+    }
+}
+
 std::vector<Framed> framesOf(Connection& conn, const std::vector<xcb_window_t>& windows, unsigned what, Deadline t) {
-    std::vector<std::pair<xcb_get_geometry_cookie_t, xcb_translate_coordinates_cookie_t>> cookies;
-    for (xcb_window_t w : windows)
-        cookies.emplace_back(xcb_get_geometry(conn.raw(), w),
-                             xcb_translate_coordinates(conn.raw(), w, conn.root(), 0, 0));
+    struct Asked {
+        std::optional<XRect> kept;
+        xcb_get_geometry_cookie_t geometry{};
+        xcb_translate_coordinates_cookie_t translate{};
+    };
+    if (conn.trusted()) conn.pump(false);
+    std::vector<Asked> asked(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const xcb_window_t w = windows[i];
+        if (const CachedGeometry* g = conn.trusted() ? conn.cachedGeometry(w) : nullptr) {
+            asked[i].kept = XRect{g->x, g->y, g->w, g->h};
+            continue;
+        }
+        asked[i].geometry = xcb_get_geometry(conn.raw(), w);
+        asked[i].translate = xcb_translate_coordinates(conn.raw(), w, conn.root(), 0, 0);
+    }
     auto facts = readFacts(conn, windows, what | Facts::place, t);
     std::vector<Framed> out(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
         out[i].facts = std::move(facts[i]);
-        auto g = conn.reply<xcb_get_geometry_reply_t>(cookies[i].first.sequence, t);
-        auto tr = conn.reply<xcb_translate_coordinates_reply_t>(cookies[i].second.sequence, t);
-        if (!g || !tr || !out[i].facts.exists) continue;
-        const int bw = g->border_width;
-        out[i].client = XRect{tr->dst_x - bw, tr->dst_y - bw, g->width + 2 * bw, g->height + 2 * bw};
+        if (asked[i].kept) {
+            out[i].client = asked[i].kept;
+        } else {
+            auto g = conn.reply<xcb_get_geometry_reply_t>(asked[i].geometry.sequence, t);
+            auto tr = conn.reply<xcb_translate_coordinates_reply_t>(asked[i].translate.sequence, t);
+            if (!g || !tr || !out[i].facts.exists) continue;
+            const int bw = g->border_width;
+            out[i].client = XRect{tr->dst_x - bw, tr->dst_y - bw, g->width + 2 * bw, g->height + 2 * bw};
+            conn.keepGeometry(
+                windows[i], asked[i].geometry.sequence,
+                {out[i].client->x, out[i].client->y, out[i].client->w, out[i].client->h, out[i].facts.viewable});
+        }
+        if (!out[i].facts.exists) {
+            out[i].client.reset();
+            continue;
+        }
         out[i].outer = outerFrom(*out[i].client, out[i].facts.frame, out[i].facts.gtk);
     }
     return out;

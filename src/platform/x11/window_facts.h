@@ -40,6 +40,10 @@ struct WindowFacts {
 std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_window_t>& windows, unsigned what,
                                    Deadline deadline);
 
+// Fills in the owner of windows without _NET_WM_PID from the server's record of local clients.
+void ownersFromServer(Connection& conn, const std::vector<xcb_window_t>& windows, std::vector<WindowFacts>& facts,
+                      Deadline timeout);
+
 struct Framed {
     WindowFacts facts;
     std::optional<XRect> client;  // root coordinates

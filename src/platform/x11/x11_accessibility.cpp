@@ -38,6 +38,11 @@ bool windowManagerRunning(Connection& conn, double timeout) {
     b.run();
     const auto check = b.get(i).first();
     if (!check || *check == XCB_WINDOW_NONE) return false;
+    if (!conn.isWatched(*check)) {
+        // Its changes and its end are heard of from now on, so its answer may be kept.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        conn.watched(*check, xcb_change_window_attributes(conn.raw(), *check, XCB_CW_EVENT_MASK, &mask).sequence);
+    }
     PropertyBatch c(conn, timeout);
     const auto j = c.add(*check, conn.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
     c.run();
@@ -277,7 +282,7 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<P
     // The window manager places the frame's top-left corner where a north-west gravity asks.
     const int frameX = client.x - f.frame.left;
     const int frameY = client.y - f.frame.top;
-    const auto before = reportsSoFar();
+    unsigned int request = 0;
 
     PropertyBatch b(conn_, t);
     const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
@@ -293,19 +298,24 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<P
         ev.data.data32[2] = static_cast<std::uint32_t>(frameY);
         ev.data.data32[3] = static_cast<std::uint32_t>(client.w);
         ev.data.data32[4] = static_cast<std::uint32_t>(client.h);
-        xcb_send_event(conn_.raw(), 0, conn_.root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&ev));
+        request = xcb_send_event(conn_.raw(), 0, conn_.root(),
+                                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                 reinterpret_cast<const char*>(&ev))
+                      .sequence;
     } else {
         // Without the message, a configure request reaches the window manager as well (or
         // moves the window itself when none runs).
         const std::uint32_t values[] = {static_cast<std::uint32_t>(frameX), static_cast<std::uint32_t>(frameY),
                                         static_cast<std::uint32_t>(client.w), static_cast<std::uint32_t>(client.h)};
-        xcb_configure_window(
-            conn_.raw(), window,
-            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        request =
+            xcb_configure_window(
+                conn_.raw(), window,
+                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
+                .sequence;
     }
-    conn_.waitUntil([&] { return tracker_.configureCount(window) != before; }, bound);
+    // Reports carry the sequence of the last request the server had done: one at or after
+    // this request's answers it, and reports already on their way before it do not count.
+    conn_.waitUntil([&] { return tracker_.configuredSince(window, request); }, bound);
     return AXError::success;
 }
 

@@ -1,5 +1,5 @@
-// Monitors are read on every call (setting a monitor sends no event); struts are cached until
-// a panel or the window manager changes them.
+// Monitors and struts are kept until the server reports a change: RandR events, or the root's
+// own ConfigureNotify, which is all that setting or deleting a monitor sends.
 #include "platform/x11/x11_screens.h"
 
 #include <xcb/randr.h>
@@ -12,31 +12,47 @@ namespace mavelorn::x11 {
 
 X11Screens::X11Screens(Connection& conn, ClientTracker& tracker) : conn_(conn), tracker_(tracker) {
     tracker_.onStrutsChanged([this] { reserved_.reset(); });
+    conn_.addListener([this](const xcb_generic_event_t& ev) {
+        if ((ev.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return;
+        if (reinterpret_cast<const xcb_configure_notify_event_t&>(ev).window == conn_.root()) layout_.reset();
+    });
     if (conn_.randr.present) {
         xcb_randr_select_input(conn_.raw(), conn_.root(),
                                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE);
         conn_.addListener([this](const xcb_generic_event_t& ev) {
             const int t = ev.response_type & 0x7f;
             if (t == conn_.randr.firstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                t == conn_.randr.firstEvent + XCB_RANDR_NOTIFY)
+                t == conn_.randr.firstEvent + XCB_RANDR_NOTIFY) {
                 reserved_.reset();
+                layout_.reset();
+            }
         });
         conn_.flush();
     }
 }
 
-std::vector<X11Screens::Monitor> X11Screens::monitors() const {
+X11Screens::Layout X11Screens::layout() const {
+    // Kept answers serve the event loop's handlers; other callers ask the server.
+    if (conn_.trusted()) {
+        conn_.pump(false);
+        if (layout_) return *layout_;
+    }
     const double t = conn_.defaultTimeout;
     auto rootCookie = xcb_get_geometry(conn_.raw(), conn_.root());
     std::optional<xcb_randr_get_monitors_cookie_t> monCookie;
     if (conn_.randr.present) monCookie = xcb_randr_get_monitors(conn_.raw(), conn_.root(), 1);
 
-    int rootW = conn_.screen()->width_in_pixels, rootH = conn_.screen()->height_in_pixels;
+    Layout l;
+    l.rootW = conn_.screen()->width_in_pixels;
+    l.rootH = conn_.screen()->height_in_pixels;
+    bool answered = true;
     if (auto g = conn_.reply<xcb_get_geometry_reply_t>(rootCookie.sequence, t)) {
-        rootW = g->width;
-        rootH = g->height;
+        l.rootW = g->width;
+        l.rootH = g->height;
+    } else {
+        answered = false;
     }
-    std::vector<Monitor> out;
+    std::vector<Monitor>& out = l.monitors;
     if (monCookie) {
         if (auto r = conn_.reply<xcb_randr_get_monitors_reply_t>(monCookie->sequence, t)) {
             std::vector<Monitor> rest;
@@ -48,12 +64,21 @@ std::vector<X11Screens::Monitor> X11Screens::monitors() const {
                 (m->primary && out.empty() ? out : rest).push_back(mon);
             }
             out.insert(out.end(), rest.begin(), rest.end());
+        } else {
+            answered = false;
         }
     }
-    if (out.empty()) out.push_back({1, {0, 0, rootW, rootH}, {}});
+    if (out.empty()) out.push_back({1, {0, 0, l.rootW, l.rootH}, {}});
+    // Only a whole answer is kept; the root's own changes are heard of since the tracker began.
+    if (answered) layout_ = l;
+    return l;
+}
+
+std::vector<X11Screens::Monitor> X11Screens::monitors() const {
+    Layout l = layout();
     const Reserved& res = reserved();
-    for (Monitor& m : out) m.usable = usableArea(m.rect, rootW, rootH, res);
-    return out;
+    for (Monitor& m : l.monitors) m.usable = usableArea(m.rect, l.rootW, l.rootH, res);
+    return l.monitors;
 }
 
 X11Screens::Origin X11Screens::origin() const {
@@ -95,7 +120,7 @@ std::optional<Screen> X11Screens::mainScreen() const {
 }
 
 const X11Screens::Reserved& X11Screens::reserved() const {
-    if (reserved_) return *reserved_;
+    if (reserved_) return *reserved_;  // cleared by every change of struts, work area or client list
     const double t = conn_.defaultTimeout;
     Reserved r;
     const auto clients = tracker_.clientList(t);

@@ -56,9 +56,16 @@ private:
     const Reserved& reserved() const;
     XRect usableArea(const XRect& monitor, int rootW, int rootH, const Reserved& r) const;
 
+    struct Layout {
+        std::vector<Monitor> monitors;  // without usable areas
+        int rootW = 0, rootH = 0;
+    };
+    Layout layout() const;
+
     Connection& conn_;
     ClientTracker& tracker_;
     mutable std::optional<Reserved> reserved_;
+    mutable std::optional<Layout> layout_;  // until the root or RandR reports a change
 };
 
 }  // namespace mavelorn::x11

@@ -42,9 +42,7 @@ std::optional<RunningApp> X11Workspace::frontmostApplication() {
 std::vector<RunningApp> X11Workspace::runningApplications() { return tracker_.applications(conn_.defaultTimeout); }
 
 std::optional<RunningApp> X11Workspace::runningApplication(Pid pid) {
-    for (const RunningApp& app : runningApplications())
-        if (app.pid == pid) return app;
-    return std::nullopt;
+    return tracker_.application(pid, conn_.defaultTimeout);
 }
 
 void X11Workspace::beep() {
