@@ -128,6 +128,17 @@ Halves halvesFor(XSession& x, xcb_window_t window) {
     return h;
 }
 
+// Runs work as the backend runs a hot key's or a drag event's handler: delivered from the event
+// loop, after the events that came before it were read.
+void delivered(XSession& x, x11::Connection& conn, const std::function<void()>& work) {
+    bool done = false;
+    conn.post([&] {
+        work();
+        done = true;
+    });
+    if (!x.waitFor([&] { return done; }, 60)) fail("delivered work did not run");
+}
+
 // --- hot key to placed window --------------------------------------------------------------
 
 struct Presses {
@@ -359,11 +370,29 @@ Idle idleAfterStart(pid_t pid, double seconds) {
     return i;
 }
 
+// Requests and round trips of the backend's connection in between.
+struct Counter {
+    x11::Connection& conn;
+    unsigned int seq0 = 0;
+    std::uint64_t trips0 = 0;
+    // NoOperation requests mark the sequence; they are not counted.
+    unsigned int mark() { return xcb_no_operation(conn.raw()).sequence; }
+    void start() {
+        seq0 = mark();
+        trips0 = conn.roundTrips();
+    }
+    std::pair<long, long> stop() {
+        const unsigned int seq1 = mark();
+        return {long(seq1 - seq0 - 1), long(conn.roundTrips() - trips0)};
+    }
+};
+
 // --- drag events on the real backend ---------------------------------------------------------
 
 struct DragCost {
     double usPerEvent = 0;
     double instructionsPerEvent = 0;
+    double requestsPerEvent = 0, roundTripsPerEvent = 0;
 };
 
 void useNineZones() {
@@ -378,7 +407,7 @@ void useNineZones() {
 // With the real platform installed: drags the window by its title bar with Shift held until the
 // tracker sees the drag, then hands it `events` drag events, timed; under callgrind only those
 // are counted.
-double dragEvents(XSession& x, xcb_window_t window, int events) {
+DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int events) {
     useNineZones();
     DragSnap tracker;
     tracker.start();
@@ -395,11 +424,18 @@ double dragEvents(XSession& x, xcb_window_t window, int events) {
     }
     if (!tracker.dragging) fail("the drag was not recognised");
     const MouseEvent e{MouseEventType::leftMouseDragged, ModifierFlag::shift, {}};
-    CALLGRIND_TOGGLE_COLLECT;
-    const auto start = Clock::now();
-    for (int i = 0; i < events; ++i) tracker.mouseDragged(e);
-    const double ms = msBetween(start, Clock::now());
-    CALLGRIND_TOGGLE_COLLECT;
+    double ms = 0;
+    std::pair<long, long> traffic;
+    delivered(x, conn, [&] {
+        Counter count{conn};
+        count.start();
+        CALLGRIND_TOGGLE_COLLECT;
+        const auto start = Clock::now();
+        for (int i = 0; i < events; ++i) tracker.mouseDragged(e);
+        ms = msBetween(start, Clock::now());
+        CALLGRIND_TOGGLE_COLLECT;
+        traffic = count.stop();
+    });
     if (!tracker.target) fail("the drag has no target");
     x.waitFor([] { return false; }, 0.2);  // the overlay paints
     x.button(1, false);
@@ -407,7 +443,11 @@ double dragEvents(XSession& x, xcb_window_t window, int events) {
     x.waitFor([] { return false; }, 0.2);  // the drop
     tracker.stop();
     Store::resetShared();
-    return ms * 1000.0 / events;
+    DragCost c;
+    c.usPerEvent = ms * 1000.0 / events;
+    c.requestsPerEvent = double(traffic.first) / events;
+    c.roundTripsPerEvent = double(traffic.second) / events;
+    return c;
 }
 
 // The same on the simulated desktop, with an overlay that keeps nothing.
@@ -482,22 +522,6 @@ struct Arranged {
     int moved = 0;
 };
 
-struct Counter {
-    x11::Connection& conn;
-    unsigned int seq0 = 0;
-    std::uint64_t trips0 = 0;
-    // NoOperation requests mark the sequence; they are not counted.
-    unsigned int mark() { return xcb_no_operation(conn.raw()).sequence; }
-    void start() {
-        seq0 = mark();
-        trips0 = conn.roundTrips();
-    }
-    std::pair<long, long> stop() {
-        const unsigned int seq1 = mark();
-        return {long(seq1 - seq0 - 1), long(conn.roundTrips() - trips0)};
-    }
-};
-
 // The halves in turn through action dispatch, as the hot-key handler calls it; medians.
 ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::RealPlatform& platform, int n) {
     Store::resetShared();
@@ -506,11 +530,15 @@ ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::RealPlatform& pl
     Counter count{*platform.parts().conn};
     std::vector<double> ms, requests, trips;
     for (int i = 0; i < n; ++i) {
-        count.start();
-        const auto start = Clock::now();
-        ActionRunner::run(i % 2 ? ActionID::rightHalf : ActionID::leftHalf);
-        ms.push_back(msBetween(start, Clock::now()));
-        const auto [r, t] = count.stop();
+        std::pair<long, long> traffic;
+        delivered(x, *platform.parts().conn, [&] {
+            count.start();
+            const auto start = Clock::now();
+            ActionRunner::run(i % 2 ? ActionID::rightHalf : ActionID::leftHalf);
+            ms.push_back(msBetween(start, Clock::now()));
+            traffic = count.stop();
+        });
+        const auto [r, t] = traffic;
         requests.push_back(double(r));
         trips.push_back(double(t));
         x.waitFor([] { return false; }, 0.05);
@@ -539,17 +567,23 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& pla
         std::map<xcb_window_t, Box> before;
         for (const Client& c : clients) before[c.window] = x.outerBox(c.window).value_or(Box{});
         const Rect full{0, 0, 1440, 900};
-        count.start();
-        auto start = Clock::now();
-        const auto found = WindowEngine::visibleWindows(full, 9);
-        r.scanMs = msBetween(start, Clock::now());
-        std::tie(r.scanRequests, r.scanRoundTrips) = count.stop();
-        if (found.size() != 9) fail("the scan found " + std::to_string(found.size()) + " windows, not 9");
-        count.start();
-        start = Clock::now();
-        WindowEngine::arrangeAll();
-        r.ms = msBetween(start, Clock::now());
-        std::tie(r.requests, r.roundTrips) = count.stop();
+        std::size_t found = 0;
+        x11::Connection& conn = *platform.parts().conn;
+        delivered(x, conn, [&] {
+            count.start();
+            const auto start = Clock::now();
+            WindowEngine::arrangeAll();
+            r.ms = msBetween(start, Clock::now());
+            std::tie(r.requests, r.roundTrips) = count.stop();
+        });
+        delivered(x, conn, [&] {
+            count.start();
+            const auto start = Clock::now();
+            found = WindowEngine::visibleWindows(full, 9).size();
+            r.scanMs = msBetween(start, Clock::now());
+            std::tie(r.scanRequests, r.scanRoundTrips) = count.stop();
+        });
+        if (found != 9) fail("the scan found " + std::to_string(found) + " windows, not 9");
         x.waitFor([] { return false; }, 0.3);
         for (const Client& c : clients)
             if (x.outerBox(c.window).value_or(Box{}) != before[c.window]) ++r.moved;
@@ -609,8 +643,9 @@ std::string table(const Results& r, const Options& o) {
     t << "| (c) against (a), medians of the last change | " << fmt(cm) << " ms | " << fmt(am) << " ms | "
       << fmt(cm / am) << " | at least 3 | " << yes(cm >= 3 * am) << " |\n";
     t << "| drag event with nine zones, real backend (incl. the overlay update request) | "
-      << fmt(r.realDrag.usPerEvent, 1) << " µs, " << fmt(r.realDrag.instructionsPerEvent, 0)
-      << " instructions | | | under 50 µs | " << yes(r.realDrag.usPerEvent < 50) << " |\n";
+      << fmt(r.realDrag.usPerEvent, 1) << " µs, " << fmt(r.realDrag.instructionsPerEvent, 0) << " instructions, "
+      << fmt(r.realDrag.requestsPerEvent, 1) << " requests, " << fmt(r.realDrag.roundTripsPerEvent, 1)
+      << " round trips | | | under 50 µs | " << yes(r.realDrag.usPerEvent < 50) << " |\n";
     t << "| drag event with nine zones, simulated desktop | " << fmt(r.simDrag.usPerEvent, 2) << " µs (benchmark "
       << fmt(r.simDragBenchUs, 2) << " µs), " << fmt(r.simDrag.instructionsPerEvent, 0)
       << " instructions | | | under 50 µs | " << yes(r.simDrag.usPerEvent < 50) << " |\n";
@@ -633,7 +668,7 @@ std::string table(const Results& r, const Options& o) {
     for (const Arranged& a : r.arranged)
         t << "| arrangeAll, 9 zones, " << a.windows << " windows | " << fmt(a.ms, 1) << " ms, " << a.requests
           << " requests, " << a.roundTrips << " round trips, " << a.moved
-          << " moved; the scan alone: " << fmt(a.scanMs, 2) << " ms, " << a.scanRequests << " requests, "
+          << " moved; the scan alone afterwards: " << fmt(a.scanMs, 2) << " ms, " << a.scanRequests << " requests, "
           << a.scanRoundTrips << " round trips | | | flat in the number of windows | |\n";
     if (!r.arranged.empty()) {
         const Arranged& lo = r.arranged.front();
@@ -663,7 +698,8 @@ int child(int argc, char** argv) {
         services().overlay = &OverlayController::shared();
         auto x = XSession::open(std::getenv("DISPLAY"), &error);
         if (!x) fail(error);
-        dragEvents(*x, static_cast<xcb_window_t>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]));
+        dragEvents(*x, *platform->parts().conn, static_cast<xcb_window_t>(std::strtoul(argv[3], nullptr, 0)),
+                   std::atoi(argv[4]));
         OverlayController::shared().setCompositingQuery(nullptr);
         return 0;
     }
@@ -761,8 +797,8 @@ int run(const Options& o) {
             OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
             services().overlay = &OverlayController::shared();
             r.action = actionTraffic(x, client->window, *platform, 20);
-            dragEvents(x, client->window, o.dragEvents);  // warm-up
-            r.realDrag.usPerEvent = dragEvents(x, client->window, o.dragEvents);
+            dragEvents(x, *platform->parts().conn, client->window, o.dragEvents);  // warm-up
+            r.realDrag = dragEvents(x, *platform->parts().conn, client->window, o.dragEvents);
             OverlayController::shared().setCompositingQuery(nullptr);
             services().overlay = nullptr;
         }

@@ -165,25 +165,24 @@ std::vector<FoundWindow> visibleWindows(const Rect& on, int limit) {
     std::vector<FoundWindow> result;
     WindowList* list = services().windowList;
     if (!list) return result;
-    const auto entries = list->onScreenWindows();
-    if (!entries) return result;
     Workspace* ws = services().workspace;
     const Pid own = ws ? ws->ownPid() : 0;
     std::set<std::uint64_t> taken;
 
-    for (const WindowInfo& e : *entries) {
-        if (static_cast<int>(result.size()) >= limit) break;
-        if (e.layer != 0) continue;
-        if (!e.ownerPID || !e.bounds) continue;
+    // Entries are looked at front to back; the scan stops once the result is full.
+    list->visitOnScreenWindows([&](const WindowInfo& e) {
+        if (static_cast<int>(result.size()) >= limit) return false;
+        if (e.layer != 0) return true;
+        if (!e.ownerPID || !e.bounds) return true;
         // A process identifier outside 32 bits names no process.
-        if (*e.ownerPID < std::numeric_limits<Pid>::min() || *e.ownerPID > std::numeric_limits<Pid>::max()) continue;
+        if (*e.ownerPID < std::numeric_limits<Pid>::min() || *e.ownerPID > std::numeric_limits<Pid>::max()) return true;
         const Pid pid = static_cast<Pid>(*e.ownerPID);
-        if (ws && pid == own) continue;
+        if (ws && pid == own) return true;
         const Rect& bounds = *e.bounds;
-        if (bounds.width < 120 || bounds.height < 80) continue;
-        if (e.alpha && *e.alpha < 0.05) continue;
-        if (!on.contains({bounds.midX(), bounds.midY()})) continue;
-        if (ws && isIgnored(ws->runningApplication(pid))) continue;
+        if (bounds.width < 120 || bounds.height < 80) return true;
+        if (e.alpha && *e.alpha < 0.05) return true;
+        if (!on.contains({bounds.midX(), bounds.midY()})) return true;
+        if (ws && isIgnored(ws->runningApplication(pid))) return true;
 
         for (const Element& w : AX::windows(pid)) {
             if (!AX::isUsable(w)) continue;
@@ -195,7 +194,8 @@ std::vector<FoundWindow> visibleWindows(const Rect& on, int limit) {
             result.push_back({w, pid});
             break;
         }
-    }
+        return true;
+    });
     return result;
 }
 

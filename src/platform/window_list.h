@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,16 @@ public:
     virtual ~WindowList() = default;
     // On-screen windows without desktop elements, frontmost first; absent when unavailable.
     virtual std::optional<std::vector<WindowInfo>> onScreenWindows() = 0;
+    // The same entries in the same order, handed to visit until it returns false; false when
+    // the list is unavailable. A backend that reads entries one by one asks for no more than
+    // a scan that stops early looks at.
+    virtual bool visitOnScreenWindows(const std::function<bool(const WindowInfo&)>& visit) {
+        const auto list = onScreenWindows();
+        if (!list) return false;
+        for (const WindowInfo& e : *list)
+            if (!visit(e)) break;
+        return true;
+    }
 };
 
 }  // namespace mavelorn

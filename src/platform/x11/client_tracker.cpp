@@ -180,7 +180,10 @@ void ClientTracker::notify(const ClientChange& change) {
 void ClientTracker::clientListChanged() {
     const double t = conn_.defaultTimeout;
     const auto clients = clientList(t);
-    const auto facts = readFacts(conn_, clients, Facts::identity | Facts::kind, t);
+    // New windows are watched before their facts are read, so that the answers may be kept.
+    for (xcb_window_t w : clients) elementFor(w);
+    // Struts too: the usable area is worked out afresh after this change and finds them kept.
+    const auto facts = readFacts(conn_, clients, Facts::identity | Facts::kind | Facts::struts, t);
     auto apps = appsOf(clients, facts);
 
     const std::set<xcb_window_t> before(snapshot_.begin(), snapshot_.end());

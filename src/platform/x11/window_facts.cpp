@@ -42,6 +42,10 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
             else
                 s.attrs = xcb_get_window_attributes(conn.raw(), w);
         }
+        if (what & Facts::struts) {
+            batch.add(w, conn.atom(Atom::_NET_WM_STRUT_PARTIAL), 12);
+            batch.add(w, conn.atom(Atom::_NET_WM_STRUT), 4);
+        }
         if (what & Facts::title) {
             s.netName = batch.add(w, conn.atom(Atom::_NET_WM_NAME), 1024);
             s.name = batch.add(w, XCB_ATOM_WM_NAME, 1024);

@@ -18,6 +18,7 @@ inline constexpr unsigned identity = 1;  // pid and WM_CLASS
 inline constexpr unsigned kind = 2;      // window type, transient-for, state
 inline constexpr unsigned place = 4;     // desktop, frame extents, opacity, map state
 inline constexpr unsigned title = 8;
+inline constexpr unsigned struts = 16;  // only read, so that later reads find them kept
 }  // namespace Facts
 
 struct WindowFacts {

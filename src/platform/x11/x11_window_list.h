@@ -13,6 +13,8 @@ public:
     X11WindowList(Connection& conn, ClientTracker& tracker, X11Screens& screens)
         : conn_(conn), tracker_(tracker), screens_(screens) {}
     std::optional<std::vector<WindowInfo>> onScreenWindows() override;
+    // Reads the windows a few at a time, front to back, only as far as visit goes.
+    bool visitOnScreenWindows(const std::function<bool(const WindowInfo&)>& visit) override;
 
 private:
     Connection& conn_;
