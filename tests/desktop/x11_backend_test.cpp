@@ -2,6 +2,8 @@
 // applications and their notices, hot keys, raw mouse events, vanishing windows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <signal.h>
 
 #include "support/desktop_test.h"
@@ -288,6 +290,71 @@ TEST_F(X11Backend, StockClientsWithAndWithoutOwner) {
 }
 
 TEST_F(X11Backend, TrustedWhileAWindowManagerRuns) { EXPECT_TRUE(ax().isProcessTrusted()); }
+
+// Handlers delivered from the event loop are served answers kept from earlier reads; what other
+// programs change in between reaches them all the same: a move by a pager, a state, a title, a
+// window that went away.
+class KeptAnswers : public X11Backend {
+protected:
+    // Runs work as a hot key's handler runs, and waits for it.
+    void delivered(const std::function<void()>& work) {
+        bool done = false;
+        parts().conn->post([&] {
+            work();
+            done = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
+    std::optional<Rect> frameInHandler(Element w) {
+        std::optional<Rect> f;
+        delivered([&] { f = axFrame(w); });
+        return f;
+    }
+};
+
+TEST_F(KeptAnswers, FollowWhatOtherClientsChange) {
+    Client& c = open(clientAt(300, 200, 400, 300));
+    const Element w = element(c.window);
+    ASSERT_EQ(frameInHandler(w), toRect(*x().outerBox(c.window)));
+    std::optional<Rect> again;
+    const auto before = parts().conn->roundTrips();
+    delivered([&] { again = axFrame(w); });
+    EXPECT_EQ(again, frameInHandler(w));
+    EXPECT_EQ(parts().conn->roundTrips(), before) << "kept answers need no round trip";
+
+    x().moveResize(c.window, {500, 300, 350, 250});
+    ASSERT_TRUE(waitFor([&] { return x().clientBox(c.window) == Box{500, 300, 350, 250}; }));
+    EXPECT_EQ(frameInHandler(w), toRect(*x().outerBox(c.window)));
+
+    x().setState(c.window, true, "_NET_WM_STATE_FULLSCREEN");
+    ASSERT_TRUE(waitFor([&] { return x().hasState(c.window, "_NET_WM_STATE_FULLSCREEN"); }));
+    std::optional<bool> full;
+    delivered([&] { full = read<bool>(w, "AXFullScreen"); });
+    EXPECT_EQ(full, true);
+    EXPECT_EQ(frameInHandler(w), toRect(*x().outerBox(c.window)));
+
+    c.process.stop();
+    ASSERT_TRUE(waitFor([&] { return !ax().pid(w); }));
+    EXPECT_EQ(frameInHandler(w), std::nullopt);
+}
+
+TEST_F(KeptAnswers, ScreensFollowTheUsableArea) {
+    std::vector<Screen> screens;
+    delivered([&] { screens = services().screens->screens(); });
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 0, 1440, 875));
+    // A second panel at the bottom, as a client with a strut.
+    Client& dock = open(TestClientOptions().at({0, 860, 1440, 40}).ofType("dock"));
+    xcb_connection_t* raw = x().raw();
+    const std::uint32_t strut[12] = {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1439};
+    xcb_change_property(raw, XCB_PROP_MODE_REPLACE, dock.window, x().atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                        32, 12, strut);
+    x().sync();
+    ASSERT_TRUE(waitFor([&] {
+        delivered([&] { screens = services().screens->screens(); });
+        return screens.size() == 1 && screens[0].visibleFrame == Rect(0, 40, 1440, 835);
+    }));
+}
 
 // Hot keys: registration by macOS key code and Carbon mask, presses through XTEST.
 class X11HotKeys : public X11Backend {
