@@ -393,6 +393,7 @@ struct DragCost {
     double usPerEvent = 0;
     double instructionsPerEvent = 0;
     double requestsPerEvent = 0, roundTripsPerEvent = 0;
+    double pointerQueryUs = 0;  // one pointer query with its answer, alone
 };
 
 void useNineZones() {
@@ -437,6 +438,12 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
         traffic = count.stop();
     });
     if (!tracker.target) fail("the drag has no target");
+    // The pointer's place is the one answer a drag event waits for (raw input events carry no
+    // position): its round trip alone, for comparison.
+    const auto queries = Clock::now();
+    for (int i = 0; i < events; ++i)
+        std::free(xcb_query_pointer_reply(conn.raw(), xcb_query_pointer(conn.raw(), conn.root()), nullptr));
+    const double queryMs = msBetween(queries, Clock::now());
     x.waitFor([] { return false; }, 0.2);  // the overlay paints
     x.button(1, false);
     x.keyUp(Keysym::shift);
@@ -447,6 +454,7 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
     c.usPerEvent = ms * 1000.0 / events;
     c.requestsPerEvent = double(traffic.first) / events;
     c.roundTripsPerEvent = double(traffic.second) / events;
+    c.pointerQueryUs = queryMs * 1000.0 / events;
     return c;
 }
 
@@ -646,6 +654,8 @@ std::string table(const Results& r, const Options& o) {
       << fmt(r.realDrag.usPerEvent, 1) << " µs, " << fmt(r.realDrag.instructionsPerEvent, 0) << " instructions, "
       << fmt(r.realDrag.requestsPerEvent, 1) << " requests, " << fmt(r.realDrag.roundTripsPerEvent, 1)
       << " round trips | | | under 50 µs | " << yes(r.realDrag.usPerEvent < 50) << " |\n";
+    t << "| one pointer query and its answer alone, same connection | " << fmt(r.realDrag.pointerQueryUs, 1)
+      << " µs | | | | |\n";
     t << "| drag event with nine zones, simulated desktop | " << fmt(r.simDrag.usPerEvent, 2) << " µs (benchmark "
       << fmt(r.simDragBenchUs, 2) << " µs), " << fmt(r.simDrag.instructionsPerEvent, 0)
       << " instructions | | | under 50 µs | " << yes(r.simDrag.usPerEvent < 50) << " |\n";
