@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/nine_zones.h"
+#include "bench/sim_drag.h"
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_view.h"
 #include "model/store.h"
@@ -24,31 +25,14 @@ public:
 };
 
 void dragEventWithNineZones(benchmark::State& state) {
-    sim::SimDesktop desktop;
-    DiscardingOverlay overlay;
-    services().overlay = &overlay;
+    bench::SimDrag drag;
     Store::resetShared();
     Store::shared().settings.zones = bench::nineZones();
     Store::shared().settings.gap = 10;
-    desktop.screens.add({0, 0, 1440, 900}, {0, 0, 1440, 875});
-    desktop.world.addApp(10, std::string("org.sample.editor"));
-    sim::SimWindow& w = desktop.world.openWindow(10, {100, 100, 600, 400});
-
-    DragSnap tracker;
-    tracker.start();
-    desktop.mouse.press({140, 110}, ModifierFlag::shift);
-    desktop.world.moveByHand(w.element, {120, 120, 600, 400});
-    desktop.mouse.drag({160, 130}, ModifierFlag::shift);
-    if (!tracker.dragging) state.SkipWithError("the drag was not recognised");
-
-    // The pointer wanders over all nine zones.
-    double x = 0;
-    for (auto _ : state) {
-        x = x > 1400 ? 10 : x + 37;
-        desktop.mouse.drag({x, 25 + (x * 0.6)}, ModifierFlag::shift);
-    }
-    benchmark::DoNotOptimize(tracker.target);
-    tracker.stop();
+    DiscardingOverlay overlay;
+    if (!drag.begin(&overlay)) state.SkipWithError("the drag was not recognised");
+    for (auto _ : state) drag.next();
+    benchmark::DoNotOptimize(drag.tracker.target);
     Store::resetShared();
 }
 BENCHMARK(dragEventWithNineZones);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/nine_zones.h"
+#include "bench/sim_drag.h"
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/store.h"
@@ -467,29 +468,15 @@ public:
 };
 
 double simDragEvents(int events) {
-    sim::SimDesktop desktop;
-    DiscardingOverlay overlay;
-    services().overlay = &overlay;
+    bench::SimDrag drag;
     useNineZones();
-    desktop.screens.add({0, 0, 1440, 900}, {0, 0, 1440, 875});
-    desktop.world.addApp(10, std::string("org.sample.editor"));
-    sim::SimWindow& w = desktop.world.openWindow(10, {100, 100, 600, 400});
-    DragSnap tracker;
-    tracker.start();
-    desktop.mouse.press({140, 110}, ModifierFlag::shift);
-    desktop.world.moveByHand(w.element, {120, 120, 600, 400});
-    desktop.mouse.drag({160, 130}, ModifierFlag::shift);
-    if (!tracker.dragging) fail("the simulated drag was not recognised");
-    double x = 0;
+    DiscardingOverlay overlay;
+    if (!drag.begin(&overlay)) fail("the simulated drag was not recognised");
     CALLGRIND_TOGGLE_COLLECT;
     const auto start = Clock::now();
-    for (int i = 0; i < events; ++i) {
-        x = x > 1400 ? 10 : x + 37;
-        desktop.mouse.drag({x, 25 + (x * 0.6)}, ModifierFlag::shift);
-    }
+    for (int i = 0; i < events; ++i) drag.next();
     const double ms = msBetween(start, Clock::now());
     CALLGRIND_TOGGLE_COLLECT;
-    tracker.stop();
     Store::resetShared();
     return ms * 1000.0 / events;
 }
