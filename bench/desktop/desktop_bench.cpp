@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -512,7 +513,7 @@ struct ActionCost {
 
 struct Arranged {
     int windows = 0;
-    double ms = 0, scanMs = 0;
+    double ms = 0, cpuMs = 0, scanMs = 0;
     long requests = 0, roundTrips = 0, scanRequests = 0, scanRoundTrips = 0;
     int moved = 0;
 };
@@ -542,6 +543,13 @@ ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::RealPlatform& pl
     return {median(ms), long(median(requests)), long(median(trips))};
 }
 
+// CPU time of the calling thread: the program's own work, without its waits for the server.
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& platform, const Options& o) {
     useNineZones();
     std::vector<Client> clients;
@@ -566,9 +574,11 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& pla
         x11::Connection& conn = *platform.parts().conn;
         delivered(x, conn, [&] {
             count.start();
+            const double cpu = threadCpuMs();
             const auto start = Clock::now();
             WindowEngine::arrangeAll();
             r.ms = msBetween(start, Clock::now());
+            r.cpuMs = threadCpuMs() - cpu;
             std::tie(r.requests, r.roundTrips) = count.stop();
         });
         delivered(x, conn, [&] {
@@ -663,7 +673,7 @@ std::string table(const Results& r, const Options& o) {
       << fmt(median(keys), 1) << " ms, tray " << fmt(median(tray), 1) << " ms) | | | under 250 ms | "
       << yes(median(ready) < 250) << " |\n";
     for (const Arranged& a : r.arranged)
-        t << "| arrangeAll, 9 zones, " << a.windows << " windows | " << fmt(a.ms, 1) << " ms, " << a.requests
+        t << "| arrangeAll, 9 zones, " << a.windows << " windows | " << fmt(a.ms, 1) << " ms (" << fmt(a.cpuMs, 1) << " ms of CPU), " << a.requests
           << " requests, " << a.roundTrips << " round trips, " << a.moved
           << " moved; the scan alone afterwards: " << fmt(a.scanMs, 2) << " ms, " << a.scanRequests << " requests, "
           << a.scanRoundTrips << " round trips | | | flat in the number of windows | |\n";
