@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -673,8 +673,8 @@ std::string table(const Results& r, const Options& o) {
       << fmt(median(keys), 1) << " ms, tray " << fmt(median(tray), 1) << " ms) | | | under 250 ms | "
       << yes(median(ready) < 250) << " |\n";
     for (const Arranged& a : r.arranged)
-        t << "| arrangeAll, 9 zones, " << a.windows << " windows | " << fmt(a.ms, 1) << " ms (" << fmt(a.cpuMs, 1) << " ms of CPU), " << a.requests
-          << " requests, " << a.roundTrips << " round trips, " << a.moved
+        t << "| arrangeAll, 9 zones, " << a.windows << " windows | " << fmt(a.ms, 1) << " ms (" << fmt(a.cpuMs, 1)
+          << " ms of CPU), " << a.requests << " requests, " << a.roundTrips << " round trips, " << a.moved
           << " moved; the scan alone afterwards: " << fmt(a.scanMs, 2) << " ms, " << a.scanRequests << " requests, "
           << a.scanRoundTrips << " round trips | | | flat in the number of windows | |\n";
     if (!r.arranged.empty()) {
