@@ -322,16 +322,25 @@ TEST_F(KeptAnswers, FollowWhatOtherClientsChange) {
     EXPECT_EQ(again, frameInHandler(w));
     EXPECT_EQ(parts().conn->roundTrips(), before) << "kept answers need no round trip";
 
+    // The program's connection reads the window manager's reports a moment after this test's
+    // own does, and a handler posted here starts without an event of its own: the handler's
+    // answer must come to the settled frame, which a kept stale one never would.
+    const auto handlerSees = [&](const Rect& frame) { return waitFor([&] { return frameInHandler(w) == frame; }); };
     x().moveResize(c.window, {500, 300, 350, 250});
     ASSERT_TRUE(waitFor([&] { return x().clientBox(c.window) == Box{500, 300, 350, 250}; }));
-    EXPECT_EQ(frameInHandler(w), toRect(*x().outerBox(c.window)));
+    EXPECT_TRUE(handlerSees(toRect(*x().outerBox(c.window)))) << ::testing::PrintToString(frameInHandler(w));
 
+    // Full screen goes through several steps (the state, the size, the decoration's extents).
     x().setState(c.window, true, "_NET_WM_STATE_FULLSCREEN");
-    ASSERT_TRUE(waitFor([&] { return x().hasState(c.window, "_NET_WM_STATE_FULLSCREEN"); }));
+    ASSERT_TRUE(waitFor([&] {
+        return x().hasState(c.window, "_NET_WM_STATE_FULLSCREEN") && x().outerBox(c.window) == Box{0, 0, 1440, 900};
+    })) << ::testing::PrintToString(x().outerBox(c.window));
     std::optional<bool> full;
-    delivered([&] { full = read<bool>(w, "AXFullScreen"); });
-    EXPECT_EQ(full, true);
-    EXPECT_EQ(frameInHandler(w), toRect(*x().outerBox(c.window)));
+    EXPECT_TRUE(waitFor([&] {
+        delivered([&] { full = read<bool>(w, "AXFullScreen"); });
+        return full == true;
+    }));
+    EXPECT_TRUE(handlerSees(Rect(0, 0, 1440, 900))) << ::testing::PrintToString(frameInHandler(w));
 
     c.process.stop();
     ASSERT_TRUE(waitFor([&] { return !ax().pid(w); }));
