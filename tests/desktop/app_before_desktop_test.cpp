@@ -94,11 +94,5 @@ TEST_F(BeforeTheDesktop, WorksAndShowsItsIconOnceTheWindowManagerAndTrayAppear) 
 }  // namespace mavelorn::desktop
 
 int main(int argc, char** argv) {
-    mavelorn::desktop::DesktopOptions o;
-    o.width = 1024;
-    o.height = 768;
-    o.windowManager = false;
-    o.panel = false;
-    o.compositor = false;
-    return mavelorn::desktop::runDesktopTests(argc, argv, o);
+    return mavelorn::desktop::runDesktopTests(argc, argv, mavelorn::desktop::DesktopOptions::bare());
 }

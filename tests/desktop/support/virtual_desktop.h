@@ -29,6 +29,17 @@ struct DesktopOptions {
     std::string windowManagerConfig;  // empty: the test configuration, with no key bindings
     bool panel = true;                // 25 pixels at the top, with a tray
     bool compositor = true;
+
+    // An X server alone at 1024 by 768: no window manager, panel or compositor.
+    static DesktopOptions bare() {
+        DesktopOptions o;
+        o.width = 1024;
+        o.height = 768;
+        o.windowManager = false;
+        o.panel = false;
+        o.compositor = false;
+        return o;
+    }
 };
 
 // A client started by the harness with its window as the window manager manages it.
