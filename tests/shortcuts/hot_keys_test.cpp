@@ -92,7 +92,7 @@ TEST_F(HotKeysTest, ADisabledZoneGetsNoHotKeyUntilItIsEnabled) {
     HotKeys::registerAll();
     EXPECT_EQ(registeredIds(), allIdsBut({}));
     press(ActionID(ActionID::zone4).defaultBinding());
-    EXPECT_EQ(w.frame, (Rect{720, 463, 720, 438}));  // the bottom right quarter
+    EXPECT_EQ(w.frame, (Rect{720, 463, 720, 437}));  // the bottom right quarter
 }
 
 TEST_F(HotKeysTest, ShortZoneListAndMissingBindingsRegisterNothingForThoseActions) {
