@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/window_managers.h"
 #include "support/x_session.h"
 
 namespace mavelorn::desktop {
@@ -27,7 +28,11 @@ struct DesktopOptions {
     std::vector<MonitorSpec> monitors;  // none: the server's one monitor covers the root
     bool windowManager = true;
     std::string windowManagerConfig;  // empty: the test configuration, with no key bindings
-    bool panel = true;                // 25 pixels at the top, with a tray
+    // A window manager of the matrix in its stock settings (window_managers.h) instead of the
+    // test configuration; with edgeOff, its own reaction to edge drags is turned off.
+    std::string stockWindowManager;
+    bool edgeOff = false;
+    bool panel = true;  // 25 pixels at the top, with a tray
     bool compositor = true;
 
     // An X server alone at 1024 by 768: no window manager, panel or compositor.
@@ -82,6 +87,8 @@ public:
     std::map<std::string, std::string> env() const;
     XSession& x() { return *x_; }
     const DesktopOptions& options() const { return options_; }
+    // The window manager of the matrix that runs, or null for the test configuration.
+    const WindowManager* stockWindowManager() const { return stock_; }
 
     // Starts a program and waits until its new window is managed and shown.
     std::optional<Client> launch(const std::vector<std::string>& argv, double timeout = 15.0);
@@ -93,12 +100,16 @@ private:
     VirtualDesktop() = default;
     bool startServer(std::string* error);
     bool startMonitors(std::string* error);
+    bool startWindowManager(std::string* error);
+    bool writeConfig(const ConfigFile& file, std::string* error);
     std::optional<Process> spawn(const std::vector<std::string>& argv, const std::string& log, bool pipeStdout = false,
-                                 bool pipeStdin = false);
+                                 bool pipeStdin = false, const std::map<std::string, std::string>& extra = {});
 
     DesktopOptions options_;
+    const WindowManager* stock_ = nullptr;
     std::string folder_, display_, xauthority_, cookie_;
-    std::optional<Process> server_, monitors_, wm_, panel_, compositor_;
+    std::optional<Process> server_, monitors_, bus_, wm_, panel_, compositor_;
+    std::map<std::string, std::string> wmEnv_;
     std::unique_ptr<XSession> x_;
 };
 

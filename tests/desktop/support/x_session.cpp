@@ -5,6 +5,8 @@
 #include <sys/uio.h>
 #include <xcb/randr.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <QCoreApplication>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+
+#include "platform/x11/key_map.h"
 
 namespace mavelorn::desktop {
 
@@ -53,7 +57,9 @@ std::unique_ptr<XSession> XSession::open(const std::string& display, std::string
     }
     s->root_ = xcb_setup_roots_iterator(xcb_get_setup(s->c_)).data->root;
     s->syms_ = xcb_key_symbols_alloc(s->c_);
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Structure events of the root carry the announcements sent to it (a new tray's MANAGER).
+    const std::uint32_t mask =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(s->c_, s->root_, XCB_CW_EVENT_MASK, &mask);
     for (xcb_window_t w : s->clientList()) s->watch(w);
     s->sync();
@@ -196,6 +202,16 @@ bool XSession::wmRunning() {
 }
 
 xcb_window_t XSession::selectionOwner(const std::string& selection) {
+    // A new owner is announced to those who ask for it, so that waits on owners wake.
+    const xcb_atom_t a = atom(selection);
+    if (!selectionsWatched_[a]) {
+        selectionsWatched_[a] = true;
+        std::free(xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 5, 0), nullptr));
+        xcb_xfixes_select_selection_input(c_, root_, a,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
     Freed<xcb_get_selection_owner_reply_t> r{
         xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, atom(selection)), nullptr)};
     return r ? r->owner : xcb_window_t(XCB_WINDOW_NONE);
@@ -294,6 +310,39 @@ xcb_keycode_t XSession::keycode(std::uint32_t keysym) {
     const xcb_keycode_t k = codes ? codes[0] : 0;
     std::free(codes);
     return k;
+}
+
+bool XSession::combinationTaken(std::uint32_t keysym, std::uint16_t mods) {
+    const xcb_keycode_t k = keycode(keysym);
+    if (!k) return false;
+    xcb_generic_error_t* e =
+        xcb_request_check(c_, xcb_grab_key_checked(c_, 0, root_, mods, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const bool core = e != nullptr;
+    std::free(e);
+    if (!core) xcb_ungrab_key(c_, k, root_, mods);
+    // XInput 2 grabs (as mutter makes them) do not clash with core ones; a passive grab of the
+    // same kind answers with the modifiers it could not have.
+    std::free(xcb_input_xi_query_version_reply(c_, xcb_input_xi_query_version(c_, 2, 2), nullptr));
+    const std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS, modifiers = mods;
+    Freed<xcb_input_xi_passive_grab_device_reply_t> r{xcb_input_xi_passive_grab_device_reply(
+        c_,
+        xcb_input_xi_passive_grab_device(c_, XCB_CURRENT_TIME, root_, XCB_CURSOR_NONE, k, XCB_INPUT_DEVICE_ALL_MASTER,
+                                         1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE, XCB_INPUT_GRAB_MODE_22_ASYNC,
+                                         XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &mask, &modifiers),
+        nullptr)};
+    const bool xi = r && r->num_modifiers > 0;
+    if (r && !xi)
+        xcb_input_xi_passive_ungrab_device(c_, root_, k, XCB_INPUT_DEVICE_ALL_MASTER, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                           &modifiers);
+    sync();
+    return core || xi;
+}
+
+bool XSession::factoryKeyTaken(ActionID action) {
+    const Binding b = action.defaultBinding();
+    const auto keysym = x11::keysymForKeyCode(b.keyCode);
+    const auto mods = x11::xModsForCarbon(b.mods);
+    return keysym && mods && combinationTaken(*keysym, *mods);
 }
 
 void XSession::fake(std::uint8_t type, std::uint8_t detail, int x, int y) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "model/action_id.h"
+
 class QSocketNotifier;
 
 namespace mavelorn::desktop {
@@ -74,6 +76,12 @@ public:
     bool setMonitor(const std::string& name, const Box& box);
     bool deleteMonitor(const std::string& name);
 
+    // Whether another client holds a key combination (X modifier mask) on the root, by a core
+    // grab or an XInput 2 one: tried and let go again at once.
+    bool combinationTaken(std::uint32_t keysym, std::uint16_t mods);
+    // The same for the factory shortcut of an action.
+    bool factoryKeyTaken(ActionID action);
+
     // Input through XTEST, which also makes the raw events real devices make.
     xcb_keycode_t keycode(std::uint32_t keysym);
     void keyDown(std::uint32_t keysym);
@@ -99,6 +107,7 @@ private:
     xcb_key_symbols_t* syms_ = nullptr;
     std::map<std::string, xcb_atom_t> atoms_;
     std::map<xcb_window_t, bool> watched_;
+    std::map<xcb_atom_t, bool> selectionsWatched_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
