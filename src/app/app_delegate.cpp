@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <utility>
 
+#include "app/desktop_offers.h"
 #include "app/permissions.h"
 #include "app/status_icon.h"
 #include "app/updater.h"
@@ -85,10 +86,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     call(steps_.checkIfDue);
     state_ = State::running;
     // 9. A welcome for a first run; otherwise the trust request while not trusted.
-    if (!Store::shared().settings.hasOnboarded)
+    const bool firstRun = !Store::shared().settings.hasOnboarded;
+    if (firstRun)
         showWelcome();
     else if (!Permissions::isTrusted())
         Permissions::prompt();
+    // 10. What the desktop takes from the program is said once, with an offer around it.
+    if (firstRun) DesktopOffers::offerDragTrigger();
+    DesktopOffers::offerFreeShortcuts();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -122,10 +127,14 @@ void AppDelegate::observeSettingsChanges() {
     NotificationCenter* center = services().notifications;
     if (!center) return;
     QPointer<AppDelegate> weak(this);
-    center->observe(settingsChangedNotification, [weak, registerHotKeys = steps_.registerHotKeys] {
-        call(registerHotKeys);
-        if (weak) weak->refreshStatusIcon();
-    });
+    center->observe(settingsChangedNotification,
+                    [weak, registerHotKeys = steps_.registerHotKeys, refreshSettings = steps_.refreshSettings] {
+                        const auto takenBefore = HotKeys::refused;
+                        call(registerHotKeys);
+                        if (weak) weak->refreshStatusIcon();
+                        // Rows marked as taken follow the registration just made.
+                        if (HotKeys::refused != takenBefore) call(refreshSettings);
+                    });
 }
 
 void AppDelegate::showWelcome() {

@@ -6,6 +6,7 @@
 #include "app/permissions.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 
 namespace mavelorn::StatusMenu {
@@ -55,7 +56,8 @@ Item layoutsMenu(const AppSettings& settings) {
 
 std::string shortcutSuffix(ActionID action) {
     const auto binding = Store::shared().binding(action);
-    if (!binding) return "";
+    // A combination another program holds would not run the action: the menu offers none.
+    if (!binding || HotKeys::isTaken(action)) return "";
     return "   (" + KeyNames::describe(binding) + ")";
 }
 

@@ -34,7 +34,8 @@ struct Item {
 // Layout tags: presets by their index, the user's own from here on.
 inline constexpr int userLayoutTagBase = 1000;
 
-// Three blanks and the shortcut in parentheses when the action has one, otherwise nothing.
+// Three blanks and the shortcut in parentheses when the action has one that works, otherwise
+// nothing (also when another program holds the combination).
 std::string shortcutSuffix(ActionID action);
 // Every row, in the order the menu shows them, read afresh from the store and the platform.
 std::vector<Item> contents();

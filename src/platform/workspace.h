@@ -35,6 +35,10 @@ public:
     using NoticeHandler = std::function<void(WorkspaceNotice, const RunningApp&)>;
     virtual void subscribe(NoticeHandler handler) = 0;
 
+    // The running window manager's own name (as it announces itself), absent when none runs or
+    // it gives none.
+    virtual std::optional<std::string> windowManagerName() { return std::nullopt; }
+
     // Hands an address to the desktop; false when it could not be opened.
     virtual bool openURL(const std::string& url) = 0;
     virtual void beep() = 0;

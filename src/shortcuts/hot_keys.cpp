@@ -1,12 +1,16 @@
 // HotKeys over the HotKeyCenter seam: the skipping rules, the identifiers and the press handler.
 #include "shortcuts/hot_keys.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "model/action_id.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
 #include "platform/services.h"
+#include "shortcuts/key_names.h"
 
 namespace mavelorn::HotKeys {
 
@@ -19,7 +23,21 @@ bool fitsRegistration(std::int64_t v) { return v >= 0 && v <= std::numeric_limit
 // The signature is not compared: only this program's hot keys reach the handler.
 void onPress(HotKeyID id) { handle(id.id); }
 
+// Standard error names each combination once when it becomes refused, not at every later
+// registration that finds it still taken.
+void report(const std::vector<ActionID>& before) {
+    for (ActionID action : refused) {
+        if (std::find(before.begin(), before.end(), action) != before.end()) continue;
+        const auto binding = Store::shared().binding(action);
+        std::fprintf(stderr, "mavelorn: %s (%s) is taken by another program; that shortcut does nothing\n",
+                     KeyNames::describe(binding).c_str(), action.title().c_str());
+    }
+    std::fflush(stderr);
+}
+
 }  // namespace
+
+bool isTaken(ActionID action) { return std::find(refused.begin(), refused.end(), action) != refused.end(); }
 
 void registerAll() {
     HotKeyCenter* center = services().hotKeys;
@@ -31,6 +49,7 @@ void registerAll() {
     if (center)
         for (HotKeyRef ref : refs) center->unregisterHotKey(ref);
     refs.clear();
+    const std::vector<ActionID> before = std::exchange(refused, {});
     if (!center) return;
 
     const Store& store = Store::shared();
@@ -48,7 +67,10 @@ void registerAll() {
         if (auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding->keyCode),
                                               static_cast<std::uint32_t>(binding->mods), id))
             refs.push_back(*ref);
+        else
+            refused.push_back(action);
     }
+    report(before);
 }
 
 void handle(std::uint32_t id) {
@@ -60,6 +82,7 @@ void reset() {
     installed = false;
     handlerRef = nullptr;
     refs.clear();
+    refused.clear();
 }
 
 }  // namespace mavelorn::HotKeys

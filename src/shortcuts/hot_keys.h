@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/action_id.h"
 #include "platform/hot_key_center.h"
 
 namespace mavelorn::HotKeys {
@@ -17,6 +18,11 @@ inline bool installed = false;
 inline HotKeyCenter* handlerRef = nullptr;
 // The references of the registrations made by the last registerAll.
 inline std::vector<HotKeyRef> refs;
+// The actions whose combination the platform refused at the last registerAll (another program
+// holds it), in action order.
+inline std::vector<ActionID> refused;
+// Whether the action's shortcut was refused at the last registration.
+bool isTaken(ActionID action);
 
 // Installs the handler once, drops every earlier registration and registers the current
 // shortcuts of the fixed actions and of the enabled zones. Refused combinations are skipped.

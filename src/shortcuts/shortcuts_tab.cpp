@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "model/store.h"
+#include "shortcuts/hot_keys.h"
 
 namespace mavelorn {
 
@@ -12,7 +13,8 @@ namespace {
 constexpr const char* noteText =
     "Click a shortcut, then press the new key combination (include Ctrl, Opt or Cmd). Zone shortcuts only work "
     "for zones that are enabled in the Layouts tab.";
-}
+constexpr const char* takenText = "Taken by another program";
+}  // namespace
 
 ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll)
     : view_(new FlippedView(QRect(0, 0, 780, 480))), refreshAll_(std::move(refreshAll)) {
@@ -41,7 +43,10 @@ void ShortcutsTab::build() {
     for (int i = 0; i < n; ++i) {
         const ActionID action = actions[i];
         const int y = i * rowHeight + 6;
-        addTo(document_, makeLabel(QString::fromStdString(action.title()), QRect(12, y + 4, 300, 18)));
+        addTo(document_, makeLabel(QString::fromStdString(action.title()), QRect(12, y + 4, 150, 18)));
+        auto* taken = addTo(document_, makeLabel(takenText, QRect(160, y + 5, 165, 16), false, 11, true));
+        taken->setVisible(HotKeys::isTaken(action));
+        taken_.push_back(taken);
         auto* rec = addTo(document_, new RecorderButton());
         rec->setGeometry(330, y, 200, 26);
         rec->configure(action);
@@ -60,6 +65,8 @@ void ShortcutsTab::build() {
 
 void ShortcutsTab::refresh() {
     for (RecorderButton* r : recorders_) r->refresh();
+    const auto& actions = ActionID::allCases();
+    for (std::size_t i = 0; i < taken_.size(); ++i) taken_[i]->setVisible(HotKeys::isTaken(actions[i]));
 }
 
 void ShortcutsTab::clearTapped(int tag) {

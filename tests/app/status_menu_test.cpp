@@ -9,6 +9,7 @@
 #include "app/status_menu.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "shortcuts/hot_keys.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
@@ -79,6 +80,15 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
             EXPECT_EQ(i.tag, 0) << i.title;
         }
     }
+}
+
+TEST_F(StatusMenuTest, AShortcutAnotherProgramHoldsIsNotShown) {
+    HotKeys::refused = {ActionID::leftHalf};
+    const auto items = StatusMenu::contents();
+    HotKeys::refused.clear();
+    const Item& move = find(items, "Move window");
+    EXPECT_EQ(move.submenu.at(0).title, "Left half");
+    EXPECT_EQ(move.submenu.at(1).title, "Right half   (Ctrl+Opt+Right)");
 }
 
 TEST_F(StatusMenuTest, MoveWindowHoldsTheFixedActionsWithTheirShortcuts) {

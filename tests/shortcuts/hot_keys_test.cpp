@@ -8,6 +8,7 @@
 #include "model/presets.h"
 #include "model/store.h"
 #include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
@@ -136,14 +137,28 @@ TEST_F(HotKeysTest, WhilePausedPressesRunNothingAndWorkAgainAfterwards) {
     EXPECT_EQ(center().registerCalls, ActionID::count);  // no new registration was needed
 }
 
-TEST_F(HotKeysTest, ATakenCombinationIsSkippedAndTheOthersWork) {
+TEST_F(HotKeysTest, ATakenCombinationIsSkippedNamedOnceOnStandardErrorAndTheOthersWork) {
     center().taken.insert({123, 6144});  // Ctrl+Opt+Left held by another program
+    testing::internal::CaptureStderr();
     HotKeys::registerAll();
+    HotKeys::registerAll();  // still taken: not named again
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "mavelorn: " + KeyNames::describe(ActionID(ActionID::leftHalf).defaultBinding()) +
+                        " (Left half) is taken by another program; that shortcut does nothing\n");
     EXPECT_EQ(registeredIds(), allIdsBut({9}));
     EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count - 1));
+    EXPECT_EQ(HotKeys::refused, std::vector<ActionID>{ActionID::leftHalf});
+    EXPECT_TRUE(HotKeys::isTaken(ActionID::leftHalf));
+    EXPECT_FALSE(HotKeys::isTaken(ActionID::rightHalf));
     auto& w = openFocusedWindow(editor, start);
     press(ActionID(ActionID::rightHalf).defaultBinding());
     EXPECT_EQ(w.frame, rightHalf);
+
+    // Let go by the other program, it is registered at the next registration and no longer marked.
+    center().taken.clear();
+    HotKeys::registerAll();
+    EXPECT_TRUE(HotKeys::refused.empty());
+    EXPECT_EQ(registeredIds(), allIdsBut({}));
 }
 
 TEST_F(HotKeysTest, AFailedHandlerInstallIsNotRetriedAndTheKeysAreRegisteredAllTheSame) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/store.h"
+#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "shortcuts/shortcuts_tab.h"
 #include "support/sim_fixture.h"
@@ -45,7 +46,8 @@ protected:
 TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
     ASSERT_EQ(tab->recorders().size(), 19u);
     std::vector<QString> titles;
-    for (auto* l : tab->documentView()->findChildren<QLabel*>()) titles.push_back(l->text());
+    for (auto* l : tab->documentView()->findChildren<QLabel*>())
+        if (l->text() != "Taken by another program") titles.push_back(l->text());
     ASSERT_EQ(titles.size(), 19u);
     for (int i = 0; i < 19; ++i) {
         const ActionID a = ActionID::allCases()[i];
@@ -109,6 +111,24 @@ TEST_F(ShortcutsTabTest, TagsOutsideTheListDoNothing) {
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(refreshes, 0);
+}
+
+// A combination another program holds is marked on its row while it stays refused.
+TEST_F(ShortcutsTabTest, ARowWhoseCombinationIsTakenSaysSo) {
+    auto marked = [&] {
+        std::vector<int> rows;
+        for (std::size_t i = 0; i < tab->takenMarks().size(); ++i)
+            if (!tab->takenMarks()[i]->isHidden()) rows.push_back(static_cast<int>(i));
+        return rows;
+    };
+    EXPECT_TRUE(marked().empty());
+    HotKeys::refused = {ActionID::leftHalf, ActionID::zone3};
+    tab->refresh();
+    EXPECT_EQ(marked(), (std::vector<int>{2, 9}));
+    EXPECT_EQ(tab->takenMarks()[9]->text(), "Taken by another program");
+    HotKeys::refused.clear();
+    tab->refresh();
+    EXPECT_TRUE(marked().empty());
 }
 
 }  // namespace

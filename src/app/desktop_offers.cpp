@@ -1,0 +1,99 @@
+// The offers go through the Dialogs seam; what was offered is kept under a key of its own, so the
+// settings record keeps its fourteen fields.
+#include "app/desktop_offers.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+#include "model/store.h"
+#include "platform/services.h"
+#include "shortcuts/free_shortcuts.h"
+#include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
+
+namespace mavelorn::DesktopOffers {
+
+namespace {
+
+std::set<std::string> offeredBefore() {
+    std::set<std::string> out;
+    Defaults* d = services().defaults;
+    const auto bytes = d ? d->data(offeredKey) : std::nullopt;
+    if (!bytes) return out;
+    const auto j = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!j.is_array()) return out;
+    for (const auto& e : j)
+        if (e.is_string()) out.insert(e.get<std::string>());
+    return out;
+}
+
+void remember(const std::set<std::string>& offered) {
+    if (Defaults* d = services().defaults) d->setData(offeredKey, nlohmann::json(offered).dump());
+}
+
+}  // namespace
+
+bool offerFreeShortcuts() {
+    Store& store = Store::shared();
+    std::set<std::string> offered = offeredBefore();
+    auto offer = FreeShortcuts::offer(HotKeys::refused, store.settings);
+    std::erase_if(offer, [&](const auto& o) { return offered.count(o.first.rawValue()) != 0; });
+    if (offer.empty()) return false;
+
+    std::string list;
+    for (const auto& [action, alt] : offer)
+        list += "\n" + action.title() + ": " + KeyNames::describe(action.defaultBinding()) + " → " +
+                KeyNames::describe(alt);
+    AlertSpec alert;
+    alert.title = "Some shortcuts are taken by another program";
+    alert.text = std::string(
+                     "Another program (often the window manager) already uses these combinations, so they do "
+                     "nothing in ") +
+                 Config::appName + ". Use these free ones instead?\n" + list +
+                 "\n\nYou can change any shortcut later in Settings, Shortcuts.";
+    alert.buttons = {"Use Free Shortcuts", "Keep Mine"};
+    AlertAnswer answer;
+    if (Dialogs* dialogs = services().dialogs) {
+        dialogs->activateApp();
+        answer = dialogs->runAlert(alert);
+    } else {
+        answer.button = 1;  // nobody to ask: nothing changes
+    }
+    for (const auto& o : offer) offered.insert(o.first.rawValue());
+    remember(offered);
+    if (answer.button != 0) return true;
+    for (const auto& [action, alt] : offer) store.setBinding(alt, action);
+    store.saveAndNotify();
+    return true;
+}
+
+bool tilesShiftDrags(const std::string& windowManagerName) { return windowManagerName == "KWin"; }
+
+bool offerDragTrigger() {
+    Store& store = Store::shared();
+    Workspace* ws = services().workspace;
+    const auto name = ws ? ws->windowManagerName() : std::nullopt;
+    if (!name || !tilesShiftDrags(*name)) return false;
+    const std::string trigger = store.settings.dragTrigger;
+    if (trigger == "control" || trigger == "command" || trigger == "always") return false;
+    AlertSpec alert;
+    alert.title = "Drag with Ctrl held?";
+    alert.text = *name + " puts a window dragged with Shift held into its own tiles, so " + Config::appName +
+                 "'s zones would not get it. Hold Ctrl while dragging a window to show the zones instead?";
+    alert.buttons = {"Use Ctrl", "Keep Shift"};
+    AlertAnswer answer;
+    if (Dialogs* dialogs = services().dialogs) {
+        dialogs->activateApp();
+        answer = dialogs->runAlert(alert);
+    } else {
+        answer.button = 1;
+    }
+    if (answer.button == 0) {
+        store.settings.dragTrigger = "control";
+        store.save();
+    }
+    return true;
+}
+
+}  // namespace mavelorn::DesktopOffers
