@@ -1,8 +1,12 @@
-// Grabs with every combination of NumLock and CapsLock, checked so that a refusal is seen.
+// Grabs with every combination of NumLock and CapsLock, checked so that a refusal is seen; a
+// combination another client holds through XInput 2 (which core grabs do not clash with) is
+// refused as well, since its presses would go there.
 #include "platform/x11/x11_hot_key_center.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+#include <xcb/xinput.h>
 
 #include "platform/x11/key_map.h"
 
@@ -114,7 +118,7 @@ bool X11HotKeyCenter::grab(Registration& r) {
             cookies.push_back(
                 xcb_grab_key_checked(conn_.raw(), 0, conn_.root(), m, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
-    bool refused = false;
+    bool refused = heldThroughXInput(r.keycodes, extras, r.mods);
     r.grabbed.clear();
     const auto codes = conn_.checkAll(cookies, conn_.defaultTimeout);
     for (std::size_t i = 0; i < cookies.size(); ++i) {
@@ -134,6 +138,48 @@ bool X11HotKeyCenter::grab(Registration& r) {
         return false;
     }
     return true;
+}
+
+bool X11HotKeyCenter::heldThroughXInput(const std::vector<xcb_keycode_t>& keycodes,
+                                        const std::vector<std::uint16_t>& extras, std::uint16_t mods) {
+    if (!conn_.xinput.present) return false;
+    const double t = conn_.defaultTimeout;
+    if (!xinputAnnounced_) {
+        auto v =
+            conn_.reply<xcb_input_xi_query_version_reply_t>(xcb_input_xi_query_version(conn_.raw(), 2, 2).sequence, t);
+        if (!v || v->major_version < 2) return false;
+        xinputAnnounced_ = true;
+    }
+    // With CapsLock on, some window managers hold combinations they do not hold otherwise
+    // (mutter, Ctrl+Alt+Super+arrow): those count only while the lock is on, not as taken.
+    std::vector<std::uint32_t> variants;
+    for (std::uint16_t e : extras)
+        if (!(e & XCB_MOD_MASK_LOCK)) variants.push_back(static_cast<std::uint32_t>(mods | e));
+    const std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
+    bool held = false;
+    for (xcb_keycode_t k : keycodes) {
+        // A passive grab of the same kind answers with the variants another client holds; the
+        // ones it took are let go at once, as only the core grab is kept.
+        auto cookie = xcb_input_xi_passive_grab_device(
+            conn_.raw(), XCB_CURRENT_TIME, conn_.root(), XCB_CURSOR_NONE, k, XCB_INPUT_DEVICE_ALL_MASTER,
+            static_cast<std::uint16_t>(variants.size()), 1, XCB_INPUT_GRAB_TYPE_KEYCODE, XCB_INPUT_GRAB_MODE_22_ASYNC,
+            XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &mask, variants.data());
+        auto reply = conn_.reply<xcb_input_xi_passive_grab_device_reply_t>(cookie.sequence, t);
+        if (!reply) continue;
+        std::vector<std::uint32_t> taken;
+        const auto* failed = xcb_input_xi_passive_grab_device_modifiers(reply.get());
+        for (int i = 0; i < xcb_input_xi_passive_grab_device_modifiers_length(reply.get()); ++i)
+            taken.push_back(failed[i].modifiers);
+        std::vector<std::uint32_t> mine;
+        for (std::uint32_t v : variants)
+            if (std::find(taken.begin(), taken.end(), v) == taken.end()) mine.push_back(v);
+        if (!mine.empty())
+            xcb_input_xi_passive_ungrab_device(conn_.raw(), conn_.root(), k, XCB_INPUT_DEVICE_ALL_MASTER,
+                                               static_cast<std::uint16_t>(mine.size()), XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                               mine.data());
+        held = held || !taken.empty();
+    }
+    return held;
 }
 
 void X11HotKeyCenter::ungrab(Registration& r) {

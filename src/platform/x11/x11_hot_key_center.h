@@ -47,6 +47,8 @@ private:
     };
     std::optional<HotKeyRef> add(Registration r);
     bool grab(Registration& r);
+    bool heldThroughXInput(const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& extras,
+                           std::uint16_t mods);
     void ungrab(Registration& r);
     void refreshKeymap();
     std::vector<xcb_keycode_t> keycodesFor(xcb_keysym_t keysym);
@@ -60,6 +62,7 @@ private:
     std::function<void(HotKeyID)> handler_;
     std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease_;
     std::uint64_t repeatsIgnored_ = 0;
+    bool xinputAnnounced_ = false;
 };
 
 }  // namespace mavelorn::x11

@@ -196,7 +196,7 @@ bool VirtualDesktop::startWindowManager(std::string* error) {
     // Ready once it holds its own keys: a program started earlier would race it for them.
     if (!stock_->takesFactoryKeys.empty()) {
         const ActionID first = stock_->takesFactoryKeys.front();
-        if (!x.waitFor([&] { return x.factoryKeyTaken(first); }, kReady))
+        if (!x.waitLooking([&] { return x.factoryKeyTaken(first); }, kReady))
             return fail(stock_->name + " did not take its keys");
     }
     return true;

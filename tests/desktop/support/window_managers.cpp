@@ -31,6 +31,7 @@ std::vector<WindowManager> make() {
 
     WindowManager openbox;
     openbox.name = "openbox";
+    openbox.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
     openbox.command = {"openbox", "--sm-disable"};
     openbox.takesFactoryKeys = halves;  // GoToDesktop and friends
     openbox.switchesOnEdgeDrag = true;  // screenEdgeWarpTime
@@ -104,6 +105,7 @@ std::vector<WindowManager> make() {
 
     WindowManager fluxbox;
     fluxbox.name = "fluxbox";
+    fluxbox.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
     fluxbox.command = {"fluxbox"};
     fluxbox.files = {{".fluxbox/init", fluxboxInit(""), "", {}}};
     fluxbox.takesFactoryKeys = {A::leftHalf, A::rightHalf};
@@ -121,6 +123,7 @@ std::vector<WindowManager> make() {
 
     WindowManager jwm;
     jwm.name = "jwm";
+    jwm.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
     jwm.command = {"jwm"};
     jwm.files = {{".jwmrc", "", "/etc/jwm/system.jwmrc", {{"<Tray[ >][\\s\\S]*?</Tray>", ""}}}};
     all.push_back(jwm);
@@ -135,6 +138,7 @@ std::vector<WindowManager> make() {
 
     WindowManager wmaker;
     wmaker.name = "wmaker";
+    wmaker.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
     wmaker.command = {"wmaker", "--no-dock", "--no-clip", "--no-autolaunch"};
     wmaker.workAreaHasStruts = false;  // the whole screen, whatever the panel reserves
     all.push_back(wmaker);

@@ -38,6 +38,7 @@ struct WindowManager {
     bool tilesOnEdgeDrag = false;            // tiles a window dragged against an edge by itself
     bool switchesOnEdgeDrag = false;         // changes workspace or page when a drag reaches an edge
     bool shiftDragTiles = false;             // a Shift-drag drops into its own tiles, not where the pointer is
+    bool movesWithKeyHeld = true;            // a title-bar press with Shift or Ctrl held starts a move
     bool workAreaHasStruts = true;           // its _NET_WORKAREA leaves out the panels' struts
 };
 

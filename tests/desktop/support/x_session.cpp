@@ -143,6 +143,13 @@ bool XSession::waitFor(const std::function<bool()>& done, double timeout) {
     }
 }
 
+bool XSession::waitLooking(const std::function<bool()>& done, double timeout, double slice) {
+    const auto deadline = Steady::now() + std::chrono::duration<double>(timeout);
+    while (Steady::now() < deadline)
+        if (waitFor(done, slice)) return true;
+    return done();
+}
+
 std::optional<std::vector<std::uint8_t>> XSession::property(xcb_window_t w, xcb_atom_t p, std::uint8_t* format,
                                                             xcb_atom_t* type) {
     Freed<xcb_get_property_reply_t> r{
@@ -167,6 +174,26 @@ std::vector<xcb_atom_t> XSession::atoms(xcb_window_t w, const std::string& name)
 
 std::vector<xcb_window_t> XSession::clientList() { return cardinals(root_, "_NET_CLIENT_LIST"); }
 std::vector<xcb_window_t> XSession::stackingBottomFirst() { return cardinals(root_, "_NET_CLIENT_LIST_STACKING"); }
+
+std::vector<xcb_window_t> XSession::topLevelOrderOf(const std::vector<xcb_window_t>& clients) {
+    auto parentOf = [&](xcb_window_t w) -> xcb_window_t {
+        Freed<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr)};
+        return t ? t->parent : xcb_window_t(XCB_WINDOW_NONE);
+    };
+    std::map<xcb_window_t, xcb_window_t> frameOf;  // top-level ancestor to client
+    for (xcb_window_t w : clients) {
+        xcb_window_t top = w;
+        for (xcb_window_t p = parentOf(top); p && p != root_; p = parentOf(top)) top = p;
+        frameOf[top] = w;
+    }
+    Freed<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr)};
+    std::vector<xcb_window_t> out;
+    if (!t) return out;
+    const xcb_window_t* kids = xcb_query_tree_children(t.p);
+    for (int i = xcb_query_tree_children_length(t.p) - 1; i >= 0; --i)
+        if (auto it = frameOf.find(kids[i]); it != frameOf.end()) out.push_back(it->second);
+    return out;
+}
 
 xcb_window_t XSession::activeWindow() {
     auto v = cardinals(root_, "_NET_ACTIVE_WINDOW");

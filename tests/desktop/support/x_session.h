@@ -46,12 +46,17 @@ public:
     // event loop meanwhile (so the backend under test is served); it wakes on every event of
     // this connection, so conditions about the desktop are seen as soon as they hold.
     bool waitFor(const std::function<bool()>& done, double timeout = 10.0);
+    // The same for a condition that no event announces (another client's grabs): looked at
+    // again every slice seconds.
+    bool waitLooking(const std::function<bool()>& done, double timeout = 10.0, double slice = 0.05);
     // One round trip: the server has carried out everything sent so far.
     void sync();
 
     // Reading.
     std::vector<xcb_window_t> clientList();
     std::vector<xcb_window_t> stackingBottomFirst();
+    // These client windows in the order the server stacks their frames, top first.
+    std::vector<xcb_window_t> topLevelOrderOf(const std::vector<xcb_window_t>& clients);
     xcb_window_t activeWindow();
     std::vector<std::uint32_t> cardinals(xcb_window_t w, const std::string& property);
     std::vector<xcb_atom_t> atoms(xcb_window_t w, const std::string& property);
