@@ -1,5 +1,8 @@
-// The list of alternatives: zones move from Ctrl+Alt+digit to Ctrl+Alt+Super+digit, the halves
-// from Ctrl+Alt+arrow to Alt+Shift+Super+arrow; the other factory combinations are free already.
+// The list of alternatives, none with Super (icewm takes the keyboard when Super goes down) and
+// none that one of the tested window managers binds, with or without NumLock: zones on Alt+Shift
+// with the digit; the halves on Ctrl+Alt with , and . (left, right) and [ and ] (top, bottom);
+// the display moves on Ctrl+Alt+Shift with , and . (the < and > keys). The other factory
+// combinations are taken nowhere.
 #include "shortcuts/free_shortcuts.h"
 
 #include <algorithm>
@@ -7,17 +10,31 @@
 namespace mavelorn::FreeShortcuts {
 
 namespace {
-constexpr std::int64_t ctrlOptCmd = CarbonMod::control | CarbonMod::option | CarbonMod::command;
-constexpr std::int64_t optShiftCmd = CarbonMod::option | CarbonMod::shift | CarbonMod::command;
+constexpr std::int64_t optShift = CarbonMod::option | CarbonMod::shift;
+constexpr std::int64_t ctrlOpt = CarbonMod::control | CarbonMod::option;
+constexpr std::int64_t ctrlOptShift = ctrlOpt | CarbonMod::shift;
+// Virtual key codes of the keys used below.
+constexpr std::int64_t comma = 43, period = 47, leftBracket = 33, rightBracket = 30;
 }  // namespace
 
 std::optional<Binding> alternative(ActionID action) {
-    const Binding factory = action.defaultBinding();
-    if (action.zoneIndex()) return Binding{factory.keyCode, ctrlOptCmd};
-    if (action == ActionID::leftHalf || action == ActionID::rightHalf || action == ActionID::topHalf ||
-        action == ActionID::bottomHalf)
-        return Binding{factory.keyCode, optShiftCmd};
-    return std::nullopt;
+    if (action.zoneIndex()) return Binding{action.defaultBinding().keyCode, optShift};
+    switch (action.position()) {
+        case ActionID::leftHalf:
+            return Binding{comma, ctrlOpt};
+        case ActionID::rightHalf:
+            return Binding{period, ctrlOpt};
+        case ActionID::topHalf:
+            return Binding{leftBracket, ctrlOpt};
+        case ActionID::bottomHalf:
+            return Binding{rightBracket, ctrlOpt};
+        case ActionID::previousDisplay:
+            return Binding{comma, ctrlOptShift};
+        case ActionID::nextDisplay:
+            return Binding{period, ctrlOptShift};
+        default:
+            return std::nullopt;
+    }
 }
 
 std::vector<std::pair<ActionID, Binding>> offer(const std::vector<ActionID>& refused, const AppSettings& settings) {

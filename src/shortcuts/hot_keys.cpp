@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "model/action_id.h"
@@ -18,6 +20,9 @@ namespace {
 
 // The platform takes key code and mask as unsigned 32-bit values; other stored values (only a
 // hand-edited record holds them) name no key, so such a binding registers nothing.
+// What each refused action was refused with, to tell a new refusal from one still standing.
+std::map<std::string, std::optional<Binding>> refusedAs;
+
 bool fitsRegistration(std::int64_t v) { return v >= 0 && v <= std::numeric_limits<std::uint32_t>::max(); }
 
 // The signature is not compared: only this program's hot keys reach the handler.
@@ -25,10 +30,10 @@ void onPress(HotKeyID id) { handle(id.id); }
 
 // Standard error names each combination once when it becomes refused, not at every later
 // registration that finds it still taken.
-void report(const std::vector<ActionID>& before) {
+void report(const std::vector<std::pair<ActionID, std::optional<Binding>>>& before) {
     for (ActionID action : refused) {
-        if (std::find(before.begin(), before.end(), action) != before.end()) continue;
         const auto binding = Store::shared().binding(action);
+        if (std::find(before.begin(), before.end(), std::pair{action, binding}) != before.end()) continue;
         std::fprintf(stderr, "mavelorn: %s (%s) is taken by another program; that shortcut does nothing\n",
                      KeyNames::describe(binding).c_str(), action.title().c_str());
     }
@@ -49,7 +54,10 @@ void registerAll() {
     if (center)
         for (HotKeyRef ref : refs) center->unregisterHotKey(ref);
     refs.clear();
-    const std::vector<ActionID> before = std::exchange(refused, {});
+    std::vector<std::pair<ActionID, std::optional<Binding>>> before;
+    for (ActionID action : refused) before.emplace_back(action, refusedAs[action.rawValue()]);
+    refused.clear();
+    refusedAs.clear();
     if (!center) return;
 
     const Store& store = Store::shared();
@@ -67,8 +75,10 @@ void registerAll() {
         if (auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding->keyCode),
                                               static_cast<std::uint32_t>(binding->mods), id))
             refs.push_back(*ref);
-        else
+        else {
             refused.push_back(action);
+            refusedAs[action.rawValue()] = binding;
+        }
     }
     report(before);
 }
@@ -83,6 +93,7 @@ void reset() {
     handlerRef = nullptr;
     refs.clear();
     refused.clear();
+    refusedAs.clear();
 }
 
 }  // namespace mavelorn::HotKeys

@@ -21,7 +21,9 @@
 #include "model/settings.h"
 #include "model/store.h"
 #include "settings/settings_window_controller.h"
+#include "shortcuts/free_shortcuts.h"
 #include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
@@ -202,8 +204,11 @@ TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, "Some shortcuts are taken by another program");
     EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use Free Shortcuts", "Keep Mine"}));
-    EXPECT_NE(a.text.find("Left half: Ctrl+Opt+Left → Opt+Shift+Cmd+Left"), std::string::npos) << a.text;
-    EXPECT_NE(a.text.find("Right half: Ctrl+Opt+Right → Opt+Shift+Cmd+Right"), std::string::npos) << a.text;
+    for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
+        const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).defaultBinding()) + " → " +
+                                KeyNames::describe(FreeShortcuts::alternative(h));
+        EXPECT_NE(a.text.find(row), std::string::npos) << a.text;
+    }
     EXPECT_EQ(settings().bindings.at("leftHalf"), (Binding{123, 6144}));  // nothing changed
 
     auto relaunch = [&] {
@@ -221,7 +226,7 @@ TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     relaunch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
     EXPECT_NE(desktop->dialogs.alerts[1].text.find("Top half"), std::string::npos);
-    EXPECT_EQ(Store::shared().settings.bindings.at("topHalf"), (Binding{126, 2816}));
+    EXPECT_EQ(Store::shared().settings.bindings.at("topHalf"), FreeShortcuts::alternative(ActionID::topHalf));
     EXPECT_EQ(Store::shared().settings.bindings.at("leftHalf"), (Binding{123, 6144}));
     EXPECT_FALSE(HotKeys::isTaken(ActionID::topHalf));
     EXPECT_TRUE(HotKeys::isTaken(ActionID::leftHalf));

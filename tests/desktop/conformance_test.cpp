@@ -270,8 +270,11 @@ TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks)
         if (!stored || !stored->hasOnboarded) return false;
         if (stored->dragTrigger != (wm().shiftDragTiles ? "control" : "shift")) return false;
         Store::shared().settings = *stored;
-        return std::all_of(wm().takesFactoryKeys.begin(), wm().takesFactoryKeys.end(),
-                           [](ActionID a) { return Store::shared().binding(a) == FreeShortcuts::alternative(a); });
+        // Zones of the factory layout that are off get no hot key, so nothing was offered for them.
+        return std::all_of(wm().takesFactoryKeys.begin(), wm().takesFactoryKeys.end(), [](ActionID a) {
+            const bool on = !a.zoneIndex() || Store::shared().settings.zones[std::size_t(*a.zoneIndex())].enabled;
+            return !on || Store::shared().binding(a) == FreeShortcuts::alternative(a);
+        });
     };
     EXPECT_TRUE(x().waitLooking(asAnswered, 5)) << program.settingsRecord();
 

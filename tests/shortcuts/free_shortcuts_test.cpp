@@ -21,15 +21,16 @@ TEST(FreeShortcuts, OnlyFactoryShortcutsWithAFreeAlternativeAreOffered) {
     AppSettings s;
     const std::vector<ActionID> refused = {ActionID::zone5, ActionID::leftHalf, ActionID::rightHalf,
                                            ActionID::maximize};
-    // Maximize has no alternative; the rest get theirs, in action order.
+    // Maximize has no alternative; the rest get theirs, in action order: Alt+Shift+5, Ctrl+Alt+,
+    // and Ctrl+Alt+.
     EXPECT_EQ(
         FreeShortcuts::offer(refused, s),
-        (Offer{{ActionID::zone5, {23, 6400}}, {ActionID::leftHalf, {123, 2816}}, {ActionID::rightHalf, {124, 2816}}}));
+        (Offer{{ActionID::zone5, {23, 2560}}, {ActionID::leftHalf, {43, 6144}}, {ActionID::rightHalf, {47, 6144}}}));
 
     // A shortcut the user set is left alone; an alternative another action already uses is not offered.
     s.bindings["leftHalf"] = Binding{37, 6144};
-    s.bindings["center"] = Binding{124, 2816};
-    EXPECT_EQ(FreeShortcuts::offer(refused, s), (Offer{{ActionID::zone5, {23, 6400}}}));
+    s.bindings["center"] = Binding{47, 6144};
+    EXPECT_EQ(FreeShortcuts::offer(refused, s), (Offer{{ActionID::zone5, {23, 2560}}}));
     EXPECT_TRUE(FreeShortcuts::offer({}, s).empty());
 }
 

@@ -313,10 +313,34 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<P
                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
                 .sequence;
     }
-    // Reports carry the sequence of the last request the server had done: one at or after
-    // this request's answers it, and reports already on their way before it do not count.
-    conn_.waitUntil([&] { return tracker_.configuredSince(window, request); }, bound);
+    settle(window, request, client, bound);
     return AXError::success;
+}
+
+void X11Accessibility::settle(xcb_window_t window, unsigned int request, const XRect& client, double t) {
+    // Reports carry the sequence of the last request the server had done: one at or after this
+    // request's may still be the window manager's late answer to an earlier one (fvwm3 sends
+    // such reports), or one step of several. So the window is read from the server after each
+    // report: done once it is where it was asked to be, or once it has kept still for a moment
+    // after an answer.
+    const Deadline deadline(t);
+    std::uint64_t seen = tracker_.configureCount(window);
+    bool answered = false;
+    for (;;) {
+        const double left = deadline.left();
+        if (left <= 0) return;
+        const bool changed =
+            conn_.waitUntil([&] { return tracker_.configureCount(window) != seen; }, std::min(left, settleQuiet));
+        if (!changed) {
+            if (answered) return;
+            continue;
+        }
+        seen = tracker_.configureCount(window);
+        if (!tracker_.configuredSince(window, request)) continue;
+        answered = true;
+        auto now = framesOf(conn_, {window}, 0, deadline.left());
+        if (!now[0].facts.exists || now[0].client == client) return;
+    }
 }
 
 std::optional<Element> X11Accessibility::elementAtPosition(Element systemWide, Point p) {

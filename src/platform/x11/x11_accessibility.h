@@ -40,6 +40,10 @@ public:
 
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;
+    // A frame that has not changed for this long after the window manager's answer is settled,
+    // even where it is not the one asked for (size steps, a minimum size, the window manager's own
+    // limits).
+    double settleQuiet = 0.05;
 
 private:
     double timeoutFor(Element element) const;
@@ -48,6 +52,7 @@ private:
     AXError setFrame(xcb_window_t window, Element element, std::optional<Point> origin, std::optional<Size> size,
                      double t);
     std::vector<xcb_window_t> windowsOf(Pid pid, double t);
+    void settle(xcb_window_t window, unsigned int request, const XRect& client, double t);
 
     Connection& conn_;
     ClientTracker& tracker_;

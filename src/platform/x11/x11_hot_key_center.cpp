@@ -14,6 +14,8 @@ namespace mavelorn::x11 {
 
 namespace {
 constexpr xcb_keysym_t kNumLock = 0xff7f;
+constexpr xcb_keysym_t kShiftL = 0xffe1, kShiftR = 0xffe2, kControlL = 0xffe3, kControlR = 0xffe4;
+constexpr xcb_keysym_t kAltL = 0xffe9, kAltR = 0xffea, kSuperL = 0xffeb, kSuperR = 0xffec;
 constexpr std::uint16_t kModifierBits = 0xff;  // Shift, Lock, Control, Mod1 to Mod5
 }  // namespace
 
@@ -38,13 +40,22 @@ void X11HotKeyCenter::refreshKeymap() {
     // A lookup takes the answer in, so a later refresh asks for the map anew.
     xcb_key_symbols_get_keysym(syms_, xcb_get_setup(conn_.raw())->min_keycode, 0);
     numLock_ = 0;
+    for (auto& keys : modifierKeys_) keys.clear();
     if (auto r = conn_.reply<xcb_get_modifier_mapping_reply_t>(mm.sequence, t)) {
         const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(r.get());
         const int per = r->keycodes_per_modifier;
         for (int mod = 0; mod < 8; ++mod)
             for (int k = 0; k < per; ++k) {
                 const xcb_keycode_t kc = codes[mod * per + k];
-                if (kc && xcb_key_symbols_get_keysym(syms_, kc, 0) == kNumLock)
+                if (!kc) continue;
+                // The keys people press for it; a keyboard map lists others as well (Meta, Hyper).
+                const xcb_keysym_t sym = xcb_key_symbols_get_keysym(syms_, kc, 0);
+                const bool usual = sym == kShiftL || sym == kShiftR || sym == kControlL || sym == kControlR ||
+                                   sym == kAltL || sym == kAltR || sym == kSuperL || sym == kSuperR;
+                if (usual &&
+                    std::find(modifierKeys_[mod].begin(), modifierKeys_[mod].end(), kc) == modifierKeys_[mod].end())
+                    modifierKeys_[mod].push_back(kc);
+                if (xcb_key_symbols_get_keysym(syms_, kc, 0) == kNumLock)
                     numLock_ = static_cast<std::uint16_t>(1u << mod);
             }
     }
@@ -118,7 +129,7 @@ bool X11HotKeyCenter::grab(Registration& r) {
             cookies.push_back(
                 xcb_grab_key_checked(conn_.raw(), 0, conn_.root(), m, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
-    bool refused = heldThroughXInput(r.keycodes, extras, r.mods);
+    bool refused = heldThroughXInput(r.keycodes, extras, r.mods) || modifierKeyHeld(r.mods);
     r.grabbed.clear();
     const auto codes = conn_.checkAll(cookies, conn_.defaultTimeout);
     for (std::size_t i = 0; i < cookies.size(); ++i) {
@@ -138,6 +149,40 @@ bool X11HotKeyCenter::grab(Registration& r) {
         return false;
     }
     return true;
+}
+
+bool X11HotKeyCenter::modifierKeyHeld(std::uint16_t mods) {
+    // A client that grabs a modifier key itself (icewm its menu on the Super keys) takes the
+    // keyboard the moment that key goes down with the others held, so no combination with it
+    // reaches this program. That counts only when every key of the modifier is held so (fvwm3
+    // takes the right Super key alone; the left one still works). Tried with the rest of the
+    // combination held, and let go in the same burst.
+    struct Tried {
+        int mod;
+        xcb_void_cookie_t cookie;
+    };
+    std::vector<Tried> tried;
+    for (int mod = 0; mod < 8; ++mod) {
+        const auto bit = static_cast<std::uint16_t>(1u << mod);
+        if (!(mods & bit)) continue;
+        const auto others = static_cast<std::uint16_t>(mods & ~bit);
+        for (xcb_keycode_t k : modifierKeys_[static_cast<std::size_t>(mod)]) {
+            tried.push_back({mod, xcb_grab_key_checked(conn_.raw(), 0, conn_.root(), others, k, XCB_GRAB_MODE_ASYNC,
+                                                       XCB_GRAB_MODE_ASYNC)});
+            xcb_ungrab_key(conn_.raw(), k, conn_.root(), others);
+        }
+    }
+    std::vector<xcb_void_cookie_t> cookies;
+    for (const Tried& t : tried) cookies.push_back(t.cookie);
+    const auto codes = conn_.checkAll(cookies, conn_.defaultTimeout);
+    std::array<int, 8> keys{}, held{};
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        ++keys[static_cast<std::size_t>(tried[i].mod)];
+        if (codes[i] && *codes[i] != 0) ++held[static_cast<std::size_t>(tried[i].mod)];
+    }
+    for (std::size_t mod = 0; mod < 8; ++mod)
+        if (keys[mod] > 0 && held[mod] == keys[mod]) return true;
+    return false;
 }
 
 bool X11HotKeyCenter::heldThroughXInput(const std::vector<xcb_keycode_t>& keycodes,

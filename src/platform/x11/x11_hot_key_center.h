@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -47,6 +48,7 @@ private:
     };
     std::optional<HotKeyRef> add(Registration r);
     bool grab(Registration& r);
+    bool modifierKeyHeld(std::uint16_t mods);
     bool heldThroughXInput(const std::vector<xcb_keycode_t>& keycodes, const std::vector<std::uint16_t>& extras,
                            std::uint16_t mods);
     void ungrab(Registration& r);
@@ -57,6 +59,7 @@ private:
     Connection& conn_;
     xcb_key_symbols_t* syms_ = nullptr;
     std::uint16_t numLock_ = 0;
+    std::array<std::vector<xcb_keycode_t>, 8> modifierKeys_;  // the keys of each modifier bit
     std::map<HotKeyRef, Registration> regs_;
     HotKeyRef next_ = 0;
     std::function<void(HotKeyID)> handler_;

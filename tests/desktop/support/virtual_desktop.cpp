@@ -119,6 +119,13 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
         };
         if (!d->panel_ || !x.waitFor(ready, kReady)) return fail("the panel did not start");
     }
+    // Ready once the window manager holds its own keys (looked for last, when its start-up is
+    // likely over): a program started earlier would race it for them.
+    if (d->stock_ && !d->stock_->takesFactoryKeys.empty()) {
+        const ActionID first = d->stock_->takesFactoryKeys.front();
+        if (!x.waitLooking([&] { return x.factoryKeyTaken(first); }, kReady))
+            return fail(d->stock_->name + " did not take its keys");
+    }
     return d;
 }
 
@@ -193,12 +200,6 @@ bool VirtualDesktop::startWindowManager(std::string* error) {
     }
     wm_ = spawn(stock_->command, "wm.log", false, false, wmEnv_);
     if (!wm_ || !x.waitFor([&] { return x.wmRunning(); }, kReady)) return fail(stock_->name + " did not start");
-    // Ready once it holds its own keys: a program started earlier would race it for them.
-    if (!stock_->takesFactoryKeys.empty()) {
-        const ActionID first = stock_->takesFactoryKeys.front();
-        if (!x.waitLooking([&] { return x.factoryKeyTaken(first); }, kReady))
-            return fail(stock_->name + " did not take its keys");
-    }
     return true;
 }
 

@@ -117,8 +117,11 @@ std::vector<WindowManager> make() {
     icewm.name = "icewm";
     icewm.command = {"icewm"};
     icewm.files = {{".icewm/preferences", "ShowTaskBar=0\n", "", {}}};
-    icewm.takesFactoryKeys = {A::zone1, A::zone2, A::zone3, A::zone4,    A::zone5,     A::zone6,
-                              A::zone7, A::zone8, A::zone9, A::leftHalf, A::rightHalf, A::bottomHalf};
+    // Workspaces on Ctrl+Alt with digits and arrows; its menu on the Super key takes the keyboard
+    // whenever Super goes down, so no combination with Super reaches another program.
+    icewm.takesFactoryKeys = {A::zone1,     A::zone2,      A::zone3,       A::zone4,          A::zone5,
+                              A::zone6,     A::zone7,      A::zone8,       A::zone9,          A::leftHalf,
+                              A::rightHalf, A::bottomHalf, A::nextDisplay, A::previousDisplay};
     all.push_back(icewm);
 
     WindowManager jwm;

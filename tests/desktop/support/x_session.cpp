@@ -342,27 +342,25 @@ xcb_keycode_t XSession::keycode(std::uint32_t keysym) {
 bool XSession::combinationTaken(std::uint32_t keysym, std::uint16_t mods) {
     const xcb_keycode_t k = keycode(keysym);
     if (!k) return false;
-    xcb_generic_error_t* e =
-        xcb_request_check(c_, xcb_grab_key_checked(c_, 0, root_, mods, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    const bool core = e != nullptr;
-    std::free(e);
-    if (!core) xcb_ungrab_key(c_, k, root_, mods);
+    // Each grab is let go in the same burst of requests that makes it, so that a window manager
+    // taking its keys at this moment is not refused them by the look.
+    const auto core = xcb_grab_key_checked(c_, 0, root_, mods, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_ungrab_key(c_, k, root_, mods);
     // XInput 2 grabs (as mutter makes them) do not clash with core ones; a passive grab of the
     // same kind answers with the modifiers it could not have.
     std::free(xcb_input_xi_query_version_reply(c_, xcb_input_xi_query_version(c_, 2, 2), nullptr));
     const std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS, modifiers = mods;
-    Freed<xcb_input_xi_passive_grab_device_reply_t> r{xcb_input_xi_passive_grab_device_reply(
-        c_,
-        xcb_input_xi_passive_grab_device(c_, XCB_CURRENT_TIME, root_, XCB_CURSOR_NONE, k, XCB_INPUT_DEVICE_ALL_MASTER,
-                                         1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE, XCB_INPUT_GRAB_MODE_22_ASYNC,
-                                         XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &mask, &modifiers),
-        nullptr)};
-    const bool xi = r && r->num_modifiers > 0;
-    if (r && !xi)
-        xcb_input_xi_passive_ungrab_device(c_, root_, k, XCB_INPUT_DEVICE_ALL_MASTER, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                           &modifiers);
-    sync();
-    return core || xi;
+    const auto xi = xcb_input_xi_passive_grab_device(
+        c_, XCB_CURRENT_TIME, root_, XCB_CURSOR_NONE, k, XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+        XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &mask, &modifiers);
+    xcb_input_xi_passive_ungrab_device(c_, root_, k, XCB_INPUT_DEVICE_ALL_MASTER, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                       &modifiers);
+    xcb_flush(c_);
+    xcb_generic_error_t* e = xcb_request_check(c_, core);
+    const bool heldCore = e != nullptr;
+    std::free(e);
+    Freed<xcb_input_xi_passive_grab_device_reply_t> r{xcb_input_xi_passive_grab_device_reply(c_, xi, nullptr)};
+    return heldCore || (r && r->num_modifiers > 0);
 }
 
 bool XSession::factoryKeyTaken(ActionID action) {
