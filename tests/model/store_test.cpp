@@ -13,7 +13,7 @@ using test::SimTest;
 
 class StoreTest : public SimTest {
 protected:
-    std::optional<std::string> stored() { return desktop->defaults.data("mavelorn.settings.v1"); }
+    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.settings.v1"); }
 };
 
 TEST_F(StoreTest, NoRecordGivesFreshAndFirstSaveWritesAll) {
