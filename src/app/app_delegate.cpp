@@ -7,9 +7,7 @@
 #include <QKeySequence>
 #include <utility>
 
-#include "app/permissions.h"
 #include "app/status_icon.h"
-#include "app/updater.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
 #include "model/presets.h"
@@ -18,6 +16,8 @@
 #include "platform/services.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
+#include "system/permissions.h"
+#include "system/updater.h"
 
 namespace mavelorn {
 
