@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/permissions.h"
 #include "app/status_icon.h"
-#include "app/updater.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
 #include "model/presets.h"
@@ -19,6 +17,8 @@
 #include "platform/services.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
+#include "system/permissions.h"
+#include "system/updater.h"
 
 namespace mavelorn {
 

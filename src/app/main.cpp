@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/command_line.h"
 #include "app/single_instance.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
@@ -52,6 +53,23 @@ void quitOnSignals(QApplication& app) {
 
 int main(int argc, char** argv) {
     using namespace mavelorn;
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Request request = CommandLine::parse(arguments);
+    switch (request.kind) {
+        case CommandLine::Request::Kind::help:
+            std::fputs(CommandLine::usage().c_str(), stdout);
+            return 0;
+        case CommandLine::Request::Kind::version:
+            std::fputs(CommandLine::versionLine().c_str(), stdout);
+            return 0;
+        case CommandLine::Request::Kind::misuse:
+            std::fprintf(stderr, "mavelorn: %s\n%s", request.message.c_str(), CommandLine::usage().c_str());
+            return CommandLine::misuseStatus;
+        case CommandLine::Request::Kind::run:
+            break;
+    }
 
     // Qt's X11 platform would abort without a display; say so plainly instead.
     std::string error;

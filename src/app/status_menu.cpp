@@ -3,10 +3,10 @@
 
 #include <cstddef>
 
-#include "app/permissions.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "shortcuts/key_names.h"
+#include "system/permissions.h"
 
 namespace mavelorn::StatusMenu {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/login_item.h"
-#include "app/permissions.h"
 #include "model/store.h"
 #include "platform/services.h"
+#include "system/login_item.h"
+#include "system/permissions.h"
 
 namespace mavelorn {
 

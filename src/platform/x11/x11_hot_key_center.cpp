@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/x11/key_map.h"
+#include "base/key_map.h"
 
 namespace mavelorn::x11 {
 

@@ -1,5 +1,5 @@
 // The update check on the simulated desktop: due test, replies, alerts, what gets opened.
-#include "app/updater.h"
+#include "system/updater.h"
 
 #include <gtest/gtest.h>
 
