@@ -1,9 +1,12 @@
-# Helpers that keep the layer targets uniform.
+# Helpers that keep the layer targets uniform and their links pointing down.
 #
 # mavelorn_layer(<target> SOURCES ... [DEPS ...] [QT])
-#   A static library of one layer. QT turns on moc/uic for the target.
-#   With no sources yet the target is an INTERFACE library, so that layers
-#   can name each other before every layer has code.
+#   A static library of one layer, in the folder of the calling CMakeLists.txt. QT turns on
+#   moc/uic for the target. With no sources the target is an INTERFACE library.
+#
+# mavelorn_check_layer_links()
+#   Stops the configuration when a layer links a layer of a folder that comes later in the
+#   order of folders, the table in scripts/check-layers (the one place the order is written).
 function(mavelorn_layer target)
   cmake_parse_arguments(L "QT" "" "SOURCES;DEPS" ${ARGN})
   if(L_SOURCES)
@@ -16,4 +19,40 @@ function(mavelorn_layer target)
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${L_DEPS})
   endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET ${target} PROPERTY MAVELORN_FOLDER ${folder})
+  set_property(TARGET ${target} PROPERTY MAVELORN_DEPS ${L_DEPS})
+  set_property(GLOBAL APPEND PROPERTY MAVELORN_LAYERS ${target})
+endfunction()
+
+function(mavelorn_check_layer_links)
+  file(READ ${PROJECT_SOURCE_DIR}/scripts/check-layers script)
+  if(NOT script MATCHES "\nORDER=\"([^\"]*)\"")
+    message(FATAL_ERROR "scripts/check-layers has no ORDER table")
+  endif()
+  string(STRIP "${CMAKE_MATCH_1}" order)
+  string(REGEX REPLACE "[ \t\r\n]+" ";" order "${order}")
+  get_property(layers GLOBAL PROPERTY MAVELORN_LAYERS)
+  foreach(target ${layers})
+    get_property(folder TARGET ${target} PROPERTY MAVELORN_FOLDER)
+    list(FIND order ${folder} rank)
+    if(rank EQUAL -1)
+      message(FATAL_ERROR "${target}: its folder src/${folder} is missing from the ORDER table of scripts/check-layers")
+    endif()
+    get_property(deps TARGET ${target} PROPERTY MAVELORN_DEPS)
+    foreach(dep ${deps})
+      if(NOT TARGET ${dep})
+        continue()
+      endif()
+      get_property(dep_folder TARGET ${dep} PROPERTY MAVELORN_FOLDER)
+      if(NOT dep_folder)
+        continue()  # not one of ours (Qt, xcb, JSON)
+      endif()
+      list(FIND order ${dep_folder} dep_rank)
+      if(dep_rank GREATER rank)
+        message(FATAL_ERROR "${target} (src/${folder}) links ${dep} (src/${dep_folder}), "
+                            "a folder later in the order of scripts/check-layers")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

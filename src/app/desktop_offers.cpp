@@ -19,12 +19,13 @@ namespace {
 std::set<std::string> offeredBefore() {
     std::set<std::string> out;
     Defaults* d = services().defaults;
-    const auto bytes = d ? d->data(offeredKey) : std::nullopt;
-    if (!bytes) return out;
-    const auto j = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!d) return out;
+    const StoredData stored = d->data(offeredKey);
+    if (stored.kind != StoredData::Kind::readable) return out;  // unreadable: offered as if new
+    const auto j = nlohmann::json::parse(stored.bytes, nullptr, false);
     if (!j.is_array()) return out;
     for (const auto& e : j)
-        if (e.is_string()) out.insert(e.get<std::string>());
+        if (e.is_string()) out.insert(e.template get<std::string>());
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/command_line.h"
 #include "app/single_instance.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
@@ -53,6 +54,23 @@ void quitOnSignals(QApplication& app) {
 int main(int argc, char** argv) {
     using namespace mavelorn;
 
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Request request = CommandLine::parse(arguments);
+    switch (request.kind) {
+        case CommandLine::Request::Kind::help:
+            std::fputs(CommandLine::usage().c_str(), stdout);
+            return 0;
+        case CommandLine::Request::Kind::version:
+            std::fputs(CommandLine::versionLine().c_str(), stdout);
+            return 0;
+        case CommandLine::Request::Kind::misuse:
+            std::fprintf(stderr, "mavelorn: %s\n%s", request.message.c_str(), CommandLine::usage().c_str());
+            return CommandLine::misuseStatus;
+        case CommandLine::Request::Kind::run:
+            break;
+    }
+
     // Qt's X11 platform would abort without a display; say so plainly instead.
     std::string error;
     if (!x11::probeDisplay(&error)) {
@@ -85,7 +103,13 @@ int main(int argc, char** argv) {
     SingleInstance instance(folder.value_or(""));
     LaunchSteps steps = LaunchSteps::real();
     // Without a folder for the lock the test is skipped, as for a program without an identifier.
-    steps.anotherCopyRuns = [&] { return folder && instance.claim() == SingleInstance::Claim::duplicate; };
+    steps.anotherCopyRuns = [&] {
+        if (!folder) return false;
+        const auto claim = instance.claim();
+        // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
+        if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
+        return claim == SingleInstance::Claim::duplicate;
+    };
 
     AppDelegate delegate(steps);
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,

@@ -3,11 +3,11 @@
 
 #include <cstddef>
 
-#include "app/permissions.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
+#include "system/permissions.h"
 
 namespace mavelorn::StatusMenu {
 

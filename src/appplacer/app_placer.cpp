@@ -1,12 +1,12 @@
 // AppPlacer over the Accessibility, Workspace and MainQueue seams; every failure is silent.
 #include "appplacer/app_placer.h"
 
-#include "app/permissions.h"
 #include "model/store.h"
 #include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/window_engine.h"
 #include "platform/services.h"
+#include "system/permissions.h"
 
 namespace mavelorn {
 

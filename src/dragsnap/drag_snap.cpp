@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "app/permissions.h"
 #include "model/store.h"
 #include "model/zone.h"
 #include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/window_engine.h"
 #include "platform/services.h"
+#include "system/permissions.h"
 
 namespace mavelorn {
 

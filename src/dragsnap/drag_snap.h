@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "platform/accessibility.h"
 #include "platform/event_monitors.h"
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "platform/overlay.h"
 
 class QPainter;

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "editor/zone_editor_view.h"
-#include "settings/controls_kit.h"
+#include "kit/controls_kit.h"
 #include "shortcuts/recorder_button.h"
 
 namespace mavelorn {

@@ -1,9 +1,9 @@
 // ActionRunner: the pause and trust conditions, then one WindowEngine operation per action.
 #include "placement/action_runner.h"
 
-#include "app/permissions.h"
 #include "model/store.h"
 #include "placement/window_engine.h"
+#include "system/permissions.h"
 
 namespace mavelorn::ActionRunner {
 

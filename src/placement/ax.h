@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "platform/accessibility.h"
 #include "platform/workspace.h"
 

@@ -37,6 +37,19 @@ Rect insetOrKeep(const Rect& r, double dx, double dy) {
     return out;
 }
 
+// The smallest side of a zone frame, in points.
+constexpr double minimumSide = 40;
+
+// The minimum side, or a cell narrower than the gap that keeps its place, can carry a frame past
+// its area's edge; such a cell moves back inside, as far as the area is large enough to hold it.
+Rect keptInside(Rect cell, const Rect& area) {
+    const double w = std::max(cell.width, minimumSide);
+    const double h = std::max(cell.height, minimumSide);
+    cell.x = std::max(std::min(cell.x, area.maxX() - w), area.minX());
+    cell.y = std::max(std::min(cell.y, area.maxY() - h), area.minY());
+    return cell;
+}
+
 }  // namespace
 
 double primaryHeight() {
@@ -73,11 +86,12 @@ Rect zoneFrame(const Zone& zone, const Rect& in) {
     const Rect inner = insetOrKeep(in, settings.margin - half, settings.margin - half);
     Rect cell{inner.minX() + inner.width * (zone.x / 100), inner.minY() + inner.height * (zone.y / 100),
               inner.width * (zone.w / 100), inner.height * (zone.h / 100)};
-    cell = insetOrKeep(cell, half, half);
+    cell = keptInside(insetOrKeep(cell, half, half), in);
     // Edges are rounded, not origin and size apart: zones that share an edge meet exactly, and
     // a zone that ends at the area's edge never ends a point past it.
     const double x = roundHalfAway(cell.minX()), y = roundHalfAway(cell.minY());
-    return {x, y, std::max(roundHalfAway(cell.maxX()) - x, 40.0), std::max(roundHalfAway(cell.maxY()) - y, 40.0)};
+    return {x, y, std::max(roundHalfAway(cell.maxX()) - x, minimumSide),
+            std::max(roundHalfAway(cell.maxY()) - y, minimumSide)};
 }
 
 }  // namespace mavelorn::Geo

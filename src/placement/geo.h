@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "model/zone.h"
 #include "platform/screens.h"
 

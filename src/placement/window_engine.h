@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "model/zone.h"
 #include "placement/ax.h"
 #include "platform/workspace.h"

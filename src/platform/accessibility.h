@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 
 namespace mavelorn {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "platform/screens.h"
 
 namespace mavelorn {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 
 namespace mavelorn {
 

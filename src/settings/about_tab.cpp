@@ -1,9 +1,9 @@
 // Building the About tab; its buttons hand addresses to the desktop or start an update check.
 #include "settings/about_tab.h"
 
-#include "app/updater.h"
 #include "model/config.h"
 #include "platform/services.h"
+#include "system/updater.h"
 
 namespace mavelorn {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <string>
 
-#include "settings/controls_kit.h"
+#include "kit/controls_kit.h"
 
 namespace mavelorn {
 

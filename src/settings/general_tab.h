@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/controls_kit.h"
+#include "kit/controls_kit.h"
 
 namespace mavelorn {
 

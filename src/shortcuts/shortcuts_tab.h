@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "settings/controls_kit.h"
+#include "kit/controls_kit.h"
 #include "shortcuts/recorder_button.h"
 
 namespace mavelorn {

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "appplacer/app_placer.h"
+#include "base/key_map.h"
 #include "drag_snap_fixture.h"
 #include "model/presets.h"
 #include "model/store.h"
@@ -21,7 +22,6 @@
 #include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/window_engine.h"
-#include "platform/x11/key_map.h"
 #include "shortcuts/free_shortcuts.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/updater.h"
 #include "model/config.h"
 #include "settings/about_tab.h"
 #include "support/sim_fixture.h"
+#include "system/updater.h"
 
 namespace mavelorn {
 namespace {

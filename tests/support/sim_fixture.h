@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "model/store.h"
 #include "platform/sim/sim_desktop.h"
 

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <vector>
 
-#include "platform/x11/key_map.h"
+#include "base/key_map.h"
 
 namespace mavelorn::qt {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "platform/sim/sim_event_monitors.h"
 #include "platform/sim/sim_screens.h"
 

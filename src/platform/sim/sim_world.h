@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "platform/accessibility.h"
 #include "platform/main_queue.h"
 #include "platform/workspace.h"

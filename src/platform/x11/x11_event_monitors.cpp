@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "platform/x11/key_map.h"
+#include "base/key_map.h"
 
 namespace mavelorn::x11 {
 

@@ -8,7 +8,7 @@
 
 #include <xcb/xinput.h>
 
-#include "platform/x11/key_map.h"
+#include "base/key_map.h"
 
 namespace mavelorn::x11 {
 

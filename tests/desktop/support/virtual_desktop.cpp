@@ -113,7 +113,17 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
         // Ready when its strut is in the work area (with a window manager) and the tray is up.
         auto ready = [&] {
             if (!x.selectionOwner("_NET_SYSTEM_TRAY_S0")) return false;
-            if (!options.windowManager || (d->stock_ && !d->stock_->workAreaHasStruts)) return true;
+            if (!options.windowManager) return true;
+            // A panel on each monitor, each with its strut, before the window manager's sum of them.
+            if (options.monitors.size() > 1) {
+                std::size_t struts = 0;
+                for (xcb_window_t w : x.clientList()) {
+                    const auto s = x.cardinals(w, "_NET_WM_STRUT_PARTIAL");
+                    if (s.size() >= 3 && s[2] > 0) ++struts;
+                }
+                if (struts < options.monitors.size()) return false;
+            }
+            if (d->stock_ && !d->stock_->workAreaHasStruts) return true;
             auto wa = x.workArea();
             return wa.size() == 4 && wa[1] == 25;
         };

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "platform/x11/key_map.h"
+#include "base/key_map.h"
 
 namespace mavelorn::desktop {
 

@@ -1,8 +1,8 @@
 // Stored macOS key codes and Carbon masks against X keysyms and masks.
 #include <gtest/gtest.h>
 
+#include "base/key_map.h"
 #include "platform/event_monitors.h"
-#include "platform/x11/key_map.h"
 
 namespace mavelorn::x11 {
 namespace {

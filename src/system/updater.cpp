@@ -1,5 +1,5 @@
 // The update check over the URL loader, the clock, the main queue, dialogs and the workspace.
-#include "app/updater.h"
+#include "system/updater.h"
 
 #include <algorithm>
 #include <charconv>

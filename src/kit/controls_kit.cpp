@@ -1,5 +1,5 @@
 // The settings controls kit: fixed frames, palette colours, pixel-sized system fonts.
-#include "settings/controls_kit.h"
+#include "kit/controls_kit.h"
 
 #include <QFont>
 #include <QFontMetrics>

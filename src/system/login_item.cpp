@@ -1,5 +1,5 @@
 // LoginItem over the LoginItemService seam; the registration itself lives in the platform.
-#include "app/login_item.h"
+#include "system/login_item.h"
 
 #include "platform/services.h"
 

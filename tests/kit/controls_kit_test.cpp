@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <memory>
 
-#include "settings/controls_kit.h"
+#include "kit/controls_kit.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {

@@ -1,5 +1,5 @@
 // Permissions over the Accessibility and Workspace seams; nothing cached.
-#include "app/permissions.h"
+#include "system/permissions.h"
 
 #include <cctype>
 #include <string>

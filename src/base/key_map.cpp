@@ -1,10 +1,10 @@
 // The 68 named keys and their X keysyms (values of X11/keysymdef.h).
-#include "platform/x11/key_map.h"
+#include "base/key_map.h"
 
 #include <array>
 #include <utility>
 
-#include "platform/event_monitors.h"
+#include "base/modifier_flags.h"
 
 namespace mavelorn::x11 {
 

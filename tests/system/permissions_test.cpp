@@ -1,8 +1,8 @@
 // Accessibility trust: read afresh, the prompt only while untrusted, the settings address.
 #include <gtest/gtest.h>
 
-#include "app/permissions.h"
 #include "support/sim_fixture.h"
+#include "system/permissions.h"
 
 namespace mavelorn {
 namespace {

@@ -1,8 +1,8 @@
 // The login item: only an enabled registration counts, failures come back as the platform's text.
 #include <gtest/gtest.h>
 
-#include "app/login_item.h"
 #include "support/sim_fixture.h"
+#include "system/login_item.h"
 
 namespace mavelorn {
 namespace {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <ostream>
 
-#include "app/updater.h"
 #include "model/config.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_url_loader.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_modal.h"
 #include "support/sim_fixture.h"
+#include "system/updater.h"
 
 namespace mavelorn {
 namespace {
