@@ -166,6 +166,7 @@ TEST_F(Conformance, MaximizeLeavesTheMargin) {
 }
 
 TEST_F(Conformance, TheDisplayMoveKeepsTheRelativePlaceAndWrapsAround) {
+    if (!wm().seesMonitorsWithoutOutputs) GTEST_SKIP() << wm().name << " keeps windows on the first monitor here";
     registerAcceptingTheOffer();
     Client& c = focusedClient({500, 300, 400, 300});
     const Element w = element(c.window);

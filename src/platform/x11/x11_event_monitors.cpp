@@ -40,14 +40,26 @@ bool X11EventMonitors::selectRawEvents(bool on) {
     } mask{};
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
-    mask.bits = on ? (XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
-                      XCB_INPUT_XI_EVENT_MASK_RAW_MOTION)
-                   : 0;
+    mask.bits = on ? (XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE) : 0;
     const auto code = conn_.check(xcb_input_xi_select_events_checked(conn_.raw(), conn_.root(), 1, &mask.head), t);
     if (!code || *code != 0) return false;
     selected_ = on;
     if (!on) leftDown_ = false;
     return true;
+}
+
+void X11EventMonitors::selectMotion(bool on) {
+    if (!selected_) return;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+                (on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u);
+    xcb_input_xi_select_events(conn_.raw(), conn_.root(), 1, &mask.head);
+    conn_.flush();
 }
 
 std::optional<MonitorToken> X11EventMonitors::addGlobalMonitor(MouseEventType type,
@@ -105,14 +117,17 @@ void X11EventMonitors::onEvent(const xcb_generic_event_t& ev) {
         case XCB_INPUT_RAW_BUTTON_PRESS:
             if (raw.detail != kLeftButton) return;
             leftDown_ = true;
+            selectMotion(true);
             conn_.post([this] { deliver(MouseEventType::leftMouseDown); });
             break;
         case XCB_INPUT_RAW_BUTTON_RELEASE:
             if (raw.detail != kLeftButton || !leftDown_) return;
             leftDown_ = false;
+            selectMotion(false);
             conn_.post([this] { deliver(MouseEventType::leftMouseUp); });
             break;
         case XCB_INPUT_RAW_MOTION:
+            ++rawMotions_;
             // Motions queued faster than they are handled fold into one: each delivery asks
             // for the pointer as it is then.
             if (!leftDown_ || dragPending_) return;

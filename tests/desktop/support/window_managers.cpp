@@ -49,6 +49,7 @@ std::vector<WindowManager> make() {
     xfwm4.ownCompositor = true;
     xfwm4.takesFactoryKeys = halves;  // workspace switching
     xfwm4.switchesOnEdgeDrag = true;  // wrap_windows
+    xfwm4.seesMonitorsWithoutOutputs = false;
     xfwm4.edgeOff = {{".config/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml",
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<channel name=\"xfwm4\" version=\"1.0\">\n"

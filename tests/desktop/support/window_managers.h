@@ -40,6 +40,9 @@ struct WindowManager {
     bool shiftDragTiles = false;             // a Shift-drag drops into its own tiles, not where the pointer is
     bool movesWithKeyHeld = true;            // a title-bar press with Shift or Ctrl held starts a move
     bool workAreaHasStruts = true;           // its _NET_WORKAREA leaves out the panels' struts
+    // It sees the test desktop's monitors, which RandR holds without outputs (real ones have
+    // outputs); one that does not keeps every window on the first monitor.
+    bool seesMonitorsWithoutOutputs = true;
 };
 
 // All of them, the test desktop's own window manager first.
