@@ -47,6 +47,12 @@ protected:
         if (HasFatalFailure()) return;
         HotKeys::reset();
         AppPlacer::resetShared();
+        // Some window managers let go of their keys while they move a window and take them again
+        // afterwards (openbox); whoever asks first in between gets a key for good. Every case
+        // starts once the window manager holds its keys again, as a login finds it.
+        for (ActionID a : wm().takesFactoryKeys)
+            ASSERT_TRUE(x().waitLooking([&] { return x().factoryKeyTaken(a); }))
+                << wm().name << " let go of the key of " << a.rawValue();
     }
     void TearDown() override {
         AppPlacer::resetShared();
@@ -279,6 +285,13 @@ TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks)
     };
     EXPECT_TRUE(x().waitLooking(asAnswered, 5)) << program.settingsRecord();
 
+    // Saved first, then grabbed: the press waits until the program holds the combination.
+    const auto b = Store::shared().binding(ActionID::leftHalf);
+    ASSERT_TRUE(b);
+    const auto key = x11::keysymForKeyCode(b->keyCode);
+    const auto mods = x11::xModsForCarbon(b->mods);
+    ASSERT_TRUE(key && mods);
+    EXPECT_TRUE(x().waitLooking([&] { return x().combinationTaken(*key, *mods); }, 10)) << program.log();
     Client& c = open(clientAt(200, 200, 600, 400));
     x().activate(c.window);
     ASSERT_TRUE(waitFor([&] { return x().activeWindow() == c.window; }));

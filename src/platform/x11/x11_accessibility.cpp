@@ -71,7 +71,10 @@ X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11
                 }
         });
     });
-    tracker_.onForgotten([this](std::uint64_t key) { timeouts_.erase(key); });
+    tracker_.onForgotten([this](std::uint64_t key) {
+        timeouts_.erase(key);
+        unsettled_.erase(key);
+    });
 }
 
 double X11Accessibility::timeoutFor(Element element) const {
@@ -203,8 +206,8 @@ AXError X11Accessibility::setAttribute(Element element, const std::string& attri
     return AXError::attributeUnsupported;
 }
 
-AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<Point> origin, std::optional<Size> size,
-                                   double t) {
+AXError X11Accessibility::setFrame(xcb_window_t window, Element element, std::optional<Point> origin,
+                                   std::optional<Size> size, double t) {
     const auto o = screens_.origin();
     std::optional<int> x, y, w, h;
     if (origin) {
@@ -275,9 +278,20 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<P
     const XRect wanted{x.value_or(now.x), y.value_or(now.y), w.value_or(now.w), h.value_or(now.h)};
     const WindowFacts& f = current[0].facts;
     XRect client = clientFor(wanted, f.frame, f.gtk);
+    const bool moving = origin.has_value(), sizing = size.has_value();
+    // A request that never showed within its bound may still be under way (a window manager on
+    // a loaded machine): the part of it not set now stands as asked, rather than what the window
+    // shows at this moment, which a new request would otherwise put back.
+    if (auto p = unsettled_.find(element.ref); p != unsettled_.end()) {
+        if (!moving) client.x = p->second.x, client.y = p->second.y;
+        if (!sizing) client.w = p->second.w, client.h = p->second.h;
+    }
     client.w = std::max(client.w, 1);
     client.h = std::max(client.h, 1);
-    if (current[0].client && client == *current[0].client) return AXError::success;
+    auto matches = [moving, sizing, client](const XRect& c) {
+        return (!moving || (c.x == client.x && c.y == client.y)) && (!sizing || (c.w == client.w && c.h == client.h));
+    };
+    if (current[0].client && matches(*current[0].client)) return AXError::success;
 
     // The window manager places the frame's top-left corner where a north-west gravity asks.
     const int frameX = client.x - f.frame.left;
@@ -313,11 +327,16 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<P
                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
                 .sequence;
     }
-    settle(window, request, client, bound);
+    if (settle(
+            window, request, [client](const XRect& c) { return c == client; }, bound))
+        unsettled_.erase(element.ref);
+    else
+        unsettled_[element.ref] = client;
     return AXError::success;
 }
 
-void X11Accessibility::settle(xcb_window_t window, unsigned int request, const XRect& client, double t) {
+bool X11Accessibility::settle(xcb_window_t window, unsigned int request, const std::function<bool(const XRect&)>& asked,
+                              double t) {
     // Reports carry the sequence of the last request the server had done: one at or after this
     // request's may still be the window manager's late answer to an earlier one (fvwm3 sends
     // such reports), or one step of several. So the window is read from the server after each
@@ -328,18 +347,19 @@ void X11Accessibility::settle(xcb_window_t window, unsigned int request, const X
     bool answered = false;
     for (;;) {
         const double left = deadline.left();
-        if (left <= 0) return;
+        if (left <= 0) return false;
         const bool changed =
             conn_.waitUntil([&] { return tracker_.configureCount(window) != seen; }, std::min(left, settleQuiet));
         if (!changed) {
-            if (answered) return;
+            if (answered) return false;
             continue;
         }
         seen = tracker_.configureCount(window);
         if (!tracker_.configuredSince(window, request)) continue;
         answered = true;
         auto now = framesOf(conn_, {window}, 0, deadline.left());
-        if (!now[0].facts.exists || now[0].client == client) return;
+        if (!now[0].facts.exists) return true;
+        if (now[0].client && asked(*now[0].client)) return true;
     }
 }
 

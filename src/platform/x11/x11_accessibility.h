@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -47,12 +48,16 @@ public:
 
 private:
     double timeoutFor(Element element) const;
+    // Per window key, the client geometry last asked for when it never showed within the bound.
+    std::unordered_map<std::uint64_t, XRect> unsettled_;
     AXRead readWindow(xcb_window_t window, Element element, const std::string& attribute, double t);
     AXRead readApplication(Pid pid, const std::string& attribute, double t);
     AXError setFrame(xcb_window_t window, Element element, std::optional<Point> origin, std::optional<Size> size,
                      double t);
     std::vector<xcb_window_t> windowsOf(Pid pid, double t);
-    void settle(xcb_window_t window, unsigned int request, const XRect& client, double t);
+    // Waits until the window's client geometry is as asked (true), or has kept still after an
+    // answer, or the bound is over (false).
+    bool settle(xcb_window_t window, unsigned int request, const std::function<bool(const XRect&)>& asked, double t);
 
     Connection& conn_;
     ClientTracker& tracker_;

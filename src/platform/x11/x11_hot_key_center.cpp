@@ -7,6 +7,10 @@
 #include <cstdlib>
 
 #include <xcb/xinput.h>
+// The header names a field "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include "base/key_map.h"
 
@@ -21,6 +25,7 @@ constexpr std::uint16_t kModifierBits = 0xff;  // Shift, Lock, Control, Mod1 to 
 
 X11HotKeyCenter::X11HotKeyCenter(Connection& conn) : conn_(conn) {
     syms_ = xcb_key_symbols_alloc(conn_.raw());
+    askForDetectableRepeat();
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
     refreshKeymap();
 }
@@ -29,6 +34,38 @@ X11HotKeyCenter::~X11HotKeyCenter() {
     for (auto& [ref, r] : regs_) ungrab(r);
     conn_.flush();
     if (syms_) xcb_key_symbols_free(syms_);
+}
+
+void X11HotKeyCenter::keymapChanged() {
+    for (auto& [ref, r] : regs_) ungrab(r);
+    refreshKeymap();
+    // Keys move between keycodes with the map: every registration is grabbed afresh. A
+    // combination that someone else holds now stays registered but silent until the next
+    // change of the map.
+    for (auto& [ref, r] : regs_) {
+        if (r.keysym) r.keycodes = keycodesFor(r.keysym);
+        grab(r);
+    }
+}
+
+void X11HotKeyCenter::askForDetectableRepeat() {
+    const double t = conn_.defaultTimeout;
+    const char name[] = "XKEYBOARD";
+    auto ext =
+        conn_.reply<xcb_query_extension_reply_t>(xcb_query_extension(conn_.raw(), sizeof name - 1, name).sequence, t);
+    if (!ext || !ext->present) return;
+    auto use = conn_.reply<xcb_xkb_use_extension_reply_t>(xcb_xkb_use_extension(conn_.raw(), 1, 0).sequence, t);
+    if (!use || !use->supported) return;
+    // Once XKB is in use the server tells of map changes only through its own events.
+    xkbEvent_ = ext->first_event;
+    const std::uint16_t events = XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY;
+    const std::uint16_t parts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
+                                XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+    xcb_xkb_select_events(conn_.raw(), XCB_XKB_ID_USE_CORE_KBD, events, 0, events, parts, parts, nullptr);
+    const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    auto r = conn_.reply<xcb_xkb_per_client_flags_reply_t>(
+        xcb_xkb_per_client_flags(conn_.raw(), XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0).sequence, t);
+    detectableRepeat_ = r && (r->value & flag);
 }
 
 void X11HotKeyCenter::refreshKeymap() {
@@ -228,6 +265,8 @@ bool X11HotKeyCenter::heldThroughXInput(const std::vector<xcb_keycode_t>& keycod
 }
 
 void X11HotKeyCenter::ungrab(Registration& r) {
+    // A key let go while nothing holds it is not heard of; a later press must count as new.
+    for (const auto& [k, m] : r.grabbed) down_.erase(k);
     for (const auto& [k, m] : r.grabbed) xcb_ungrab_key(conn_.raw(), k, conn_.root(), m);
     r.grabbed.clear();
     conn_.flush();
@@ -248,27 +287,36 @@ void X11HotKeyCenter::onEvent(const xcb_generic_event_t& ev) {
         auto e = reinterpret_cast<const xcb_mapping_notify_event_t&>(ev);
         if (e.request != XCB_MAPPING_KEYBOARD && e.request != XCB_MAPPING_MODIFIER) return;
         xcb_refresh_keyboard_mapping(syms_, &e);
-        for (auto& [ref, r] : regs_) ungrab(r);
-        refreshKeymap();
-        // Keys move between keycodes with the map: every registration is grabbed afresh. A
-        // combination that someone else holds now stays registered but silent until the
-        // next change of the map.
-        for (auto& [ref, r] : regs_) {
-            if (r.keysym) r.keycodes = keycodesFor(r.keysym);
-            grab(r);
-        }
+        keymapChanged();
+        return;
+    }
+    // A client that speaks XKB hears of map changes through its events instead.
+    if (xkbEvent_ && type == xkbEvent_) {
+        const std::uint8_t kind = reinterpret_cast<const std::uint8_t*>(&ev)[1];
+        if (kind != XCB_XKB_MAP_NOTIFY && kind != XCB_XKB_NEW_KEYBOARD_NOTIFY) return;
+        // The symbols are read afresh: the old ones know nothing of the new map.
+        xcb_key_symbols_free(syms_);
+        syms_ = xcb_key_symbols_alloc(conn_.raw());
+        keymapChanged();
         return;
     }
     if (type == XCB_KEY_RELEASE) {
         const auto& r = reinterpret_cast<const xcb_key_release_event_t&>(ev);
         lastRelease_ = {r.detail, r.time};
+        down_.erase(r.detail);
         return;
     }
     if (type != XCB_KEY_PRESS) return;
     const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(ev);
-    // A held key repeats as a release and a press of the same moment; a hot key fires once
-    // per press of the user, as the keyboard's repeat is not a new press.
-    if (lastRelease_ && lastRelease_->first == e.detail && lastRelease_->second == e.time) {
+    // A hot key fires once per press of the user, as the keyboard's repeat is not a new press.
+    // With detectable repeat the server sends a held key's repeats as presses alone, so a press
+    // of a key still down is one. Without it a repeat comes as a release and a press of the same
+    // moment; that test can also take a quick new press for one, since event times are coarse.
+    const bool repeat = detectableRepeat_
+                            ? down_.count(e.detail) != 0
+                            : lastRelease_ && lastRelease_->first == e.detail && lastRelease_->second == e.time;
+    down_.insert(e.detail);
+    if (repeat) {
         ++repeatsIgnored_;
         return;
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
                            std::uint16_t mods);
     void ungrab(Registration& r);
     void refreshKeymap();
+    void askForDetectableRepeat();
+    void keymapChanged();
     std::vector<xcb_keycode_t> keycodesFor(xcb_keysym_t keysym);
     void onEvent(const xcb_generic_event_t& ev);
 
@@ -66,6 +69,9 @@ private:
     std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease_;
     std::uint64_t repeatsIgnored_ = 0;
     bool xinputAnnounced_ = false;
+    bool detectableRepeat_ = false;  // the server sends no release for a held key's repeats
+    std::uint8_t xkbEvent_ = 0;      // the XKB extension's event code, once it is in use
+    std::set<xcb_keycode_t> down_;   // keys pressed on a grab and not let go since
 };
 
 }  // namespace mavelorn::x11

@@ -131,10 +131,11 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
     }
     // Ready once the window manager holds its own keys (looked for last, when its start-up is
     // likely over): a program started earlier would race it for them.
-    if (d->stock_ && !d->stock_->takesFactoryKeys.empty()) {
-        const ActionID first = d->stock_->takesFactoryKeys.front();
-        if (!x.waitLooking([&] { return x.factoryKeyTaken(first); }, kReady))
-            return fail(d->stock_->name + " did not take its keys");
+    if (d->stock_) {
+        // All of them: some take their keys in more than one step (mutter).
+        for (ActionID a : d->stock_->takesFactoryKeys)
+            if (!x.waitLooking([&] { return x.factoryKeyTaken(a); }, kReady))
+                return fail(d->stock_->name + " did not take the factory keys of " + a.rawValue());
     }
     return d;
 }

@@ -355,12 +355,40 @@ bool XSession::combinationTaken(std::uint32_t keysym, std::uint16_t mods) {
         XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &mask, &modifiers);
     xcb_input_xi_passive_ungrab_device(c_, root_, k, XCB_INPUT_DEVICE_ALL_MASTER, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
                                        &modifiers);
+    // A client that grabs every key of one of the modifiers (icewm its Super keys) gets the
+    // keyboard as soon as that key goes down with the others held.
+    std::vector<std::pair<int, xcb_void_cookie_t>> modifierKeys;
+    Freed<xcb_get_modifier_mapping_reply_t> map{
+        xcb_get_modifier_mapping_reply(c_, xcb_get_modifier_mapping(c_), nullptr)};
+    const std::uint32_t usual[8][2] = {{Keysym::shift, 0xffe2}, {0, 0}, {Keysym::control, 0xffe4},
+                                       {Keysym::alt, 0xffea},   {0, 0}, {0, 0},
+                                       {Keysym::super, 0xffec}, {0, 0}};
+    for (int mod = 0; map && mod < 8; ++mod) {
+        if (!(mods & (1u << mod)) || !usual[mod][0]) continue;
+        const auto others = static_cast<std::uint16_t>(mods & ~(1u << mod));
+        for (std::uint32_t sym : usual[mod]) {
+            const xcb_keycode_t mk = keycode(sym);
+            if (!mk) continue;
+            modifierKeys.emplace_back(
+                mod, xcb_grab_key_checked(c_, 0, root_, others, mk, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            xcb_ungrab_key(c_, mk, root_, others);
+        }
+    }
     xcb_flush(c_);
     xcb_generic_error_t* e = xcb_request_check(c_, core);
     const bool heldCore = e != nullptr;
     std::free(e);
     Freed<xcb_input_xi_passive_grab_device_reply_t> r{xcb_input_xi_passive_grab_device_reply(c_, xi, nullptr)};
-    return heldCore || (r && r->num_modifiers > 0);
+    std::map<int, std::pair<int, int>> heldOfMod;  // modifier: keys held elsewhere, keys tried
+    for (auto& [mod, cookie] : modifierKeys) {
+        xcb_generic_error_t* me = xcb_request_check(c_, cookie);
+        heldOfMod[mod].second++;
+        if (me) heldOfMod[mod].first++;
+        std::free(me);
+    }
+    bool modifierHeld = false;
+    for (const auto& [mod, n] : heldOfMod) modifierHeld = modifierHeld || n.first == n.second;
+    return heldCore || (r && r->num_modifiers > 0) || modifierHeld;
 }
 
 bool XSession::factoryKeyTaken(ActionID action) {
