@@ -29,6 +29,14 @@ std::set<std::string> offeredBefore() {
     return out;
 }
 
+// The button chosen; the second ("no") when there is nobody to ask, so that nothing changes.
+int ask(const AlertSpec& alert) {
+    Dialogs* dialogs = services().dialogs;
+    if (!dialogs) return 1;
+    dialogs->activateApp();
+    return dialogs->runAlert(alert).button;
+}
+
 void remember(const std::set<std::string>& offered) {
     if (Defaults* d = services().defaults) d->setData(offeredKey, nlohmann::json(offered).dump());
 }
@@ -54,16 +62,10 @@ bool offerFreeShortcuts() {
                  Config::appName + ". Use these free ones instead?\n" + list +
                  "\n\nYou can change any shortcut later in Settings, Shortcuts.";
     alert.buttons = {"Use Free Shortcuts", "Keep Mine"};
-    AlertAnswer answer;
-    if (Dialogs* dialogs = services().dialogs) {
-        dialogs->activateApp();
-        answer = dialogs->runAlert(alert);
-    } else {
-        answer.button = 1;  // nobody to ask: nothing changes
-    }
+    const int answer = ask(alert);
     for (const auto& o : offer) offered.insert(o.first.rawValue());
     remember(offered);
-    if (answer.button != 0) return true;
+    if (answer != 0) return true;
     for (const auto& [action, alt] : offer) store.setBinding(alt, action);
     store.saveAndNotify();
     return true;
@@ -83,14 +85,7 @@ bool offerDragTrigger() {
     alert.text = *name + " puts a window dragged with Shift held into its own tiles, so " + Config::appName +
                  "'s zones would not get it. Hold Ctrl while dragging a window to show the zones instead?";
     alert.buttons = {"Use Ctrl", "Keep Shift"};
-    AlertAnswer answer;
-    if (Dialogs* dialogs = services().dialogs) {
-        dialogs->activateApp();
-        answer = dialogs->runAlert(alert);
-    } else {
-        answer.button = 1;
-    }
-    if (answer.button == 0) {
+    if (ask(alert) == 0) {
         store.settings.dragTrigger = "control";
         store.save();
     }

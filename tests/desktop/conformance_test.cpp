@@ -81,16 +81,6 @@ protected:
         if (b->mods & CarbonMod::command) mods.push_back(Keysym::super);
         x().chord(mods, *key);
     }
-    // A test client with the focus.
-    Client& focusedClient(const Box& at = {300, 200, 400, 300}) {
-        Client& c = open(clientAt(at.x, at.y, at.w, at.h));
-        x().activate(c.window);
-        EXPECT_TRUE(waitFor([&] {
-            auto f = AX::focusedWindow();
-            return f && f->window == element(c.window);
-        })) << "the client did not get the focus";
-        return c;
-    }
     bool outerBecomes(const Client& c, const Box& wanted) {
         return waitFor([&] { return x().outerBox(c.window) == wanted; });
     }

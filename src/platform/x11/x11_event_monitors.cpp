@@ -11,7 +11,19 @@ namespace mavelorn::x11 {
 
 namespace {
 constexpr std::uint32_t kLeftButton = 1;
-}
+constexpr std::uint32_t kButtons =
+    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+
+// One event mask for all master devices, as XISelectEvents takes it.
+struct RawMask {
+    explicit RawMask(std::uint32_t b) : bits(b) {
+        head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+        head.mask_len = 1;
+    }
+    xcb_input_event_mask_t head{};
+    std::uint32_t bits;
+};
+}  // namespace
 
 X11EventMonitors::X11EventMonitors(Connection& conn, X11Screens& screens, LocalKeySource local)
     : conn_(conn), screens_(screens), local_(std::move(local)) {
@@ -34,13 +46,7 @@ bool X11EventMonitors::selectRawEvents(bool on) {
         if (!v || v->major_version < 2 || (v->major_version == 2 && v->minor_version < 1)) return false;
         versionAnnounced_ = true;
     }
-    struct {
-        xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask{};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.bits = on ? (XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE) : 0;
+    RawMask mask(on ? kButtons : 0u);
     const auto code = conn_.check(xcb_input_xi_select_events_checked(conn_.raw(), conn_.root(), 1, &mask.head), t);
     if (!code || *code != 0) return false;
     selected_ = on;
@@ -50,14 +56,7 @@ bool X11EventMonitors::selectRawEvents(bool on) {
 
 void X11EventMonitors::selectMotion(bool on) {
     if (!selected_) return;
-    struct {
-        xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask{};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
-                (on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u);
+    RawMask mask(kButtons | (on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u));
     xcb_input_xi_select_events(conn_.raw(), conn_.root(), 1, &mask.head);
     conn_.flush();
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "model/store.h"
+#include "placement/ax.h"
 #include "placement/window_engine.h"
 
 namespace mavelorn::desktop {
@@ -92,6 +93,16 @@ Client& DesktopTest::launch(const std::vector<std::string>& argv) {
     }
     clients_.push_back(std::make_unique<Client>(std::move(*c)));
     return *clients_.back();
+}
+
+Client& DesktopTest::focusedClient(const Box& at) {
+    Client& c = open(clientAt(at.x, at.y, at.w, at.h));
+    x().activate(c.window);
+    EXPECT_TRUE(waitFor([&] {
+        auto f = AX::focusedWindow();
+        return f && f->window == element(c.window);
+    })) << "the client did not get the focus";
+    return c;
 }
 
 bool DesktopTest::startMove(xcb_window_t window, int px, int py, double timeout) {

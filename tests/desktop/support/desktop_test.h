@@ -29,6 +29,8 @@ protected:
     // A client window that stays until the end of the test; fails the test when none opens.
     Client& open(const TestClientOptions& options = {});
     Client& launch(const std::vector<std::string>& argv);
+    // A test client of that client size and place that has the focus, as the backend sees it.
+    Client& focusedClient(const Box& at = {300, 200, 400, 300});
     // The backend's element for a window.
     Element element(xcb_window_t window) { return parts().tracker->elementFor(window); }
     // Runs the event loop until done() holds (at most timeout seconds).
