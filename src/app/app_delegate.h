@@ -57,6 +57,8 @@ public:
     void runMenuAction(int tag);
     void applyLayout(int tag);
     void togglePause();
+    // Pauses or resumes as the pause item does, from the menu or from a command.
+    void setPaused(bool paused);
     void openSettings();
     void grantAccess();
     void checkUpdates();
@@ -72,6 +74,10 @@ public:
 
     // The glyph of a symbol name, null when there is none; the code-drawn glyphs unless replaced.
     std::function<QIcon(const std::string&)> symbolImage;
+
+signals:
+    // The pause flag changed, by whichever way.
+    void pausedChanged(bool paused);
 
 private:
     void createStatusItem();
