@@ -387,6 +387,8 @@ std::optional<std::string> X11Accessibility::windowManagerName() {
 std::optional<Element> X11Accessibility::windowWithID(std::uint64_t id) {
     if (id == XCB_WINDOW_NONE || id > 0xffffffffu) return std::nullopt;
     const auto named = static_cast<xcb_window_t>(id);
+    // The root holds every window and is none of them.
+    if (named == conn_.root()) return std::nullopt;
     const Deadline t(conn_.defaultTimeout);
     const auto clients = tracker_.clientList(t.left());
     if (std::find(clients.begin(), clients.end(), named) != clients.end()) return tracker_.elementFor(named);
