@@ -123,7 +123,6 @@ int main(int argc, char** argv) {
     const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
     SingleInstance instance(folder.value_or(""));
     LaunchSteps steps = LaunchSteps::real();
-    std::unique_ptr<DBusService> bus;
     AppDelegate* running = nullptr;
     CommandCenter commands({
         [&](int tag) { running->applyLayout(tag); },
@@ -133,9 +132,15 @@ int main(int argc, char** argv) {
         [&] { QTimer::singleShot(0, running, [&] { running->quit(); }); },
     });
     instance.commands = [&](const std::string& line) { return commands.answer(line); };
+    std::unique_ptr<DBusService> bus;
     // Without a folder for the lock the test is skipped, as for a program without an identifier.
     steps.anotherCopyRuns = [&] {
-        if (folder && instance.claim() == SingleInstance::Claim::duplicate) return true;
+        if (folder) {
+            const auto claim = instance.claim();
+            if (claim == SingleInstance::Claim::duplicate) return true;
+            // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
+            if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
+        }
         // The one copy also owns the name on the session bus, when there is one.
         bus = DBusService::publish(commands);
         if (bus) QObject::connect(running, &AppDelegate::pausedChanged, bus.get(), &DBusService::PausedChanged);

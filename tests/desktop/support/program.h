@@ -33,6 +33,8 @@ public:
     // What the copies wrote to stdout and stderr so far.
     std::string log() const;
     std::string settingsRecord() const;
+    // The folder of the settings record.
+    std::string settingsFolder() const { return folder_ + "/config/mavelorn"; }
 
 private:
     Process::Options options(const std::map<std::string, std::string>& extra) const;
