@@ -122,7 +122,7 @@ Request parse(const QStringList& arguments) {
     if (!verb) return misuse("Unknown command '" + rest.first().toStdString() + "'.");
     const Shape& shape = shapeOf(*verb);
     const auto given = static_cast<int>(rest.size()) - 1;
-    if (given < shape.least || given > shape.most) return misuse(std::string("Usage: mavelorn ") + shape.form);
+    if (given < shape.least || given > shape.most) return misuse(std::string("Usage: mavelorn ") + shape.form, false);
     const bool takesWindow = *verb == Verb::action || *verb == Verb::snap;
     const bool takesJson = *verb == Verb::status || *verb == Verb::layouts || *verb == Verb::actions;
     if (parser.isSet(window) && !takesWindow) return misuse("Option --window goes with 'action' and 'snap' only.");

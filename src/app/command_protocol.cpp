@@ -44,31 +44,27 @@ std::string line(const json& document) { return document.dump(-1, ' ', false, js
 
 Parsed bad(std::string message) { return {std::nullopt, {Error::badRequest, std::move(message)}}; }
 
-}  // namespace
-
-std::string verbName(Verb verb) {
-    for (const auto& [v, name] : verbs)
-        if (v == verb) return name;
+// The name of a value in one of the tables above, and the value of a name.
+template <typename E, std::size_t N>
+std::string nameIn(const std::array<std::pair<E, const char*>, N>& table, E value) {
+    for (const auto& [v, name] : table)
+        if (v == value) return name;
     return "";
 }
 
-std::optional<Verb> verbNamed(std::string_view name) {
-    for (const auto& [v, n] : verbs)
+template <typename E, std::size_t N>
+std::optional<E> valueIn(const std::array<std::pair<E, const char*>, N>& table, std::string_view name) {
+    for (const auto& [v, n] : table)
         if (name == n) return v;
     return std::nullopt;
 }
 
-std::string errorName(Error error) {
-    for (const auto& [e, name] : errors)
-        if (e == error) return name;
-    return "";
-}
+}  // namespace
 
-std::optional<Error> errorNamed(std::string_view name) {
-    for (const auto& [e, n] : errors)
-        if (name == n) return e;
-    return std::nullopt;
-}
+std::string verbName(Verb verb) { return nameIn(verbs, verb); }
+std::optional<Verb> verbNamed(std::string_view name) { return valueIn(verbs, name); }
+std::string errorName(Error error) { return nameIn(errors, error); }
+std::optional<Error> errorNamed(std::string_view name) { return valueIn(errors, name); }
 
 Failure unknownAction(const std::string& name) {
     return {Error::unknownAction, "There is no action '" + name + "'; 'mavelorn actions' lists them."};
