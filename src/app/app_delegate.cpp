@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up in its fixed order, the tray icon and menu, the item handlers, reopening and exit.
 #include "app/app_delegate.h"
 

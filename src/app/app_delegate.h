@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application delegate: the launch sequence, the tray icon and its menu, reopening and exit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point: the one place that picks the real desktop, then the event loop.
 #include <signal.h>
 #include <sys/socket.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user lock (flock, released by the kernel when the process ends) and the reopen socket.
 #include "app/single_instance.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One running copy per user: a lock and a local socket in the user's runtime folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 68 named keys and their X keysyms (values of X11/keysymdef.h).
 #include "base/key_map.h"
 

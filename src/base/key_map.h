@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // macOS virtual key codes and Carbon masks, as stored in bindings, against X keysyms and masks.
 #pragma once
 

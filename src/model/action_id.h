@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nineteen actions a hot key or menu item can ask for, with titles, zones and factory keys.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed key-name table; names follow the US layout whatever the active keyboard.
 #include "shortcuts/key_names.h"
 

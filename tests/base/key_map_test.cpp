@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored macOS key codes and Carbon masks against X keysyms and masks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on the test desktop: one icon in the panel's tray, its hot keys (also on a window
 // that names no process), a second start that brings up the settings window, the welcome, the
 // window commands, no display.

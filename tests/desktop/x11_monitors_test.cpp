@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two RandR monitors, the primary one to the right: order, Cocoa and AX spaces, usable areas.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store: loading with fill-up, saving, notifying, bindings, and the kept unreadable record.
 #include <gtest/gtest.h>
 

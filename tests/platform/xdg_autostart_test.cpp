@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The login item as an XDG autostart entry: what is written, how it reads back, what fails.
 #include <gtest/gtest.h>
 

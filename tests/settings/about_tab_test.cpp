@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About tab: its texts and what its three buttons do.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key names, shortcut descriptions and event flags to Carbon masks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Atomic replacement of small files: temporary file, fsync, rename, fsync of the folder.
 #include "platform/posix/atomic_file.h"
 

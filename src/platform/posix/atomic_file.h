@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file writes that leave either the old or the new contents, never a mix.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values stored as <folder>/<key>.json, written atomically with mode 0600.
 #include "platform/posix/file_defaults.h"
 

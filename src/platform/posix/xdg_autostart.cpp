@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing, reading and removing the autostart entry; a system-wide entry is hidden, not removed.
 #include "platform/posix/xdg_autostart.h"
 

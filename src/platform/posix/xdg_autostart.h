@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The login item as the XDG autostart entry $XDG_CONFIG_HOME/autostart/mavelorn.desktop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An application-wide event filter; it sees each press once, whichever widget it goes to.
 #include "platform/qt/qt_key_monitor.h"
 

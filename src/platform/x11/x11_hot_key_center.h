@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System-wide hot keys as key grabs on the root window, kept across keyboard-map changes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting mavelorn with folders of its own, so tests never share a lock or a settings record.
 #include "support/program.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mavelorn program as a user starts it on the test desktop: its own settings and runtime
 // folders, its output in a log, stopped at the end of the test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded waits: poll() on the socket, or the Qt loop woken by a socket notifier and a timer.
 #include "support/x_session.h"
 
