@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <utility>
 
+#include "app/app_icon.h"
 #include "app/status_icon.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
@@ -60,7 +61,7 @@ LaunchSteps LaunchSteps::real() {
 }
 
 AppDelegate::AppDelegate(LaunchSteps steps)
-    : symbolImage(StatusIcon::symbol), steps_(std::move(steps)), mainMenu_([this] { quit(); }) {}
+    : symbolImage(AppIcon::traySymbol), steps_(std::move(steps)), mainMenu_([this] { quit(); }) {}
 
 AppDelegate::~AppDelegate() = default;
 

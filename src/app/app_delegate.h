@@ -71,7 +71,7 @@ public:
     const QString& title() const { return title_; }
     bool appearsDisabled() const { return appearsDisabled_; }
 
-    // The glyph of a symbol name, null when there is none; the code-drawn glyphs unless replaced.
+    // The glyph of a symbol name, null when there is none; the installed or drawn ones unless replaced.
     std::function<QIcon(const std::string&)> symbolImage;
 
 private:

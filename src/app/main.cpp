@@ -13,10 +13,12 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/app_icon.h"
 #include "app/command_line.h"
 #include "app/single_instance.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
+#include "platform/posix/installation.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_url_loader.h"
 #include "platform/services.h"
@@ -84,7 +86,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(Config::appName));
     QApplication::setApplicationVersion(QString::fromStdString(Config::version()));
-    QApplication::setDesktopFileName(QStringLiteral("mavelorn"));
+    QApplication::setDesktopFileName(QString::fromUtf8(Config::appId));
+    // Every window shows the installed icon; a build tree's the drawn glyph.
+    if (const auto data = posix::installedDataFolder(posix::ownExecutable())) AppIcon::addDataFolder(*data);
+    QApplication::setWindowIcon(AppIcon::application());
     // It lives in the tray: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -60,6 +60,22 @@ TEST_F(XdgAutostartTest, RegisterWritesTheEntryAndUnregisterRemovesIt) {
     EXPECT_EQ(a.unregisterItem(), std::nullopt);
 }
 
+// An installed copy is started by name with its icon; a copy by path names no icon it may lack.
+TEST_F(XdgAutostartTest, AnInstalledCopyStartsByNameWithItsIcon) {
+    XdgAutostart installed("mavelorn", home, std::vector<std::string>{system}, "org.mavelorn.Mavelorn");
+    EXPECT_EQ(installed.registerItem(), std::nullopt);
+    const auto text = readFile(installed.entryPath());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\nExec=mavelorn\nIcon=org.mavelorn.Mavelorn\n"), std::string::npos) << *text;
+    EXPECT_EQ(installed.status(), LoginItemStatus::enabled);
+
+    EXPECT_EQ(item().registerItem(), std::nullopt);
+    EXPECT_EQ(readFile(item().entryPath())->find("Icon="), std::string::npos);
+    // Names that would need quoting or look like options are no command names.
+    for (const char* odd : {"-mavelorn", "mave lorn", "mave$lorn", ""})
+        EXPECT_TRUE(XdgAutostart(odd, home, std::vector<std::string>{system}).registerItem()) << odd;
+}
+
 TEST_F(XdgAutostartTest, HiddenOrSwitchedOffEntriesDoNotCount) {
     auto a = item();
     put(a.entryPath(), "[Desktop Entry]\nType=Application\nExec=x\nHidden=true\n");

@@ -24,7 +24,10 @@ std::string read(const std::string& path) {
 
 }  // namespace
 
-Program::Program(const VirtualDesktop& desktop, const std::string& parent) : desktop_(desktop), folder_(parent) {
+std::string Program::builtProgram() { return MAVELORN_PROGRAM; }
+
+Program::Program(const VirtualDesktop& desktop, const std::string& parent, std::string executable)
+    : desktop_(desktop), folder_(parent), executable_(std::move(executable)) {
     for (const char* sub : {"", "/config", "/config/mavelorn", "/runtime"}) {
         const std::string p = folder_ + sub;
         ::mkdir(p.c_str(), 0700);
@@ -43,7 +46,7 @@ std::optional<Process> Program::start(const std::map<std::string, std::string>& 
     o.env["XDG_RUNTIME_DIR"] = folder_ + "/runtime";
     for (const auto& [k, v] : extra) o.env[k] = v;
     o.logFile = folder_ + "/mavelorn-" + std::to_string(++starts_) + ".log";
-    return Process::start({MAVELORN_PROGRAM}, o);
+    return Process::start({executable_}, o);
 }
 
 std::string Program::log() const {

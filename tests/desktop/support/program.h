@@ -14,8 +14,12 @@ namespace mavelorn::desktop {
 
 class Program {
 public:
-    // Folders under parent, made private as a session makes them.
-    Program(const VirtualDesktop& desktop, const std::string& parent);
+    // Folders under parent, made private as a session makes them. executable: the build's
+    // mavelorn unless given (an installed copy).
+    Program(const VirtualDesktop& desktop, const std::string& parent, std::string executable = builtProgram());
+
+    // The mavelorn of this build tree.
+    static std::string builtProgram();
 
     // A record in which the welcome was already seen.
     void returningUser();
@@ -28,6 +32,7 @@ public:
 private:
     const VirtualDesktop& desktop_;
     std::string folder_;
+    std::string executable_;
     int starts_ = 0;
 };
 

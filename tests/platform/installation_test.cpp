@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// Finding the program as PATH and the install layout see it, on real files and links.
+#include <gtest/gtest.h>
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/posix/atomic_file.h"
+#include "platform/posix/installation.h"
+
+namespace mavelorn::posix {
+namespace {
+
+// A folder of files and links: a/mavelorn is the running program, b/mavelorn another copy.
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/mavelorn-installation-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(tmpl));
+        root = tmpl;
+        program = root + "/a/mavelorn";
+        file(program, 0755);
+        file(root + "/b/mavelorn", 0755);
+        file(root + "/plain/mavelorn", 0644);
+        makeFolders(root + "/folder/mavelorn", 0755);
+        makeFolders(root + "/link", 0755);
+        ASSERT_EQ(::symlink("../a/mavelorn", (root + "/link/mavelorn").c_str()), 0);
+    }
+    void TearDown() override {
+        ::nftw(
+            root.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+    void file(const std::string& path, mode_t mode) {
+        makeFolders(path.substr(0, path.rfind('/')), 0755);
+        ASSERT_TRUE(writeFileAtomically(path, "#!/bin/sh\n", mode));
+    }
+    // "{x}" in a PATH value stands for the folder root/x.
+    std::string path(std::string value) const {
+        for (std::size_t at; (at = value.find('{')) != std::string::npos;) {
+            const std::size_t end = value.find('}', at);
+            value.replace(at, end - at + 1, root + "/" + value.substr(at + 1, end - at - 1));
+        }
+        return value;
+    }
+    std::string root, program;
+};
+
+struct PathCase {
+    std::string name, path;
+    bool byName;  // the program starts by its bare name
+};
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class LaunchCommand : public Installation, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(LaunchCommand, ByNameOnlyWhenPathFindsThisSameFileFirst) {
+    const std::string value = path(GetParam().path);
+    EXPECT_EQ(pathFinds("mavelorn", program, value.c_str()), GetParam().byName);
+    EXPECT_EQ(launchCommand("mavelorn", program, value.c_str()), GetParam().byName ? "mavelorn" : program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LaunchCommand,
+                         ::testing::Values(PathCase{"ItsFolder", "{a}", true},
+                                           PathCase{"AfterFoldersWithoutIt", "/nonexistent:{a}", true},
+                                           PathCase{"ThroughALink", "{link}", true},
+                                           PathCase{"AnotherCopyFirst", "{b}:{a}", false},
+                                           PathCase{"OnlyAnotherCopy", "{b}", false},
+                                           PathCase{"NotExecutableFileSkipped", "{plain}:{a}", true},
+                                           PathCase{"FolderOfThatNameSkipped", "{folder}:{a}", true},
+                                           PathCase{"EmptyEntriesSkipped", "::{a}:", true},
+                                           // Relative entries depend on where a session starts: never relied on.
+                                           PathCase{"RelativeEntry", "a", false}, PathCase{"Empty", "", false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Installation, NoPathOrNoProgramMeansThePath) {
+    EXPECT_EQ(launchCommand("mavelorn", program, nullptr), program);
+    EXPECT_FALSE(pathFinds("mavelorn", root + "/gone/mavelorn", path("{a}").c_str()));
+    EXPECT_FALSE(pathFinds("a/mavelorn", program, root.c_str()));
+}
+
+TEST_F(Installation, DataFolderBesideAnInstalledProgram) {
+    const std::string prefix = root + "/prefix";
+    const std::string bin = prefix + "/bin/mavelorn";
+    file(bin, 0755);
+    // A build tree: nothing installed beside it.
+    EXPECT_EQ(installedDataFolder(bin), std::nullopt);
+    const std::string share = prefix + "/bin/" MAVELORN_DATADIR_FROM_BINDIR;
+    makeFolders(share, 0755);
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(::realpath(share.c_str(), resolved));
+    EXPECT_EQ(installedDataFolder(bin), std::string(resolved));
+    // Started through a link elsewhere, it still finds its own.
+    ASSERT_EQ(::symlink(bin.c_str(), (root + "/link/other").c_str()), 0);
+    EXPECT_EQ(installedDataFolder(root + "/link/other"), std::string(resolved));
+    EXPECT_EQ(installedDataFolder(root + "/gone/mavelorn"), std::nullopt);
+}
+
+TEST(OwnExecutable, IsThisTestProgram) {
+    const std::string self = ownExecutable();
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(self.substr(self.rfind('/') + 1), "platform_tests");
+}
+
+}  // namespace
+}  // namespace mavelorn::posix
