@@ -2,7 +2,7 @@
 // Finding the program as PATH and the install layout see it, on real files and links.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/installation.h"
+#include "support/temp_folder.h"
 
 namespace mavelorn::posix {
 namespace {
@@ -19,21 +20,12 @@ namespace {
 class Installation : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/mavelorn-installation-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        root = tmpl;
-        program = root + "/a/mavelorn";
         file(program, 0755);
         file(root + "/b/mavelorn", 0755);
         file(root + "/plain/mavelorn", 0644);
         makeFolders(root + "/folder/mavelorn", 0755);
         makeFolders(root + "/link", 0755);
         ASSERT_EQ(::symlink("../a/mavelorn", (root + "/link/mavelorn").c_str()), 0);
-    }
-    void TearDown() override {
-        ::nftw(
-            root.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16,
-            FTW_DEPTH | FTW_PHYS);
     }
     void file(const std::string& path, mode_t mode) {
         makeFolders(path.substr(0, path.rfind('/')), 0755);
@@ -47,7 +39,9 @@ protected:
         }
         return value;
     }
-    std::string root, program;
+    test::TempFolder folder{"installation"};
+    std::string root = folder.path();
+    std::string program = root + "/a/mavelorn";
 };
 
 struct PathCase {

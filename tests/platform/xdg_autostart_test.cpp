@@ -2,7 +2,6 @@
 // The login item as an XDG autostart entry: what is written, how it reads back, what fails.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -10,24 +9,17 @@
 
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/xdg_autostart.h"
+#include "support/temp_folder.h"
 
 namespace mavelorn::posix {
 namespace {
 
 class XdgAutostartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/mavelorn-autostart-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        root = tmpl;
-        home = root + "/home";
-        system = root + "/etc";
-    }
-    void TearDown() override {
-        ::nftw(
-            root.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
+    test::TempFolder folder{"autostart"};
+    std::string root = folder.path();
+    std::string home = root + "/home";
+    std::string system = root + "/etc";
     XdgAutostart item(const std::string& program = "/opt/mavelorn/bin/mavelorn") {
         return XdgAutostart(program, home, std::vector<std::string>{system});
     }
@@ -35,7 +27,6 @@ protected:
         makeFolders(path.substr(0, path.rfind('/')), 0755);
         ASSERT_TRUE(writeFileAtomically(path, text, 0644));
     }
-    std::string root, home, system;
 };
 
 TEST_F(XdgAutostartTest, RegisterWritesTheEntryAndUnregisterRemovesIt) {
