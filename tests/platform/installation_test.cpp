@@ -2,11 +2,15 @@
 // Finding the program as PATH and the install layout see it, on real files and links.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/posix/atomic_file.h"
@@ -92,6 +96,33 @@ TEST_F(Installation, DataFolderBesideAnInstalledProgram) {
     ASSERT_EQ(::symlink(bin.c_str(), (root + "/link/other").c_str()), 0);
     EXPECT_EQ(installedDataFolder(root + "/link/other"), std::string(resolved));
     EXPECT_EQ(installedDataFolder(root + "/gone/mavelorn"), std::nullopt);
+}
+
+// An upgrade replaces the running file: the program is still the one at that path, and an
+// installed copy still starts by name.
+TEST_F(Installation, AFileReplacedWhileItRunsIsNamedByItsPath) {
+    const std::string copy = root + "/a/sleeper";
+    ASSERT_EQ(std::system(("cp /bin/sleep '" + copy + "'").c_str()), 0);
+    // The pipe closes when the child's exec succeeds (close-on-exec): then it runs the copy.
+    int started[2];
+    ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(copy.c_str(), copy.c_str(), "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(started[1]);
+    char c;
+    ASSERT_EQ(::read(started[0], &c, 1), 0);
+    ::close(started[0]);
+    EXPECT_EQ(executableOf(std::to_string(child)), copy);
+    ASSERT_EQ(::unlink(copy.c_str()), 0);
+    file(copy, 0755);  // its successor
+    EXPECT_EQ(executableOf(std::to_string(child)), copy);
+    EXPECT_TRUE(pathFinds("sleeper", executableOf(std::to_string(child)), path("{a}").c_str()));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST(OwnExecutable, IsThisTestProgram) {

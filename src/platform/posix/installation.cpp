@@ -25,11 +25,18 @@ std::string realPath(const std::string& path) {
 
 }  // namespace
 
-std::string ownExecutable() {
+std::string ownExecutable() { return executableOf("self"); }
+
+std::string executableOf(const std::string& process) {
     char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    const ssize_t n = ::readlink(("/proc/" + process + "/exe").c_str(), buf, sizeof buf - 1);
     if (n <= 0) return "";
-    return std::string(buf, static_cast<std::size_t>(n));
+    std::string path(buf, static_cast<std::size_t>(n));
+    // The kernel marks a file that is gone from its folder.
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    return path;
 }
 
 bool pathFinds(const std::string& name, const std::string& program, const char* path) {

@@ -9,6 +9,9 @@ namespace mavelorn::posix {
 
 // The running executable's absolute path; empty when the system does not tell.
 std::string ownExecutable();
+// The same for a process ("self" or a process id). A file that was replaced while it ran (an
+// upgrade) is named by its path, which now holds its successor.
+std::string executableOf(const std::string& process);
 
 // True when the first executable file called name in the folders of path (a PATH value) is
 // program itself, links followed: the bare name then starts this same program.
