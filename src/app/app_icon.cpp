@@ -10,9 +10,13 @@
 
 namespace mavelorn::AppIcon {
 
-QString applicationName() { return QString::fromUtf8(Config::appId); }
+namespace {
 
+// The icon theme's names of the application icon and of its symbolic variant for the tray.
+QString applicationName() { return QString::fromUtf8(Config::appId); }
 QString trayName() { return applicationName() + QStringLiteral("-symbolic"); }
+
+}  // namespace
 
 void addDataFolder(const std::string& folder) {
     const QString icons = QString::fromStdString(folder) + QStringLiteral("/icons");

@@ -7,10 +7,6 @@
 
 namespace mavelorn::AppIcon {
 
-// The icon theme's names of the application icon and of its symbolic variant for the tray.
-QString applicationName();
-QString trayName();
-
 // Lets the icon theme look in an installed copy's data folder too (<prefix>/share): a prefix
 // outside the system's data folders (/opt, a home folder) still finds its icons.
 void addDataFolder(const std::string& folder);

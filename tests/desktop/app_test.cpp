@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -277,17 +278,24 @@ TEST_F(AppOnDesktop, ItsWindowsShowTheInstalledIconOrElseTheDrawnGlyph) {
     ASSERT_TRUE(install);
     ASSERT_EQ(install->wait(60), 0);
 
+    // The build tree's copy sees no data folders, so that a copy installed on this machine
+    // cannot lend it its icons.
+    const std::string nothing = desktop().folder() + "/no-data";
+    const std::map<std::string, std::string> noData = {{"XDG_DATA_DIRS", nothing}, {"XDG_DATA_HOME", nothing}};
     struct Case {
         std::string name, executable;
+        std::map<std::string, std::string> env;
         bool darkBetweenTheZones;
     };
-    for (const Case& c :
-         {Case{"built", Program::builtProgram(), false}, Case{"installed", prefix + "/bin/mavelorn", true}}) {
+    for (const Case& c : {Case{"built", Program::builtProgram(), noData, false},
+                          Case{"installed", prefix + "/bin/mavelorn", {}, true}}) {
         SCOPED_TRACE(c.name);
         program = std::make_unique<Program>(desktop(), desktop().folder() + "/icon-" + c.name, c.executable);
         program->returningUser();
-        startFirst();
-        second = program->start();
+        first = program->start(c.env);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(waitFor([&] { return icons() == 1; }, 15)) << program->log() << desktop().logs();
+        second = program->start(c.env);
         ASSERT_TRUE(second && second->wait(15) == 0) << program->log();
         ASSERT_TRUE(waitFor([&] { return shown(settingsTitle) == 1; })) << program->log();
         const auto icon = x().cardinals(shownWindows(x(), programClass, settingsTitle)[0], "_NET_WM_ICON");
