@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QKeySequence>
 #include <utility>
 
 #include "app/status_icon.h"
@@ -31,11 +30,16 @@ const QString fallbackTitle = QStringLiteral("MV");
 
 std::string welcomeText() {
     const std::string app = Config::appName;
-    return "macOS only lets an app move other apps' windows after you allow it under Privacy & Security > "
-           "Accessibility. Click Continue, then switch " +
-           app + " on in the list." + "\n\n" +
-           "Try it: press Ctrl+Opt+1 to 5 to snap the front window into a zone, or hold Shift while dragging " +
-           "a window to see the zones. Click the menu bar icon, then Settings, to design your own layout.";
+    std::string text = app +
+                       " moves windows through the window manager: it needs an X11 session with a window manager "
+                       "that supports EWMH, as most do.";
+    const Permissions::Status wm = Permissions::status();
+    if (wm.onlyX11Windows) text += " " + Permissions::onlyX11WindowsText();
+    if (!wm.trusted) text += " " + Permissions::statusText(wm);
+    return text + "\n\n" +
+           "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
+           "a window to see the zones. Click the " + app +
+           " icon in the panel's tray, then Settings, to design your own layout.";
 }
 
 void call(const std::function<void()>& step) {
@@ -166,7 +170,7 @@ void AppDelegate::refreshStatusIcon() {
         statusItem_->setToolTip(fallbackTitle);
     }
     appearsDisabled_ = Runtime::paused;
-    statusItem_->setIcon(appearsDisabled_ ? StatusIcon::dimmed(shown) : shown);
+    statusItem_->setIcon(appearsDisabled_ ? StatusIcon::paused(shown) : shown);
 }
 
 void AppDelegate::menuNeedsUpdate(QMenu* menu) { rebuild(menu); }
@@ -190,7 +194,10 @@ void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) 
             fill(sub, item.submenu);
             action = sub->menuAction();
         } else {
-            action = menu->addAction(title);
+            // After a tab the menu shows the text in its shortcut column. The key stays a global
+            // shortcut only, so it does not also act while the menu is open.
+            action =
+                menu->addAction(item.shortcut.empty() ? title : title + '\t' + QString::fromStdString(item.shortcut));
         }
         action->setData(item.tag);
         action->setEnabled(item.enabled);
@@ -198,8 +205,6 @@ void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) 
             action->setCheckable(true);
             action->setChecked(true);
         }
-        if (!item.keyEquivalent.empty())
-            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(item.keyEquivalent)));
         if (item.handler != StatusMenu::Handler::none && item.submenu.empty()) {
             const StatusMenu::Handler handler = item.handler;
             connect(action, &QAction::triggered, this,
@@ -213,8 +218,6 @@ void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
     switch (handler) {
         case H::none:
             return;
-        case H::grantAccess:
-            return grantAccess();
         case H::runMenuAction:
             return runMenuAction(tag);
         case H::applyLayout:
@@ -259,11 +262,6 @@ void AppDelegate::togglePause() {
 }
 
 void AppDelegate::openSettings() { call(steps_.showSettings); }
-
-void AppDelegate::grantAccess() {
-    Permissions::prompt();
-    Permissions::openSettings();
-}
 
 void AppDelegate::checkUpdates() { call(steps_.checkForUpdates); }
 

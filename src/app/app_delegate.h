@@ -58,7 +58,6 @@ public:
     void applyLayout(int tag);
     void togglePause();
     void openSettings();
-    void grantAccess();
     void checkUpdates();
     void quit();
 

@@ -10,6 +10,8 @@
 namespace mavelorn {
 
 inline constexpr const char* settingsChangedNotification = "mavelornSettingsChanged";
+// Posted after an application's zone was remembered (saved silently, so without the one above).
+inline constexpr const char* appZonesChangedNotification = "mavelornAppZonesChanged";
 
 class Store {
 public:

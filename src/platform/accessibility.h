@@ -72,6 +72,13 @@ public:
     virtual bool isProcessTrusted() = 0;
     // Asks the platform to show its trust request; nothing when already trusted.
     virtual void promptForTrust() = 0;
+
+    // What the user is told about the program's hold on windows: the name the running window
+    // manager gives itself, absent when none runs or it gives none.
+    virtual std::optional<std::string> windowManagerName() { return std::nullopt; }
+    // True where the program can reach only some of the session's windows: X11 clients (run
+    // through XWayland) in a Wayland session that an X11 backend serves.
+    virtual bool placesOnlyX11Windows() { return false; }
 };
 
 }  // namespace mavelorn

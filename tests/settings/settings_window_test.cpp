@@ -1,6 +1,8 @@
 // The settings window: built once with its four tabs, reopened on the last tab, refreshed shown or not.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include "model/presets.h"
@@ -22,21 +24,26 @@ protected:
 
 TEST_F(SettingsWindowTest, TheTabsExistBeforeAnyWindow) {
     EXPECT_EQ(controller().window(), nullptr);
-    EXPECT_EQ(controller().layouts().view()->size(), QSize(780, 480));
+    EXPECT_NE(controller().layouts().popup(), nullptr);
     EXPECT_EQ(controller().shortcuts().recorders().size(), 19u);
 }
 
-TEST_F(SettingsWindowTest, TheFirstShowBuildsAFixedWindowOnLayouts) {
+TEST_F(SettingsWindowTest, TheFirstShowBuildsAResizableWindowOnLayoutsAtItsDrawnSize) {
     controller().show();
     QWidget* w = controller().window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Mavelorn Settings");
-    EXPECT_EQ(w->size(), QSize(820, 540));
-    EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "not resizable";
-    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The size it was drawn for, which the standard font fits, within the screen (800 by 600 here).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize opened = QSize(820, 540).boundedTo(area.size());
+    EXPECT_EQ(w->size(), opened);
+    EXPECT_LE(w->minimumSize().width(), opened.width());
+    EXPECT_LE(w->minimumSize().height(), opened.height());
+    EXPECT_GT(w->maximumSize().width(), 820) << "resizable larger";
+    EXPECT_GT(w->maximumSize().height(), 540);
     QTabWidget* tabs = controller().tabs();
-    EXPECT_EQ(tabs->geometry(), QRect(10, 10, 800, 520));
+    EXPECT_EQ(tabs->geometry(), QRect(QPoint(10, 10), opened - QSize(20, 20)));
     ASSERT_EQ(tabs->count(), 4);
     const char* names[] = {"Layouts", "Shortcuts", "General", "About"};
     for (int i = 0; i < 4; ++i) {

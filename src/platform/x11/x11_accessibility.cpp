@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/x11/window_facts.h"
 
@@ -32,12 +34,12 @@ std::optional<int> coordinate(double v, int lo, int hi) {
 
 }  // namespace
 
-bool windowManagerRunning(Connection& conn, double timeout) {
+std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout) {
     PropertyBatch b(conn, timeout);
     const auto i = b.add(conn.root(), conn.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
     b.run();
     const auto check = b.get(i).first();
-    if (!check || *check == XCB_WINDOW_NONE) return false;
+    if (!check || *check == XCB_WINDOW_NONE) return std::nullopt;
     if (!conn.isWatched(*check)) {
         // Its changes and its end are heard of from now on, so its answer may be kept.
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -47,7 +49,14 @@ bool windowManagerRunning(Connection& conn, double timeout) {
     const auto j = c.add(*check, conn.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
     c.run();
     // A stale property left by a window manager that died names a window that is gone.
-    return c.get(j).first() == check;
+    if (c.get(j).first() != check) return std::nullopt;
+    return static_cast<xcb_window_t>(*check);
+}
+
+bool windowManagerRunning(Connection& conn, double timeout) { return windowManagerCheck(conn, timeout).has_value(); }
+
+bool inWaylandSession(const char* sessionType, const char* waylandDisplay) {
+    return (sessionType && std::string_view(sessionType) == "wayland") || (waylandDisplay && *waylandDisplay);
 }
 
 X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11Screens& screens)
@@ -368,5 +377,23 @@ AXError X11Accessibility::addNotification(ObserverId observer, Element element, 
 void X11Accessibility::removeObserver(ObserverId observer) { observers_.erase(observer); }
 
 bool X11Accessibility::isProcessTrusted() { return windowManagerRunning(conn_, conn_.defaultTimeout); }
+
+std::optional<std::string> X11Accessibility::windowManagerName() {
+    const auto check = windowManagerCheck(conn_, conn_.defaultTimeout);
+    if (!check) return std::nullopt;
+    PropertyBatch b(conn_, conn_.defaultTimeout);
+    const auto i = b.add(*check, conn_.atom(Atom::_NET_WM_NAME), 256);
+    b.run();
+    const Property& name = b.get(i);
+    if (!name.present || name.format != 8) return std::nullopt;
+    std::string text = name.bytes;
+    if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+bool X11Accessibility::placesOnlyX11Windows() {
+    return inWaylandSession(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"));
+}
 
 }  // namespace mavelorn::x11

@@ -13,8 +13,12 @@
 
 namespace mavelorn::x11 {
 
-// True while an EWMH window manager runs: the root names a check window that names itself.
+// The check window of the EWMH window manager that runs: the root names a window that names
+// itself. Absent while none runs.
+std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout);
 bool windowManagerRunning(Connection& conn, double timeout);
+// A Wayland session, as its variables tell: there, an X11 program reaches only X11 windows.
+bool inWaylandSession(const char* sessionType, const char* waylandDisplay);
 
 class X11Accessibility : public Accessibility {
 public:
@@ -37,6 +41,9 @@ public:
 
     bool isProcessTrusted() override;
     void promptForTrust() override {}
+    // _NET_WM_NAME of the window manager's check window.
+    std::optional<std::string> windowManagerName() override;
+    bool placesOnlyX11Windows() override;
 
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;
