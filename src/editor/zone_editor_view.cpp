@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "kit/controls_kit.h"
 #include "model/store.h"
 
 namespace mavelorn {
@@ -69,8 +70,7 @@ void ZoneEditorView::paintEvent(QPaintEvent*) {
     p.strokePath(guidePath, guidePen);
 
     const auto& zones = Store::shared().settings.zones;
-    QFont numberFont = font();
-    numberFont.setPixelSize(22);
+    QFont numberFont = sizedFont(this, 22);
     numberFont.setWeight(QFont::DemiBold);
     for (int i = 0; i < static_cast<int>(zones.size()); ++i) {
         const Zone& z = zones[i];

@@ -20,7 +20,7 @@ QSize FlippedView::sizeHint() const {
     return laidOut.expandedTo(designSize);
 }
 
-void setFontSize(QWidget* w, int size, bool bold) {
+QFont sizedFont(const QWidget* w, int size, bool bold) {
     QFont f = QApplication::font(w);
     const double ratio = double(size) / standardSize;
     if (f.pointSizeF() > 0)
@@ -28,8 +28,10 @@ void setFontSize(QWidget* w, int size, bool bold) {
     else
         f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * ratio))));
     f.setBold(bold);
-    w->setFont(f);
+    return f;
 }
+
+void setFontSize(QWidget* w, int size, bool bold) { w->setFont(sizedFont(w, size, bold)); }
 
 void setTone(QWidget* w, TextTone tone) {
     // The foreground role is looked up at every paint, so a theme change recolours the text.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
@@ -43,7 +44,8 @@ std::string fmtNum(double v);
 // A modal alert with the title, the text and one "OK" button, after bringing the program to the front.
 void showMessage(const std::string& title, const std::string& text);
 
-// The desktop's font at that size (see standardSize) and weight.
+// The desktop's font at that size (see standardSize) and weight, as a widget uses it.
+QFont sizedFont(const QWidget* w, int size, bool bold = false);
 void setFontSize(QWidget* w, int size, bool bold = false);
 // Gives a widget the label colour or the secondary colour of the palette.
 void setTone(QWidget* w, TextTone tone);

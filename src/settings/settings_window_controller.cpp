@@ -85,28 +85,59 @@ void SettingsWindow::fitContents() {
     // Outside the usable area the window manager's frame needs its room too.
     const QSize frame = frameGeometry().size() - size();
     const QSize room = area.size() - frame;
-    bool squeeze = false;
     for (TabPage* p : pages) p->setSqueezed(false);
     layout()->activate();
     QSize least = neededSize(width());
     if (least.width() > room.width() || least.height() > room.height()) {
         // More than the screen can show: the pages scroll rather than leave text cut off.
-        squeeze = true;
         for (TabPage* p : pages) p->setSqueezed(true);
         layout()->activate();
         least = neededSize(width());
     }
+    const QSize before = size();
     setMinimumSize(least.boundedTo(room));
-    // A window that grew past the screen's edge comes back inside it.
-    if (isVisible() && !squeeze && !area.contains(frameGeometry())) {
-        QRect g = frameGeometry();
-        g.moveRight(std::min(g.right(), area.right()));
-        g.moveBottom(std::min(g.bottom(), area.bottom()));
-        g.moveLeft(std::max(g.left(), area.left()));
-        g.moveTop(std::max(g.top(), area.top()));
-        move(g.topLeft());
-    }
+    // A window that grew to fit its text stays on screen.
+    if (size() != before) keepInside();
     fitting_ = false;
+}
+
+void SettingsWindow::keepInside() {
+    if (!isVisible() || isMaximized() || isFullScreen()) return;
+    const QRect area = usableArea();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = area.size() - frame;
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+    QRect g = frameGeometry();
+    if (area.contains(g)) return;
+    g.moveRight(std::min(g.right(), area.right()));
+    g.moveBottom(std::min(g.bottom(), area.bottom()));
+    g.moveLeft(std::max(g.left(), area.left()));
+    g.moveTop(std::max(g.top(), area.top()));
+    move(g.topLeft());
+}
+
+void SettingsWindow::open() {
+    fitContents();
+    resize(openingSize());
+    const QRect area = usableArea();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+    placing_ = true;
+}
+
+void SettingsWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (!placing_) return;
+    // The frame is known once the window manager has put it around the window: then the window
+    // is fitted inside the area once, and moves after that are the user's own.
+    if (frameGeometry().size() == size()) return;
+    placing_ = false;
+    fitContents();
+    keepInside();
+}
+
+void SettingsWindow::mousePressEvent(QMouseEvent* e) {
+    placing_ = false;  // the user is at work: the window stays where it is
+    QWidget::mousePressEvent(e);
 }
 
 QSize SettingsWindow::openingSize() const {
@@ -195,14 +226,7 @@ void SettingsWindowController::show(std::optional<Tab> tab) {
     if (fresh) buildWindow();
     refreshAll();
     if (tab) tabs_->setCurrentIndex(static_cast<int>(*tab));
-    if (fresh) {
-        window_->fitContents();
-        window_->resize(window_->openingSize());
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window_->move(area.center() - QPoint(window_->width() / 2, window_->height() / 2));
-        }
-    }
+    if (fresh) window_->open();
     if (Dialogs* d = services().dialogs) d->activateApp();
     window_->showNormal();
     window_->raise();

@@ -46,17 +46,25 @@ public:
     void fitContents();
     // The size to open at: the tabs' wish, at least the size the tabs were drawn for, on screen.
     QSize openingSize() const;
+    // Opens the window at that size, centred on the usable area; once the window manager has put
+    // its frame around it, the frame too is brought inside the area.
+    void open();
     std::vector<TabPage*> pages;
 
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QRect usableArea() const;
+    // Shrinks and moves the window so that it and its frame lie inside the usable area.
+    void keepInside();
     QSize neededSize(int width) const;
     bool fitting_ = false;
+    bool placing_ = false;  // opened, and the window manager's frame not seen yet
 };
 
 class SettingsWindowController : public QObject {
