@@ -1,9 +1,14 @@
 // The settings window: built once with its four tabs, reopened on the last tab, refreshed shown or not.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "model/presets.h"
 #include "model/store.h"
@@ -111,6 +116,74 @@ TEST_F(SettingsWindowTest, ClearingAZoneHotKeyInTheLayoutsTabShowsInTheShortcuts
     layouts.clearHotkey();
     EXPECT_EQ(controller().shortcuts().recorders()[ActionID::zone3]->text(), "None");
     EXPECT_EQ(layouts.recorder()->text(), "None");
+}
+
+// The window by keyboard alone: Tab reaches every control, Return presses the focused button,
+// Escape closes the window.
+class SettingsKeyboard : public SettingsWindowTest {
+protected:
+    QWidget* open(Tab tab) {
+        controller().show(tab);
+        QWidget* w = controller().window();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000));
+        return w;
+    }
+    // The widgets Tab visits from the tab bar on, once round.
+    std::vector<QWidget*> tabRound(QWidget* w) {
+        controller().tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> seen;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (!f || f == controller().tabs()->tabBar() || !w->isAncestorOf(f)) break;
+            seen.push_back(f);
+        }
+        return seen;
+    }
+    static bool visits(const std::vector<QWidget*>& round, QWidget* target) {
+        return std::find(round.begin(), round.end(), target) != round.end();
+    }
+};
+
+TEST_F(SettingsKeyboard, TabReachesTheIgnoredAppsListAndTheZoneCanvas) {
+    QWidget* w = open(Tab::general);
+    const auto general = tabRound(w);
+    EXPECT_TRUE(visits(general, controller().general().table()));
+    EXPECT_TRUE(visits(general, controller().general().gapSlider()));
+    EXPECT_TRUE(visits(general, controller().general().forgetButton()) ||
+                !controller().general().forgetButton()->isEnabled());
+    controller().tabs()->setCurrentIndex(static_cast<int>(Tab::layouts));
+    const auto layouts = tabRound(w);
+    EXPECT_TRUE(visits(layouts, controller().layouts().editor()));
+    EXPECT_TRUE(visits(layouts, controller().layouts().fields()[3]));
+    EXPECT_TRUE(visits(layouts, controller().layouts().recorder()));
+}
+
+TEST_F(SettingsKeyboard, ReturnPressesTheFocusedButtonAndEscapeCloses) {
+    QWidget* w = open(Tab::general);
+    QPushButton* add = nullptr;
+    for (auto* b : controller().general().view()->findChildren<QPushButton*>())
+        if (b->text() == "Add app...") add = b;
+    ASSERT_NE(add, nullptr);
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(desktop->dialogs.chooserTitles, std::vector<std::string>{"Ignore"});
+
+    controller().tabs()->setCurrentIndex(static_cast<int>(Tab::layouts));
+    QLineEdit* x = controller().layouts().fields()[0];
+    x->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(x, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(SettingsKeyboard, ReturnOnAFocusedRecorderStartsRecording) {
+    open(Tab::shortcuts);
+    RecorderButton* rec = controller().shortcuts().recorders()[ActionID::center];
+    rec->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rec, Qt::Key_Return);
+    EXPECT_TRUE(rec->recording());
+    EXPECT_EQ(rec->text(), "Press keys...");
 }
 
 }  // namespace
