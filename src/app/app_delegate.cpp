@@ -141,6 +141,8 @@ void AppDelegate::showWelcome() {
         alert.title = std::string("Welcome to ") + Config::appName;
         alert.text = welcomeText();
         alert.buttons = {"Continue", "Open Settings"};
+        // The tray icon, which the text points to, opens its menu while the welcome is up.
+        alert.modal = false;
         answer = dialogs->runAlert(alert);
     }
     // Saved before anything else can happen, so the welcome comes once per settings record.

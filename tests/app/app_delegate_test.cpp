@@ -184,6 +184,7 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     EXPECT_EQ(a.text, welcomeNeeds + welcomeTry);
     EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open Settings"}));
     EXPECT_FALSE(a.hasTextField);
+    EXPECT_FALSE(a.modal) << "the tray menu opens while the welcome is up";
     EXPECT_EQ(activationsAtAlert, 1);
     ASSERT_TRUE(stored());
     EXPECT_TRUE(stored()->hasOnboarded);

@@ -11,10 +11,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
+#include <utility>
 
 #include "support/qt_modal.h"
 
@@ -173,6 +176,42 @@ TEST(QtDialogs, FieldTextComesBackAlsoOnCancel) {
     const AlertAnswer answer = dialogs.runAlert(alert("Name", "", {"Save", "Cancel"}, true));
     EXPECT_EQ(answer.button, 1);
     EXPECT_EQ(answer.fieldText, "X");
+}
+
+TEST(QtDialogs, AnAlertThatIsNotModalLeavesTheOtherWindowsUsableWhileItWaits) {
+    QtDialogs dialogs(noApplications);
+    QWidget other;
+    other.show();
+    AlertSpec spec = alert("Welcome to Mavelorn", "Try it.", {"Continue", "Open Settings"});
+    spec.modal = false;
+    bool otherBlocked = true;
+    bool sawBox = false;
+    // Acts when the box's window is shown: no modal dialog appears for whenModal to find.
+    struct OnShow : QObject {
+        std::function<void(QMessageBox*)> act;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show && act) {
+                QTimer::singleShot(0, box, [box, act = std::exchange(act, nullptr)] { act(box); });
+            }
+            return false;
+        }
+    } onShow;
+    onShow.act = [&](QMessageBox* box) {
+        sawBox = true;
+        otherBlocked = QApplication::activeModalWidget() != nullptr || !other.isEnabled();
+        buttonsOf(box).back()->click();
+    };
+    qApp->installEventFilter(&onShow);
+    // A bound, so that a box that never shows fails the test instead of hanging it.
+    QTimer::singleShot(5000, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w)) box->reject();
+    });
+    const AlertAnswer answer = dialogs.runAlert(spec);
+    qApp->removeEventFilter(&onShow);
+    EXPECT_TRUE(sawBox);
+    EXPECT_FALSE(otherBlocked);
+    EXPECT_EQ(answer.button, 1);
 }
 
 class ChooserTest : public ::testing::Test {

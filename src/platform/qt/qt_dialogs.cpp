@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -79,6 +80,17 @@ int runModal(QDialog& dialog, QWidget* focus) {
     return dialog.exec();
 }
 
+// Waits for the dialog's answer while every other window, the tray icon's menu included, still
+// takes input; the program quitting meanwhile ends the wait too.
+void runAlongside(QDialog& dialog) {
+    dialog.setWindowModality(Qt::NonModal);
+    QEventLoop wait;
+    QObject::connect(&dialog, &QDialog::finished, &wait, &QEventLoop::quit);
+    dialog.show();
+    QTimer::singleShot(0, &dialog, [&dialog] { bringToFront(&dialog); });
+    wait.exec();
+}
+
 }  // namespace
 
 QtDialogs::QtDialogs(std::vector<std::string> applicationFolders) : folders_(std::move(applicationFolders)) {}
@@ -138,7 +150,10 @@ AlertAnswer QtDialogs::runAlert(const AlertSpec& spec) {
         }
         field->selectAll();
     }
-    runModal(box, field);
+    if (spec.modal)
+        runModal(box, field);
+    else
+        runAlongside(box);
 
     AlertAnswer answer;
     const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
