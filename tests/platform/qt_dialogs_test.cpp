@@ -203,10 +203,13 @@ TEST(QtDialogs, AnAlertThatIsNotModalLeavesTheOtherWindowsUsableWhileItWaits) {
     };
     qApp->installEventFilter(&onShow);
     // A bound, so that a box that never shows fails the test instead of hanging it.
-    QTimer::singleShot(5000, [] {
+    QTimer bound;  // ends with the test, so it never reaches a later test's boxes
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w)) box->reject();
     });
+    bound.start(5000);
     const AlertAnswer answer = dialogs.runAlert(spec);
     qApp->removeEventFilter(&onShow);
     EXPECT_TRUE(sawBox);
