@@ -198,6 +198,18 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
 }
 
+TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
+    desktop->accessibility.onlyX11Windows = true;  // a Wayland session
+    desktop->accessibility.trusted = false;        // and no window manager yet
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].text,
+              welcomeNeeds +
+                  " In this Wayland session Mavelorn can place only X11 (XWayland) windows. No window manager is "
+                  "running. Mavelorn will start moving windows as soon as an EWMH window manager runs." +
+                  welcomeTry);
+}
+
 // First run or returning user, trusted or not, and the welcome's answer.
 struct LaunchCase {
     std::string name;
