@@ -27,7 +27,7 @@ struct TriggerItem {
     const char* value;
 };
 constexpr TriggerItem triggerItems[] = {
-    {"Shift", "shift"}, {"Control", "control"}, {"Command", "command"}, {"Nothing (always)", "always"}};
+    {"Shift", "shift"}, {"Ctrl", "control"}, {"Alt", "option"}, {"Super", "command"}, {"Nothing (always)", "always"}};
 
 // The value truncated toward zero and " px". A value beyond what a whole number can hold (only a
 // hand-edited record has one) is shown in exponent form rather than as hundreds of digits.
@@ -114,8 +114,8 @@ void GeneralTab::build() {
     auto* spacing = new QGridLayout;
     spacing->setHorizontalSpacing(12);
     spacing->setVerticalSpacing(rowSpacing(view_));
-    gapSlider_ = new ValueSlider(0, 40);
-    marginSlider_ = new ValueSlider(0, 60);
+    gapSlider_ = new ValueSlider(0, maximumGap);
+    marginSlider_ = new ValueSlider(0, maximumMargin);
     gapLabel_ = makeLabel("0 px", false, 13, true);
     marginLabel_ = makeLabel("0 px", false, 13, true);
     const std::pair<const char*, std::pair<ValueSlider*, QLabel*>> sliders[] = {

@@ -70,6 +70,17 @@ QAction* item(const QMenu* menu, const std::string& title) {
     return nullptr;
 }
 
+// The program's own lines of standard error, without the toolkit's warnings on the test platform.
+std::string ownLines(const std::string& err) {
+    std::string out;
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = std::min(err.find('\n', at), err.size());
+        if (err.compare(at, 10, "mavelorn: ") == 0) out += err.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
 int highestAlpha(const QIcon& icon) {
     const QImage image = icon.pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
     int alpha = 0;
@@ -126,6 +137,10 @@ protected:
     void returningUser() { settings().hasOnboarded = true; }
     AppDelegate& launch() {
         delegate = std::make_unique<AppDelegate>(steps);
+        delegate->trayMessage = [this](const QString& title, const QString& text) {
+            log.push_back("tray " + title.toStdString());
+            trayTexts.push_back(text.toStdString());
+        };
         delegate->applicationDidFinishLaunching();
         return *delegate;
     }
@@ -147,6 +162,7 @@ protected:
 
     LaunchSteps steps;
     std::vector<std::string> log;
+    std::vector<std::string> trayTexts;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -302,11 +318,11 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     QMenu* menu = open();
     EXPECT_EQ(lines(menu).size(), 15u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
-    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Opt+3")->data().toInt(), 2);
-    EXPECT_EQ(item(menu, "Center | Ctrl+Opt+C")->data().toInt(), 14);
+    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
     // The global shortcuts stand in the shortcut column as text only; the window commands none.
-    for (const char* title : {"Snap to Zone 3 | Ctrl+Opt+3", "Settings...", "Quit Mavelorn"})
+    for (const char* title : {"Snap to Zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
         EXPECT_TRUE(item(menu, title)->shortcut().isEmpty()) << title;
     EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 9u);
 
@@ -318,8 +334,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
               (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
                                         "Mavelorn is waiting for a window manager [off]", "---",
-                                        "Snap to Zone 1 | Ctrl+Opt+1 [off]"}));
-    EXPECT_EQ(item(menu, "Snap to Zone 2 | Ctrl+Opt+2"), nullptr);
+                                        "Snap to Zone 1 | Ctrl+Alt+1 [off]"}));
+    EXPECT_EQ(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
     EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
 }
 
@@ -377,6 +393,43 @@ TEST_F(AppDelegateTest, ChoosingALayoutMakesItCurrentAnnouncesItAndRefreshesTheS
     EXPECT_FALSE(item(menu, "Thirds")->isChecked());
 }
 
+TEST_F(AppDelegateTest, ARecordThatCannotBeReadIsToldOnceWhenTheIconIsThere) {
+    desktop->defaults.cannotRead["mavelorn.settings.v1"] = "/cfg/mavelorn.settings.v1.json: Permission denied";
+    ::testing::internal::CaptureStderr();
+    launch();
+    open();
+    choose("Halves");  // nothing is saved, and nothing more is said
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, (std::vector<std::string>{"anotherCopyRuns", "registerHotKeys", "startDragTracker", "startAppPlacer",
+                                             "checkIfDue", "tray Settings cannot be saved", "alert " + welcomeTitle,
+                                             "registerHotKeys", "refreshSettings"}));
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Mavelorn cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
+              "started again; the file is left as it is.\n/cfg/mavelorn.settings.v1.json: Permission denied");
+    EXPECT_EQ(ownLines(err),
+              "mavelorn: cannot read the settings, so nothing is saved and the file is left as it is: "
+              "/cfg/mavelorn.settings.v1.json: Permission denied\n");
+    EXPECT_FALSE(stored());
+}
+
+TEST_F(AppDelegateTest, TheFirstFailedSaveIsToldOnce) {
+    returningUser();
+    launch();
+    desktop->defaults.failWrites = true;
+    open();
+    ::testing::internal::CaptureStderr();
+    choose("Halves");
+    choose("Thirds");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tray Settings cannot be saved"), 1);
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Mavelorn could not save its settings; it tries again with every change.\n"
+              "simulated disk: No space left on device");
+    EXPECT_EQ(ownLines(err), "mavelorn: cannot save the settings: simulated disk: No space left on device\n");
+}
+
 TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
     returningUser();
     Config::addresses().updateHost = "downloads.example.org";  // the fixture puts the build's back
@@ -419,7 +472,7 @@ TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLat
     auto& second = openWindow(terminal, start);
     launch();
     open();
-    choose("Snap to Zone 1 | Ctrl+Opt+1");
+    choose("Snap to Zone 1 | Ctrl+Alt+1");
     EXPECT_EQ(first.frame, start);  // the handler returns at once
     desktop->advance(0.14);
     focus(second);  // the menu has closed and the focus went back

@@ -49,12 +49,12 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
     EXPECT_EQ(lines(items), (std::vector<std::string>{
                                 "Mavelorn " + Config::version() + " [off]",
                                 "---",
-                                "Snap to Zone 1 | Ctrl+Opt+1",
-                                "Snap to Zone 2 | Ctrl+Opt+2",
-                                "Snap to Zone 3 | Ctrl+Opt+3",
-                                "Snap to Zone 4 | Ctrl+Opt+4",
-                                "Snap to Zone 5 | Ctrl+Opt+5",
-                                "Arrange windows into zones | Ctrl+Opt+A",
+                                "Snap to Zone 1 | Ctrl+Alt+1",
+                                "Snap to Zone 2 | Ctrl+Alt+2",
+                                "Snap to Zone 3 | Ctrl+Alt+3",
+                                "Snap to Zone 4 | Ctrl+Alt+4",
+                                "Snap to Zone 5 | Ctrl+Alt+5",
+                                "Arrange windows into zones | Ctrl+Alt+A",
                                 "Move window >",
                                 "Layouts >",
                                 "---",
@@ -118,23 +118,23 @@ std::vector<TopRowsCase> topRowsCases() {
              for (Zone& z : s.zones) z.enabled = false;
          },
          // Arrange shows its shortcut like every other action.
-         {"---", "Arrange windows into zones | Ctrl+Opt+A", "Move window >"}},
+         {"---", "Arrange windows into zones | Ctrl+Alt+A", "Move window >"}},
         {"OnlySomeZonesEnabled",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              s.zones[7] = Presets::z(50, 0, 50, 100);
          },
-         {"---", "Snap to Zone 1 | Ctrl+Opt+1", "Snap to Zone 8 | Ctrl+Opt+8",
-          "Arrange windows into zones | Ctrl+Opt+A"}},
+         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 8 | Ctrl+Alt+8",
+          "Arrange windows into zones | Ctrl+Alt+A"}},
         {"ZoneWithoutShortcutShowsItsBareTitle",
          [](sim::SimDesktop&, AppSettings&) { Store::shared().setBinding(std::nullopt, ActionID::zone2); },
-         {"---", "Snap to Zone 1 | Ctrl+Opt+1", "Snap to Zone 2", "Snap to Zone 3 | Ctrl+Opt+3"}},
+         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 2", "Snap to Zone 3 | Ctrl+Alt+3"}},
         {"PausedGreysTheWindowActionsButNotTheRest",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              Runtime::paused = true;
          },
-         {"---", "Snap to Zone 1 | Ctrl+Opt+1 [off]", "Arrange windows into zones | Ctrl+Opt+A [off]",
+         {"---", "Snap to Zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
           "Move window [off] >", "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
         {"WithoutAWindowManagerOneGreyRowSaysItWaits",
          [](sim::SimDesktop& d, AppSettings& s) {
@@ -142,7 +142,7 @@ std::vector<TopRowsCase> topRowsCases() {
              for (Zone& z : s.zones) z.enabled = false;
          },
          {"---", "Mavelorn is waiting for a window manager [off]", "---",
-          "Arrange windows into zones | Ctrl+Opt+A [off]"}},
+          "Arrange windows into zones | Ctrl+Alt+A [off]"}},
     };
 }
 

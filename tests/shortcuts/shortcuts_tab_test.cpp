@@ -65,7 +65,7 @@ TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
         EXPECT_LT(std::abs(title.center().y() - rec.center().y()), 3) << a.title();
         lastTop = rec.bottom();
     }
-    EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Opt+Cmd+Right");
+    EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Alt+Super+Right");
     EXPECT_GT(tab->scrollView()->verticalScrollBar()->maximum(), 0) << "more rows than the tab shows";
 }
 
@@ -73,7 +73,7 @@ TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {
     clearButton(ActionID::maximize)->click();
     EXPECT_EQ(store().binding(ActionID::maximize), std::nullopt);
     EXPECT_EQ(recorderTitle(ActionID::maximize), "None");
-    EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Opt+C");
+    EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Alt+C");
     EXPECT_EQ(settings().bindings.size(), 18u);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(refreshes, 1);
@@ -87,7 +87,7 @@ TEST_F(ShortcutsTabTest, ResetBringsBackEveryFactoryShortcut) {
     button("Reset all shortcuts to defaults")->click();
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
     for (ActionID a : ActionID::allCases()) EXPECT_EQ(recorderTitle(a), KeyNames::describe(a.defaultBinding()));
-    EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Opt+Return");
+    EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Alt+Return");
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(refreshes, 3);
 }
