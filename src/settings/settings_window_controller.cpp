@@ -79,18 +79,24 @@ QSize SettingsWindow::neededSize(int width) const {
 }
 
 void SettingsWindow::fitContents() {
-    if (fitting_ || !layout()) return;
+    if (fitting_ || !layout() || pages.empty()) return;
     fitting_ = true;
     const QRect area = usableArea();
     // Outside the usable area the window manager's frame needs its room too.
     const QSize frame = frameGeometry().size() - size();
     const QSize room = area.size() - frame;
-    for (TabPage* p : pages) p->setSqueezed(false);
-    layout()->activate();
+    // Pages that scroll stay so until the usable area grows: switching them back and forth would
+    // ask for a new layout each time, and so never rest.
+    const bool squeezed = !pages.empty() && pages.front()->squeezed();
+    if (squeezed && (area.width() > squeezedIn_.width() || area.height() > squeezedIn_.height())) {
+        for (TabPage* p : pages) p->setSqueezed(false);
+        layout()->activate();
+    }
     QSize least = neededSize(width());
-    if (least.width() > room.width() || least.height() > room.height()) {
+    if (!pages.front()->squeezed() && (least.width() > room.width() || least.height() > room.height())) {
         // More than the screen can show: the pages scroll rather than leave text cut off.
         for (TabPage* p : pages) p->setSqueezed(true);
+        squeezedIn_ = area.size();
         layout()->activate();
         least = neededSize(width());
     }

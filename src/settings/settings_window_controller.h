@@ -65,6 +65,7 @@ private:
     QSize neededSize(int width) const;
     bool fitting_ = false;
     bool placing_ = false;  // opened, and the window manager's frame not seen yet
+    QSize squeezedIn_;      // the usable area that made the pages scroll
 };
 
 class SettingsWindowController : public QObject {
