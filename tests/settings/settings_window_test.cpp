@@ -118,6 +118,36 @@ TEST_F(SettingsWindowTest, ClearingAZoneHotKeyInTheLayoutsTabShowsInTheShortcuts
     EXPECT_EQ(layouts.recorder()->text(), "None");
 }
 
+TEST_F(SettingsWindowTest, OnAScreenTooSmallForItsTextThePagesScrollAndTheWindowComesToRest) {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 2);
+    QApplication::setFont(large);
+    controller().show();
+    SettingsWindow* w = controller().window();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();  // 800 by 600 here
+    QApplication::processEvents();
+    EXPECT_LE(w->width(), area.width());
+    EXPECT_LE(w->height(), area.height());
+    for (TabPage* page : w->pages) EXPECT_TRUE(page->squeezed()) << page->objectName().toStdString();
+    // Once laid out, it asks for no further layout: fitting does not undo itself.
+    struct Requests : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    w->installEventFilter(&requests);
+    QApplication::processEvents();  // what the first layout still posted
+    requests.n = 0;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    w->removeEventFilter(&requests);
+    SettingsWindowController::resetShared();
+    QApplication::setFont(before);
+    EXPECT_EQ(requests.n, 0);
+}
+
 // The window by keyboard alone: Tab reaches every control, Return presses the focused button,
 // Escape closes the window.
 class SettingsKeyboard : public SettingsWindowTest {
