@@ -178,7 +178,8 @@ void AppDelegate::showWelcome() {
     Store::shared().settings.hasOnboarded = true;
     Store::shared().save();
     Permissions::prompt();
-    if (answer.button == 1) call(steps_.showSettings);
+    // Quit chosen from the tray while the welcome waited ends the wait too: no window then.
+    if (answer.button == 1 && !quitRequested_) call(steps_.showSettings);
 }
 
 void AppDelegate::refreshStatusIcon() {
@@ -296,6 +297,9 @@ void AppDelegate::openSettings() { call(steps_.showSettings); }
 
 void AppDelegate::checkUpdates() { call(steps_.checkForUpdates); }
 
-void AppDelegate::quit() { call(steps_.terminate); }
+void AppDelegate::quit() {
+    quitRequested_ = true;
+    call(steps_.terminate);
+}
 
 }  // namespace mavelorn

@@ -90,6 +90,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     QString title_;
     bool appearsDisabled_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace mavelorn

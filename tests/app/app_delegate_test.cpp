@@ -226,6 +226,16 @@ TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
                   welcomeTry);
 }
 
+TEST_F(AppDelegateTest, QuitFromTheTrayWhileTheWelcomeWaitsOpensNoSettings) {
+    // The user chooses Quit in the tray menu while the welcome is up; the wait ends without an answer.
+    desktop->dialogs.onAlert = [this](const AlertSpec&) { delegate->quit(); };
+    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});
+    launch();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "terminate"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showSettings"), 0);
+    EXPECT_TRUE(settings().hasOnboarded);
+}
+
 // First run or returning user, trusted or not, and the welcome's answer.
 struct LaunchCase {
     std::string name;
