@@ -73,8 +73,14 @@ public:
     // Asks the platform to show its trust request; nothing when already trusted.
     virtual void promptForTrust() = 0;
 
-    // What the user is told about the program's hold on windows: the name the running window
-    // manager gives itself, absent when none runs or it gives none.
+    // The window a platform window id names, as a user or a script gives it (the window itself,
+    // or the frame the window manager put around it); absent when it names none.
+    virtual std::optional<Element> windowWithID(std::uint64_t id) {
+        (void)id;
+        return std::nullopt;
+    }
+    // The window manager whose presence is the trust, by the name it gives itself; absent while
+    // none runs or it gives none.
     virtual std::optional<std::string> windowManagerName() { return std::nullopt; }
     // True where the program can reach only some of the session's windows: X11 clients (run
     // through XWayland) in a Wayland session that an X11 backend serves.

@@ -50,7 +50,7 @@ std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout)
     c.run();
     // A stale property left by a window manager that died names a window that is gone.
     if (c.get(j).first() != check) return std::nullopt;
-    return static_cast<xcb_window_t>(*check);
+    return *check;
 }
 
 bool windowManagerRunning(Connection& conn, double timeout) { return windowManagerCheck(conn, timeout).has_value(); }
@@ -379,17 +379,49 @@ void X11Accessibility::removeObserver(ObserverId observer) { observers_.erase(ob
 bool X11Accessibility::isProcessTrusted() { return windowManagerRunning(conn_, conn_.defaultTimeout); }
 
 std::optional<std::string> X11Accessibility::windowManagerName() {
-    const auto check = windowManagerCheck(conn_, conn_.defaultTimeout);
+    const Deadline t(conn_.defaultTimeout);
+    const auto check = windowManagerCheck(conn_, t.left());
     if (!check) return std::nullopt;
-    PropertyBatch b(conn_, conn_.defaultTimeout);
-    const auto i = b.add(*check, conn_.atom(Atom::_NET_WM_NAME), 256);
+    PropertyBatch b(conn_, t);
+    const auto i = b.add(*check, conn_.atom(Atom::_NET_WM_NAME));
     b.run();
     const Property& name = b.get(i);
-    if (!name.present || name.format != 8) return std::nullopt;
-    std::string text = name.bytes;
-    if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-    if (text.empty()) return std::nullopt;
-    return text;
+    if (!name.present || name.format != 8 || name.bytes.empty()) return std::nullopt;
+    return name.bytes;
+}
+
+std::optional<Element> X11Accessibility::windowWithID(std::uint64_t id) {
+    if (id == XCB_WINDOW_NONE || id > 0xffffffffu) return std::nullopt;
+    const auto named = static_cast<xcb_window_t>(id);
+    // The root holds every window and is none of them.
+    if (named == conn_.root()) return std::nullopt;
+    const Deadline t(conn_.defaultTimeout);
+    const auto clients = tracker_.clientList(t.left());
+    if (std::find(clients.begin(), clients.end(), named) != clients.end()) return tracker_.elementFor(named);
+
+    // Otherwise it may be a frame: the window manager reparents each client into one, a level or
+    // a few below the root. Every client's ancestors are walked up together, a level per round trip.
+    constexpr int deepestFrame = 8;
+    struct Walk {
+        xcb_window_t client, at;
+    };
+    std::vector<Walk> walks;
+    for (xcb_window_t c : clients) walks.push_back({c, c});
+    for (int level = 0; level < deepestFrame && !walks.empty(); ++level) {
+        std::vector<unsigned int> asked;
+        for (const Walk& w : walks) asked.push_back(xcb_query_tree(conn_.raw(), w.at).sequence);
+        std::vector<Walk> higher;
+        for (std::size_t i = 0; i < walks.size(); ++i) {
+            const auto tree = conn_.reply<xcb_query_tree_reply_t>(asked[i], t);
+            // A window gone meanwhile is no answer, not a fault.
+            if (!tree) continue;
+            if (tree->parent == named) return tracker_.elementFor(walks[i].client);
+            if (tree->parent != XCB_WINDOW_NONE && tree->parent != tree->root)
+                higher.push_back({walks[i].client, tree->parent});
+        }
+        walks = std::move(higher);
+    }
+    return std::nullopt;
 }
 
 bool X11Accessibility::placesOnlyX11Windows() {

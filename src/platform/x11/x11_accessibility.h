@@ -13,8 +13,7 @@
 
 namespace mavelorn::x11 {
 
-// The check window of the EWMH window manager that runs: the root names a window that names
-// itself. Absent while none runs.
+// While an EWMH window manager runs, the check window the root names and that names itself.
 std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout);
 bool windowManagerRunning(Connection& conn, double timeout);
 // A Wayland session, as its variables tell: there, an X11 program reaches only X11 windows.
@@ -41,9 +40,12 @@ public:
 
     bool isProcessTrusted() override;
     void promptForTrust() override {}
-    // _NET_WM_NAME of the window manager's check window.
-    std::optional<std::string> windowManagerName() override;
     bool placesOnlyX11Windows() override;
+
+    // A client window or its frame, by XID.
+    std::optional<Element> windowWithID(std::uint64_t id) override;
+    // The _NET_WM_NAME of the window manager's check window.
+    std::optional<std::string> windowManagerName() override;
 
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;
