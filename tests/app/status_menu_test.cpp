@@ -159,9 +159,11 @@ TEST_F(StatusMenuTest, TheWaitingRowRunsNothingAndGoesOnceAWindowManagerRuns) {
 
 TEST_F(StatusMenuTest, PausedGreysEveryRowOfTheMoveWindowMenu) {
     Runtime::paused = true;
-    for (const Item& i : find(StatusMenu::contents(), "Move window").submenu) EXPECT_FALSE(i.enabled) << i.title;
+    const auto paused = StatusMenu::contents();
+    for (const Item& i : find(paused, "Move window").submenu) EXPECT_FALSE(i.enabled) << i.title;
     Runtime::paused = false;
-    for (const Item& i : find(StatusMenu::contents(), "Move window").submenu) EXPECT_TRUE(i.enabled) << i.title;
+    const auto running = StatusMenu::contents();
+    for (const Item& i : find(running, "Move window").submenu) EXPECT_TRUE(i.enabled) << i.title;
 }
 
 TEST_F(StatusMenuTest, PauseRowIsCheckedExactlyWhilePaused) {
