@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application delegate: the launch sequence, the tray icon and its menu, reopening and exit.
 #pragma once
 
@@ -57,8 +58,9 @@ public:
     void runMenuAction(int tag);
     void applyLayout(int tag);
     void togglePause();
+    // Pauses or resumes as the pause item does, from the menu or from a command.
+    void setPaused(bool paused);
     void openSettings();
-    void grantAccess();
     void checkUpdates();
     void quit();
 
@@ -70,10 +72,14 @@ public:
     const QString& title() const { return title_; }
     bool appearsDisabled() const { return appearsDisabled_; }
 
-    // The glyph of a symbol name, null when there is none; the code-drawn glyphs unless replaced.
+    // The glyph of a symbol name, null when there is none; the installed or drawn ones unless replaced.
     std::function<QIcon(const std::string&)> symbolImage;
     // A message from the tray icon: the tray's own balloon or notification unless replaced.
     std::function<void(const QString& title, const QString& text)> trayMessage;
+
+signals:
+    // The pause flag changed, by whichever way.
+    void pausedChanged(bool paused);
 
 private:
     void createStatusItem();
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     QString title_;
     bool appearsDisabled_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace mavelorn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offers go through the Dialogs seam; what was offered is kept under a key of its own, so the
 // settings record keeps its fourteen fields.
 #include "app/desktop_offers.h"
@@ -75,8 +76,8 @@ bool tilesShiftDrags(const std::string& windowManagerName) { return windowManage
 
 bool offerDragTrigger() {
     Store& store = Store::shared();
-    Workspace* ws = services().workspace;
-    const auto name = ws ? ws->windowManagerName() : std::nullopt;
+    Accessibility* ax = services().accessibility;
+    const auto name = ax ? ax->windowManagerName() : std::nullopt;
     if (!name || !tilesShiftDrags(*name)) return false;
     const std::string trigger = store.settings.dragTrigger;
     if (trigger == "control" || trigger == "command" || trigger == "always") return false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program offers once when the desktop gets in its way: free combinations for factory
 // shortcuts another program holds, and Ctrl as the drag trigger where the window manager's own
 // tiling takes Shift-drags. Nothing changes without the user's yes.

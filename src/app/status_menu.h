@@ -1,4 +1,5 @@
-// What the tray menu holds when it opens: rows computed from the settings, the pause flag and trust.
+// SPDX-License-Identifier: MIT
+// What the tray menu holds when it opens: rows computed from the settings, the pause flag and the window manager.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace mavelorn::StatusMenu {
 
 // The delegate operation a row runs when chosen.
-enum class Handler { none, grantAccess, runMenuAction, applyLayout, togglePause, openSettings, checkUpdates, quit };
+enum class Handler { none, runMenuAction, applyLayout, togglePause, openSettings, checkUpdates, quit };
 
 struct Item {
     bool separator = false;
@@ -17,8 +18,8 @@ struct Item {
     Handler handler = Handler::none;
     // The action's position for window actions, the layout's tag for layouts, 0 otherwise.
     int tag = 0;
-    // A key pressed with the primary modifier while the menu is open; empty for none.
-    std::string keyEquivalent;
+    // The action's global shortcut, shown in the menu's shortcut column; empty for none.
+    std::string shortcut;
     bool enabled = true;
     bool checked = false;
     std::vector<Item> submenu;
@@ -34,9 +35,9 @@ struct Item {
 // Layout tags: presets by their index, the user's own from here on.
 inline constexpr int userLayoutTagBase = 1000;
 
-// Three blanks and the shortcut in parentheses when the action has one that works, otherwise
-// nothing (also when another program holds the combination).
-std::string shortcutSuffix(ActionID action);
+// The text of the action's shortcut; empty when it has none, or when another program holds the
+// combination (it would not run the action).
+std::string shortcutText(ActionID action);
 // Every row, in the order the menu shows them, read afresh from the store and the platform.
 std::vector<Item> contents();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AX over the Accessibility and Workspace seams; failures are absorbed, nothing is reported.
 #include "placement/ax.h"
 
@@ -75,6 +76,28 @@ std::optional<Focused> focusedWindow() {
     auto window = element(ax->applicationElement(app->pid), "AXFocusedWindow");
     if (!window) return std::nullopt;
     return Focused{*window, *app};
+}
+
+std::optional<Focused> withOwner(Element window) {
+    Workspace* ws = services().workspace;
+    Accessibility* ax = services().accessibility;
+    if (!ws || !ax || !window) return std::nullopt;
+    const auto pid = ax->pid(window);
+    if (pid && *pid == ws->ownPid()) return std::nullopt;
+    RunningApp app;
+    if (pid) {
+        app.pid = *pid;
+        if (auto known = ws->runningApplication(*pid)) app = *known;
+    }
+    return Focused{window, app};
+}
+
+std::optional<Focused> windowWithID(std::uint64_t id) {
+    Accessibility* ax = services().accessibility;
+    if (!ax) return std::nullopt;
+    auto window = ax->windowWithID(id);
+    if (!window) return std::nullopt;
+    return withOwner(*window);
 }
 
 bool isUsable(Element window) {

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // WindowEngine: snapping, centring, restoring, display moves and arranging, all through place.
 #include "placement/window_engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -26,8 +28,11 @@ struct Target {
     Rect frame;
 };
 
-std::optional<Target> focusedTarget() {
-    auto focused = AX::focusedWindow();
+// The window an action works on: the one named, or the focused one.
+std::optional<AX::Focused> subject(Element named) { return named ? AX::withOwner(named) : AX::focusedWindow(); }
+
+std::optional<Target> focusedTarget(Element named) {
+    auto focused = subject(named);
     if (!focused) return std::nullopt;
     if (isIgnored(focused->app)) return std::nullopt;
     if (!AX::isUsable(focused->window)) return std::nullopt;
@@ -56,9 +61,17 @@ bool approx(const Rect& a, const Rect& b, double tol) {
 }
 
 bool isIgnored(const std::optional<RunningApp>& app) {
-    if (!app || !app->bundleID) return false;
-    const auto& ignored = Store::shared().settings.ignoredApps;
-    return std::find(ignored.begin(), ignored.end(), *app->bundleID) != ignored.end();
+    if (!app) return false;
+    // An entry names the program as its desktop entry or its user does, and either part of
+    // WM_CLASS may be that name ("firefox-esr" is the instance of class "Firefox-esr").
+    auto same = [](const std::string& a, const std::optional<std::string>& b) {
+        return b && std::equal(a.begin(), a.end(), b->begin(), b->end(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (const std::string& entry : Store::shared().settings.ignoredApps)
+        if (same(entry, app->bundleID) || same(entry, app->instanceName)) return true;
+    return false;
 }
 
 void place(Element window, Pid pid, const Rect& frame, const std::optional<Rect>& within,
@@ -83,10 +96,11 @@ void remember(const std::optional<std::string>& bundleID, int zoneIndex) {
     if (it != store.settings.appZones.end() && it->second == zoneIndex) return;
     store.settings.appZones[*bundleID] = zoneIndex;
     store.save();
+    if (NotificationCenter* n = services().notifications) n->post(appZonesChangedNotification);
 }
 
-void snapFocused(const Zone& zone, std::optional<int> index) {
-    auto t = focusedTarget();
+void snapFocused(const Zone& zone, std::optional<int> index, Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
@@ -95,8 +109,8 @@ void snapFocused(const Zone& zone, std::optional<int> index) {
     if (index) remember(t->app.bundleID, *index);
 }
 
-void centerFocused() {
-    auto t = focusedTarget();
+void centerFocused(Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
@@ -107,8 +121,8 @@ void centerFocused() {
     place(t->window, t->app.pid, target, b, std::nullopt);
 }
 
-void restoreFocused() {
-    auto focused = AX::focusedWindow();
+void restoreFocused(Element window) {
+    auto focused = subject(window);
     if (!focused) return;
     if (isIgnored(focused->app) || !AX::isUsable(focused->window)) return;
     const std::uint64_t k = key(focused->window);
@@ -123,8 +137,8 @@ void restoreFocused() {
     lastSnapped.erase(k);
 }
 
-void moveFocusedToDisplay(int offset) {
-    auto t = focusedTarget();
+void moveFocusedToDisplay(int offset, Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
 
     std::vector<Screen> order = services().screens ? services().screens->screens() : std::vector<Screen>{};
@@ -199,14 +213,14 @@ std::vector<FoundWindow> visibleWindows(const Rect& on, int limit) {
     return result;
 }
 
-void arrangeAll() {
+void arrangeAll(Element window) {
     std::vector<Zone> zones;
     for (const Zone& z : Store::shared().settings.zones)
         if (z.enabled) zones.push_back(z);
     if (zones.empty()) return;
 
     std::optional<Screen> screen = services().screens ? services().screens->mainScreen() : std::nullopt;
-    if (auto focused = AX::focusedWindow()) {
+    if (auto focused = subject(window)) {
         if (auto frame = AX::frame(focused->window)) {
             if (auto s = Geo::screen(*frame)) screen = s;
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: reading and writing window attributes by name, elements at points, observers, trust.
 #pragma once
 
@@ -72,6 +73,19 @@ public:
     virtual bool isProcessTrusted() = 0;
     // Asks the platform to show its trust request; nothing when already trusted.
     virtual void promptForTrust() = 0;
+
+    // The window a platform window id names, as a user or a script gives it (the window itself,
+    // or the frame the window manager put around it); absent when it names none.
+    virtual std::optional<Element> windowWithID(std::uint64_t id) {
+        (void)id;
+        return std::nullopt;
+    }
+    // The window manager whose presence is the trust, by the name it gives itself; absent while
+    // none runs or it gives none.
+    virtual std::optional<std::string> windowManagerName() { return std::nullopt; }
+    // True where the program can reach only some of the session's windows: X11 clients (run
+    // through XWayland) in a Wayland session that an X11 backend serves.
+    virtual bool placesOnlyX11Windows() { return false; }
 };
 
 }  // namespace mavelorn

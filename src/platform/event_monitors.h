@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: global left-button monitors, pointer and modifier state, and a local key-down monitor.
 #pragma once
 
@@ -19,8 +20,8 @@ struct MouseEvent {
 };
 
 struct KeyEvent {
-    std::int64_t keyCode = 0;         // macOS virtual key code
-    std::uint64_t modifierFlags = 0;  // ModifierFlag bits
+    std::optional<std::int64_t> keyCode;  // the key's stored code (base/key_map.h); absent for a key without one
+    std::uint64_t modifierFlags = 0;      // ModifierFlag bits
 };
 
 using MonitorToken = std::uint64_t;

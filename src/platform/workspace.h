@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: running applications, their notices, opening addresses and the beep.
 #pragma once
 
@@ -16,6 +17,8 @@ enum class ActivationPolicy { regular = 0, accessory = 1, prohibited = 2 };
 struct RunningApp {
     Pid pid = 0;
     std::optional<std::string> bundleID;
+    // The instance part of WM_CLASS where the platform has one (the bundle identifier is its class).
+    std::optional<std::string> instanceName;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
     std::string name;
     friend bool operator==(const RunningApp&, const RunningApp&) = default;
@@ -34,10 +37,6 @@ public:
     // Notices arrive on the main thread; the subscription lasts for the life of the process.
     using NoticeHandler = std::function<void(WorkspaceNotice, const RunningApp&)>;
     virtual void subscribe(NoticeHandler handler) = 0;
-
-    // The running window manager's own name (as it announces itself), absent when none runs or
-    // it gives none.
-    virtual std::optional<std::string> windowManagerName() { return std::nullopt; }
 
     // Hands an address to the desktop; false when it could not be opened.
     virtual bool openURL(const std::string& url) = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of alternatives, none with Super (icewm takes the keyboard when Super goes down) and
 // none that one of the tested window managers binds, with or without NumLock: zones on Alt+Shift
 // with the digit; the halves on Ctrl+Alt with , and . (left, right) and [ and ] (top, bottom);

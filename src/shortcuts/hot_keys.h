@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System-wide hot keys: one registration per action with a shortcut, and presses back to actions.
 #pragma once
 
@@ -18,8 +19,8 @@ inline bool installed = false;
 inline HotKeyCenter* handlerRef = nullptr;
 // The references of the registrations made by the last registerAll.
 inline std::vector<HotKeyRef> refs;
-// The actions whose combination the platform refused at the last registerAll (another program
-// holds it), in action order.
+// The actions whose shortcut the platform refused at the last registerAll: another program
+// holds the combination, or the keyboard has no such key.
 inline std::vector<ActionID> refused;
 // Whether the action's shortcut was refused at the last registration.
 bool isTaken(ActionID action);

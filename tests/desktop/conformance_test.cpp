@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every window manager of the matrix must give a user, each in its stock settings: the hot
 // keys (its own taken ones replaced by the offered free ones), zone 5 by key and by drag, maximize
 // with a margin, the display move and its wrap, Arrange's order, the edge drag, app memory, and
@@ -38,6 +39,13 @@ const Rect rightUsable{1440, 25, 1920, 1055};
 const Box zone5{720, 463, 720, 437};  // of the factory layout on MAIN
 const Box leftHalf{0, 25, 720, 875};
 
+// What the key of a stored code types on the test desktop's US layout; absent for none.
+std::optional<std::uint32_t> usKeysymOf(std::int64_t code) {
+    const Key* k = Keys::byCode(code);
+    if (!k || !k->usKeysym) return std::nullopt;
+    return k->usKeysym;
+}
+
 const WindowManager& wm() { return *currentDesktop().stockWindowManager(); }
 
 class Conformance : public DragSnapDesktop {
@@ -72,7 +80,7 @@ protected:
     void press(ActionID action) {
         const auto b = Store::shared().binding(action);
         ASSERT_TRUE(b) << action.rawValue();
-        const auto key = x11::keysymForKeyCode(b->keyCode);
+        const auto key = usKeysymOf(b->keyCode);
         ASSERT_TRUE(key);
         std::vector<std::uint32_t> mods;
         if (b->mods & CarbonMod::control) mods.push_back(Keysym::control);
@@ -112,7 +120,7 @@ TEST_F(Conformance, TheFactoryKeysItTakesAreTheKnownOnesAndTheOffersAreFreeHere)
     for (ActionID a : ActionID::allCases()) {
         const auto alt = FreeShortcuts::alternative(a);
         if (!alt) continue;
-        const auto key = x11::keysymForKeyCode(alt->keyCode);
+        const auto key = usKeysymOf(alt->keyCode);
         const auto mods = x11::xModsForCarbon(alt->mods);
         ASSERT_TRUE(key && mods);
         EXPECT_FALSE(x().combinationTaken(*key, *mods)) << KeyNames::describe(alt) << " for " << a.rawValue();
@@ -278,7 +286,7 @@ TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks)
     // Saved first, then grabbed: the press waits until the program holds the combination.
     const auto b = Store::shared().binding(ActionID::leftHalf);
     ASSERT_TRUE(b);
-    const auto key = x11::keysymForKeyCode(b->keyCode);
+    const auto key = usKeysymOf(b->keyCode);
     const auto mods = x11::xModsForCarbon(b->mods);
     ASSERT_TRUE(key && mods);
     EXPECT_TRUE(x().waitLooking([&] { return x().combinationTaken(*key, *mods); }, 10)) << program.log();

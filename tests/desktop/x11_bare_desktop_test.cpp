@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend on a server without window manager or panel, and when the server goes away.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ class BareDesktop : public DesktopTest {};
 
 TEST_F(BareDesktop, WithoutWindowManagerThereIsNoTrustAndNoWindowList) {
     EXPECT_FALSE(services().accessibility->isProcessTrusted());
+    EXPECT_FALSE(services().accessibility->windowManagerName());
     EXPECT_FALSE(services().windowList->onScreenWindows());
     EXPECT_FALSE(services().workspace->frontmostApplication());
     EXPECT_TRUE(services().workspace->runningApplications().empty());

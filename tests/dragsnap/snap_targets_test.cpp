@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Snap targets during a drag: the trigger, the zone under the pointer, screen edges and corners,
 // and the screen the pointer is on.
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ const TriggerCase triggerCases[] = {
     {"ControlTriggerWithShiftHeld", "control", shiftKey, leftEdge, Shown::edge},
     {"CommandHeld", "command", commandKey, mid, Shown::zones},
     {"CommandTriggerWithControlHeld", "command", controlKey, mid, Shown::nothing},
+    {"AltHeld", "option", optionKey, mid, Shown::zones},
+    {"AltTriggerWithShiftHeld", "option", shiftKey, mid, Shown::nothing},
     {"AlwaysWithoutModifiers", "always", 0, mid, Shown::zones},
     {"AlwaysAtAnEdgeStillShowsZones", "always", 0, leftEdge, Shown::zones},
     {"UnknownTriggerActsAsShift", "hyper", shiftKey, mid, Shown::zones},

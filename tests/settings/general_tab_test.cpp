@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General tab: what refresh shows, and what each control writes.
 #include <gtest/gtest.h>
 
@@ -5,6 +6,7 @@
 #include <memory>
 
 #include "model/store.h"
+#include "placement/window_engine.h"
 #include "settings/general_tab.h"
 #include "support/sim_fixture.h"
 
@@ -58,7 +60,7 @@ TEST_F(GeneralTabTest, RefreshShowsTheSettings) {
     EXPECT_EQ(tab->gapSlider()->doubleValue(), 8);
     EXPECT_EQ(tab->gapLabel()->text(), "8 px");
     EXPECT_EQ(tab->marginLabel()->text(), "59 px") << "truncated toward zero";
-    EXPECT_EQ(tab->triggerPopup()->currentText(), "Command");
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Super");
     EXPECT_TRUE(tab->edgeBox()->isChecked());
     EXPECT_FALSE(tab->rememberBox()->isChecked());
     EXPECT_TRUE(tab->dragBox()->isChecked());
@@ -77,13 +79,13 @@ TEST_F(GeneralTabTest, ASliderAtTwelveAndAHalfStoresThirteenAndTheOtherSliderToo
 }
 
 TEST_F(GeneralTabTest, DragOffDisablesTheTriggerAndEdgeBoxButKeepsTheirValues) {
-    chooseTrigger("Control");
+    chooseTrigger("Ctrl");
     tab->edgeBox()->click();
     tab->dragBox()->click();
     EXPECT_FALSE(settings().dragEnabled);
     EXPECT_FALSE(tab->triggerPopup()->isEnabled());
     EXPECT_FALSE(tab->edgeBox()->isEnabled());
-    EXPECT_EQ(tab->triggerPopup()->currentText(), "Control");
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Ctrl");
     EXPECT_TRUE(tab->edgeBox()->isChecked());
     tab->dragBox()->click();
     EXPECT_TRUE(settings().dragEnabled);
@@ -94,16 +96,26 @@ TEST_F(GeneralTabTest, DragOffDisablesTheTriggerAndEdgeBoxButKeepsTheirValues) {
 }
 
 TEST_F(GeneralTabTest, AnUnknownTriggerKeepsThePreviousChoiceAndWritesNothing) {
-    settings().dragTrigger = "option";
+    settings().dragTrigger = "meta";
     tab->refresh();
     EXPECT_EQ(tab->triggerPopup()->currentText(), "Shift");
     chooseTrigger("Nothing (always)");
-    settings().dragTrigger = "option";
+    settings().dragTrigger = "meta";
     tab->refresh();
     EXPECT_EQ(tab->triggerPopup()->currentText(), "Nothing (always)");
-    EXPECT_EQ(settings().dragTrigger, "option");
+    EXPECT_EQ(settings().dragTrigger, "meta");
     chooseTrigger("Shift");
     EXPECT_EQ(settings().dragTrigger, "shift");
+}
+
+TEST_F(GeneralTabTest, TheTriggerChoicesAreTheLinuxModifierKeys) {
+    QStringList items;
+    for (int i = 0; i < tab->triggerPopup()->count(); ++i) items << tab->triggerPopup()->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Shift", "Ctrl", "Alt", "Super", "Nothing (always)"}));
+    chooseTrigger("Alt");
+    EXPECT_EQ(settings().dragTrigger, "option");
+    chooseTrigger("Super");
+    EXPECT_EQ(settings().dragTrigger, "command");
 }
 
 TEST_F(GeneralTabTest, TheForgetButtonCountsAndEmptiesTheRememberedApps) {
@@ -190,21 +202,45 @@ TEST_F(GeneralTabTest, ALoginFailureIsShownAndTheBoxFallsBack) {
     EXPECT_FALSE(tab->loginBox()->isChecked());
 }
 
-TEST_F(GeneralTabTest, ThePermissionTextChangesOnlyAtTheNextRefresh) {
+TEST_F(GeneralTabTest, TheWindowManagerSectionNamesItAndChangesOnlyAtTheNextRefresh) {
+    const QStringList sections = [&] {
+        QStringList out;
+        for (auto* l : tab->view()->findChildren<QLabel*>())
+            if (l->font().bold()) out << l->text();
+        return out;
+    }();
+    EXPECT_EQ(sections,
+              (QStringList{"Spacing", "Drag to snap", "Window manager", "Ignored apps", "Remember app positions"}));
+    EXPECT_EQ(tab->view()->findChildren<QPushButton*>().size(), 3) << "Add app..., Remove and Forget: nothing to grant";
+
     desktop->accessibility.trusted = false;
     tab->refresh();
-    EXPECT_EQ(tab->accLabel()->text(), "Not granted yet. Switch Mavelorn on in the Accessibility list.");
+    EXPECT_EQ(
+        tab->accLabel()->text(),
+        "No window manager is running. Mavelorn will start moving windows as soon as an EWMH window manager runs.");
     desktop->accessibility.trusted = true;
-    EXPECT_EQ(tab->accLabel()->text(), "Not granted yet. Switch Mavelorn on in the Accessibility list.");
+    desktop->accessibility.windowManager = "Openbox";
+    EXPECT_TRUE(tab->accLabel()->text().startsWith("No window manager"));
     tab->refresh();
-    EXPECT_EQ(tab->accLabel()->text(), "Granted. Mavelorn can move and resize windows.");
+    EXPECT_EQ(tab->accLabel()->text(), "Openbox is running. Mavelorn can move and resize windows.");
 }
 
-TEST_F(GeneralTabTest, OpenAccessibilitySettingsPromptsThenOpensTheList) {
-    desktop->accessibility.trusted = false;
-    button("Open Accessibility settings")->click();
-    EXPECT_EQ(desktop->accessibility.promptRequests, 1);
-    EXPECT_EQ(desktop->workspace.openedURLs.size(), 1u);
+TEST_F(GeneralTabTest, InAWaylandSessionTheStatusSaysOnlyX11WindowsArePlaced) {
+    desktop->accessibility.windowManager = "KWin";
+    desktop->accessibility.onlyX11Windows = true;
+    tab->refresh();
+    EXPECT_EQ(tab->accLabel()->text(),
+              "KWin is running. Mavelorn can move and resize windows. In this Wayland session "
+              "Mavelorn can place only X11 (XWayland) windows.");
+}
+
+TEST_F(GeneralTabTest, TheForgetButtonFollowsAppsRememberedWhileTheWindowIsOpen) {
+    addPrimaryScreen();
+    openFocusedWindow(10, Rect{100, 125, 800, 600});
+    world().apps.at(10).bundleID = "org.sample.editor";
+    WindowEngine::snapFocused(settings().zones[0], 0);
+    EXPECT_EQ(tab->forgetButton()->text(), "Forget remembered apps (1)");
+    EXPECT_TRUE(tab->forgetButton()->isEnabled());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free combinations offered for taken factory shortcuts: which actions get one, and which not.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Global hot keys on the simulated center: what registerAll registers, and presses running actions.
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST_F(HotKeysTest, WhilePausedPressesRunNothingAndWorkAgainAfterwards) {
 }
 
 TEST_F(HotKeysTest, ATakenCombinationIsSkippedNamedOnceOnStandardErrorAndTheOthersWork) {
-    center().taken.insert({123, 6144});  // Ctrl+Opt+Left held by another program
+    center().taken.insert({123, 6144});  // Ctrl+Alt+Left held by another program
     testing::internal::CaptureStderr();
     HotKeys::registerAll();
     HotKeys::registerAll();  // still taken: not named again

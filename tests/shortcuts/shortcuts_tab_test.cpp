@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The Shortcuts tab: its rows, clearing one shortcut, restoring all, and refreshing the window's tabs.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QScrollBar>
+#include <cstdlib>
 #include <memory>
 
 #include "model/store.h"
@@ -44,31 +46,38 @@ protected:
 };
 
 TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
+    tab->view()->resize(FlippedView::designSize);
+    tab->view()->show();
     ASSERT_EQ(tab->recorders().size(), 19u);
-    std::vector<QString> titles;
+    QList<QLabel*> titles;
     for (auto* l : tab->documentView()->findChildren<QLabel*>())
-        if (l->text() != "Taken by another program") titles.push_back(l->text());
+        if (l->text() != "Taken by another program") titles.push_back(l);
     ASSERT_EQ(titles.size(), 19u);
+    int lastTop = -1;
     for (int i = 0; i < 19; ++i) {
         const ActionID a = ActionID::allCases()[i];
-        EXPECT_EQ(titles[i].toStdString(), a.title());
+        EXPECT_EQ(titles[i]->text().toStdString(), a.title());
         EXPECT_EQ(tab->recorders()[i]->actionID(), a);
-        EXPECT_EQ(tab->recorders()[i]->geometry(), QRect(330, i * 32 + 6, 200, 26));
         ASSERT_NE(clearButton(i), nullptr);
-        EXPECT_EQ(clearButton(i)->geometry(), QRect(540, i * 32 + 5, 64, 28));
+        // A row reads title, shortcut, "Clear" from left to right, each row below the one before.
+        const QRect title = titles[i]->geometry(), rec = tab->recorders()[i]->geometry(),
+                    clear = clearButton(i)->geometry();
+        EXPECT_LE(title.right(), rec.left()) << a.title();
+        EXPECT_LE(rec.right(), clear.left()) << a.title();
+        EXPECT_GE(rec.width(), 200) << a.title();
+        EXPECT_GT(rec.top(), lastTop) << a.title();
+        EXPECT_LT(std::abs(title.center().y() - rec.center().y()), 3) << a.title();
+        lastTop = rec.bottom();
     }
-    EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Opt+Cmd+Right");
-    EXPECT_EQ(tab->documentView()->height(), 618);
-    EXPECT_EQ(tab->scrollView()->geometry(), QRect(16, 84, 740, 340));
-    tab->view()->show();
-    EXPECT_GT(tab->scrollView()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Alt+Super+Right");
+    EXPECT_GT(tab->scrollView()->verticalScrollBar()->maximum(), 0) << "more rows than the tab shows";
 }
 
 TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {
     clearButton(ActionID::maximize)->click();
     EXPECT_EQ(store().binding(ActionID::maximize), std::nullopt);
     EXPECT_EQ(recorderTitle(ActionID::maximize), "None");
-    EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Opt+C");
+    EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Alt+C");
     EXPECT_EQ(settings().bindings.size(), 18u);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(refreshes, 1);
@@ -82,7 +91,7 @@ TEST_F(ShortcutsTabTest, ResetBringsBackEveryFactoryShortcut) {
     button("Reset all shortcuts to defaults")->click();
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
     for (ActionID a : ActionID::allCases()) EXPECT_EQ(recorderTitle(a), KeyNames::describe(a.defaultBinding()));
-    EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Opt+Return");
+    EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Alt+Return");
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(refreshes, 3);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Attribute reads and writes on the simulated world, with the failures a test scripts.
 #include "platform/sim/sim_accessibility.h"
 
@@ -115,6 +116,11 @@ AXError SimAccessibility::setAttribute(Element element, const std::string& attri
 std::uint64_t SimAccessibility::hash(Element element) {
     // Scrambled so that nobody mistakes the hash for the handle.
     return (element.ref * 0x9E3779B97F4A7C15ull) ^ 0x5bd1e995ull;
+}
+
+std::optional<Element> SimAccessibility::windowWithID(std::uint64_t id) {
+    if (!world_.windows.contains(id)) return std::nullopt;
+    return Element{id};
 }
 
 std::optional<Element> SimAccessibility::elementAtPosition(Element systemWide, Point p) {

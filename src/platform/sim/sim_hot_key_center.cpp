@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registrations and presses of the simulated hot-key center.
 #include "platform/sim/sim_hot_key_center.h"
 
@@ -24,6 +25,15 @@ std::optional<HotKeyRef> SimHotKeyCenter::registerHotKey(std::uint32_t keyCode, 
 void SimHotKeyCenter::unregisterHotKey(HotKeyRef ref) {
     ++unregisterCalls;
     if (!live_.erase(ref)) ++unknownUnregisters;
+}
+
+bool SimHotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifiers) {
+    return !taken.contains({keyCode, modifiers});
+}
+
+std::optional<std::string> SimHotKeyCenter::keyLabel(std::int64_t keyCode) {
+    if (auto it = labels.find(keyCode); it != labels.end()) return it->second;
+    return std::nullopt;
 }
 
 bool SimHotKeyCenter::press(std::uint32_t keyCode, std::uint32_t modifiers) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated Workspace: the simulated applications, recorded beeps and opened addresses.
 #pragma once
 
@@ -20,8 +21,6 @@ public:
     void subscribe(NoticeHandler handler) override { world_.subscribe(std::move(handler)); }
     bool openURL(const std::string& url) override;
     void beep() override { ++beeps; }
-    std::optional<std::string> windowManagerName() override { return wmName; }
-    std::optional<std::string> wmName;  // what the simulated window manager calls itself
 
     int beeps = 0;
     std::vector<std::string> openedURLs;  // every address handed over, also the ones that failed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window keys, owners and application notices, kept from the window manager's client list.
 #include "platform/x11/client_tracker.h"
 
@@ -184,6 +185,7 @@ std::map<Pid, RunningApp> ClientTracker::appsOf(const std::vector<xcb_window_t>&
         }
         if (!app.bundleID && f.wmClass) {
             app.bundleID = f.wmClass;
+            app.instanceName = f.wmInstance;
             app.name = *f.wmClass;
         }
         // A program shows in the taskbar when it has an ordinary window that does not skip it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend's own xcb connection: bounded replies, the event pump and top-level delivery.
 #pragma once
 
@@ -132,7 +133,7 @@ public:
         std::uint8_t opcode = 0;
         std::uint8_t firstEvent = 0;
     };
-    Extension randr, xinput, res;
+    Extension randr, xinput, res, xkb;
 
 private:
     Connection() = default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window attributes by name over managed client windows, in AX space.
 #pragma once
 
@@ -14,8 +15,11 @@
 
 namespace mavelorn::x11 {
 
-// True while an EWMH window manager runs: the root names a check window that names itself.
+// While an EWMH window manager runs, the check window the root names and that names itself.
+std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout);
 bool windowManagerRunning(Connection& conn, double timeout);
+// A Wayland session, as its variables tell: there, an X11 program reaches only X11 windows.
+bool inWaylandSession(const char* sessionType, const char* waylandDisplay);
 
 class X11Accessibility : public Accessibility {
 public:
@@ -38,6 +42,12 @@ public:
 
     bool isProcessTrusted() override;
     void promptForTrust() override {}
+    bool placesOnlyX11Windows() override;
+
+    // A client window or its frame, by XID.
+    std::optional<Element> windowWithID(std::uint64_t id) override;
+    // The _NET_WM_NAME of the window manager's check window.
+    std::optional<std::string> windowManagerName() override;
 
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;

@@ -1,10 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Notices come from the tracker's view of the client list and reach handlers from the event loop.
 #include "platform/x11/x11_workspace.h"
 
 #include <unistd.h>
-
-#include "platform/x11/props.h"
-#include "platform/x11/x11_accessibility.h"
 
 namespace mavelorn::x11 {
 
@@ -46,22 +44,6 @@ std::vector<RunningApp> X11Workspace::runningApplications() { return tracker_.ap
 
 std::optional<RunningApp> X11Workspace::runningApplication(Pid pid) {
     return tracker_.application(pid, conn_.defaultTimeout);
-}
-
-std::optional<std::string> X11Workspace::windowManagerName() {
-    if (!windowManagerRunning(conn_, conn_.defaultTimeout)) return std::nullopt;
-    const double t = conn_.defaultTimeout;
-    PropertyBatch b(conn_, t);
-    const auto check = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
-    b.run();
-    const auto w = b.get(check).first();
-    if (!w) return std::nullopt;
-    PropertyBatch n(conn_, t);
-    const auto name = n.add(*w, conn_.atom(Atom::_NET_WM_NAME), 256);
-    n.run();
-    const Property& p = n.get(name);
-    if (!p.present || p.format != 8 || p.bytes.empty()) return std::nullopt;
-    return p.bytes;
 }
 
 void X11Workspace::beep() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running applications, their notices, the bell and opening addresses, from the client list.
 #pragma once
 
@@ -22,7 +23,6 @@ public:
     void subscribe(NoticeHandler handler) override { handlers_.push_back(std::move(handler)); }
     bool openURL(const std::string& url) override { return urlOpener_ ? urlOpener_(url) : false; }
     void beep() override;
-    std::optional<std::string> windowManagerName() override;
 
     // Opening addresses belongs to the desktop's toolkit; without an opener nothing opens.
     void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }

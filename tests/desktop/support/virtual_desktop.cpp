@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up order: server, monitors, window manager, compositor, panel (which looks for a
 // compositor when it starts, and would remake its window for one coming later); each waited for on the
 // condition that shows it is ready. Display numbers are tried until a free one is found.
@@ -92,6 +93,7 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
         if (error) *error = why + "\n" + d->logs();
         return nullptr;
     };
+    if (options.sessionBus && !d->startBus(error)) return nullptr;
     if (!d->startServer(error)) return nullptr;
     std::string why;
     d->x_ = XSession::open(d->display_, &why, d->cookie_);
@@ -203,9 +205,9 @@ bool VirtualDesktop::startWindowManager(std::string* error) {
               {"NO_AT_BRIDGE", "1"}};
     if (stock_->softwareGL) wmEnv_["LIBGL_ALWAYS_SOFTWARE"] = "1";
     if (stock_->sessionBus) {
-        bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, "dbus.log", true,
-                     false, wmEnv_);
-        const auto address = bus_ ? bus_->readLine(kReady) : std::nullopt;
+        wmBus_ = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, "wm-dbus.log",
+                       true, false, wmEnv_);
+        const auto address = wmBus_ ? wmBus_->readLine(kReady) : std::nullopt;
         if (!address || address->empty()) return fail("the session bus did not start");
         wmEnv_["DBUS_SESSION_BUS_ADDRESS"] = *address;
     }
@@ -276,6 +278,20 @@ bool VirtualDesktop::startMonitors(std::string* error) {
     return true;
 }
 
+bool VirtualDesktop::startBus(std::string* error) {
+    // The daemon prints its address once it listens.
+    bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + folder_ + "/bus",
+                  "--print-address=1"},
+                 "dbus.log", true);
+    const auto line = bus_ ? bus_->readLine(kReady) : std::nullopt;
+    if (!line || line->empty()) {
+        if (error) *error = "the session bus did not start\n" + logs();
+        return false;
+    }
+    busAddress_ = *line;
+    return true;
+}
+
 std::optional<Process> VirtualDesktop::spawn(const std::vector<std::string>& argv, const std::string& log,
                                              bool pipeStdout, bool pipeStdin,
                                              const std::map<std::string, std::string>& extra) {
@@ -295,12 +311,13 @@ std::map<std::string, std::string> VirtualDesktop::env() const {
             {"XDG_CONFIG_HOME", folder_ + "/config"},
             {"XDG_CACHE_HOME", folder_ + "/cache"},
             {"XDG_DATA_HOME", folder_ + "/data"},
-            {"XDG_RUNTIME_DIR", folder_ + "/runtime"}};
+            {"XDG_RUNTIME_DIR", folder_ + "/runtime"},
+            {"DBUS_SESSION_BUS_ADDRESS", busAddress_.empty() ? "unix:path=" + folder_ + "/no-bus" : busAddress_}};
 }
 
 VirtualDesktop::~VirtualDesktop() {
     x_.reset();
-    for (auto* p : {&compositor_, &panel_, &wm_, &bus_, &monitors_}) {
+    for (auto* p : {&compositor_, &panel_, &wm_, &wmBus_, &monitors_}) {
         if (*p) {
             (*p)->closeStdin();
             (*p)->stop();
@@ -309,6 +326,8 @@ VirtualDesktop::~VirtualDesktop() {
     }
     if (server_) server_->stop();
     server_.reset();
+    if (bus_) bus_->stop();
+    bus_.reset();
     // MAVELORN_KEEP_DESKTOP_LOGS keeps the folder with the programs' logs for a look later.
     if (!folder_.empty() && !std::getenv("MAVELORN_KEEP_DESKTOP_LOGS"))
         ::nftw(
@@ -356,8 +375,8 @@ std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o,
 
 std::string VirtualDesktop::logs() const {
     std::string out;
-    for (const char* name : {"Xvfb.log", "monitors.log", "dbus.log", "openbox.log", "wm.log", "tint2.log",
-                             "xcompmgr.log", "clients.log"}) {
+    for (const char* name : {"Xvfb.log", "dbus.log", "wm-dbus.log", "monitors.log", "openbox.log", "wm.log",
+                             "tint2.log", "xcompmgr.log", "clients.log"}) {
         const std::string t = tail(folder_ + "/" + name, 8);
         if (!t.empty()) out += std::string(name) + ":\n" + t;
     }

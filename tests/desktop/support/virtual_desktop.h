@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A throwaway desktop on a display of its own: Xvfb, the window manager with the test
 // configuration, a top panel with a tray, a compositor, RandR monitors, and client windows.
 #pragma once
@@ -34,6 +35,9 @@ struct DesktopOptions {
     bool edgeOff = false;
     bool panel = true;  // 25 pixels at the top, with a tray
     bool compositor = true;
+    // A session bus of its own (dbus-daemon); without one the desktop's programs are pointed at
+    // none, never at the bus of the session the tests run in.
+    bool sessionBus = false;
 
     // An X server alone at 1024 by 768: no window manager, panel or compositor.
     static DesktopOptions bare() {
@@ -83,6 +87,8 @@ public:
     const std::string& display() const { return display_; }
     const std::string& xauthority() const { return xauthority_; }
     const std::string& folder() const { return folder_; }
+    // The address of its session bus; empty without one.
+    const std::string& busAddress() const { return busAddress_; }
     // The environment clients of this desktop run with.
     std::map<std::string, std::string> env() const;
     XSession& x() { return *x_; }
@@ -104,13 +110,16 @@ private:
     bool startMonitors(std::string* error);
     bool startWindowManager(std::string* error);
     bool writeConfig(const ConfigFile& file, std::string* error);
+    bool startBus(std::string* error);
     std::optional<Process> spawn(const std::vector<std::string>& argv, const std::string& log, bool pipeStdout = false,
                                  bool pipeStdin = false, const std::map<std::string, std::string>& extra = {});
 
     DesktopOptions options_;
     const WindowManager* stock_ = nullptr;
-    std::string folder_, display_, xauthority_, cookie_;
-    std::optional<Process> server_, monitors_, bus_, wm_, panel_, compositor_;
+    std::string folder_, display_, xauthority_, cookie_, busAddress_;
+    // The window manager's own session bus (its settings daemon, its shortcuts), apart from the
+    // desktop's: the clients under test never see it.
+    std::optional<Process> server_, monitors_, wmBus_, wm_, panel_, compositor_, bus_;
     std::map<std::string, std::string> wmEnv_;
     std::unique_ptr<XSession> x_;
 };

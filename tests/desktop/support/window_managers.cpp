@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One row per window manager. The known behaviour comes from each one's stock bindings and
 // settings as Debian 12 ships them (its shipped configuration files and documentation).
 #include "support/window_managers.h"

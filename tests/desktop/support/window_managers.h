@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window managers of the test matrix, each as Debian ships it, and what each one does of its
 // own that the program meets: the factory keys it binds, its edge tiling, its Shift-drag tiling.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded waits: poll() on the socket, or the Qt loop woken by a socket notifier and a timer.
 #include "support/x_session.h"
 
@@ -25,6 +26,13 @@ namespace mavelorn::desktop {
 
 namespace {
 using Steady = std::chrono::steady_clock;
+
+// What the key of a stored code types on the test desktop's US layout; absent for none.
+std::optional<std::uint32_t> usKeysymOf(std::int64_t code) {
+    const Key* k = Keys::byCode(code);
+    if (!k || !k->usKeysym) return std::nullopt;
+    return k->usKeysym;
+}
 
 template <typename R>
 struct Freed {
@@ -152,8 +160,10 @@ bool XSession::waitLooking(const std::function<bool()>& done, double timeout, do
 
 std::optional<std::vector<std::uint8_t>> XSession::property(xcb_window_t w, xcb_atom_t p, std::uint8_t* format,
                                                             xcb_atom_t* type) {
+    // Whole values, up to 4 MiB: a window's icons are tens of thousands of words.
+    constexpr std::uint32_t words = 1u << 20;
     Freed<xcb_get_property_reply_t> r{
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, p, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr)};
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, p, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr)};
     if (!r || r->type == XCB_ATOM_NONE) return std::nullopt;
     *format = r->format;
     if (type) *type = r->type;
@@ -175,23 +185,24 @@ std::vector<xcb_atom_t> XSession::atoms(xcb_window_t w, const std::string& name)
 std::vector<xcb_window_t> XSession::clientList() { return cardinals(root_, "_NET_CLIENT_LIST"); }
 std::vector<xcb_window_t> XSession::stackingBottomFirst() { return cardinals(root_, "_NET_CLIENT_LIST_STACKING"); }
 
-std::vector<xcb_window_t> XSession::topLevelOrderOf(const std::vector<xcb_window_t>& clients) {
-    auto parentOf = [&](xcb_window_t w) -> xcb_window_t {
-        Freed<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr)};
-        return t ? t->parent : xcb_window_t(XCB_WINDOW_NONE);
-    };
-    std::map<xcb_window_t, xcb_window_t> frameOf;  // top-level ancestor to client
-    for (xcb_window_t w : clients) {
-        xcb_window_t top = w;
-        for (xcb_window_t p = parentOf(top); p && p != root_; p = parentOf(top)) top = p;
-        frameOf[top] = w;
+xcb_window_t XSession::frameOf(xcb_window_t client) {
+    for (xcb_window_t w = client;;) {
+        Freed<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr)};
+        if (!r) return XCB_WINDOW_NONE;
+        if (r.p->parent == root_ || r.p->parent == XCB_WINDOW_NONE) return w;
+        w = r.p->parent;
     }
+}
+
+std::vector<xcb_window_t> XSession::topLevelOrderOf(const std::vector<xcb_window_t>& clients) {
+    std::map<xcb_window_t, xcb_window_t> byFrame;  // top-level ancestor to client
+    for (xcb_window_t w : clients) byFrame[frameOf(w)] = w;
     Freed<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr)};
     std::vector<xcb_window_t> out;
     if (!t) return out;
     const xcb_window_t* kids = xcb_query_tree_children(t.p);
     for (int i = xcb_query_tree_children_length(t.p) - 1; i >= 0; --i)
-        if (auto it = frameOf.find(kids[i]); it != frameOf.end()) out.push_back(it->second);
+        if (auto it = byFrame.find(kids[i]); it != byFrame.end()) out.push_back(it->second);
     return out;
 }
 
@@ -393,7 +404,7 @@ bool XSession::combinationTaken(std::uint32_t keysym, std::uint16_t mods) {
 
 bool XSession::factoryKeyTaken(ActionID action) {
     const Binding b = action.defaultBinding();
-    const auto keysym = x11::keysymForKeyCode(b.keyCode);
+    const auto keysym = usKeysymOf(b.keyCode);
     const auto mods = x11::xModsForCarbon(b.mods);
     return keysym && mods && combinationTaken(*keysym, *mods);
 }
