@@ -55,12 +55,6 @@ protected:
         if (HasFatalFailure()) return;
         HotKeys::reset();
         AppPlacer::resetShared();
-        // Some window managers let go of their keys while they move a window and take them again
-        // afterwards (openbox); whoever asks first in between gets a key for good. Every case
-        // starts once the window manager holds its keys again, as a login finds it.
-        for (ActionID a : wm().takesFactoryKeys)
-            ASSERT_TRUE(x().waitLooking([&] { return x().factoryKeyTaken(a); }))
-                << wm().name << " let go of the key of " << a.rawValue();
     }
     void TearDown() override {
         AppPlacer::resetShared();
@@ -249,6 +243,12 @@ TEST_F(Conformance, AnApplicationsNewWindowOpensInItsLastZone) {
 // The program as a user starts it the first time: welcome, the offers this window manager calls
 // for (each accepted with Return), its icon in the tray, and the left half by its shortcut.
 TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks) {
+    // Some window managers let go of their keys for a moment now and then and take them again
+    // (openbox); whoever asks in between gets a key for good. The program starts once the window
+    // manager holds them, as a login finds it. (Looked at here only: every look is such an ask.)
+    for (ActionID a : wm().takesFactoryKeys)
+        ASSERT_TRUE(x().waitLooking([&] { return x().factoryKeyTaken(a); }))
+            << wm().name << " let go of the key of " << a.rawValue();
     Program program(desktop(), desktop().folder() + "/program");
     std::optional<Process> running = program.start();
     ASSERT_TRUE(running);

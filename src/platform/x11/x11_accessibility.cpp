@@ -285,7 +285,19 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element element, std::op
     }
 
     const XRect now = *current[0].outer;
-    const XRect wanted{x.value_or(now.x), y.value_or(now.y), w.value_or(now.w), h.value_or(now.h)};
+    XRect wanted{x.value_or(now.x), y.value_or(now.y), w.value_or(now.w), h.value_or(now.h)};
+    if (size && !origin) {
+        // A new size that would carry the window past its monitor's right or bottom edge makes
+        // window managers move it back by themselves, some of them later than they report the
+        // size, so that the move after it is undone. The corner moves in just as far with the size.
+        for (const auto& m : screens_.monitors()) {
+            const XRect& r = m.rect;
+            if (now.x < r.x || now.y < r.y || now.x >= r.x + r.w || now.y >= r.y + r.h) continue;
+            if (wanted.x + wanted.w > r.x + r.w) wanted.x = std::max(r.x, r.x + r.w - wanted.w);
+            if (wanted.y + wanted.h > r.y + r.h) wanted.y = std::max(r.y, r.y + r.h - wanted.h);
+            break;
+        }
+    }
     const WindowFacts& f = current[0].facts;
     XRect client = clientFor(wanted, f.frame, f.gtk);
     const bool moving = origin.has_value(), sizing = size.has_value();
