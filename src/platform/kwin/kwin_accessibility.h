@@ -1,0 +1,50 @@
+// Window attributes from the mirror; frames set through the bridge, each answered or bounded.
+#pragma once
+
+#include <map>
+
+#include "platform/accessibility.h"
+#include "platform/kwin/kwin_link.h"
+
+namespace mavelorn::kwin {
+
+class KWinAccessibility : public Accessibility {
+public:
+    explicit KWinAccessibility(Link& link);
+
+    Element applicationElement(Pid pid) override { return ElementRef::application(pid); }
+    Element systemWideElement() override { return {ElementRef::systemWide}; }
+    AXRead copyAttribute(Element element, const std::string& attribute) override;
+    AXError setAttribute(Element element, const std::string& attribute, const AXValue& value) override;
+    std::uint64_t hash(Element element) override { return element.ref; }
+    std::optional<Element> elementAtPosition(Element systemWide, Point p) override;
+    std::optional<Pid> pid(Element element) override;
+    AXError setMessagingTimeout(Element element, double seconds) override;
+    std::optional<ObserverId> createObserver(Pid pid, ObserverCallback callback) override;
+    AXError addNotification(ObserverId observer, Element element, const std::string& notification) override;
+    void removeObserver(ObserverId observer) override;
+    bool isProcessTrusted() override { return link_.live(); }
+    void promptForTrust() override {}
+
+    // Called for every notice of the link, on the main thread.
+    void noticed(const Notice& n);
+
+    // Longest wait for a window to take a new frame: a Wayland client answers in its next frame.
+    double settleBound = 0.25;
+
+private:
+    double timeoutFor(Element element) const;
+
+    Link& link_;
+    struct Observer {
+        Pid pid = 0;
+        ObserverCallback callback;
+        bool windowCreated = false;
+    };
+    std::map<ObserverId, Observer> observers_;
+    ObserverId nextObserver_ = 0;
+    std::map<std::uint64_t, double> timeouts_;
+    std::optional<double> globalTimeout_;
+};
+
+}  // namespace mavelorn::kwin
