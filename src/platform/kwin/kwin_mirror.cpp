@@ -112,8 +112,7 @@ std::vector<Notice> Mirror::apply(const json& report) {
         stacking_.clear();
         for (const json& id : report.value("stack", json::array()))
             if (id.is_string()) stacking_.push_back(id.get<std::string>());
-        const auto active = keys_.find(text(report, "active"));
-        active_ = active == keys_.end() ? 0 : active->second;
+        activeId_ = text(report, "active");
         cursor_ = {number(report, "cx"), number(report, "cy")};
         api_ = static_cast<int>(number(report, "api"));
         token_ = text(report, "token");
@@ -132,14 +131,12 @@ std::vector<Notice> Mirror::apply(const json& report) {
         const Pid pid = windows_.count(key) ? windows_[key].pid : 0;
         windows_.erase(key);
         keys_.erase(it);
-        if (active_ == key) active_ = 0;
         if (moving_ == key) moving_.reset();
         out.push_back({Notice::windowGone, key, pid, {}, {}});
     } else if (k == "active") {
-        auto it = keys_.find(text(report, "id"));
-        active_ = it == keys_.end() ? 0 : it->second;
-        const WindowRecord* w = window(active_);
-        out.push_back({Notice::activated, active_, w ? w->pid : 0, {}, {}});
+        activeId_ = text(report, "id");
+        const WindowRecord* w = windowById(activeId_);
+        out.push_back({Notice::activated, w ? w->key : 0, w ? w->pid : 0, {}, {}});
     } else if (k == "outputs") {
         std::vector<OutputRecord> list;
         for (const json& o : report.value("outputs", json::array()))
@@ -183,9 +180,14 @@ void Mirror::clear() {
     keys_.clear();
     stacking_.clear();
     outputs_.clear();
-    active_ = 0;
+    activeId_.clear();
     moving_.reset();
     live_ = false;
+}
+
+std::uint64_t Mirror::activeWindow() const {
+    auto it = keys_.find(activeId_);
+    return it == keys_.end() ? 0 : it->second;
 }
 
 const WindowRecord* Mirror::window(std::uint64_t key) const {

@@ -75,7 +75,8 @@ public:
     // Stacking order, topmost first; windows not yet placed in it follow.
     std::vector<const WindowRecord*> topFirst() const;
     const std::vector<OutputRecord>& outputs() const { return outputs_; }
-    std::uint64_t activeWindow() const { return active_; }
+    // 0 while the active window is not known (KWin may name it before it reports it).
+    std::uint64_t activeWindow() const;
     std::optional<std::uint64_t> movingWindow() const { return moving_; }
     Point cursor() const { return cursor_; }
 
@@ -93,7 +94,7 @@ private:
     std::map<std::string, std::uint64_t> keys_;  // KWin id to key
     std::vector<std::string> stacking_;          // bottom first
     std::vector<OutputRecord> outputs_;
-    std::uint64_t active_ = 0;
+    std::string activeId_;
     std::optional<std::uint64_t> moving_;
     Point cursor_;
     std::uint64_t nextKey_ = 0;

@@ -271,15 +271,18 @@ function removed(w) {
     reportStacking();
 }
 
-var lastActive = null;
 function activated(w) {
     if (w && w === overlayWindow) {
         // The overlay never keeps the focus: the window that had it gets it back.
         if (beforeOverlay && !beforeOverlay.deleted) setActiveWindow(beforeOverlay);
         return;
     }
+    // KWin may activate a window before it announces it: the program hears of it first.
+    if (w && !watched[idOf(w)]) {
+        watch(w);
+        reportWindow(w);
+    }
     beforeOverlay = w;
-    lastActive = w;
     send({k: "active", id: idOf(w)});
 }
 

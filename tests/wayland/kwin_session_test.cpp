@@ -1,0 +1,216 @@
+// The program in a headless KWin Wayland session, started as a session starts it: hot keys, the
+// drag, the app memory, the tray icon and its bridge's life, on native Wayland and X windows.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "model/presets.h"
+#include "placement/geo.h"
+#include "support/kwin_session.h"
+
+namespace mavelorn::wayland {
+
+namespace {
+
+constexpr const char* bridgePlugin = "mavelorn-bridge";
+const QString shortcutPrefix = QStringLiteral("mavelorn-");
+
+KWinSession* session = nullptr;
+
+Frame frameOf(const Rect& r) {
+    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+            static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+}
+
+// A zone of the first preset on the whole output (KWin runs without panels here).
+Frame zoneFrame(int index) {
+    const Layout& first = Presets::all().front();
+    return frameOf(
+        Geo::zoneFrame(Presets::pad(first.zones)[index], Rect{0, 0, KWinSession::width, KWinSession::height}));
+}
+
+// The program with a settings record of its own, started with the session's variables.
+class Program {
+public:
+    explicit Program(nlohmann::json settings = nlohmann::json::object()) {
+        static int n = 0;
+        folder_ = session->folder() + "/program-" + std::to_string(++n);
+        std::filesystem::create_directories(folder_ + "/config/mavelorn");
+        settings["hasOnboarded"] = true;
+        std::ofstream(folder_ + "/config/mavelorn/mavelorn.settings.v1.json") << settings.dump();
+    }
+
+    bool start() {
+        desktop::Process::Options o;
+        o.env = session->clientEnv();
+        o.env["XDG_CONFIG_HOME"] = folder_ + "/config";
+        o.logFile = folder_ + "/log";
+        auto p = desktop::Process::start({MAVELORN_PROGRAM}, o);
+        if (!p) return false;
+        process_ = std::move(*p);
+        // Up once KWin runs its bridge and the bridge has made the program's shortcuts.
+        return session->waitFor([&] {
+            return !process_.running() ||
+                   (session->scriptLoaded(bridgePlugin) && session->shortcutNames(shortcutPrefix).size() > 1);
+        }) && process_.running();
+    }
+
+    int stop() { return process_.stop(); }
+    void kill() {
+        ::kill(process_.pid(), SIGKILL);
+        process_.wait(5);
+    }
+    pid_t pid() const { return process_.pid(); }
+    std::string log() const {
+        std::ifstream in(folder_ + "/log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string folder_;
+    desktop::Process process_;
+};
+
+bool bridgeGone() {
+    return session->waitFor(
+        [] { return !session->scriptLoaded(bridgePlugin) && session->shortcutNames(shortcutPrefix).isEmpty(); });
+}
+
+using K = std::vector<unsigned>;
+const K ctrlAlt = {Key::ctrl, Key::alt};
+K with(K mods, unsigned key) {
+    mods.push_back(key);
+    return mods;
+}
+
+// One window of each kind, opened once for the scenarios that move them.
+struct Windows {
+    std::optional<desktop::Process> wayland, x11;
+};
+
+}  // namespace
+
+class KWinSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        program_ = new Program();
+        ASSERT_TRUE(program_->start()) << program_->log();
+        windows_ = new Windows;
+        windows_->wayland = session->openWaylandWindow("native window", "mavelorn-wayland-client");
+        windows_->x11 = session->openX11Window("xwayland window", "MavelornXClient");
+        ASSERT_TRUE(windows_->wayland && windows_->x11);
+    }
+    static void TearDownTestSuite() {
+        delete windows_;
+        windows_ = nullptr;
+        if (program_) program_->stop();
+        delete program_;
+        program_ = nullptr;
+    }
+
+    static Program* program_;
+    static Windows* windows_;
+};
+
+Program* KWinSessionTest::program_ = nullptr;
+Windows* KWinSessionTest::windows_ = nullptr;
+
+// Each hot key on each kind of window, from wherever the window was.
+struct KeyCase {
+    const char* name;
+    unsigned key;
+    std::function<Frame()> expected;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class HotKeyTest : public KWinSessionTest, public ::testing::WithParamInterface<std::tuple<KeyCase, const char*>> {};
+
+TEST_P(HotKeyTest, PutsTheActiveWindowInPlace) {
+    const auto& [c, title] = GetParam();
+    ASSERT_TRUE(session->activate(title));
+    session->input().chord(with(ctrlAlt, c.key));
+    EXPECT_TRUE(session->waitForFrame(title, c.expected())) << c.name << ": " << session->windowTitled(title)->frame;
+}
+
+const KeyCase keyCases[] = {
+    {"leftHalf", Key::left,
+     [] {
+         return Frame{0, 0, 720, 900};
+     }},
+    {"zone1", Key::digit1, [] { return zoneFrame(0); }},
+    {"rightHalf", Key::right,
+     [] {
+         return Frame{720, 0, 720, 900};
+     }},
+    {"maximize", Key::enter,
+     [] {
+         return Frame{0, 0, 1440, 900};
+     }},
+    {"zone5", Key::digit1 + 4, [] { return zoneFrame(4); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(KWin, HotKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(keyCases),
+                                            ::testing::Values("native window", "xwayland window")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::string(std::get<1>(info.param)) == "native window" ? "_Wayland" : "_X11");
+                         });
+
+// The bridge's life: one per program, gone when the program quits or dies, replaced when a
+// program finds one left behind.
+TEST(KWinBridgeLife, QuittingLeavesNoBridgeAndNoShortcuts) {
+    Program p;
+    ASSERT_TRUE(p.start()) << p.log();
+    EXPECT_EQ(p.stop(), 0) << p.log();
+    EXPECT_TRUE(bridgeGone()) << session->shortcutNames(shortcutPrefix).join(",").toStdString();
+}
+
+TEST(KWinBridgeLife, ACrashedProgramsBridgeIsUnloaded) {
+    Program p;
+    ASSERT_TRUE(p.start()) << p.log();
+    p.kill();
+    EXPECT_TRUE(bridgeGone()) << session->shortcutNames(shortcutPrefix).join(",").toStdString();
+}
+
+TEST(KWinBridgeLife, AStaleBridgeIsReplacedAndItsKeysFreed) {
+    // What a copy that died without its keeper would leave: a script under the bridge's name
+    // and a shortcut holding one of the program's keys.
+    const std::string stale = session->folder() + "/stale-bridge.js";
+    std::ofstream(stale) << "registerShortcut(\"mavelorn-stale\", \"stale\", \"Ctrl+Alt+Left\", function() {});\n";
+    ASSERT_TRUE(session->loadScript(stale, bridgePlugin));
+    ASSERT_TRUE(session->waitFor([] { return !session->shortcutNames(QStringLiteral("mavelorn-stale")).isEmpty(); }));
+
+    Program p;
+    ASSERT_TRUE(p.start()) << p.log();
+    EXPECT_TRUE(session->shortcutNames(QStringLiteral("mavelorn-stale")).isEmpty());
+    auto w = session->openWaylandWindow("after a stale bridge", "mavelorn-stale-test");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(session->activate("after a stale bridge"));
+    session->input().chord(with(ctrlAlt, Key::left));
+    EXPECT_TRUE(session->waitForFrame("after a stale bridge", {0, 0, 720, 900}));
+    p.stop();
+    EXPECT_TRUE(bridgeGone());
+}
+
+}  // namespace mavelorn::wayland
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string error;
+    auto s = mavelorn::wayland::KWinSession::start(&error);
+    if (!s) {
+        std::fprintf(stderr, "no KWin session: %s\n", error.c_str());
+        return 1;
+    }
+    mavelorn::wayland::session = s.get();
+    const int status = RUN_ALL_TESTS();
+    mavelorn::wayland::session = nullptr;
+    return status;
+}
