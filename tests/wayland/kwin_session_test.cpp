@@ -98,7 +98,8 @@ struct Windows {
 class KWinSessionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        program_ = new Program();
+        // Edge snapping on; the trigger stays Shift, which KWin never shows during a move.
+        program_ = new Program(nlohmann::json{{"edgeSnap", true}});
         ASSERT_TRUE(program_->start()) << program_->log();
         windows_ = new Windows;
         windows_->wayland = session->openWaylandWindow("native window", "mavelorn-wayland-client");
@@ -154,6 +155,66 @@ const KeyCase keyCases[] = {
     {"zone5", Key::digit1 + 4, [] { return zoneFrame(4); }},
 };
 
+TEST_F(KWinSessionTest, CentreKeepsTheSizeAndRestoreUndoesEverySnap) {
+    for (const char* title : {"native window", "xwayland window"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->activate(title));
+        const Frame before = session->windowTitled(title)->frame;
+        session->input().chord(with(ctrlAlt, Key::left));
+        ASSERT_TRUE(session->waitForFrame(title, {0, 0, 720, 900}));
+        session->input().chord(with(ctrlAlt, Key::c));
+        const Frame centred{(1440 - 720) / 2, 0, 720, 900};
+        EXPECT_TRUE(session->waitForFrame(title, centred)) << session->windowTitled(title)->frame;
+        session->input().chord(with(ctrlAlt, Key::backspace));
+        EXPECT_TRUE(session->waitForFrame(title, before)) << session->windowTitled(title)->frame << " not " << before;
+    }
+}
+
+TEST_F(KWinSessionTest, ArrangeFillsTheZonesFrontToBack) {
+    ASSERT_TRUE(session->activate("xwayland window"));
+    ASSERT_TRUE(session->activate("native window"));
+    session->input().chord(with(ctrlAlt, Key::a));
+    EXPECT_TRUE(session->waitForFrame("native window", zoneFrame(0))) << session->windowTitled("native window")->frame;
+    EXPECT_TRUE(session->waitForFrame("xwayland window", zoneFrame(1)))
+        << session->windowTitled("xwayland window")->frame;
+}
+
+TEST_F(KWinSessionTest, DraggingToTheLeftEdgeGivesTheLeftHalf) {
+    for (const char* title : {"native window", "xwayland window"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->activate(title));
+        session->input().chord(with(ctrlAlt, Key::c));  // away from the edge first
+        ASSERT_TRUE(session->waitFor([&] { return session->windowTitled(title)->frame.x > 100; }));
+        // A few points in from the edge: KWin's own tiling waits for the edge itself.
+        session->dragTitleBar(title, 3, 450);
+        EXPECT_TRUE(session->waitForFrame(title, {0, 0, 720, 900})) << session->windowTitled(title)->frame;
+    }
+}
+
+TEST_F(KWinSessionTest, NewWindowsOfARememberedApplicationOpenInItsZone) {
+    auto first = session->openWaylandWindow("remembered one", "mavelorn-remembered");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(session->activate("remembered one"));
+    session->input().chord(with(ctrlAlt, Key::digit1 + 2));
+    ASSERT_TRUE(session->waitForFrame("remembered one", zoneFrame(2)));
+    auto second = session->openWaylandWindow("remembered two", "mavelorn-remembered");
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(session->waitForFrame("remembered two", zoneFrame(2)))
+        << session->windowTitled("remembered two")->frame;
+
+    auto x1 = session->openX11Window("remembered x one", "MavelornRememberedX");
+    ASSERT_TRUE(x1);
+    ASSERT_TRUE(session->activate("remembered x one"));
+    session->input().chord(with(ctrlAlt, Key::digit1 + 3));
+    ASSERT_TRUE(session->waitForFrame("remembered x one", zoneFrame(3)));
+    auto x2 = session->openX11Window("remembered x two", "MavelornRememberedX");
+    ASSERT_TRUE(x2);
+    EXPECT_TRUE(session->waitForFrame("remembered x two", zoneFrame(3)))
+        << session->windowTitled("remembered x two")->frame;
+    for (auto* p : {&*first, &*second, &*x1, &*x2}) p->stop();
+    ASSERT_TRUE(session->waitFor([] { return !session->windowTitled("remembered x two"); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(KWin, HotKeyTest,
                          ::testing::Combine(::testing::ValuesIn(keyCases),
                                             ::testing::Values("native window", "xwayland window")),
@@ -161,6 +222,43 @@ INSTANTIATE_TEST_SUITE_P(KWin, HotKeyTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::string(std::get<1>(info.param)) == "native window" ? "_Wayland" : "_X11");
                          });
+
+// Drags with the zones shown on every move, the trigger that works where KWin shows no keys.
+class KWinDragTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        program_ = new Program(nlohmann::json{{"dragTrigger", "always"}});
+        ASSERT_TRUE(program_->start()) << program_->log();
+    }
+    static void TearDownTestSuite() {
+        program_->stop();
+        delete program_;
+        program_ = nullptr;
+    }
+    static Program* program_;
+};
+Program* KWinDragTest::program_ = nullptr;
+
+TEST_F(KWinDragTest, ATitleBarDragDropsIntoZoneFiveUnderTheOverlay) {
+    auto wayland = session->openWaylandWindow("dragged native", "mavelorn-dragged");
+    auto x11 = session->openX11Window("dragged x", "MavelornDragged");
+    ASSERT_TRUE(wayland && x11);
+    const Frame zone = zoneFrame(4);
+    for (const char* title : {"dragged native", "dragged x"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->activate(title));
+        session->dragTitleBar(title, zone.x + zone.w / 2.0, zone.y + zone.h / 2.0, true);
+        // The overlay covers the output, above every window, and never takes the focus.
+        ASSERT_TRUE(session->waitFor([] {
+            const auto o = session->windowTitled("Mavelorn overlay");
+            return o && o->keepAbove && o->frame == Frame{0, 0, 1440, 900};
+        })) << (session->windowTitled("Mavelorn overlay") ? "misplaced" : "no overlay");
+        EXPECT_FALSE(session->windowTitled("Mavelorn overlay")->active);
+        EXPECT_TRUE(session->windowTitled(title)->active);
+        session->input().button(false);
+        EXPECT_TRUE(session->waitForFrame(title, zone)) << session->windowTitled(title)->frame;
+    }
+}
 
 // The bridge's life: one per program, gone when the program quits or dies, replaced when a
 // program finds one left behind.

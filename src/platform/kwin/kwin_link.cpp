@@ -298,19 +298,29 @@ void Link::deliver(const Notice& n) {
 }
 
 void Link::received(const QString& sender, const QString& report) {
-    const auto j = nlohmann::json::parse(report.toStdString(), nullptr, false);
+    auto j = nlohmann::json::parse(report.toStdString(), nullptr, false);
     if (j.is_discarded()) return;
-    std::vector<Notice> notices;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // Only KWin speaks for the bridge; anyone else on the bus is not listened to.
         if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
-        if (j.value("k", "") == "hello" && j.value("token", "") != token_) return;
-        notices = mirror_.apply(j);
     }
-    for (Notice& n : notices)
-        QMetaObject::invokeMethod(
-            this, [this, n] { deliver(n); }, Qt::QueuedConnection);
+    // Reports change the mirror on the main thread, one at a time in their order, so that each
+    // notice is delivered with the mirror as that report left it.
+    QMetaObject::invokeMethod(
+        this, [this, j = std::move(j), sender] { apply(sender, j); }, Qt::QueuedConnection);
+}
+
+void Link::apply(const QString& sender, const nlohmann::json& report) {
+    std::vector<Notice> notices;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A report from a KWin that has gone since is dropped.
+        if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
+        if (report.value("k", "") == "hello" && report.value("token", "") != token_) return;
+        notices = mirror_.apply(report);
+    }
+    for (const Notice& n : notices) deliver(n);
 }
 
 QString Link::take(const QString& sender) {
@@ -327,7 +337,6 @@ void Link::answered(const QString& sender, const QString& result) {
     if (j.is_discarded() || !j.is_object() || !j.contains("seq") || !j["seq"].is_number_unsigned()) return;
     std::lock_guard<std::mutex> lock(mutex_);
     if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
-    if (j.contains("w")) mirror_.update(j["w"]);
     answers_[j["seq"].get<std::uint64_t>()] = j;
     answered_.notify_all();
 }
@@ -354,6 +363,8 @@ std::optional<nlohmann::json> Link::command(nlohmann::json c, std::optional<doub
     answered_.wait_until(lock, until, [&] { return answers_.count(seq) != 0 || kwinOwner_.empty(); });
     std::optional<nlohmann::json> out;
     if (auto it = answers_.find(seq); it != answers_.end()) out = std::move(it->second);
+    // The window as the answer gives it is what reads see from now on.
+    if (out && out->contains("w")) mirror_.update((*out)["w"]);
     // Answers that came after their wait ended are of no use to anyone.
     answers_.erase(answers_.begin(), answers_.upper_bound(seq));
     return out;

@@ -50,7 +50,7 @@ public:
     // The bridge is loaded and has reported (it may go away at any moment).
     bool live() const;
 
-    // Runs f on the mirror while no report changes it.
+    // Runs f on the mirror (reports change it on the main thread only).
     template <typename F>
     auto read(F f) const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -63,7 +63,7 @@ public:
     void setBridgeUp(std::function<void()> up) { bridgeUp_ = std::move(up); }
 
     // Sends a command; with a bound, waits that long at most for the bridge's answer (absent
-    // without one). The answer's window record has already reached the mirror.
+    // without one). The answer's window record reaches the mirror before it returns.
     std::optional<nlohmann::json> command(nlohmann::json command, std::optional<double> bound = std::nullopt);
 
     // Gives a shortcut of the bridge a key through KWin's global shortcuts (0: none). False when
@@ -84,6 +84,7 @@ private:
     void stop();
     void startKeeper();
     void deliver(const Notice& n);
+    void apply(const QString& sender, const nlohmann::json& report);
 
     LinkOptions options_;
     std::string scriptPath_;
