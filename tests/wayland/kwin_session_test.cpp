@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "model/action_id.h"
 #include "model/presets.h"
 #include "placement/geo.h"
 #include "support/kwin_session.h"
@@ -53,10 +54,13 @@ public:
         auto p = desktop::Process::start({MAVELORN_PROGRAM}, o);
         if (!p) return false;
         process_ = std::move(*p);
-        // Up once KWin runs its bridge and the bridge has made the program's shortcuts.
+        // Up once KWin runs its bridge and the last of the program's shortcuts has its key.
         return session->waitFor([&] {
-            return !process_.running() ||
-                   (session->scriptLoaded(bridgePlugin) && session->shortcutNames(shortcutPrefix).size() > 1);
+            if (!process_.running()) return true;
+            for (const QString& n : session->shortcutNames(shortcutPrefix))
+                if (n.endsWith("-18") && !session->shortcutKeys(n).isEmpty())
+                    return session->scriptLoaded(bridgePlugin);
+            return false;
         }) && process_.running();
     }
 
@@ -258,6 +262,47 @@ TEST_F(KWinDragTest, ATitleBarDragDropsIntoZoneFiveUnderTheOverlay) {
         session->input().button(false);
         EXPECT_TRUE(session->waitForFrame(title, zone)) << session->windowTitled(title)->frame;
     }
+}
+
+TEST(KWinTray, TheIconAppearsThroughStatusNotifierItem) {
+    const QStringList before = session->trayItems();
+    Program p;
+    ASSERT_TRUE(p.start()) << p.log();
+    QString item;
+    ASSERT_TRUE(session->waitFor([&] {
+        for (const QString& i : session->trayItems())
+            if (!before.contains(i) && session->trayItemProperty(i, "Status").isValid()) item = i;
+        return !item.isEmpty();
+    })) << p.log();
+    EXPECT_EQ(session->trayItemProperty(item, "Status").toString().toStdString(), "Active");
+    // The menu the user opens from the icon is offered over D-Bus as well.
+    EXPECT_TRUE(session->trayItemProperty(item, "Menu").isValid());
+    p.stop();
+}
+
+// A key that one of KWin's own shortcuts holds stays KWin's: the program's binding is refused.
+TEST(KWinShortcuts, AKeyKWinHoldsStaysKWins) {
+    constexpr int altTab = 0x08000000 | 0x01000001;  // Qt's Alt and Tab
+    ASSERT_TRUE(session->shortcutKeys("Walk Through Windows").contains(altTab));
+    // Zone 1 on Alt+Tab (the settings keep macOS key codes: Tab 48, Option 2048), the others as
+    // they come.
+    nlohmann::json bindings;
+    for (ActionID a : ActionID::allCases())
+        bindings[a.rawValue()] = {{"keyCode", a.defaultBinding().keyCode}, {"mods", a.defaultBinding().mods}};
+    bindings["zone1"] = {{"keyCode", 48}, {"mods", 2048}};
+    Program p(nlohmann::json{{"bindings", bindings}});
+    ASSERT_TRUE(p.start()) << p.log();
+    QString zone1;
+    for (const QString& n : session->shortcutNames(shortcutPrefix))
+        if (n.endsWith("-0")) zone1 = n;
+    EXPECT_FALSE(session->shortcutKeys(zone1).contains(altTab));
+    EXPECT_TRUE(session->shortcutKeys("Walk Through Windows").contains(altTab));
+    // The others still have theirs.
+    QString leftHalf;
+    for (const QString& n : session->shortcutNames(shortcutPrefix))
+        if (n.endsWith("-9")) leftHalf = n;
+    EXPECT_TRUE(session->shortcutKeys(leftHalf).contains(0x04000000 | 0x08000000 | 0x01000012));
+    p.stop();
 }
 
 // The bridge's life: one per program, gone when the program quits or dies, replaced when a

@@ -11,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
@@ -359,6 +360,15 @@ QStringList KWinSession::shortcutNames(const QString& prefix) {
         for (const QString& n : r.arguments().at(0).toStringList())
             if (n.startsWith(prefix)) out << n;
     return out;
+}
+
+QList<int> KWinSession::shortcutKeys(const QString& name) {
+    auto m =
+        QDBusMessage::createMethodCall("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", "shortcut");
+    m << QStringList{QStringLiteral("kwin"), name, QString(), QString()};
+    const QDBusMessage r = QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return {};
+    return qdbus_cast<QList<int>>(r.arguments().at(0));
 }
 
 std::optional<std::string> KWinSession::evaluate(const std::string& js, double timeout) {

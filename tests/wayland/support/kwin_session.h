@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     bool scriptLoaded(const std::string& plugin);
     bool loadScript(const std::string& file, const std::string& plugin);
     QStringList shortcutNames(const QString& prefix);
+    // The keys of one of KWin's global shortcuts, by its name.
+    QList<int> shortcutKeys(const QString& name);
     // Runs js inside KWin; it calls done(value) with a JSON-able value, whose text is returned.
     std::optional<std::string> evaluate(const std::string& js, double timeout = 5.0);
 
