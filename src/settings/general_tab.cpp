@@ -110,6 +110,10 @@ void GeneralTab::build() {
     connect(triggerPopup_, &QComboBox::activated, this, [this] { triggerChosen(); });
     edgeBox_ = checkbox("Also snap at screen edges and corners", QRect(16, 246, 380, 20), &GeneralTab::edgeToggled);
     addTo(view_, makeWrap(edgeNote, QRect(36, 270, 400, 50)));
+    // Where the trigger key cannot be seen, the one choice that works is said plainly.
+    if (EventMonitors* em = services().eventMonitors; em && !em->showsModifiersWhileMoving())
+        addTo(view_, makeWrap("This desktop hides the keys held during a move: choose \u201cNothing (always)\u201d.",
+                              QRect(36, 320, 420, 18)));
 
     section("Accessibility permission", QRect(16, 346, 250, 20));
     accLabel_ = addTo(view_, makeLabel("", QRect(16, 374, 440, 18)));

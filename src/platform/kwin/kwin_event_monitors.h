@@ -22,6 +22,7 @@ public:
     Point mouseLocation() override;
     // KWin tells scripts nothing of the keys held: no flags are ever reported.
     std::uint64_t modifierFlags() override { return 0; }
+    bool showsModifiersWhileMoving() const override { return false; }
 
     void noticed(const Notice& n);
 
