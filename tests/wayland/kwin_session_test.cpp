@@ -1,95 +1,20 @@
 // The program in a headless KWin Wayland session, started as a session starts it: hot keys, the
 // drag, the app memory, the tray icon and its bridge's life, on native Wayland and X windows.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
 
-#include <QCoreApplication>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "model/action_id.h"
-#include "model/presets.h"
-#include "placement/geo.h"
-#include "support/kwin_session.h"
+#include "support/kwin_program.h"
 
 namespace mavelorn::wayland {
 
 namespace {
 
-constexpr const char* bridgePlugin = "mavelorn-bridge";
-const QString shortcutPrefix = QStringLiteral("mavelorn-");
-
-KWinSession* session = nullptr;
-
-Frame frameOf(const Rect& r) {
-    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-            static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
-}
-
-// A zone of the first preset on the whole output (KWin runs without panels here).
-Frame zoneFrame(int index) {
-    const Layout& first = Presets::all().front();
-    return frameOf(
-        Geo::zoneFrame(Presets::pad(first.zones)[index], Rect{0, 0, KWinSession::width, KWinSession::height}));
-}
-
-// The program with a settings record of its own, started with the session's variables.
-class Program {
-public:
-    explicit Program(nlohmann::json settings = nlohmann::json::object()) {
-        static int n = 0;
-        folder_ = session->folder() + "/program-" + std::to_string(++n);
-        std::filesystem::create_directories(folder_ + "/config/mavelorn");
-        settings["hasOnboarded"] = true;
-        std::ofstream(folder_ + "/config/mavelorn/mavelorn.settings.v1.json") << settings.dump();
-    }
-
-    bool start() {
-        desktop::Process::Options o;
-        o.env = session->clientEnv();
-        o.env["XDG_CONFIG_HOME"] = folder_ + "/config";
-        o.logFile = folder_ + "/log";
-        auto p = desktop::Process::start({MAVELORN_PROGRAM}, o);
-        if (!p) return false;
-        process_ = std::move(*p);
-        // Up once KWin runs its bridge and the last of the program's shortcuts has its key.
-        return session->waitFor([&] {
-            if (!process_.running()) return true;
-            for (const QString& n : session->shortcutNames(shortcutPrefix))
-                if (n.endsWith("-18") && !session->shortcutKeys(n).isEmpty())
-                    return session->scriptLoaded(bridgePlugin);
-            return false;
-        }) && process_.running();
-    }
-
-    int stop() { return process_.stop(); }
-    void kill() {
-        ::kill(process_.pid(), SIGKILL);
-        process_.wait(5);
-    }
-    pid_t pid() const { return process_.pid(); }
-    std::string log() const {
-        std::ifstream in(folder_ + "/log");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::string folder_;
-    desktop::Process process_;
-};
-
 bool bridgeGone() {
     return session->waitFor(
         [] { return !session->scriptLoaded(bridgePlugin) && session->shortcutNames(shortcutPrefix).isEmpty(); });
-}
-
-using K = std::vector<unsigned>;
-const K ctrlAlt = {Key::ctrl, Key::alt};
-K with(K mods, unsigned key) {
-    mods.push_back(key);
-    return mods;
 }
 
 // One window of each kind, opened once for the scenarios that move them.
@@ -343,17 +268,4 @@ TEST(KWinBridgeLife, AStaleBridgeIsReplacedAndItsKeysFreed) {
 
 }  // namespace mavelorn::wayland
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    std::string error;
-    auto s = mavelorn::wayland::KWinSession::start(&error);
-    if (!s) {
-        std::fprintf(stderr, "no KWin session: %s\n", error.c_str());
-        return 1;
-    }
-    mavelorn::wayland::session = s.get();
-    const int status = RUN_ALL_TESTS();
-    mavelorn::wayland::session = nullptr;
-    return status;
-}
+int main(int argc, char** argv) { return mavelorn::wayland::runKWinTests(argc, argv, 1); }

@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -180,7 +181,7 @@ private:
     Harness& h_;
 };
 
-std::unique_ptr<KWinSession> KWinSession::start(std::string* error) {
+std::unique_ptr<KWinSession> KWinSession::start(std::string* error, int outputs) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return nullptr;
@@ -237,9 +238,10 @@ std::unique_ptr<KWinSession> KWinSession::start(std::string* error) {
              {"WAYLAND_DISPLAY", ""},
              {"DISPLAY", ""}};
     o.logFile = s->folder_ + "/kwin.log";
-    auto k = desktop::Process::start({kwin, "--virtual", "--width", std::to_string(width), "--height",
-                                      std::to_string(height), "--xwayland", "--socket", s->socket_},
-                                     o);
+    auto k = desktop::Process::start(
+        {kwin, "--virtual", "--width", std::to_string(width), "--height", std::to_string(height), "--output-count",
+         std::to_string(outputs), "--xwayland", "--socket", s->socket_},
+        o);
     if (!k) return fail("kwin_wayland did not start");
     s->kwin_ = std::move(*k);
     if (!s->waitFor([&] { return kwinUp || !s->kwin_.running(); }, 20) || !kwinUp)
@@ -430,11 +432,17 @@ void KWinSession::dragTitleBar(const std::string& title, double x, double y, boo
     const double fromX = w->frame.x + w->frame.w / 2.0, fromY = w->frame.y + 12;
     input_->pointerTo(fromX, fromY);
     input_->button(true);
-    constexpr int steps = 12;
-    for (int i = 1; i <= steps; ++i) {
-        // Each step has reached KWin (a round trip) before the next, as a hand moves.
-        input_->pointerTo(fromX + (x - fromX) * i / steps, fromY + (y - fromY) * i / steps);
+    // A hand starts slowly: KWin begins the move after a few pixels, still on the title bar.
+    double atX = fromX, atY = fromY;
+    const double towards = std::hypot(x - fromX, y - fromY);
+    for (int i = 1; i <= 4 && towards > 0; ++i) {
+        atX = fromX + (x - fromX) * 4 * i / towards;
+        atY = fromY + (y - fromY) * 4 * i / towards;
+        input_->pointerTo(atX, atY);
     }
+    // Each step has reached KWin (a round trip) before the next.
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) input_->pointerTo(atX + (x - atX) * i / steps, atY + (y - atY) * i / steps);
     if (!hold) input_->button(false);
 }
 

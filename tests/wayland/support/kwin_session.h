@@ -41,9 +41,9 @@ class KWinSession {
 public:
     static constexpr int width = 1440, height = 900;
 
-    // Starts everything and waits until KWin has said what windows it has; null with the
-    // reason when it cannot.
-    static std::unique_ptr<KWinSession> start(std::string* error);
+    // Starts everything, with that many outputs of width by height side by side, and waits
+    // until KWin has said what windows it has; null with the reason when it cannot.
+    static std::unique_ptr<KWinSession> start(std::string* error, int outputs = 1);
     ~KWinSession();
 
     // Variables for a program started inside the session (its bus, its Wayland and X displays).
