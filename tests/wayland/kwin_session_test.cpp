@@ -112,8 +112,10 @@ TEST_F(KWinSessionTest, DraggingToTheLeftEdgeGivesTheLeftHalf) {
     for (const char* title : {"native window", "xwayland window"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(session->activate(title));
-        session->input().chord(with(ctrlAlt, Key::c));  // away from the edge first
-        ASSERT_TRUE(session->waitFor([&] { return session->windowTitled(title)->frame.x > 100; }));
+        // Away from the edge first: centred.
+        const Frame f = session->windowTitled(title)->frame;
+        session->input().chord(with(ctrlAlt, Key::c));
+        ASSERT_TRUE(session->waitForFrame(title, {(1440 - f.w) / 2, (900 - f.h) / 2, f.w, f.h}));
         // A few points in from the edge: KWin's own tiling waits for the edge itself.
         session->dragTitleBar(title, 3, 450);
         EXPECT_TRUE(session->waitForFrame(title, {0, 0, 720, 900})) << session->windowTitled(title)->frame;
@@ -243,6 +245,18 @@ TEST(KWinBridgeLife, ACrashedProgramsBridgeIsUnloaded) {
     Program p;
     ASSERT_TRUE(p.start()) << p.log();
     p.kill();
+    EXPECT_TRUE(bridgeGone()) << session->shortcutNames(shortcutPrefix).join(",").toStdString();
+}
+
+TEST(KWinBridgeLife, AKWinThatDoesNotAnswerDoesNotHoldUpQuitting) {
+    Program p;
+    ASSERT_TRUE(p.start()) << p.log();
+    session->freeze(true);
+    // Ended by itself within the bound of the polite request, not by the kill after it.
+    const int status = p.stop();
+    session->freeze(false);
+    EXPECT_EQ(status, 0) << p.log();
+    // What it asked for on the way out reaches KWin when KWin wakes.
     EXPECT_TRUE(bridgeGone()) << session->shortcutNames(shortcutPrefix).join(",").toStdString();
 }
 

@@ -218,6 +218,7 @@ void Link::loadScript() {
 }
 
 void Link::startKeeper() {
+    made_ = QStringList{QString::fromUtf8(wakeName)};
     // Should this process end without its own cleanup (a crash, a kill), a small shell that
     // waits on a pipe from it unloads the bridge and frees the shortcuts' keys. The token file
     // tells it whether this run still owns the bridge, so a later run's is left alone.
@@ -265,23 +266,28 @@ void Link::stop() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!owner.empty()) {
         // Unloaded first, so that no shortcut fires into a program that is leaving; then every
-        // shortcut of the bridge is forgotten, so that its keys are free. All in parallel, each
-        // bounded.
+        // shortcut of the bridge is forgotten, so that its keys are free. KWin takes the calls in
+        // the order sent; they are all under way at once, each bounded, and reach a KWin that
+        // does not answer now when it wakes, even after this process has gone.
         auto unload = scripting("unloadScript");
         unload << QString::fromUtf8(pluginName);
-        bus.call(unload, QDBus::Block, millis(options_.timeout));
+        std::vector<QDBusPendingCall> calls{bus.asyncCall(unload, millis(options_.timeout))};
         auto names = QDBusMessage::createMethodCall(accelService, "/component/kwin", "org.kde.kglobalaccel.Component",
                                                     "shortcutNames");
-        const QDBusMessage list = bus.call(names, QDBus::Block, millis(options_.timeout));
-        std::vector<QDBusPendingCall> calls;
+        QDBusPendingCall listed = bus.asyncCall(names, millis(options_.timeout));
+        auto forget = [&](const QString& n) {
+            auto un =
+                QDBusMessage::createMethodCall(accelService, "/kglobalaccel", "org.kde.KGlobalAccel", "unregister");
+            un << QString::fromUtf8(accelComponent) << n;
+            calls.push_back(bus.asyncCall(un, millis(options_.timeout)));
+        };
+        for (const QString& n : made_) forget(n);
+        // Any other shortcut of the prefix was left by an earlier run.
+        listed.waitForFinished();
+        const QDBusMessage list = listed.reply();
         if (list.type() == QDBusMessage::ReplyMessage && !list.arguments().isEmpty())
-            for (const QString& n : list.arguments().at(0).toStringList()) {
-                if (!n.startsWith(QString::fromUtf8(shortcutPrefix))) continue;
-                auto un =
-                    QDBusMessage::createMethodCall(accelService, "/kglobalaccel", "org.kde.KGlobalAccel", "unregister");
-                un << QString::fromUtf8(accelComponent) << n;
-                calls.push_back(bus.asyncCall(un, millis(options_.timeout)));
-            }
+            for (const QString& n : list.arguments().at(0).toStringList())
+                if (n.startsWith(QString::fromUtf8(shortcutPrefix)) && !made_.contains(n)) forget(n);
         for (QDBusPendingCall& c : calls) c.waitForFinished();
     }
     ::unlink(scriptPath_.c_str());
@@ -349,6 +355,7 @@ std::optional<nlohmann::json> Link::command(nlohmann::json c, std::optional<doub
         if (!mirror_.live() || kwinOwner_.empty()) return std::nullopt;
         seq = ++nextSeq_;
         c["seq"] = seq;
+        if (c.value("op", "") == "shortcut") made_ << QString::fromStdString(c.value("name", ""));
         queue_.push_back(std::move(c));
     }
     // The bridge learns of the queue through its wake shortcut, and fetches it.

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QStringList>
 #include <QThread>
 #include <condition_variable>
 #include <deque>
@@ -104,6 +105,7 @@ private:
     QDBusServiceWatcher* watcher_ = nullptr;
     QProcess keeper_;
     bool started_ = false;
+    QStringList made_;  // shortcuts the bridges of this run have made (the main thread's)
     std::function<void(const Notice&)> listener_;
     std::function<void()> bridgeUp_;
 };

@@ -3,6 +3,7 @@
 #include "support/kwin_session.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -310,6 +311,8 @@ bool KWinSession::waitFor(const std::function<bool()>& done, double timeout) {
     }
     return true;
 }
+
+void KWinSession::freeze(bool frozen) { ::kill(kwin_.pid(), frozen ? SIGSTOP : SIGCONT); }
 
 const std::vector<KWinWindow>& KWinSession::windows() const { return harness_->windows; }
 

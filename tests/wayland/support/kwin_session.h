@@ -51,6 +51,10 @@ public:
     const std::string& folder() const { return folder_; }
     FakeInput& input() { return *input_; }
 
+    // Stops KWin as a hung compositor is stopped, or lets it go on; nothing of KWin answers
+    // meanwhile, so a frozen session must not be asked anything.
+    void freeze(bool frozen);
+
     // Runs the event loop until done() holds, at most timeout seconds; the windows' reports,
     // the tray's registrations and every D-Bus answer arrive meanwhile.
     bool waitFor(const std::function<bool()>& done, double timeout = 10.0);
