@@ -27,10 +27,15 @@ function setActiveWindow(w) {
         workspace.activeClient = w;
 }
 
-var stopped = false;
 function send(report) {
-    if (stopped) return;
     callDBus(MAVELORN.service, PATH, IFACE, "report", JSON.stringify(report));
+}
+
+// Connects to a signal where this KWin has it: versions rename and drop some (a missing one
+// would stop the script).
+function on(object, signal, handler) {
+    var s = object[signal];
+    if (s && typeof s.connect === "function") s.connect(handler);
 }
 
 function idOf(w) {
@@ -173,7 +178,7 @@ function adoptOverlay(w) {
     w.skipPager = true;
     w.skipSwitcher = true;
     w.noBorder = true;
-    w.frameGeometryChanged.connect(placeOverlay);
+    on(w, "frameGeometryChanged", placeOverlay);
     placeOverlay();
 }
 
@@ -221,7 +226,7 @@ function watch(w) {
     if (watched[id]) return;
     watched[id] = true;
     var changed = function() { reportWindow(w); };
-    w.frameGeometryChanged.connect(function() {
+    on(w, "frameGeometryChanged", function() {
         var pending = awaiting[id];
         if (pending) {
             delete awaiting[id];
@@ -229,24 +234,18 @@ function watch(w) {
         }
         if (moving !== w) reportWindow(w);
     });
-    w.captionChanged.connect(changed);
-    w.fullScreenChanged.connect(changed);
-    w.skipTaskbarChanged.connect(changed);
-    w.keepAboveChanged.connect(changed);
-    w.keepBelowChanged.connect(changed);
-    w.opacityChanged.connect(changed);
-    w.desktopChanged.connect(changed);
-    w.minimizedChanged.connect(changed);
-    w.windowClassChanged.connect(changed);
-    if (w.stackingOrderChanged) w.stackingOrderChanged.connect(reportStacking);
+    var states = ["captionChanged", "fullScreenChanged", "skipTaskbarChanged", "keepAboveChanged", "keepBelowChanged",
+                  "opacityChanged", "desktopChanged", "desktopsChanged", "minimizedChanged", "windowClassChanged"];
+    for (var i = 0; i < states.length; i++) on(w, states[i], changed);
+    on(w, "stackingOrderChanged", reportStacking);
     if (v6) {
-        w.interactiveMoveResizeStarted.connect(function() { onMoveStart(w); });
-        w.interactiveMoveResizeStepped.connect(function(g) { onMoveStep(w, g); });
-        w.interactiveMoveResizeFinished.connect(function() { onMoveEnd(w); });
+        on(w, "interactiveMoveResizeStarted", function() { onMoveStart(w); });
+        on(w, "interactiveMoveResizeStepped", function(g) { onMoveStep(w, g); });
+        on(w, "interactiveMoveResizeFinished", function() { onMoveEnd(w); });
     } else {
-        w.clientStartUserMovedResized.connect(onMoveStart);
-        w.clientStepUserMovedResized.connect(onMoveStep);
-        w.clientFinishUserMovedResized.connect(onMoveEnd);
+        on(w, "clientStartUserMovedResized", onMoveStart);
+        on(w, "clientStepUserMovedResized", onMoveStep);
+        on(w, "clientFinishUserMovedResized", onMoveEnd);
     }
 }
 
@@ -341,16 +340,6 @@ function carryOut(command) {
         placeOverlay();
         return;
     }
-    if (op === "snapshot") {
-        hello();
-        answer(command, null);
-        return;
-    }
-    if (op === "stop") {
-        // The program is leaving: nothing more is reported before KWin unloads the script.
-        stopped = true;
-        callDBus(MAVELORN.service, PATH, IFACE, "done", JSON.stringify({seq: command.seq, ok: true}));
-    }
 }
 
 function take() {
@@ -381,25 +370,19 @@ function hello() {
 
 var all = allWindows();
 for (var n = 0; n < all.length; n++) watch(all[n]);
-if (v6) {
-    workspace.windowAdded.connect(added);
-    workspace.windowRemoved.connect(removed);
-    workspace.windowActivated.connect(activated);
-    workspace.screensChanged.connect(reportOutputs);
-} else {
-    workspace.clientAdded.connect(added);
-    workspace.clientRemoved.connect(removed);
-    workspace.clientActivated.connect(activated);
-    workspace.numberScreensChanged.connect(reportOutputs);
-    workspace.screenResized.connect(reportOutputs);
-}
-workspace.virtualScreenGeometryChanged.connect(reportOutputs);
-workspace.currentDesktopChanged.connect(function() {
+on(workspace, v6 ? "windowAdded" : "clientAdded", added);
+on(workspace, v6 ? "windowRemoved" : "clientRemoved", removed);
+on(workspace, v6 ? "windowActivated" : "clientActivated", activated);
+on(workspace, "screensChanged", reportOutputs);
+on(workspace, "numberScreensChanged", reportOutputs);
+on(workspace, "screenResized", reportOutputs);
+on(workspace, "virtualScreenGeometryChanged", reportOutputs);
+on(workspace, "currentDesktopChanged", function() {
     var list = allWindows();
     for (var i = 0; i < list.length; i++) reportWindow(list[i]);
     reportOutputs();
 });
 // Panels that come and go change the usable areas without touching the outputs.
-if (workspace.clientAreaChanged) workspace.clientAreaChanged.connect(reportOutputs);
+on(workspace, "clientAreaChanged", reportOutputs);
 registerShortcut(MAVELORN.wake, "Mavelorn: deliver queued window commands (no key needed)", "", take);
 hello();
