@@ -128,10 +128,13 @@ int main(int argc, char** argv) {
     LaunchSteps steps = LaunchSteps::real();
     // Without a folder for the lock the test is skipped, as for a program without an identifier.
     steps.anotherCopyRuns = [&] {
-        const bool duplicate = folder && instance.claim() == SingleInstance::Claim::duplicate;
+        const auto claim = folder ? instance.claim() : SingleInstance::Claim::unavailable;
+        // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
+        if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
+        if (claim == SingleInstance::Claim::duplicate) return true;
         // Only the one copy loads the bridge: a second would replace the first one's.
-        if (!duplicate && kwinPlatform) kwinPlatform->start();
-        return duplicate;
+        if (kwinPlatform) kwinPlatform->start();
+        return false;
     };
 
     AppDelegate delegate(steps);

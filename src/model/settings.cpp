@@ -1,6 +1,7 @@
 // Reading and writing the settings record, field by field.
 #include "model/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -41,15 +42,18 @@ std::string readString(const json& j) {
 
 // Integers must be integral numbers that fit a signed 64-bit value; 2.0 is integral, 1.5 is not.
 std::int64_t readInt(const json& j) {
-    if (j.is_number_integer()) return j.get<std::int64_t>();
+    // Asked first: the JSON library counts unsigned numbers as integers too.
     if (j.is_number_unsigned()) {
         const auto u = j.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(INT64_MAX)) throw Unreadable{};
         return static_cast<std::int64_t>(u);
     }
+    if (j.is_number_integer()) return j.get<std::int64_t>();
     if (j.is_number_float()) {
+        // An integer below -2^63 arrives here as a float rounded to -2^63 itself, so that bound is
+        // left out too.
         const double d = j.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        if (!std::isfinite(d) || d != std::trunc(d) || d <= -9223372036854775808.0 || d >= 9223372036854775808.0)
             throw Unreadable{};
         return static_cast<std::int64_t>(d);
     }
@@ -117,6 +121,29 @@ json zonesJSON(const std::vector<Zone>& zones) {
     return a;
 }
 
+double held(double v, double low, double high) { return std::min(std::max(v, low), high); }
+
+// Inside the layout and at least the minimum size, by the rule of the Layouts tab's fields, so
+// that every zone the settings window saves comes back unchanged.
+Zone heldToRange(Zone z) {
+    z.x = held(z.x, 0, 100 - minimumZoneSize);
+    z.y = held(z.y, 0, 100 - minimumZoneSize);
+    z.w = std::max(z.w, minimumZoneSize);
+    if (z.x + z.w > 100) z.w = 100 - z.x;
+    z.h = std::max(z.h, minimumZoneSize);
+    if (z.y + z.h > 100) z.h = 100 - z.y;
+    return z;
+}
+
+// Hand-edited numbers stay within what the settings window offers, so no zone lands off its screen.
+void holdToRanges(AppSettings& s) {
+    s.gap = held(s.gap, 0, maximumGap);
+    s.margin = held(s.margin, 0, maximumMargin);
+    for (Zone& z : s.zones) z = heldToRange(z);
+    for (Layout& l : s.userLayouts)
+        for (Zone& z : l.zones) z = heldToRange(z);
+}
+
 bool finite(const std::vector<Zone>& zones) {
     for (const auto& z : zones)
         if (!std::isfinite(z.x) || !std::isfinite(z.y) || !std::isfinite(z.w) || !std::isfinite(z.h)) return false;
@@ -147,6 +174,7 @@ std::optional<AppSettings> readSettings(const std::string& text) {
     } catch (const Unreadable&) {
         return std::nullopt;
     }
+    holdToRanges(s);
     return s;
 }
 

@@ -26,9 +26,21 @@ void Store::resetShared() { instance().reset(); }
 Store::Store() {
     std::optional<AppSettings> loaded;
     if (Defaults* d = services().defaults) {
-        if (auto bytes = d->data(key)) {
-            loaded = readSettings(*bytes);
-            if (!loaded) unreadable_ = *bytes;
+        StoredData stored = d->data(key);
+        switch (stored.kind) {
+            case StoredData::Kind::missing:
+                break;
+            case StoredData::Kind::readable:
+                loaded = readSettings(stored.bytes);
+                keepStored_ = !loaded;
+                break;
+            case StoredData::Kind::tooLarge:
+                keepStored_ = true;
+                break;
+            case StoredData::Kind::unreadable:
+                // It may hold everything the user set up; only the user can say what to do with it.
+                problem_ = SaveProblem{true, stored.problem};
+                break;
         }
     }
     settings = loaded ? *loaded : AppSettings();
@@ -36,16 +48,30 @@ Store::Store() {
 }
 
 void Store::save() {
-    auto bytes = writeSettings(settings);
-    if (!bytes) return;
+    if (problem_ && problem_->refused) return;
     Defaults* d = services().defaults;
     if (!d) return;
-    if (unreadable_) {
+    auto bytes = writeSettings(settings);
+    if (!bytes) return failed("the settings hold a name that is not valid UTF-8 or a number that is not finite");
+    if (keepStored_) {
         // A hand-edited record with one typo must not vanish: keep it before it is replaced.
-        if (!d->keepUnreadable(key, *unreadable_)) return;
-        unreadable_.reset();
+        if (WriteResult kept = d->keepUnreadable(key); !kept) return failed(kept.problem);
+        keepStored_ = false;
     }
-    d->setData(key, *bytes);
+    if (WriteResult written = d->setData(key, *bytes); !written) failed(written.problem);
+}
+
+void Store::failed(std::string why) {
+    // One message a run; later saves still try.
+    if (told_ || problem_) return;
+    problem_ = SaveProblem{false, std::move(why)};
+    if (auto* n = services().notifications) n->post(settingsNotSavedNotification);
+}
+
+std::optional<SaveProblem> Store::untoldProblem() {
+    if (told_ || !problem_) return std::nullopt;
+    told_ = true;
+    return problem_;
 }
 
 void Store::saveAndNotify() {
