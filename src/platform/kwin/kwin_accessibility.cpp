@@ -11,19 +11,6 @@ namespace mavelorn::kwin {
 
 namespace {
 
-AXRead ok(AXValue v) {
-    AXRead r;
-    r.status = AXError::success;
-    r.value = std::move(v);
-    return r;
-}
-
-AXRead fail(AXError e) {
-    AXRead r;
-    r.status = e;
-    return r;
-}
-
 bool isApplicationWindow(const WindowRecord& w) { return w.kind != WindowKind::other; }
 
 std::string subroleOf(const WindowRecord& w) {
@@ -53,81 +40,51 @@ std::vector<Element> windowsOf(const Mirror& m, Pid pid) {
 KWinAccessibility::KWinAccessibility(Link& link) : link_(link) {}
 
 void KWinAccessibility::noticed(const Notice& n) {
-    if (n.kind == Notice::windowGone) {
-        // Observers end with their process: a later program with the same pid hears nothing.
-        const bool left = link_.read([&](const Mirror& m) { return !windowsOf(m, n.pid).empty(); });
-        if (!left) std::erase_if(observers_, [&](const auto& o) { return o.second.pid == n.pid; });
-        return;
-    }
-    if (n.kind != Notice::windowAdded) return;
-    // Observers are looked up at delivery, so one made by a launch notice just before hears
-    // about the application's first window.
-    std::vector<ObserverId> due;
-    for (const auto& [id, o] : observers_)
-        if (o.pid == n.pid && o.windowCreated) due.push_back(id);
-    for (ObserverId id : due)
-        if (auto it = observers_.find(id); it != observers_.end()) {
-            auto callback = it->second.callback;
-            callback(Element{n.window}, "AXWindowCreated");
-        }
-}
-
-double KWinAccessibility::timeoutFor(Element element) const {
-    if (auto it = timeouts_.find(element.ref); it != timeouts_.end()) return it->second;
-    return globalTimeout_.value_or(link_.timeout());
-}
-
-AXError KWinAccessibility::setMessagingTimeout(Element element, double seconds) {
-    if (!element || !std::isfinite(seconds) || seconds < 0) return AXError::illegalArgument;
-    if (element.ref == ElementRef::systemWide)
-        globalTimeout_ = seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
-    else if (seconds == 0)
-        timeouts_.erase(element.ref);
-    else
-        timeouts_[element.ref] = seconds;
-    return AXError::success;
+    if (n.kind == Notice::windowAdded) observers_.windowCreated(n.pid, Element{n.window});
+    if (n.kind == Notice::windowGone && link_.read([&](const Mirror& m) { return windowsOf(m, n.pid).empty(); }))
+        observers_.processEnded(n.pid);
 }
 
 AXRead KWinAccessibility::copyAttribute(Element element, const std::string& attribute) {
-    if (!element) return fail(AXError::illegalArgument);
+    if (!element) return readFailure(AXError::illegalArgument);
     return link_.read([&](const Mirror& m) -> AXRead {
         if (element.ref == ElementRef::systemWide) {
-            if (attribute != "AXFocusedApplication") return fail(AXError::attributeUnsupported);
+            if (attribute != "AXFocusedApplication") return readFailure(AXError::attributeUnsupported);
             const WindowRecord* a = m.window(m.activeWindow());
-            if (!a) return fail(AXError::noValue);
-            return ok(ElementRef::application(a->pid));
+            if (!a) return readFailure(AXError::noValue);
+            return readValue(ElementRef::application(a->pid));
         }
         if (ElementRef::isApplication(element.ref)) {
             const Pid pid = ElementRef::pidOf(element.ref);
-            if (attribute == "AXRole") return ok(std::string("AXApplication"));
-            if (attribute == "AXWindows") return ok(windowsOf(m, pid));
+            if (attribute == "AXRole") return readValue(std::string("AXApplication"));
+            if (attribute == "AXWindows") return readValue(windowsOf(m, pid));
             if (attribute == "AXFocusedWindow") {
                 const WindowRecord* a = m.window(m.activeWindow());
-                if (a && a->pid == pid) return ok(Element{a->key});
+                if (a && a->pid == pid) return readValue(Element{a->key});
                 // Not in front: its window highest in the stacking order stands for its focus.
                 const auto mine = windowsOf(m, pid);
-                if (mine.empty()) return fail(AXError::noValue);
-                return ok(mine.front());
+                if (mine.empty()) return readFailure(AXError::noValue);
+                return readValue(mine.front());
             }
             if (attribute == "AXTitle") {
                 for (const WindowRecord* w : m.topFirst())
-                    if (w->pid == pid) return ok(w->resourceClass);
-                return fail(AXError::noValue);
+                    if (w->pid == pid) return readValue(w->resourceClass);
+                return readFailure(AXError::noValue);
             }
-            return fail(AXError::attributeUnsupported);
+            return readFailure(AXError::attributeUnsupported);
         }
         const WindowRecord* w = m.window(element.ref);
-        if (!w) return fail(AXError::invalidElement);
+        if (!w) return readFailure(AXError::invalidElement);
         const Rect r = Space::of(m).toAX(w->frame);
-        if (attribute == "AXPosition") return ok(r.origin());
-        if (attribute == "AXSize") return ok(Size{r.width, r.height});
-        if (attribute == "AXWindow") return ok(element);
-        if (attribute == "AXTitle") return ok(w->title);
-        if (attribute == "AXMinimized") return ok(w->minimized);
-        if (attribute == "AXFullScreen") return ok(w->fullScreen);
-        if (attribute == "AXRole") return ok(std::string(isApplicationWindow(*w) ? "AXWindow" : "AXUnknown"));
-        if (attribute == "AXSubrole") return ok(subroleOf(*w));
-        return fail(AXError::attributeUnsupported);
+        if (attribute == "AXPosition") return readValue(r.origin());
+        if (attribute == "AXSize") return readValue(Size{r.width, r.height});
+        if (attribute == "AXWindow") return readValue(element);
+        if (attribute == "AXTitle") return readValue(w->title);
+        if (attribute == "AXMinimized") return readValue(w->minimized);
+        if (attribute == "AXFullScreen") return readValue(w->fullScreen);
+        if (attribute == "AXRole") return readValue(std::string(isApplicationWindow(*w) ? "AXWindow" : "AXUnknown"));
+        if (attribute == "AXSubrole") return readValue(subroleOf(*w));
+        return readFailure(AXError::attributeUnsupported);
     });
 }
 
@@ -197,23 +154,5 @@ std::optional<Pid> KWinAccessibility::pid(Element element) {
         return w->pid;
     });
 }
-
-std::optional<ObserverId> KWinAccessibility::createObserver(Pid pid, ObserverCallback callback) {
-    if (pid <= 0 || !callback) return std::nullopt;
-    const ObserverId id = ++nextObserver_;
-    observers_[id] = {pid, std::move(callback), false};
-    return id;
-}
-
-AXError KWinAccessibility::addNotification(ObserverId observer, Element element, const std::string& notification) {
-    auto it = observers_.find(observer);
-    if (it == observers_.end()) return AXError::illegalArgument;
-    if (element != ElementRef::application(it->second.pid)) return AXError::illegalArgument;
-    if (notification != "AXWindowCreated") return AXError::notImplemented;
-    it->second.windowCreated = true;
-    return AXError::success;
-}
-
-void KWinAccessibility::removeObserver(ObserverId observer) { observers_.erase(observer); }
 
 }  // namespace mavelorn::kwin

@@ -1,9 +1,8 @@
 // Window attributes from the mirror; frames set through the bridge, each answered or bounded.
 #pragma once
 
-#include <map>
-
 #include "platform/accessibility.h"
+#include "platform/accessibility_books.h"
 #include "platform/kwin/kwin_link.h"
 
 namespace mavelorn::kwin {
@@ -19,10 +18,14 @@ public:
     std::uint64_t hash(Element element) override { return element.ref; }
     std::optional<Element> elementAtPosition(Element systemWide, Point p) override;
     std::optional<Pid> pid(Element element) override;
-    AXError setMessagingTimeout(Element element, double seconds) override;
-    std::optional<ObserverId> createObserver(Pid pid, ObserverCallback callback) override;
-    AXError addNotification(ObserverId observer, Element element, const std::string& notification) override;
-    void removeObserver(ObserverId observer) override;
+    AXError setMessagingTimeout(Element element, double seconds) override { return timeouts_.set(element, seconds); }
+    std::optional<ObserverId> createObserver(Pid pid, ObserverCallback callback) override {
+        return observers_.create(pid, std::move(callback));
+    }
+    AXError addNotification(ObserverId observer, Element element, const std::string& notification) override {
+        return observers_.add(observer, element, notification);
+    }
+    void removeObserver(ObserverId observer) override { observers_.remove(observer); }
     bool isProcessTrusted() override { return link_.live(); }
     void promptForTrust() override {}
 
@@ -33,18 +36,11 @@ public:
     double settleBound = 0.25;
 
 private:
-    double timeoutFor(Element element) const;
+    double timeoutFor(Element element) const { return timeouts_.of(element, link_.timeout()); }
 
     Link& link_;
-    struct Observer {
-        Pid pid = 0;
-        ObserverCallback callback;
-        bool windowCreated = false;
-    };
-    std::map<ObserverId, Observer> observers_;
-    ObserverId nextObserver_ = 0;
-    std::map<std::uint64_t, double> timeouts_;
-    std::optional<double> globalTimeout_;
+    ObserverBook observers_;
+    TimeoutBook timeouts_;
 };
 
 }  // namespace mavelorn::kwin

@@ -11,24 +11,15 @@
 
 #include "base/geometry.h"
 #include "platform/accessibility.h"
+#include "platform/accessibility_books.h"
 
 namespace mavelorn::kwin {
-
-// Element references: windows count up from 1; applications and the system-wide element are
-// tagged so that they never meet a window's.
-namespace ElementRef {
-inline constexpr std::uint64_t applicationTag = 1ull << 63;
-inline constexpr std::uint64_t systemWide = 1ull << 62;
-inline bool isApplication(std::uint64_t r) { return (r & applicationTag) != 0; }
-inline Element application(Pid pid) { return {applicationTag | static_cast<std::uint32_t>(pid)}; }
-inline Pid pidOf(std::uint64_t r) { return static_cast<Pid>(static_cast<std::uint32_t>(r)); }
-}  // namespace ElementRef
 
 enum class WindowKind { normal, dialog, utility, splash, other };
 
 struct WindowRecord {
     std::string id;     // KWin's own identifier of the window
-    std::uint64_t key;  // the element reference handed out for it, never reused
+    std::uint64_t key;  // the element reference handed out for it (counting up from 1), never reused
     Pid pid = 0;
     std::string resourceClass;
     std::string title;

@@ -15,11 +15,8 @@
 #include "platform/kwin/kwin_screens.h"
 #include "platform/kwin/kwin_window_list.h"
 #include "platform/kwin/kwin_workspace.h"
-#include "platform/notification_center.h"
-#include "platform/posix/file_defaults.h"
-#include "platform/posix/xdg_autostart.h"
+#include "platform/qt/desktop_parts.h"
 #include "platform/qt/open_url.h"
-#include "platform/qt/qt_main_queue.h"
 
 #ifndef MAVELORN_DATA_DIR
 #define MAVELORN_DATA_DIR "/usr/local/share/mavelorn"
@@ -30,13 +27,6 @@ namespace mavelorn::kwin {
 namespace {
 
 constexpr const char* scriptName = "kwin/mavelorn_bridge.js";
-
-std::string ownExecutable() {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    return std::string(buf, static_cast<std::size_t>(n));
-}
 
 bool readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
@@ -50,22 +40,14 @@ struct KWinPlatform::Parts {
     std::unique_ptr<KWinWindowList> windowList;
     std::unique_ptr<KWinHotKeyCenter> hotKeys;
     std::unique_ptr<KWinEventMonitors> eventMonitors;
-    std::unique_ptr<qt::QtMainQueue> mainQueue;
-    std::unique_ptr<qt::SystemClock> clock;
-    std::unique_ptr<posix::FileDefaults> defaults;
-    std::unique_ptr<NotificationCenter> notifications;
-    std::unique_ptr<posix::XdgAutostart> loginItems;
+    std::unique_ptr<qt::DesktopParts> shared;
     std::optional<Rect> overlay;  // AX space
 
     // The seams go before the link they read from; the link unloads the bridge as it goes.
     ~Parts() {
         link->setListener(nullptr);
         link->setBridgeUp(nullptr);
-        loginItems.reset();
-        notifications.reset();
-        defaults.reset();
-        clock.reset();
-        mainQueue.reset();
+        shared.reset();
         eventMonitors.reset();
         hotKeys.reset();
         windowList.reset();
@@ -77,7 +59,7 @@ struct KWinPlatform::Parts {
 };
 
 std::optional<std::string> KWinPlatform::findBridgeScript() {
-    const std::string exe = ownExecutable();
+    const std::string exe = qt::DesktopParts::ownExecutable();
     const std::string dir = exe.substr(0, exe.find_last_of('/'));
     for (const std::string& p : {dir + "/" + scriptName, dir + "/../share/mavelorn/" + scriptName,
                                  std::string(MAVELORN_DATA_DIR) + "/" + scriptName})
@@ -102,11 +84,7 @@ std::unique_ptr<KWinPlatform> KWinPlatform::install(const std::string& bridgeScr
         return std::string(Config::appName);
     });
     s.eventMonitors = std::make_unique<KWinEventMonitors>(l);
-    s.mainQueue = std::make_unique<qt::QtMainQueue>();
-    s.clock = std::make_unique<qt::SystemClock>();
-    s.defaults = std::make_unique<posix::FileDefaults>();
-    s.notifications = std::make_unique<NotificationCenter>();
-    s.loginItems = std::make_unique<posix::XdgAutostart>(ownExecutable());
+    s.shared = std::make_unique<qt::DesktopParts>();
 
     Parts* parts = &s;
     l.setListener([parts](const Notice& n) {
@@ -121,7 +99,7 @@ std::unique_ptr<KWinPlatform> KWinPlatform::install(const std::string& bridgeScr
         if (parts->overlay) self->placeOverlay(*parts->overlay);
         // What the program set up against an absent bridge (hot keys, watched applications, the
         // trust shown) is set up again, as after a change of the settings.
-        parts->notifications->post(settingsChangedNotification);
+        parts->shared->notifications->post(settingsChangedNotification);
     });
 
     p->previous_ = services();
@@ -132,11 +110,7 @@ std::unique_ptr<KWinPlatform> KWinPlatform::install(const std::string& bridgeScr
     sv.windowList = s.windowList.get();
     sv.hotKeys = s.hotKeys.get();
     sv.eventMonitors = s.eventMonitors.get();
-    sv.mainQueue = s.mainQueue.get();
-    sv.clock = s.clock.get();
-    sv.defaults = s.defaults.get();
-    sv.notifications = s.notifications.get();
-    sv.loginItems = s.loginItems.get();
+    s.shared->installInto(sv);
     return p;
 }
 

@@ -1,24 +1,10 @@
 // The one place that knows which real piece stands behind each seam.
 #include "platform/x11/real_platform.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include "platform/qt/open_url.h"
 #include "platform/x11/real_platform_parts.h"
 
 namespace mavelorn::x11 {
-
-namespace {
-
-std::string ownExecutable() {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    return std::string(buf, static_cast<std::size_t>(n));
-}
-
-}  // namespace
 
 std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const std::string& display) {
     auto conn = Connection::open(display, error);
@@ -48,11 +34,7 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
         LocalKeySource{
             [km](MonitorToken t, std::function<bool(const KeyEvent&)> h) { return km->add(t, std::move(h)); },
             [km](MonitorToken t) { km->remove(t); }});
-    s.mainQueue = std::make_unique<qt::QtMainQueue>();
-    s.clock = std::make_unique<qt::SystemClock>();
-    s.defaults = std::make_unique<posix::FileDefaults>();
-    s.notifications = std::make_unique<NotificationCenter>();
-    s.loginItems = std::make_unique<posix::XdgAutostart>(ownExecutable());
+    s.shared = std::make_unique<qt::DesktopParts>();
 
     p->previous_ = services();
     Services& sv = services();
@@ -62,11 +44,7 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
     sv.windowList = s.windowList.get();
     sv.hotKeys = s.hotKeys.get();
     sv.eventMonitors = s.eventMonitors.get();
-    sv.mainQueue = s.mainQueue.get();
-    sv.clock = s.clock.get();
-    sv.defaults = s.defaults.get();
-    sv.notifications = s.notifications.get();
-    sv.loginItems = s.loginItems.get();
+    s.shared->installInto(sv);
     // The URL loader, the dialogs and the overlay come from the widgets' side and are set
     // there; what was installed for them stays.
     return p;

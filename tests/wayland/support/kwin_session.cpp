@@ -409,13 +409,19 @@ QVariant KWinSession::trayItemProperty(const QString& item, const QString& name)
     return r.arguments().at(0).value<QDBusVariant>().variant();
 }
 
+bool KWinSession::shownWhole(const std::string& title) const {
+    // Both clients ask for 400 by 300; KWin's title bar comes on top once it has the window.
+    const auto w = windowTitled(title);
+    return w && w->frame.w == 400 && w->frame.h > 300;
+}
+
 std::optional<desktop::Process> KWinSession::openWaylandWindow(const std::string& title, const std::string& appId) {
     desktop::Process::Options o;
     o.env = clientEnv();
     o.env["QT_QPA_PLATFORM"] = "wayland";
     o.logFile = folder_ + "/client-" + appId + ".log";
     auto p = desktop::Process::start({MAVELORN_WAYLAND_CLIENT, "--title", title, "--app-id", appId}, o);
-    if (!p || !waitFor([&] { return windowTitled(title).has_value(); }, 10)) return std::nullopt;
+    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return std::nullopt;
     return p;
 }
 
@@ -424,7 +430,7 @@ std::optional<desktop::Process> KWinSession::openX11Window(const std::string& ti
     o.env = clientEnv();
     o.logFile = folder_ + "/client-" + cls + ".log";
     auto p = desktop::Process::start({MAVELORN_X11_CLIENT, "--title", title, "--class", cls}, o);
-    if (!p || !waitFor([&] { return windowTitled(title).has_value(); }, 10)) return std::nullopt;
+    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return std::nullopt;
     return p;
 }
 

@@ -91,6 +91,8 @@ public:
 
 private:
     KWinSession() = default;
+    // The window has its first size and KWin's frame around it.
+    bool shownWhole(const std::string& title) const;
 
     std::string folder_;
     std::string socket_;
