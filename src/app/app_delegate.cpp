@@ -282,9 +282,13 @@ void AppDelegate::applyLayout(int tag) {
     call(steps_.refreshSettings);
 }
 
-void AppDelegate::togglePause() {
-    Runtime::paused = !Runtime::paused;  // not stored: every launch starts unpaused
+void AppDelegate::togglePause() { setPaused(!Runtime::paused); }
+
+void AppDelegate::setPaused(bool paused) {
+    if (Runtime::paused == paused) return;
+    Runtime::paused = paused;  // not stored: every launch starts unpaused
     refreshStatusIcon();
+    emit pausedChanged(paused);
 }
 
 void AppDelegate::openSettings() { call(steps_.showSettings); }

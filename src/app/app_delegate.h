@@ -57,6 +57,8 @@ public:
     void runMenuAction(int tag);
     void applyLayout(int tag);
     void togglePause();
+    // Pauses or resumes as the pause item does, from the menu or from a command.
+    void setPaused(bool paused);
     void openSettings();
     void grantAccess();
     void checkUpdates();
@@ -74,6 +76,10 @@ public:
     std::function<QIcon(const std::string&)> symbolImage;
     // A message from the tray icon: the tray's own balloon or notification unless replaced.
     std::function<void(const QString& title, const QString& text)> trayMessage;
+
+signals:
+    // The pause flag changed, by whichever way.
+    void pausedChanged(bool paused);
 
 private:
     void createStatusItem();

@@ -51,6 +51,7 @@ bool mouseInRect(Point p, const Rect& r) {
 bool zoneTargetsActive(const std::string& trigger, std::uint64_t flags) {
     if (trigger == "always") return true;
     if (trigger == "control") return (flags & ModifierFlag::control) != 0;
+    if (trigger == "option") return (flags & ModifierFlag::option) != 0;
     if (trigger == "command") return (flags & ModifierFlag::command) != 0;
     return (flags & ModifierFlag::shift) != 0;  // "shift" and anything unknown
 }

@@ -7,7 +7,7 @@
 
 namespace mavelorn::ActionRunner {
 
-void run(ActionID id) {
+void run(ActionID id, Element window) {
     if (Runtime::paused) return;
     if (!Permissions::isTrusted()) {
         // Not queued: the user repeats the action once access is granted.
@@ -18,28 +18,28 @@ void run(ActionID id) {
         const auto& zones = Store::shared().settings.zones;  // the layout of this moment
         if (*i < 0 || static_cast<std::size_t>(*i) >= zones.size()) return;
         const Zone z = zones[static_cast<std::size_t>(*i)];
-        if (z.enabled) WindowEngine::snapFocused(z, *i);
+        if (z.enabled) WindowEngine::snapFocused(z, *i, window);
         return;
     }
     if (auto z = id.fixedZone()) {
-        WindowEngine::snapFocused(*z, std::nullopt);
+        WindowEngine::snapFocused(*z, std::nullopt, window);
         return;
     }
     switch (id.value()) {
         case ActionID::center:
-            WindowEngine::centerFocused();
+            WindowEngine::centerFocused(window);
             break;
         case ActionID::restore:
-            WindowEngine::restoreFocused();
+            WindowEngine::restoreFocused(window);
             break;
         case ActionID::nextDisplay:
-            WindowEngine::moveFocusedToDisplay(1);
+            WindowEngine::moveFocusedToDisplay(1, window);
             break;
         case ActionID::previousDisplay:
-            WindowEngine::moveFocusedToDisplay(-1);
+            WindowEngine::moveFocusedToDisplay(-1, window);
             break;
         case ActionID::arrangeAll:
-            WindowEngine::arrangeAll();
+            WindowEngine::arrangeAll(window);
             break;
         default:
             break;  // the zone and fixed-zone actions are handled above

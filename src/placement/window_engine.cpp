@@ -26,8 +26,11 @@ struct Target {
     Rect frame;
 };
 
-std::optional<Target> focusedTarget() {
-    auto focused = AX::focusedWindow();
+// The window an action works on: the one named, or the focused one.
+std::optional<AX::Focused> subject(Element named) { return named ? AX::withOwner(named) : AX::focusedWindow(); }
+
+std::optional<Target> focusedTarget(Element named) {
+    auto focused = subject(named);
     if (!focused) return std::nullopt;
     if (isIgnored(focused->app)) return std::nullopt;
     if (!AX::isUsable(focused->window)) return std::nullopt;
@@ -85,8 +88,8 @@ void remember(const std::optional<std::string>& bundleID, int zoneIndex) {
     store.save();
 }
 
-void snapFocused(const Zone& zone, std::optional<int> index) {
-    auto t = focusedTarget();
+void snapFocused(const Zone& zone, std::optional<int> index, Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
@@ -95,8 +98,8 @@ void snapFocused(const Zone& zone, std::optional<int> index) {
     if (index) remember(t->app.bundleID, *index);
 }
 
-void centerFocused() {
-    auto t = focusedTarget();
+void centerFocused(Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
@@ -107,8 +110,8 @@ void centerFocused() {
     place(t->window, t->app.pid, target, b, std::nullopt);
 }
 
-void restoreFocused() {
-    auto focused = AX::focusedWindow();
+void restoreFocused(Element window) {
+    auto focused = subject(window);
     if (!focused) return;
     if (isIgnored(focused->app) || !AX::isUsable(focused->window)) return;
     const std::uint64_t k = key(focused->window);
@@ -123,8 +126,8 @@ void restoreFocused() {
     lastSnapped.erase(k);
 }
 
-void moveFocusedToDisplay(int offset) {
-    auto t = focusedTarget();
+void moveFocusedToDisplay(int offset, Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
 
     std::vector<Screen> order = services().screens ? services().screens->screens() : std::vector<Screen>{};
@@ -199,14 +202,14 @@ std::vector<FoundWindow> visibleWindows(const Rect& on, int limit) {
     return result;
 }
 
-void arrangeAll() {
+void arrangeAll(Element window) {
     std::vector<Zone> zones;
     for (const Zone& z : Store::shared().settings.zones)
         if (z.enabled) zones.push_back(z);
     if (zones.empty()) return;
 
     std::optional<Screen> screen = services().screens ? services().screens->mainScreen() : std::nullopt;
-    if (auto focused = AX::focusedWindow()) {
+    if (auto focused = subject(window)) {
         if (auto frame = AX::frame(focused->window)) {
             if (auto s = Geo::screen(*frame)) screen = s;
         }

@@ -37,15 +37,16 @@ void place(Element window, Pid pid, const Rect& frame, const std::optional<Rect>
 void remember(const std::optional<std::string>& bundleID, int zoneIndex);
 
 // The focused-window actions. index is the zone's place in the layout, none for fixed zones.
-void snapFocused(const Zone& zone, std::optional<int> index);
-void centerFocused();
-void restoreFocused();
+// A window given (a script names one) is acted on instead of the focused one.
+void snapFocused(const Zone& zone, std::optional<int> index, Element window = {});
+void centerFocused(Element window = {});
+void restoreFocused(Element window = {});
 // To the neighbouring display in left-to-right order, wrapping; offset is +1 or -1.
-void moveFocusedToDisplay(int offset);
+void moveFocusedToDisplay(int offset, Element window = {});
 
 // The windows whose centre lies in on (AX space), frontmost first, at most limit of them.
 std::vector<FoundWindow> visibleWindows(const Rect& on, int limit);
-// Fills the enabled zones of the focused window's screen with its frontmost windows.
-void arrangeAll();
+// Fills the enabled zones of the focused (or the given) window's screen with its frontmost windows.
+void arrangeAll(Element window = {});
 
 }  // namespace mavelorn::WindowEngine

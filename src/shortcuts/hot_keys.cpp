@@ -31,6 +31,7 @@ void registerAll() {
     if (center)
         for (HotKeyRef ref : refs) center->unregisterHotKey(ref);
     refs.clear();
+    refused.clear();
     if (!center) return;
 
     const Store& store = Store::shared();
@@ -48,6 +49,8 @@ void registerAll() {
         if (auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding->keyCode),
                                               static_cast<std::uint32_t>(binding->mods), id))
             refs.push_back(*ref);
+        else
+            refused.push_back(action);
     }
 }
 
@@ -60,6 +63,7 @@ void reset() {
     installed = false;
     handlerRef = nullptr;
     refs.clear();
+    refused.clear();
 }
 
 }  // namespace mavelorn::HotKeys

@@ -76,13 +76,19 @@ bool RecorderButton::handleKey(const KeyEvent& event) {
         stopRecording();
         return false;
     }
+    // A key that no stored code names: said, so that the title never waits in silence.
+    if (!event.keyCode) {
+        if (Workspace* ws = services().workspace) ws->beep();
+        flash(unusableKeyText);
+        return false;
+    }
     const std::int64_t mods = carbonMods(event.modifierFlags);
     if (mods == 0) {
         if (Workspace* ws = services().workspace) ws->beep();
         flash(needModifierText);
         return false;
     }
-    const Binding candidate{event.keyCode, mods};
+    const Binding candidate{*event.keyCode, mods};
     Store& store = Store::shared();
     for (ActionID other : ActionID::allCases()) {
         if (other == actionID_) continue;
@@ -91,6 +97,15 @@ bool RecorderButton::handleKey(const KeyEvent& event) {
             return false;
         }
     }
+    // Another program's grab would leave the shortcut dead; the action's own combination is
+    // this program's to keep.
+    if (store.binding(actionID_) != candidate)
+        if (HotKeyCenter* keys = services().hotKeys)
+            if (!keys->canRegister(static_cast<std::uint32_t>(candidate.keyCode),
+                                   static_cast<std::uint32_t>(candidate.mods))) {
+                flash(takenText);
+                return false;
+            }
     store.setBinding(candidate, actionID_);
     store.saveAndNotify();
     stopRecording();

@@ -298,8 +298,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     QMenu* menu = open();
     EXPECT_EQ(lines(menu).size(), 16u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
-    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Opt+3)")->data().toInt(), 2);
-    EXPECT_EQ(item(menu, "Center   (Ctrl+Opt+C)")->data().toInt(), 14);
+    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Alt+3)")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Center   (Ctrl+Alt+C)")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
     EXPECT_EQ(item(menu, "Settings...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(item(menu, "Quit Mavelorn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -312,8 +312,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     const auto rows = lines(menu);
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
               (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
-                                        "Grant Accessibility access...", "---", "Snap to Zone 1   (Ctrl+Opt+1)"}));
-    EXPECT_EQ(item(menu, "Snap to Zone 2   (Ctrl+Opt+2)"), nullptr);
+                                        "Grant Accessibility access...", "---", "Snap to Zone 1   (Ctrl+Alt+1)"}));
+    EXPECT_EQ(item(menu, "Snap to Zone 2   (Ctrl+Alt+2)"), nullptr);
     EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
 }
 
@@ -437,7 +437,7 @@ TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLat
     auto& second = openWindow(terminal, start);
     launch();
     open();
-    choose("Snap to Zone 1   (Ctrl+Opt+1)");
+    choose("Snap to Zone 1   (Ctrl+Alt+1)");
     EXPECT_EQ(first.frame, start);  // the handler returns at once
     desktop->advance(0.14);
     focus(second);  // the menu has closed and the focus went back

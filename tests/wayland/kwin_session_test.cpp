@@ -146,6 +146,25 @@ TEST_F(KWinSessionTest, NewWindowsOfARememberedApplicationOpenInItsZone) {
     ASSERT_TRUE(session->waitFor([] { return !session->windowTitled("remembered x two"); }));
 }
 
+// The command interface: the executable's commands over the socket and the calls on the bus.
+TEST_F(KWinSessionTest, CommandsMoveBothKindsOfWindow) {
+    ASSERT_TRUE(session->activate("native window"));
+    EXPECT_EQ(program_->command({"action", "leftHalf"}), 0);
+    EXPECT_TRUE(session->waitForFrame("native window", {0, 0, 720, 900}));
+    // An Xwayland window by its X id, as scripts name windows; the focus stays where it is.
+    const std::uint64_t xid = session->windowTitled("xwayland window")->xid;
+    ASSERT_NE(xid, 0u);
+    EXPECT_EQ(program_->command({"snap", "2", "--window", std::to_string(xid)}), 0);
+    EXPECT_TRUE(session->waitForFrame("xwayland window", zoneFrame(1)));
+    EXPECT_TRUE(session->windowTitled("native window")->active);
+    // The same over the bus.
+    EXPECT_TRUE(session->callProgram("Snap", {3, QVariant::fromValue<qulonglong>(0)}));
+    EXPECT_TRUE(session->waitForFrame("native window", zoneFrame(2)));
+    const auto status = program_->commandOutput({"status", "--json"});
+    ASSERT_TRUE(status);
+    EXPECT_EQ(nlohmann::json::parse(*status).value("windowManager", ""), "KWin") << *status;
+}
+
 INSTANTIATE_TEST_SUITE_P(KWin, HotKeyTest,
                          ::testing::Combine(::testing::ValuesIn(keyCases),
                                             ::testing::Values("native window", "xwayland window")),
@@ -224,6 +243,12 @@ TEST(KWinShortcuts, AKeyKWinHoldsStaysKWins) {
         if (n.endsWith("-0")) zone1 = n;
     EXPECT_FALSE(session->shortcutKeys(zone1).contains(altTab));
     EXPECT_TRUE(session->shortcutKeys("Walk Through Windows").contains(altTab));
+    // The status tells which.
+    const auto status = p.commandOutput({"status", "--json"});
+    ASSERT_TRUE(status);
+    const auto taken = nlohmann::json::parse(*status).value("takenShortcuts", nlohmann::json::array());
+    EXPECT_EQ(taken.size(), 1u) << *status;
+    EXPECT_NE(status->find("zone1"), std::string::npos) << *status;
     // The others still have theirs.
     QString leftHalf;
     for (const QString& n : session->shortcutNames(shortcutPrefix))

@@ -155,4 +155,18 @@ std::optional<Pid> KWinAccessibility::pid(Element element) {
     });
 }
 
+std::optional<Element> KWinAccessibility::windowWithID(std::uint64_t id) {
+    if (!id) return std::nullopt;
+    return link_.read([&](const Mirror& m) -> std::optional<Element> {
+        for (const WindowRecord* w : m.topFirst())
+            if (w->xid == id || w->frameXid == id) return Element{w->key};
+        return std::nullopt;
+    });
+}
+
+std::optional<std::string> KWinAccessibility::windowManagerName() {
+    if (!link_.live()) return std::nullopt;
+    return std::string("KWin");
+}
+
 }  // namespace mavelorn::kwin

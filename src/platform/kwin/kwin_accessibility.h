@@ -27,6 +27,9 @@ public:
     }
     void removeObserver(ObserverId observer) override { observers_.remove(observer); }
     bool isProcessTrusted() override { return link_.live(); }
+    // By X window id: only Xwayland windows have one.
+    std::optional<Element> windowWithID(std::uint64_t id) override;
+    std::optional<std::string> windowManagerName() override;
     void promptForTrust() override {}
 
     // Called for every notice of the link, on the main thread.

@@ -44,6 +44,16 @@ std::optional<HotKeyRef> KWinHotKeyCenter::registerHotKey(std::uint32_t keyCode,
     return ref;
 }
 
+bool KWinHotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifiers) {
+    const auto key = qtKeyForBinding(keyCode, modifiers);
+    if (!key) return false;
+    const auto holders = link_.shortcutsHolding(*key);
+    if (!holders) return true;  // KWin did not say: as good as free until a registration tells
+    for (const std::string& h : *holders)
+        if (h.rfind(Link::shortcutPrefix, 0) != 0) return false;
+    return true;
+}
+
 void KWinHotKeyCenter::unregisterHotKey(HotKeyRef ref) {
     auto it = regs_.find(ref);
     if (it == regs_.end()) return;

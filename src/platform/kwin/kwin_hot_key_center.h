@@ -20,6 +20,8 @@ public:
     // answer from KWin in time.
     std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
     void unregisterHotKey(HotKeyRef ref) override;
+    // Asked of KWin's shortcuts without taking the key: free, or held by this program.
+    bool canRegister(std::uint32_t keyCode, std::uint32_t modifiers) override;
 
     // Called for every notice of the link, on the main thread.
     void noticed(const Notice& n);

@@ -48,10 +48,34 @@ const QDBusArgument& operator>>(const QDBusArgument& a, KeySequence& s) {
     return a;
 }
 
+// What KWin's shortcut service tells of one shortcut: its names, its component's and context's,
+// its keys and its default keys.
+struct ShortcutInfo {
+    QString name, friendlyName, component, componentFriendlyName, context, contextFriendlyName;
+    QList<int> keys, defaultKeys;
+};
+
+QDBusArgument& operator<<(QDBusArgument& a, const ShortcutInfo& s) {
+    a.beginStructure();
+    a << s.name << s.friendlyName << s.component << s.componentFriendlyName << s.context << s.contextFriendlyName
+      << s.keys << s.defaultKeys;
+    a.endStructure();
+    return a;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& a, ShortcutInfo& s) {
+    a.beginStructure();
+    a >> s.name >> s.friendlyName >> s.component >> s.componentFriendlyName >> s.context >> s.contextFriendlyName >>
+        s.keys >> s.defaultKeys;
+    a.endStructure();
+    return a;
+}
+
 }  // namespace
 }  // namespace mavelorn::kwin
 
 Q_DECLARE_METATYPE(mavelorn::kwin::KeySequence)
+Q_DECLARE_METATYPE(mavelorn::kwin::ShortcutInfo)
 
 namespace mavelorn::kwin {
 
@@ -107,6 +131,8 @@ private:
 Link::Link(LinkOptions options) : options_(std::move(options)) {
     qDBusRegisterMetaType<KeySequence>();
     qDBusRegisterMetaType<QList<KeySequence>>();
+    qDBusRegisterMetaType<ShortcutInfo>();
+    qDBusRegisterMetaType<QList<ShortcutInfo>>();
     token_ = randomToken();
     scriptPath_ = options_.runtimeDir + "/mavelorn-kwin-bridge.js";
 }
@@ -407,6 +433,18 @@ bool Link::setShortcutKey(const std::string& name, const std::string& text, int 
     if (!key) return true;
     // KWin answers with the keys the shortcut got: none (or 0) when another shortcut has them.
     return !granted.isEmpty() && granted.first() == key;
+}
+
+std::optional<std::vector<std::string>> Link::shortcutsHolding(int key) {
+    auto m = QDBusMessage::createMethodCall(accelService, "/kglobalaccel", "org.kde.KGlobalAccel",
+                                            "getGlobalShortcutsByKey");
+    m << key;
+    const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, millis(options_.timeout));
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const ShortcutInfo& s : qdbus_cast<QList<ShortcutInfo>>(r.arguments().at(0)))
+        out.push_back(s.name.toStdString());
+    return out;
 }
 
 }  // namespace mavelorn::kwin

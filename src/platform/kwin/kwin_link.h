@@ -71,6 +71,9 @@ public:
     // the key is taken by another shortcut or KWin does not answer in time.
     bool setShortcutKey(const std::string& name, const std::string& text, int key);
 
+    // The names of KWin's shortcuts that hold a key; absent when KWin does not answer in time.
+    std::optional<std::vector<std::string>> shortcutsHolding(int key);
+
     double timeout() const { return options_.timeout; }
 
     // For the endpoint, on its own thread.

@@ -75,6 +75,8 @@ std::optional<Notice> Mirror::upsert(const json& w) {
     r.keepBelow = flag(w, "keepBelow");
     r.onCurrentDesktop = w.contains("desk") ? flag(w, "desk") : true;
     r.opacity = number(w, "opacity", 1);
+    r.xid = static_cast<std::uint64_t>(std::max(0.0, number(w, "xid")));
+    r.frameXid = static_cast<std::uint64_t>(std::max(0.0, number(w, "frameXid")));
     windows_[r.key] = r;
     if (known) return std::nullopt;
     Notice n;

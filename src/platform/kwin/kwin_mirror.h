@@ -33,6 +33,7 @@ struct WindowRecord {
     bool keepBelow = false;
     bool onCurrentDesktop = true;
     double opacity = 1;
+    std::uint64_t xid = 0, frameXid = 0;  // X window ids of an Xwayland window, 0 for a Wayland one
 };
 
 struct OutputRecord {

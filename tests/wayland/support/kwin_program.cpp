@@ -61,6 +61,34 @@ std::string Program::log() const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+desktop::Process::Options Program::commandOptions() const {
+    desktop::Process::Options o;
+    o.env = session->clientEnv();
+    o.env["XDG_CONFIG_HOME"] = folder_ + "/config";
+    return o;
+}
+
+int Program::command(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{MAVELORN_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto p = desktop::Process::start(argv, commandOptions());
+    if (!p) return -1;
+    return p->wait(10).value_or(-1);
+}
+
+std::optional<std::string> Program::commandOutput(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{MAVELORN_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto o = commandOptions();
+    o.pipeStdout = true;
+    auto p = desktop::Process::start(argv, o);
+    if (!p) return std::nullopt;
+    std::string out;
+    while (auto line = p->readLine(10)) out += *line + "\n";
+    if (p->wait(10).value_or(-1) != 0) return std::nullopt;
+    return out;
+}
+
 int runKWinTests(int argc, char** argv, int outputs) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -39,8 +39,14 @@ public:
     void kill();
     pid_t pid() const { return process_.pid(); }
     std::string log() const;
+    // The executable's command, as a script in the session runs it: its exit status, or what it
+    // printed when it succeeded.
+    int command(const std::vector<std::string>& args);
+    std::optional<std::string> commandOutput(const std::vector<std::string>& args);
 
 private:
+    desktop::Process::Options commandOptions() const;
+
     std::string folder_;
     desktop::Process process_;
 };

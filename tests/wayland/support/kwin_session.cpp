@@ -49,7 +49,7 @@ function snapshot(without) {
         var g = w.frameGeometry;
         out.push({id: String(w.internalId), pid: w.pid, cls: String(w.resourceClass), title: String(w.caption),
                   x: g.x, y: g.y, w: g.width, h: g.height, active: w === active(), above: !!w.keepAbove,
-                  x11: w.windowId !== undefined && w.windowId !== 0});
+                  x11: w.windowId !== undefined && w.windowId !== 0, xid: w.windowId || 0});
     }
     callDBus(HARNESS, "/harness", "org.mavelorn.Harness", "windows", JSON.stringify(out));
 }
@@ -128,6 +128,7 @@ public:
             k.active = w.value("active", false);
             k.keepAbove = w.value("above", false);
             k.x11 = w.value("x11", false);
+            k.xid = w.value("xid", std::uint64_t{0});
             list.push_back(k);
         }
         windows = std::move(list);
@@ -394,6 +395,13 @@ std::optional<std::string> KWinSession::evaluate(const std::string& js, double t
     m << QString::fromStdString(plugin);
     QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
     return out;
+}
+
+bool KWinSession::callProgram(const QString& method, const QVariantList& args) {
+    auto m = QDBusMessage::createMethodCall("org.mavelorn.Mavelorn", "/org/mavelorn/Mavelorn", "org.mavelorn.Mavelorn1",
+                                            method);
+    m.setArguments(args);
+    return QDBusConnection(connectionName).call(m, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 QStringList KWinSession::trayItems() const { return harness_->trayItems; }

@@ -33,6 +33,7 @@ struct KWinWindow {
     bool active = false;
     bool keepAbove = false;
     bool x11 = false;
+    std::uint64_t xid = 0;  // an Xwayland window's X id
 };
 
 class Harness;
@@ -73,6 +74,9 @@ public:
     QList<int> shortcutKeys(const QString& name);
     // Runs js inside KWin; it calls done(value) with a JSON-able value, whose text is returned.
     std::optional<std::string> evaluate(const std::string& js, double timeout = 5.0);
+
+    // Calls a method of the running program on the session bus; false for an error or no answer.
+    bool callProgram(const QString& method, const QVariantList& args);
 
     // Items registered with the session's tray host.
     QStringList trayItems() const;

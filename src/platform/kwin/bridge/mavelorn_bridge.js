@@ -93,7 +93,9 @@ function recordOf(w) {
         keepBelow: !!w.keepBelow,
         opacity: w.opacity,
         desk: onCurrentDesktop(w),
-        x11: w.windowId !== undefined && w.windowId !== 0
+        // An Xwayland window's X ids (the client's and its frame's), by which scripts name it.
+        xid: w.windowId || 0,
+        frameXid: w.frameId || 0
     };
 }
 
