@@ -285,6 +285,27 @@ TEST(KWinBridgeLife, AKWinThatDoesNotAnswerDoesNotHoldUpQuitting) {
     EXPECT_TRUE(bridgeGone()) << session->shortcutNames(shortcutPrefix).join(",").toStdString();
 }
 
+TEST(KWinBridgeLife, AFrozenKWinHoldsUpCommandsOnceAndGetsTheKeysBack) {
+    Program p;
+    ASSERT_TRUE(p.start()) << p.log();
+    session->freeze(true);
+    // A layout change registers every hot key anew: against a KWin that does not answer, the
+    // first wait runs out and the rest are not tried, so the command is answered in its bound.
+    EXPECT_EQ(p.command({"layout", "Halves"}), 0) << p.log();
+    EXPECT_EQ(p.command({"layout"}), 0);
+    session->freeze(false);
+    // Once KWin runs again the program hears from it and registers its keys again.
+    QString leftHalf;
+    EXPECT_TRUE(session->waitFor([&] {
+        for (const QString& n : session->shortcutNames(shortcutPrefix))
+            if (n.endsWith("-9") && session->shortcutKeys(n).contains(0x04000000 | 0x08000000 | 0x01000012))
+                return true;
+        return false;
+    }));
+    p.stop();
+    EXPECT_TRUE(bridgeGone());
+}
+
 TEST(KWinBridgeLife, AStaleBridgeIsReplacedAndItsKeysFreed) {
     // What a copy that died without its keeper would leave: a script under the bridge's name
     // and a shortcut holding one of the program's keys.

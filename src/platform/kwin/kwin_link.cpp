@@ -7,6 +7,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
@@ -165,6 +166,7 @@ bool Link::live() const {
 
 void Link::kwinGone() {
     std::lock_guard<std::mutex> lock(mutex_);
+    stalled_ = false;
     mirror_.clear();
     kwinOwner_.clear();
     queue_.clear();
@@ -336,6 +338,7 @@ void Link::received(const QString& sender, const QString& report) {
         std::lock_guard<std::mutex> lock(mutex_);
         // Only KWin speaks for the bridge; anyone else on the bus is not listened to.
         if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
+        heardFromKWin();
     }
     // Reports change the mirror on the main thread, one at a time in their order, so that each
     // notice is delivered with the mirror as that report left it.
@@ -355,9 +358,49 @@ void Link::apply(const QString& sender, const nlohmann::json& report) {
     for (const Notice& n : notices) deliver(n);
 }
 
+void Link::heardFromKWin() {
+    // Called with the lock held, on the endpoint's thread.
+    if (!stalled_) return;
+    stalled_ = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (recovered_) recovered_();
+        },
+        Qt::QueuedConnection);
+}
+
+QDBusMessage Link::call(const QDBusMessage& m) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stalled_) return m.createErrorReply(QDBusError::NoReply, QStringLiteral("KWin does not answer"));
+    }
+    const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, millis(options_.timeout));
+    if (r.type() == QDBusMessage::ErrorMessage &&
+        (r.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply") ||
+         r.errorName() == QStringLiteral("org.freedesktop.DBus.Error.Timeout"))) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stalled_ = true;
+        }
+        // The bridge fetches its (empty) queue once KWin runs again, and so it is heard from.
+        wake();
+    }
+    return r;
+}
+
+void Link::wake() {
+    // The bridge learns of its queue through its wake shortcut, and fetches it.
+    auto m = QDBusMessage::createMethodCall(accelService, "/component/kwin", "org.kde.kglobalaccel.Component",
+                                            "invokeShortcut");
+    m << QString::fromUtf8(wakeName);
+    QDBusConnection::sessionBus().asyncCall(m, millis(options_.timeout));
+}
+
 QString Link::take(const QString& sender) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return QStringLiteral("[]");
+    heardFromKWin();
     nlohmann::json list = nlohmann::json::array();
     for (auto& c : queue_) list.push_back(std::move(c));
     queue_.clear();
@@ -369,6 +412,7 @@ void Link::answered(const QString& sender, const QString& result) {
     if (j.is_discarded() || !j.is_object() || !j.contains("seq") || !j["seq"].is_number_unsigned()) return;
     std::lock_guard<std::mutex> lock(mutex_);
     if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
+    heardFromKWin();
     answers_[j["seq"].get<std::uint64_t>()] = j;
     answered_.notify_all();
 }
@@ -378,17 +422,15 @@ std::optional<nlohmann::json> Link::command(nlohmann::json c, std::optional<doub
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // Without a bridge there is nobody to carry it out; a new one starts from a clean slate.
-        if (!mirror_.live() || kwinOwner_.empty()) return std::nullopt;
+        // A KWin that let a wait run out is not asked again until it is heard from: its queue
+        // would be carried out long after anyone wanted it.
+        if (!mirror_.live() || kwinOwner_.empty() || stalled_) return std::nullopt;
         seq = ++nextSeq_;
         c["seq"] = seq;
         if (c.value("op", "") == "shortcut") made_ << QString::fromStdString(c.value("name", ""));
         queue_.push_back(std::move(c));
     }
-    // The bridge learns of the queue through its wake shortcut, and fetches it.
-    auto wake = QDBusMessage::createMethodCall(accelService, "/component/kwin", "org.kde.kglobalaccel.Component",
-                                               "invokeShortcut");
-    wake << QString::fromUtf8(wakeName);
-    QDBusConnection::sessionBus().asyncCall(wake, millis(options_.timeout));
+    wake();
     if (!bound) return std::nullopt;
 
     std::unique_lock<std::mutex> lock(mutex_);
@@ -400,19 +442,23 @@ std::optional<nlohmann::json> Link::command(nlohmann::json c, std::optional<doub
     if (out && out->contains("w")) mirror_.update((*out)["w"]);
     // Answers that came after their wait ended are of no use to anyone.
     answers_.erase(answers_.begin(), answers_.upper_bound(seq));
+    // A wait as long as any exchange with KWin may take, and no answer: KWin is not answering.
+    if (!out && *bound >= options_.timeout && !kwinOwner_.empty()) {
+        stalled_ = true;
+        queue_.clear();
+    }
     return out;
 }
 
 bool Link::setShortcutKey(const std::string& name, const std::string& text, int key) {
     const QStringList actionId{QString::fromUtf8(accelComponent), QString::fromStdString(name), QStringLiteral("KWin"),
                                QString::fromStdString(text)};
-    QDBusConnection bus = QDBusConnection::sessionBus();
     // The call with plain key codes first: KWin 5.27 ends on the one with key sequences.
     auto m = QDBusMessage::createMethodCall(accelService, "/kglobalaccel", "org.kde.KGlobalAccel", "setShortcut");
     QList<int> keys;
     if (key) keys.push_back(key);
     m << actionId << QVariant::fromValue(keys) << (setPresent | noAutoloading);
-    QDBusMessage r = bus.call(m, QDBus::Block, millis(options_.timeout));
+    QDBusMessage r = call(m);
     QList<int> granted;
     if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty()) {
         granted = qdbus_cast<QList<int>>(r.arguments().at(0));
@@ -423,7 +469,7 @@ bool Link::setShortcutKey(const std::string& name, const std::string& text, int 
         QList<KeySequence> sequences;
         if (key) sequences.push_back(KeySequence{{key}});
         s << actionId << QVariant::fromValue(sequences) << (setPresent | noAutoloading);
-        r = bus.call(s, QDBus::Block, millis(options_.timeout));
+        r = call(s);
         if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return false;
         for (const KeySequence& q : qdbus_cast<QList<KeySequence>>(r.arguments().at(0)))
             if (!q.keys.isEmpty()) granted.push_back(q.keys.first());
@@ -439,7 +485,7 @@ std::optional<std::vector<std::string>> Link::shortcutsHolding(int key) {
     auto m = QDBusMessage::createMethodCall(accelService, "/kglobalaccel", "org.kde.KGlobalAccel",
                                             "getGlobalShortcutsByKey");
     m << key;
-    const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, millis(options_.timeout));
+    const QDBusMessage r = call(m);
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return std::nullopt;
     std::vector<std::string> out;
     for (const ShortcutInfo& s : qdbus_cast<QList<ShortcutInfo>>(r.arguments().at(0)))

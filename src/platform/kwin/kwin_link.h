@@ -18,6 +18,7 @@
 
 #include "platform/kwin/kwin_mirror.h"
 
+class QDBusMessage;
 class QDBusServiceWatcher;
 
 namespace mavelorn::kwin {
@@ -62,6 +63,9 @@ public:
     void setListener(std::function<void(const Notice&)> listener) { listener_ = std::move(listener); }
     // Called on the main thread each time a bridge has said hello (also after KWin came back).
     void setBridgeUp(std::function<void()> up) { bridgeUp_ = std::move(up); }
+    // Called on the main thread when KWin is heard from again after it let a wait run out;
+    // meanwhile nothing more was asked of it, and what was refused for that may be asked again.
+    void setRecovered(std::function<void()> recovered) { recovered_ = std::move(recovered); }
 
     // Sends a command; with a bound, waits that long at most for the bridge's answer (absent
     // without one). The answer's window record reaches the mirror before it returns.
@@ -89,6 +93,10 @@ private:
     void startKeeper();
     void deliver(const Notice& n);
     void apply(const QString& sender, const nlohmann::json& report);
+    // A call to KWin bounded by the time-out; refused at once while KWin is not answering.
+    QDBusMessage call(const QDBusMessage& m);
+    void heardFromKWin();
+    void wake();
 
     LinkOptions options_;
     std::string scriptPath_;
@@ -102,6 +110,7 @@ private:
     std::map<std::uint64_t, nlohmann::json> answers_;
     std::uint64_t nextSeq_ = 0;
     std::uint64_t generation_ = 0;  // counts loads, so that a late answer of an old one is dropped
+    bool stalled_ = false;          // a wait ran out, and KWin has said nothing since
 
     QThread thread_;
     Endpoint* endpoint_ = nullptr;
@@ -111,6 +120,7 @@ private:
     QStringList made_;  // shortcuts the bridges of this run have made (the main thread's)
     std::function<void(const Notice&)> listener_;
     std::function<void()> bridgeUp_;
+    std::function<void()> recovered_;
 };
 
 }  // namespace mavelorn::kwin

@@ -47,6 +47,7 @@ struct KWinPlatform::Parts {
     ~Parts() {
         link->setListener(nullptr);
         link->setBridgeUp(nullptr);
+        link->setRecovered(nullptr);
         shared.reset();
         eventMonitors.reset();
         hotKeys.reset();
@@ -94,6 +95,7 @@ std::unique_ptr<KWinPlatform> KWinPlatform::install(const std::string& bridgeScr
         parts->eventMonitors->noticed(n);
     });
     KWinPlatform* self = p.get();
+    l.setRecovered([parts] { parts->shared->notifications->post(settingsChangedNotification); });
     l.setBridgeUp([parts, self] {
         parts->hotKeys->bridgeUp();
         if (parts->overlay) self->placeOverlay(*parts->overlay);
