@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every real backend of the Accessibility seam keeps the same way: the tagged references of
 // applications and the system-wide element, window-created observers, per-element time-outs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain parts of the KWin backend: the mirror of the bridge's reports (what each report changes, which
 // notices it gives, what a malformed or early report leaves alone) and the bindings as KWin keys.
 #include "platform/kwin/kwin_mirror.h"

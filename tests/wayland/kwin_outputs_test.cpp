@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a KWin session with two outputs side by side: display moves, hot keys on the
 // second output, and a drag whose overlay covers the output under the pointer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a headless KWin Wayland session, started as a session starts it: hot keys, the
 // drag, the app memory, the tray icon and its bridge's life, on native Wayland and X windows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads never leave the process: the bridge keeps the mirror current. A new frame goes to KWin as
 // a command and returns with the frame the window took, or after a short bound.
 #include "platform/kwin/kwin_accessibility.h"

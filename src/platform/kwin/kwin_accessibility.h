@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window attributes from the mirror; frames set through the bridge, each answered or bounded.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Move notices become mouse events in Cocoa space, delivered in the order KWin sent them.
 #include "platform/kwin/kwin_event_monitors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The global left-button monitors from KWin's interactive moves; the pointer as the bridge saw it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bridge makes each shortcut once; its key is set and cleared through KWin's shortcut service,
 // which answers with the keys granted and so shows a key held elsewhere.
 #include "platform/kwin/kwin_hot_key_center.h"

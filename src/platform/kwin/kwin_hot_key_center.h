@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System-wide hot keys as KWin global shortcuts of the bridge, one per hot-key identifier.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys' US-layout keysyms turned into Qt key codes, the Carbon modifiers into Qt's.
 #include "platform/kwin/kwin_keys.h"
 

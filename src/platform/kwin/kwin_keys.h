@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bindings (macOS key code and Carbon mask) as the key combinations KWin's global shortcuts take.
 #pragma once
 

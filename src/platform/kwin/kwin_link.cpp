@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every exchange with KWin is asynchronous or bounded; the bridge's calls arrive on a thread of
 // their own, so that a placement can wait for its answer without running the event loop.
 #include "platform/kwin/kwin_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's line to KWin: loads the bridge script, keeps the mirror of what it reports, sends
 // it commands and waits (bounded) for their answers, and sets global shortcuts' keys.
 #pragma once

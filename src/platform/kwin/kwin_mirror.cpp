@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the bridge's reports into the mirror; anything malformed is dropped whole.
 #include "platform/kwin/kwin_mirror.h"
 

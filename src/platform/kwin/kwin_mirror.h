@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the bridge inside KWin has reported: windows, outputs, focus, stacking and moves, with the
 // window keys the seams hand out. Plain data, fed one report at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that knows which KWin piece stands behind each seam and feeds them the notices.
 #include "platform/kwin/kwin_platform.h"
 
@@ -15,12 +16,9 @@
 #include "platform/kwin/kwin_screens.h"
 #include "platform/kwin/kwin_window_list.h"
 #include "platform/kwin/kwin_workspace.h"
+#include "platform/posix/installation.h"
 #include "platform/qt/desktop_parts.h"
 #include "platform/qt/open_url.h"
-
-#ifndef MAVELORN_DATA_DIR
-#define MAVELORN_DATA_DIR "/usr/local/share/mavelorn"
-#endif
 
 namespace mavelorn::kwin {
 
@@ -60,11 +58,11 @@ struct KWinPlatform::Parts {
 };
 
 std::optional<std::string> KWinPlatform::findBridgeScript() {
-    const std::string exe = qt::DesktopParts::ownExecutable();
+    const std::string exe = posix::ownExecutable();
     const std::string dir = exe.substr(0, exe.find_last_of('/'));
-    for (const std::string& p : {dir + "/" + scriptName, dir + "/../share/mavelorn/" + scriptName,
-                                 std::string(MAVELORN_DATA_DIR) + "/" + scriptName})
-        if (readable(p)) return p;
+    if (const std::string beside = dir + "/" + scriptName; readable(beside)) return beside;
+    if (const auto data = posix::installedDataFolder(exe))
+        if (const std::string installed = *data + "/mavelorn/" + scriptName; readable(installed)) return installed;
     return std::nullopt;
 }
 

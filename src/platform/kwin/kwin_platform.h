@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the desktop of KWin's Wayland session (the bridge, Qt, files) and installs it into services().
 #pragma once
 

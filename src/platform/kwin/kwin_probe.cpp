@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One private connection to the session bus, every call on it bounded, closed again at once.
 #include "platform/kwin/kwin_probe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the session is KWin's Wayland session: asked before the toolkit picks its platform.
 #pragma once
 

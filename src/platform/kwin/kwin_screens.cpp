@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first output KWin lists stands for the primary screen, as its output order puts it first.
 #include "platform/kwin/kwin_screens.h"
 

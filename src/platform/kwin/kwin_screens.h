@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens from KWin's outputs as the bridge reports them, and the coordinate spaces they define.
 #pragma once
 

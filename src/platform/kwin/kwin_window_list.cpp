@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layers as the on-screen list of the spec's platform gives them: 0 for ordinary windows.
 #include "platform/kwin/kwin_window_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-screen windows front to back, from KWin's stacking order in the mirror.
 #pragma once
 

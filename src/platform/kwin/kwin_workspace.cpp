@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An application is launched with its first window and ends with its last; activation follows
 // the active window's owner.
 #include "platform/kwin/kwin_workspace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running applications from the windows KWin reports: a pid owning windows, its resource class.
 #pragma once
 

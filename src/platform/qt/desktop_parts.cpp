@@ -1,16 +1,21 @@
-// The executable's own path from the process's link to it.
+// SPDX-License-Identifier: MIT
+// The login item of the running executable, as a desktop session starts it.
 #include "platform/qt/desktop_parts.h"
 
-#include <limits.h>
-#include <unistd.h>
+#include <cstdlib>
+
+#include "model/action_id.h"
+#include "platform/posix/installation.h"
 
 namespace mavelorn::qt {
 
-std::string DesktopParts::ownExecutable() {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    return std::string(buf, static_cast<std::size_t>(n));
+std::unique_ptr<posix::XdgAutostart> DesktopParts::makeLoginItems() {
+    // An installed copy starts at login by name, so that the entry outlives a move of the
+    // file; a build tree's copy by its path.
+    const std::string program = posix::ownExecutable();
+    const std::string command = posix::launchCommand("mavelorn", program, std::getenv("PATH"));
+    return std::make_unique<posix::XdgAutostart>(command, std::nullopt, std::nullopt,
+                                                 command == program ? "" : Config::appId);
 }
 
 }  // namespace mavelorn::qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real pieces every desktop backend shares: the main queue and clock, the settings file, the
 // notification center and the login item, made and installed together.
 #pragma once
@@ -18,8 +19,7 @@ struct DesktopParts {
     std::unique_ptr<SystemClock> clock = std::make_unique<SystemClock>();
     std::unique_ptr<posix::FileDefaults> defaults = std::make_unique<posix::FileDefaults>();
     std::unique_ptr<NotificationCenter> notifications = std::make_unique<NotificationCenter>();
-    // The login item starts this very executable.
-    std::unique_ptr<posix::XdgAutostart> loginItems = std::make_unique<posix::XdgAutostart>(ownExecutable());
+    std::unique_ptr<posix::XdgAutostart> loginItems = makeLoginItems();
 
     void installInto(Services& s) const {
         s.mainQueue = mainQueue.get();
@@ -29,8 +29,8 @@ struct DesktopParts {
         s.loginItems = loginItems.get();
     }
 
-    // The running executable's path, empty when it cannot be told.
-    static std::string ownExecutable();
+private:
+    static std::unique_ptr<posix::XdgAutostart> makeLoginItems();
 };
 
 }  // namespace mavelorn::qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that knows which real piece stands behind each seam.
 #include "platform/x11/real_platform.h"
 

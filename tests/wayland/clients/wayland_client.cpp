@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' native Wayland client: one plain Qt window with a title and an application id,
 // any size, closed by the compositor.
 #include <QApplication>

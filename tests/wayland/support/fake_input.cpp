@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One Wayland connection of the harness that asks for fake input once and sends every event.
 #include "support/fake_input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and pointer input through KWin's fake-input protocol, as a device would give them.
 #pragma once
 

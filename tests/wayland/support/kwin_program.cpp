@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start and end in the session, and the main() of the KWin test programs.
 #include "support/kwin_program.h"
 

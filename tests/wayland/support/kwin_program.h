@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a KWin session starts it, and what the tests of it share: the session of the
 // test program, key chords, the zones of the first preset.
 #pragma once

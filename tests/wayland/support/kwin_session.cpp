@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's parts in the order a desktop starts them; KWin runs from a copy of its binary,
 // since a container refuses the file capability the installed one carries.
 #include "support/kwin_session.h"

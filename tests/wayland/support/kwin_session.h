@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless KWin Wayland session for the tests: its own D-Bus session bus, KWin with Xwayland,
 // a tray host, fake input, and a script that reports every window's frame back to the harness.
 #pragma once

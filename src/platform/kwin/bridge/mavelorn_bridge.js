@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bridge inside KWin: mirrors windows, outputs, focus and moves to Mavelorn over D-Bus and
 // carries out the placements it asks for. The program puts a line before this text that defines
 // MAVELORN (its bus name, its pid, this run's token and the wake shortcut's name).
