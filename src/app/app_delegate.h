@@ -61,7 +61,6 @@ public:
     // Pauses or resumes as the pause item does, from the menu or from a command.
     void setPaused(bool paused);
     void openSettings();
-    void grantAccess();
     void checkUpdates();
     void quit();
 
@@ -98,6 +97,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     QString title_;
     bool appearsDisabled_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace mavelorn

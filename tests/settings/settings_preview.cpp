@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     sim::SimDesktop desktop;
+    desktop.accessibility.windowManager = "Openbox";
     desktop.dialogs.installedApps = {{"org.sample.Editor", "Text Editor"}, {"org.sample.Player", "Music Player"}};
     AppSettings& s = Store::shared().settings;
     s.gap = 8;
