@@ -2,14 +2,12 @@
 #include "model/settings.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "model/action_id.h"
 #include "model/presets.h"
+#include "model/stored_json.h"
 
 namespace mavelorn {
-
-using nlohmann::json;
 
 AppSettings::AppSettings() : zones(Presets::all().front().zones), bindings(defaultBindings()) {}
 
@@ -19,111 +17,7 @@ std::map<std::string, Binding> AppSettings::defaultBindings() {
     return m;
 }
 
-namespace {
-
-// Any failure to read a present value makes the whole record unreadable.
-struct Unreadable {};
-
-double readDouble(const json& j) {
-    if (!j.is_number()) throw Unreadable{};
-    return j.get<double>();
-}
-
-bool readBool(const json& j) {
-    if (!j.is_boolean()) throw Unreadable{};
-    return j.get<bool>();
-}
-
-std::string readString(const json& j) {
-    if (!j.is_string()) throw Unreadable{};
-    return j.get<std::string>();
-}
-
-// Integers must be integral numbers that fit a signed 64-bit value; 2.0 is integral, 1.5 is not.
-std::int64_t readInt(const json& j) {
-    if (j.is_number_integer()) return j.get<std::int64_t>();
-    if (j.is_number_unsigned()) {
-        const auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(INT64_MAX)) throw Unreadable{};
-        return static_cast<std::int64_t>(u);
-    }
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-            throw Unreadable{};
-        return static_cast<std::int64_t>(d);
-    }
-    throw Unreadable{};
-}
-
-const json& member(const json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end()) throw Unreadable{};
-    return *it;
-}
-
-Zone readZone(const json& j) {
-    if (!j.is_object()) throw Unreadable{};
-    return Zone{readBool(member(j, "enabled")), readDouble(member(j, "x")), readDouble(member(j, "y")),
-                readDouble(member(j, "w")), readDouble(member(j, "h"))};
-}
-
-std::vector<Zone> readZones(const json& j) {
-    if (!j.is_array()) throw Unreadable{};
-    std::vector<Zone> zones;
-    for (const auto& z : j) zones.push_back(readZone(z));
-    return zones;
-}
-
-Binding readBinding(const json& j) {
-    if (!j.is_object()) throw Unreadable{};
-    return Binding{readInt(member(j, "keyCode")), readInt(member(j, "mods"))};
-}
-
-Layout readLayout(const json& j) {
-    if (!j.is_object()) throw Unreadable{};
-    return Layout{readString(member(j, "name")), readZones(member(j, "zones"))};
-}
-
-template <typename T, typename F>
-std::vector<T> readArray(const json& j, F readOne) {
-    if (!j.is_array()) throw Unreadable{};
-    std::vector<T> out;
-    for (const auto& e : j) out.push_back(readOne(e));
-    return out;
-}
-
-template <typename T, typename F>
-std::map<std::string, T> readMap(const json& j, F readOne) {
-    if (!j.is_object()) throw Unreadable{};
-    std::map<std::string, T> out;
-    for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = readOne(it.value());
-    return out;
-}
-
-// Runs read on the value under key unless the key is missing or null.
-template <typename F>
-void field(const json& object, const char* key, F read) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return;
-    read(*it);
-}
-
-json zoneJSON(const Zone& z) { return {{"enabled", z.enabled}, {"x", z.x}, {"y", z.y}, {"w", z.w}, {"h", z.h}}; }
-
-json zonesJSON(const std::vector<Zone>& zones) {
-    json a = json::array();
-    for (const auto& z : zones) a.push_back(zoneJSON(z));
-    return a;
-}
-
-bool finite(const std::vector<Zone>& zones) {
-    for (const auto& z : zones)
-        if (!std::isfinite(z.x) || !std::isfinite(z.y) || !std::isfinite(z.w) || !std::isfinite(z.h)) return false;
-    return true;
-}
-
-}  // namespace
+using namespace StoredJSON;
 
 std::optional<AppSettings> readSettings(const std::string& text) {
     json j = json::parse(text, nullptr, false);
@@ -159,7 +53,7 @@ std::optional<std::string> writeSettings(const AppSettings& s) {
         if (!finite(l.zones)) return std::nullopt;
 
     json bindings = json::object();
-    for (const auto& [k, b] : s.bindings) bindings[k] = {{"keyCode", b.keyCode}, {"mods", b.mods}};
+    for (const auto& [k, b] : s.bindings) bindings[k] = bindingJSON(b);
     json layouts = json::array();
     for (const auto& l : s.userLayouts) layouts.push_back({{"name", l.name}, {"zones", zonesJSON(l.zones)}});
     json appZones = json::object();
@@ -181,12 +75,8 @@ std::optional<std::string> writeSettings(const AppSettings& s) {
         {"rememberApps", s.rememberApps},
         {"appZones", appZones},
     };
-    try {
-        // Texts that are not valid UTF-8 cannot be written as JSON.
-        return j.dump(-1, ' ', false, json::error_handler_t::strict);
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
+    // Texts that are not valid UTF-8 cannot be written as JSON.
+    return dump(j);
 }
 
 }  // namespace mavelorn

@@ -1,6 +1,7 @@
 // Loading and saving the settings record through the Defaults seam.
 #include "model/store.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "model/presets.h"
@@ -25,14 +26,44 @@ void Store::resetShared() { instance().reset(); }
 
 Store::Store() {
     std::optional<AppSettings> loaded;
+    std::optional<LayoutSettings> loadedLayouts;
+    bool recordStored = false;
     if (Defaults* d = services().defaults) {
         if (auto bytes = d->data(key)) {
+            recordStored = true;
             loaded = readSettings(*bytes);
             if (!loaded) unreadable_ = *bytes;
+        }
+        if (auto bytes = d->data(layoutsKey)) {
+            loadedLayouts = readLayoutSettings(*bytes);
+            if (loadedLayouts)
+                storedLayouts_ = *bytes;
+            else
+                unreadableLayouts_ = *bytes;
         }
     }
     settings = loaded ? *loaded : AppSettings();
     settings.zones = Presets::pad(settings.zones);
+    layouts = loadedLayouts ? *loadedLayouts : LayoutSettings();
+    for (auto& [name, zones] : layouts.monitorZones) zones = Presets::pad(zones);
+    offerNewActions(recordStored && loaded);
+}
+
+void Store::offerNewActions(bool recordStored) {
+    auto& offered = layouts.offeredActions;
+    for (ActionID a : ActionID::allCases()) {
+        if (a.position() < ActionID::originalCount) continue;
+        const std::string name = a.rawValue();
+        if (std::find(offered.begin(), offered.end(), name) != offered.end()) continue;
+        offered.push_back(name);
+        // A fresh record holds every factory shortcut already. A stored one, written before the
+        // action existed, gets it unless the user gave the combination to another action.
+        if (!recordStored || settings.bindings.contains(name)) continue;
+        const Binding b = a.defaultBinding();
+        const bool taken = std::any_of(settings.bindings.begin(), settings.bindings.end(),
+                                       [&](const auto& entry) { return entry.second == b; });
+        if (!taken) settings.bindings[name] = b;
+    }
 }
 
 void Store::save() {
@@ -46,6 +77,14 @@ void Store::save() {
         unreadable_.reset();
     }
     d->setData(key, *bytes);
+
+    auto more = writeLayoutSettings(layouts);
+    if (!more || more == storedLayouts_) return;
+    if (unreadableLayouts_) {
+        if (!d->keepUnreadable(layoutsKey, *unreadableLayouts_)) return;
+        unreadableLayouts_.reset();
+    }
+    if (d->setData(layoutsKey, *more)) storedLayouts_ = *more;
 }
 
 void Store::saveAndNotify() {

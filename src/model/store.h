@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/action_id.h"
+#include "model/layout_settings.h"
 #include "model/settings.h"
 
 namespace mavelorn {
@@ -20,6 +21,9 @@ public:
 
     AppSettings settings;
     const std::string key = "mavelorn.settings.v1";
+    // The second record beside the first, saved with it.
+    LayoutSettings layouts;
+    const std::string layoutsKey = "mavelorn.layouts.v1";
 
     void save();
     void saveAndNotify();
@@ -28,8 +32,13 @@ public:
 
 private:
     Store();
+    // Gives the factory shortcuts of actions the stored record has not known yet.
+    void offerNewActions(bool recordStored);
     // Bytes of a stored record that could not be read, kept aside before the first save.
     std::optional<std::string> unreadable_;
+    std::optional<std::string> unreadableLayouts_;
+    // The second record as last read or written, so a save that changes nothing in it leaves it be.
+    std::optional<std::string> storedLayouts_;
 };
 
 struct Runtime {

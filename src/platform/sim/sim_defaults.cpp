@@ -13,6 +13,7 @@ bool SimDefaults::setData(const std::string& key, const std::string& bytes) {
     if (failWrites) return false;
     values[key] = bytes;
     ++writes;
+    ++keyWrites[key];
     return true;
 }
 

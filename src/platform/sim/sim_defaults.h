@@ -17,7 +17,8 @@ public:
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> kept;  // unreadable copies by key
     bool failWrites = false;
-    int writes = 0;  // successful setData calls
+    int writes = 0;                        // successful setData calls
+    std::map<std::string, int> keyWrites;  // the same, by key
 };
 
 }  // namespace mavelorn::sim

@@ -1,0 +1,55 @@
+// Reading and writing the second settings record, with the same rules as the first.
+#include "model/layout_settings.h"
+
+#include "model/stored_json.h"
+
+namespace mavelorn {
+
+using namespace StoredJSON;
+
+namespace {
+
+std::vector<Zone> readMonitor(const json& j) {
+    if (!j.is_object()) throw Unreadable{};
+    return readZones(member(j, "zones"));
+}
+
+LayoutShortcut readShortcut(const json& j) {
+    if (!j.is_object()) throw Unreadable{};
+    return LayoutShortcut{{readBool(member(j, "saved")), readString(member(j, "layout"))}, readBinding(j)};
+}
+
+}  // namespace
+
+std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    LayoutSettings s;
+    try {
+        field(j, "monitors", [&](const json& v) { s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor); });
+        field(j, "layoutShortcuts",
+              [&](const json& v) { s.layoutShortcuts = readArray<LayoutShortcut>(v, readShortcut); });
+        field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
+    } catch (const Unreadable&) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
+    json monitors = json::object();
+    for (const auto& [name, zones] : s.monitorZones) {
+        if (!finite(zones)) return std::nullopt;
+        monitors[name] = {{"zones", zonesJSON(zones)}};
+    }
+    json shortcuts = json::array();
+    for (const auto& l : s.layoutShortcuts) {
+        json b = bindingJSON(l.binding);
+        b["layout"] = l.layout.name;
+        b["saved"] = l.layout.saved;
+        shortcuts.push_back(b);
+    }
+    return dump({{"monitors", monitors}, {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions}});
+}
+
+}  // namespace mavelorn
