@@ -13,6 +13,7 @@
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
+#include "placement/layout_switch.h"
 #include "platform/services.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
@@ -174,7 +175,8 @@ void AppDelegate::menuNeedsUpdate(QMenu* menu) { rebuild(menu); }
 void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
-    fill(menu, StatusMenu::contents());
+    menuScreen_ = LayoutSwitch::targetScreen();
+    fill(menu, StatusMenu::contents(menuScreen_));
 }
 
 void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
@@ -248,8 +250,8 @@ void AppDelegate::applyLayout(int tag) {
         if (index >= settings.userLayouts.size()) return;
         layout = &settings.userLayouts[index];
     }
-    settings.zones = Presets::pad(layout->zones);
-    Store::shared().saveAndNotify();
+    // For the monitor the menu named when it opened.
+    LayoutSwitch::apply(*layout, menuScreen_);
     call(steps_.refreshSettings);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/main_menu.h"
 #include "app/status_menu.h"
+#include "platform/screens.h"
 
 namespace mavelorn {
 
@@ -87,6 +88,8 @@ private:
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     QString title_;
     bool appearsDisabled_ = false;
+    // The monitor the menu's layouts were shown for when it last opened.
+    std::optional<Screen> menuScreen_;
 };
 
 }  // namespace mavelorn

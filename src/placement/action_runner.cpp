@@ -14,11 +14,13 @@ void run(ActionID id) {
         Permissions::prompt();
         return;
     }
+    // The layout of this moment, of the focused window's monitor.
     if (auto i = id.zoneIndex()) {
-        const auto& zones = Store::shared().settings.zones;  // the layout of this moment
-        if (*i < 0 || static_cast<std::size_t>(*i) >= zones.size()) return;
-        const Zone z = zones[static_cast<std::size_t>(*i)];
-        if (z.enabled) WindowEngine::snapFocused(z, *i);
+        WindowEngine::snapFocusedToZone(*i);
+        return;
+    }
+    if (auto i = id.extendIndex()) {
+        WindowEngine::extendFocused(*i);
         return;
     }
     if (auto z = id.fixedZone()) {
@@ -40,6 +42,18 @@ void run(ActionID id) {
             break;
         case ActionID::arrangeAll:
             WindowEngine::arrangeAll();
+            break;
+        case ActionID::zoneLeft:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::left);
+            break;
+        case ActionID::zoneRight:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::right);
+            break;
+        case ActionID::zoneAbove:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::up);
+            break;
+        case ActionID::zoneBelow:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::down);
             break;
         default:
             break;  // the zone and fixed-zone actions are handled above

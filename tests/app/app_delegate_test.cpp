@@ -280,14 +280,14 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     returningUser();
     launch();
     QMenu* menu = open();
-    EXPECT_EQ(lines(menu).size(), 16u);
+    EXPECT_EQ(lines(menu).size(), 17u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
     EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Opt+3)")->data().toInt(), 2);
     EXPECT_EQ(item(menu, "Center   (Ctrl+Opt+C)")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
     EXPECT_EQ(item(menu, "Settings...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(item(menu, "Quit Mavelorn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 9u);
+    EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 13u);
 
     settings().zones[1].enabled = false;
     settings().userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 100, 100)})}};

@@ -53,6 +53,7 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
                                 "Snap to Zone 5   (Ctrl+Opt+5)",
                                 "Arrange windows into zones",
                                 "Move window >",
+                                "Extend window >",
                                 "Layouts >",
                                 "---",
                                 "Pause Mavelorn",
@@ -101,6 +102,23 @@ TEST_F(StatusMenuTest, MoveWindowHoldsTheFixedActionsWithTheirShortcuts) {
                         {"Restore previous size   (Ctrl+Opt+Delete)", 15},
                         {"Move to next display   (Ctrl+Opt+Cmd+Right)", 16},
                         {"Move to previous display   (Ctrl+Opt+Cmd+Left)", 17},
+                        {"Move to the zone on the left   (Ctrl+Opt+Cmd+H)", 28},
+                        {"Move to the zone on the right   (Ctrl+Opt+Cmd+L)", 29},
+                        {"Move to the zone above   (Ctrl+Opt+Cmd+K)", 30},
+                        {"Move to the zone below   (Ctrl+Opt+Cmd+J)", 31},
+                    }));
+}
+
+TEST_F(StatusMenuTest, ExtendWindowHoldsTheExtendActionsOfTheEnabledZones) {
+    const auto items = StatusMenu::contents();
+    std::vector<std::pair<std::string, int>> rows;
+    for (const Item& i : find(items, "Extend window").submenu) rows.emplace_back(i.title, i.tag);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
+                        {"Extend to zone 1   (Ctrl+Opt+Cmd+1)", 19},
+                        {"Extend to zone 2   (Ctrl+Opt+Cmd+2)", 20},
+                        {"Extend to zone 3   (Ctrl+Opt+Cmd+3)", 21},
+                        {"Extend to zone 4   (Ctrl+Opt+Cmd+4)", 22},
+                        {"Extend to zone 5   (Ctrl+Opt+Cmd+5)", 23},
                     }));
 }
 

@@ -35,6 +35,15 @@ protected:
         for (const auto& k : center().registrations()) ids.insert(k.id.id);
         return ids;
     }
+    // The zone actions and the extend actions of these zones (index 0 to 8) are missing.
+    static std::set<std::uint32_t> allIdsButZones(std::set<std::uint32_t> zones, std::set<std::uint32_t> others = {}) {
+        std::set<std::uint32_t> missing = others;
+        for (std::uint32_t z : zones) {
+            missing.insert(z);
+            missing.insert(static_cast<std::uint32_t>(ActionID::extendActions()[z].position()));
+        }
+        return allIdsBut(missing);
+    }
     static std::set<std::uint32_t> allIdsBut(std::set<std::uint32_t> missing) {
         std::set<std::uint32_t> ids;
         for (std::uint32_t i = 0; i < ActionID::count; ++i)
@@ -49,7 +58,7 @@ protected:
 TEST_F(HotKeysTest, AFreshRecordRegistersTheFixedActionsAndTheFiveZonesOfItsLayout) {
     settings() = AppSettings();
     HotKeys::registerAll();
-    EXPECT_EQ(registeredIds(), allIdsBut({5, 6, 7, 8}));
+    EXPECT_EQ(registeredIds(), allIdsButZones({5, 6, 7, 8}));
 }
 
 TEST_F(HotKeysTest, FactoryShortcutsRegisterEveryActionUnderItsPosition) {
@@ -83,7 +92,7 @@ TEST_F(HotKeysTest, RegisteringAgainInstallsOnceAndReplacesTheRegistrations) {
 TEST_F(HotKeysTest, ADisabledZoneGetsNoHotKeyUntilItIsEnabled) {
     settings().zones[3].enabled = false;
     HotKeys::registerAll();
-    EXPECT_EQ(registeredIds(), allIdsBut({3}));
+    EXPECT_EQ(registeredIds(), allIdsButZones({3}));
     auto& w = openFocusedWindow(editor, start);
     press(ActionID(ActionID::zone4).defaultBinding());
     EXPECT_EQ(w.frame, start);
@@ -99,7 +108,7 @@ TEST_F(HotKeysTest, ShortZoneListAndMissingBindingsRegisterNothingForThoseAction
     settings().zones.resize(7);  // not written by the program, but it must not reach past the end
     store().setBinding(std::nullopt, ActionID::center);
     HotKeys::registerAll();
-    EXPECT_EQ(registeredIds(), allIdsBut({7, 8, 14}));
+    EXPECT_EQ(registeredIds(), allIdsButZones({7, 8}, {14}));
 }
 
 TEST_F(HotKeysTest, APressRunsTheActionOfItsIdentifier) {
@@ -115,7 +124,9 @@ TEST_F(HotKeysTest, APressRunsTheActionOfItsIdentifier) {
 
     w.frame = start;
     world().writes.clear();
-    for (std::uint32_t id : {19u, 20u, 1000u, std::numeric_limits<std::uint32_t>::max()})
+    // Past the actions, and a layout shortcut that is not there.
+    const auto past = static_cast<std::uint32_t>(ActionID::count);
+    for (std::uint32_t id : {past, past + 1, 999u, 1000u, std::numeric_limits<std::uint32_t>::max()})
         center().deliver({HotKeys::signature, id});
     EXPECT_EQ(w.frame, start);
     EXPECT_TRUE(world().writes.empty());

@@ -43,11 +43,12 @@ protected:
 };
 
 TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
-    ASSERT_EQ(tab->recorders().size(), 19u);
+    const auto rows = static_cast<std::size_t>(ActionID::count);
+    ASSERT_EQ(tab->recorders().size(), rows);
     std::vector<QString> titles;
     for (auto* l : tab->documentView()->findChildren<QLabel*>()) titles.push_back(l->text());
-    ASSERT_EQ(titles.size(), 19u);
-    for (int i = 0; i < 19; ++i) {
+    ASSERT_EQ(titles.size(), rows);
+    for (int i = 0; i < ActionID::count; ++i) {
         const ActionID a = ActionID::allCases()[i];
         EXPECT_EQ(titles[i].toStdString(), a.title());
         EXPECT_EQ(tab->recorders()[i]->actionID(), a);
@@ -56,7 +57,7 @@ TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
         EXPECT_EQ(clearButton(i)->geometry(), QRect(540, i * 32 + 5, 64, 28));
     }
     EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Opt+Cmd+Right");
-    EXPECT_EQ(tab->documentView()->height(), 618);
+    EXPECT_EQ(tab->documentView()->height(), ActionID::count * 32 + 10);
     EXPECT_EQ(tab->scrollView()->geometry(), QRect(16, 84, 740, 340));
     tab->view()->show();
     EXPECT_GT(tab->scrollView()->verticalScrollBar()->maximum(), 0);
@@ -67,7 +68,7 @@ TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {
     EXPECT_EQ(store().binding(ActionID::maximize), std::nullopt);
     EXPECT_EQ(recorderTitle(ActionID::maximize), "None");
     EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Opt+C");
-    EXPECT_EQ(settings().bindings.size(), 18u);
+    EXPECT_EQ(settings().bindings.size(), static_cast<std::size_t>(ActionID::count - 1));
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(refreshes, 1);
 }
@@ -105,7 +106,7 @@ TEST_F(ShortcutsTabTest, RecordingInARowRefreshesTheWindow) {
 
 TEST_F(ShortcutsTabTest, TagsOutsideTheListDoNothing) {
     tab->clearTapped(-1);
-    tab->clearTapped(19);
+    tab->clearTapped(ActionID::count);
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(refreshes, 0);
