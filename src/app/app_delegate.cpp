@@ -14,6 +14,7 @@
 #include "model/store.h"
 #include "placement/action_runner.h"
 #include "placement/layout_switch.h"
+#include "placement/window_engine.h"
 #include "platform/services.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
@@ -127,6 +128,16 @@ void AppDelegate::observeSettingsChanges() {
         call(registerHotKeys);
         if (weak) weak->refreshStatusIcon();
     });
+    // A layout shortcut changes the layouts the settings window shows.
+    LayoutSwitch::afterShortcut = steps_.refreshSettings;
+    // Monitors that come and go take their snapped windows along, and change which zones the
+    // zone keys can reach.
+    if (Screens* screens = services().screens) {
+        screens->subscribe([registerHotKeys = steps_.registerHotKeys] {
+            WindowEngine::screensChanged();
+            call(registerHotKeys);
+        });
+    }
 }
 
 void AppDelegate::showWelcome() {

@@ -342,7 +342,7 @@ void screensChanged() {
     // Moves one window into the fitting zones of a screen's layout; false when it has none.
     auto moveInto = [](const SnappedWindow& w, const Screen& s) {
         const auto& zones = CurrentLayout::zones(s);
-        const auto fit = Geo::fitZones(zones, w.spot.zones);
+        const auto fit = Geo::fitZones(CurrentLayout::zones(w.spot.monitor), w.spot.zones, zones);
         if (!fit) return false;
         const Rect b = Geo::axVisible(s);
         const auto frame = spotFrame(zones, *fit, b);

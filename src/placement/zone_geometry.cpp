@@ -73,12 +73,12 @@ ZoneSet coveredZones(const std::vector<Zone>& zones, const Zone& s) {
     return out;
 }
 
-std::optional<ZoneSet> fitZones(const std::vector<Zone>& zones, ZoneSet wanted) {
-    const auto box = spanZone(zones, wanted);
+std::optional<ZoneSet> fitZones(const std::vector<Zone>& from, ZoneSet wanted, const std::vector<Zone>& zones) {
+    const auto box = spanZone(from, wanted);
     if (!box) return std::nullopt;
     bool all = true;
-    for (std::size_t i = 0; i < zones.size(); ++i)
-        if (has(wanted, i) && !zones[i].enabled) all = false;
+    for (std::size_t i = 0; i < 16; ++i)
+        if (has(wanted, i) && (i >= zones.size() || !zones[i].enabled)) all = false;
     if (all) return wanted;
     const double cx = box->x + box->w / 2, cy = box->y + box->h / 2;
     std::optional<int> best;
@@ -106,6 +106,12 @@ std::optional<int> nearestZone(const std::vector<std::pair<int, Rect>>& zones, P
         if (ahead <= 1) continue;  // not beyond: the zone the window is in, or behind it
         const double off = gapTo(across(from, d), span(r, d));
         const bool level = off == 0;
+        // A zone off to the side counts only when it lies wholly that way: its near edge too.
+        const double nearEdge = d == Direction::right  ? r.minX()
+                                : d == Direction::left ? r.maxX()
+                                : d == Direction::down ? r.minY()
+                                                       : r.maxY();
+        if (!level && beyond(along(from, d), nearEdge, d) < 0) continue;
         const double score = ahead + 2 * off;
         if (bestLevel && !level) continue;
         if (level == bestLevel && !(score < bestScore)) continue;
@@ -141,6 +147,8 @@ std::optional<std::size_t> nextScreen(const std::vector<Rect>& frames, std::size
                 break;
         }
         if (gap < -1) continue;  // overlapping or behind: not that way
+        const auto side = span(f, d), mine = span(cur, d);
+        if (std::min(side.second, mine.second) - std::max(side.first, mine.first) <= 0) continue;  // only a corner
         const double off = gapTo(across(p, d), span(f, d));
         const bool level = off == 0;
         const double score = std::max(gap, 0.0) + off;

@@ -25,17 +25,19 @@ std::optional<int> firstZone(ZoneSet set);
 std::optional<Zone> spanZone(const std::vector<Zone>& zones, ZoneSet set);
 // The enabled zones lying wholly inside span (percent).
 ZoneSet coveredZones(const std::vector<Zone>& zones, const Zone& span);
-// The enabled zone nearest to a zone's centre: the set's zones themselves when all are enabled,
-// else the one zone whose centre lies closest to the span's centre.
-std::optional<ZoneSet> fitZones(const std::vector<Zone>& zones, ZoneSet wanted);
+// The zones of layout to that stand for the set of zones of layout from: the same zones when all
+// are enabled in to, else the one enabled zone of to whose centre lies closest to the centre of
+// the set's span in from; none when to has no enabled zone.
+std::optional<ZoneSet> fitZones(const std::vector<Zone>& from, ZoneSet wanted, const std::vector<Zone>& to);
 
 // Of the zone rectangles (index and AX rectangle), the nearest whose centre lies beyond from in
-// direction d: zones level with from (their extent across d holds it) before all others, then the
-// smaller distance of the centres along d (across d counting twice for the others), then the
-// lower index.
+// direction d: zones level with from (their extent across d holds it) before all others, which
+// count only when they lie wholly beyond from; then the smaller distance of the centres along d
+// (across d counting twice for the others), then the lower index.
 std::optional<int> nearestZone(const std::vector<std::pair<int, Rect>>& zones, Point from, Direction d);
-// Of the screen frames, the one next to frames[from] in direction d: beyond its edge that way,
-// level with p before the others, the nearest first; none when there is none.
+// Of the screen frames, the one next to frames[from] in direction d: beyond its edge that way and
+// beside it (their extents across d overlap), level with p before the others, the nearest first;
+// none when there is none.
 std::optional<std::size_t> nextScreen(const std::vector<Rect>& frames, std::size_t from, Point p, Direction d);
 // Where a move in direction d enters the frame: just outside its near edge, level with p.
 Point entryPoint(const Rect& frame, Point p, Direction d);
