@@ -78,6 +78,9 @@ ReadResult read(const std::string& text) {
         return {std::nullopt,
                 "The file is not JSON (" +
                     std::string(e.byte > text.size() ? "at its end" : "at byte " + std::to_string(e.byte)) + ")."};
+    } catch (const json::exception&) {
+        // The parser's other refusal: a number beyond what a double holds.
+        return {std::nullopt, "The file holds a number too large to read."};
     }
     try {
         if (!j.is_object()) throw Bad{"The file holds no layout: a JSON object with \"name\" and \"zones\"."};
