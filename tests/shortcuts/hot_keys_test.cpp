@@ -5,8 +5,10 @@
 #include <limits>
 #include <set>
 
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "placement/layout_switch.h"
 #include "shortcuts/hot_keys.h"
 #include "support/sim_fixture.h"
 
@@ -226,6 +228,36 @@ TEST_P(Unregistrable, SkipsOnlyThatAction) {
 
 INSTANTIATE_TEST_SUITE_P(HotKeys, Unregistrable, ::testing::ValuesIn(unregistrableCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(HotKeysTest, ALayoutShortcutMakesItsLayoutCurrentOnTheFocusedWindowsMonitorAndShowsIt) {
+    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "RIGHT");
+    store().layouts.layoutShortcuts = {{{false, "Halves"}, {4, 6656}}, {{true, "Gone"}, {5, 6656}}};
+    HotKeys::registerAll();
+    EXPECT_EQ(center().registrationFor(LayoutSwitch::shortcutIdBase),
+              (sim::SimHotKey{4, 6656, {HotKeys::signature, 1000}}));
+    ASSERT_TRUE(center().registrationFor(LayoutSwitch::shortcutIdBase + 1));
+
+    const auto primaryZones = settings().zones;
+    openFocusedWindow(editor, {1600, 100, 400, 300});
+    press({4, 6656});
+    EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[1].zones);
+    EXPECT_EQ(settings().zones, primaryZones) << "the primary keeps its layout";
+    ASSERT_TRUE(desktop->overlay.visible());
+    EXPECT_EQ(desktop->overlay.screen(), right);
+    EXPECT_EQ(desktop->overlay.items().size(), 2u);
+    desktop->advance(LayoutSwitch::flashSeconds - 0.1);
+    EXPECT_TRUE(desktop->overlay.visible());
+    desktop->advance(0.1);
+    EXPECT_FALSE(desktop->overlay.visible());
+
+    // A saved layout that is no longer there does nothing.
+    const auto shows = desktop->overlay.shows();
+    press({5, 6656});
+    EXPECT_EQ(desktop->overlay.shows(), shows);
+    Runtime::paused = true;
+    press({4, 6656});
+    EXPECT_EQ(desktop->overlay.shows(), shows);
+}
 
 }  // namespace
 }  // namespace mavelorn
