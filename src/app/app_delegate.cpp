@@ -132,12 +132,7 @@ void AppDelegate::observeSettingsChanges() {
     LayoutSwitch::afterShortcut = steps_.refreshSettings;
     // Monitors that come and go take their snapped windows along, and change which zones the
     // zone keys can reach.
-    if (Screens* screens = services().screens) {
-        screens->subscribe([registerHotKeys = steps_.registerHotKeys] {
-            WindowEngine::screensChanged();
-            call(registerHotKeys);
-        });
-    }
+    WindowEngine::followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
 }
 
 void AppDelegate::showWelcome() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <set>
 
 #include "model/current_layout.h"
@@ -331,6 +332,23 @@ void arrangeAll() {
         place(windows[i].element, windows[i].pid, Geo::zoneFrame(layout[static_cast<std::size_t>(z)], usable), usable,
               std::nullopt, ZoneSpot{screen->name, Geo::zoneBit(z)});
     }
+}
+
+void followScreens(std::function<void()> then) {
+    Screens* screens = services().screens;
+    if (!screens) return;
+    // One delayed check per burst, not a timer: a later change makes the earlier check do nothing.
+    auto latest = std::make_shared<std::uint64_t>(0);
+    screens->subscribe([latest, then = std::move(then)] {
+        MainQueue* queue = services().mainQueue;
+        if (!queue) return;
+        const std::uint64_t mine = ++*latest;
+        queue->after(screensSettleDelay, [latest, mine, then] {
+            if (mine != *latest) return;
+            screensChanged();
+            if (then) then();
+        });
+    });
 }
 
 void screensChanged() {

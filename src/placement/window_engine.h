@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,5 +83,10 @@ void arrangeAll();
 // of the primary monitor's layout (or the nearest one it has); those of a monitor that is back,
 // still where they were moved, return to their zones there.
 void screensChanged();
+// How long after the last monitor change screensChanged runs: panels lay themselves out on a new
+// monitor first, and a burst of changes is acted on once.
+inline constexpr double screensSettleDelay = 1.0;
+// Runs screensChanged, then then, once the monitors have settled after each change.
+void followScreens(std::function<void()> then);
 
 }  // namespace mavelorn::WindowEngine

@@ -157,6 +157,24 @@ TEST_F(ZoneMovesTest, SnappedWindowsLeaveAMonitorThatGoesAndReturnWithIt) {
     EXPECT_TRUE(WindowEngine::displaced.empty());
 }
 
+TEST_F(ZoneMovesTest, FollowingTheScreensActsOnceTheyHaveSettled) {
+    int after = 0;
+    WindowEngine::followScreens([&] { ++after; });
+    auto& w = openFocusedWindow(editor, onRight);
+    WindowEngine::snapFocusedToZone(1);
+    const Rect there = w.frame;
+    desktop->screens.remove(right);
+    desktop->screens.changed();
+    desktop->advance(WindowEngine::screensSettleDelay / 2);
+    desktop->screens.changed();  // a burst: the first change is not acted on alone
+    desktop->advance(WindowEngine::screensSettleDelay / 2 + 0.01);
+    EXPECT_EQ(w.frame, there);
+    EXPECT_EQ(after, 0);
+    desktop->advance(WindowEngine::screensSettleDelay / 2);
+    EXPECT_EQ(w.frame, zoneOn(main, 2));
+    EXPECT_EQ(after, 1);
+}
+
 TEST_F(ZoneMovesTest, AWindowMovedSinceOrOnAMonitorWithoutThatZone) {
     settings().zones = halves();  // the primary has no zone 3
     CurrentLayout::set(right, threeTwo());
