@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeySequence>
+#include <cstdio>
 #include <utility>
 
 #include "app/status_icon.h"
@@ -61,7 +62,12 @@ LaunchSteps LaunchSteps::real() {
 }
 
 AppDelegate::AppDelegate(LaunchSteps steps)
-    : symbolImage(StatusIcon::symbol), steps_(std::move(steps)), mainMenu_([this] { quit(); }) {}
+    : symbolImage(StatusIcon::symbol),
+      trayMessage([this](const QString& title, const QString& text) {
+          if (statusItem_) statusItem_->showMessage(title, text, QSystemTrayIcon::Warning);
+      }),
+      steps_(std::move(steps)),
+      mainMenu_([this] { quit(); }) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -86,6 +92,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 8. The update check, at most once a day; its answer comes later.
     call(steps_.checkIfDue);
     state_ = State::running;
+    // A record that could not be read is told of now that the icon can say it.
+    tellSaveProblem();
     // 9. A welcome for a first run; otherwise the trust request while not trusted.
     if (!Store::shared().settings.hasOnboarded)
         showWelcome();
@@ -128,11 +136,32 @@ void AppDelegate::observeSettingsChanges() {
         call(registerHotKeys);
         if (weak) weak->refreshStatusIcon();
     });
+    center->observe(settingsNotSavedNotification, [weak] {
+        if (weak) weak->tellSaveProblem();
+    });
     // A layout shortcut changes the layouts the settings window shows.
     LayoutSwitch::afterShortcut = steps_.refreshSettings;
     // Monitors that come and go take their snapped windows along, and change which zones the
     // zone keys can reach.
     WindowEngine::followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
+}
+
+void AppDelegate::tellSaveProblem() {
+    const auto problem = Store::shared().untoldProblem();
+    if (!problem) return;
+    const std::string app = Config::appName;
+    const std::string text =
+        problem->refused
+            ? app +
+                  " cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
+                  "started again; the file is left as it is.\n" +
+                  problem->why
+            : app + " could not save its settings; it tries again with every change.\n" + problem->why;
+    const std::string line = problem->refused
+                                 ? "cannot read the settings, so nothing is saved and the file is left as it is: "
+                                 : "cannot save the settings: ";
+    std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
+    if (trayMessage) trayMessage(QStringLiteral("Settings cannot be saved"), QString::fromStdString(text));
 }
 
 void AppDelegate::showWelcome() {

@@ -73,11 +73,15 @@ public:
 
     // The glyph of a symbol name, null when there is none; the code-drawn glyphs unless replaced.
     std::function<QIcon(const std::string&)> symbolImage;
+    // A message from the tray icon: the tray's own balloon or notification unless replaced.
+    std::function<void(const QString& title, const QString& text)> trayMessage;
 
 private:
     void createStatusItem();
     void observeSettingsChanges();
     void showWelcome();
+    // Once a run: why the settings cannot be saved, in the tray and on standard error.
+    void tellSaveProblem();
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
 

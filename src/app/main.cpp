@@ -103,7 +103,13 @@ int main(int argc, char** argv) {
     SingleInstance instance(folder.value_or(""));
     LaunchSteps steps = LaunchSteps::real();
     // Without a folder for the lock the test is skipped, as for a program without an identifier.
-    steps.anotherCopyRuns = [&] { return folder && instance.claim() == SingleInstance::Claim::duplicate; };
+    steps.anotherCopyRuns = [&] {
+        if (!folder) return false;
+        const auto claim = instance.claim();
+        // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
+        if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
+        return claim == SingleInstance::Claim::duplicate;
+    };
 
     AppDelegate delegate(steps);
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,

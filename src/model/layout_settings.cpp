@@ -9,9 +9,12 @@ using namespace StoredJSON;
 
 namespace {
 
+// Held to the ranges of the first record's zones, so no zone lands off its screen.
 std::vector<Zone> readMonitor(const json& j) {
     if (!j.is_object()) throw Unreadable{};
-    return readZones(member(j, "zones"));
+    std::vector<Zone> zones = readZones(member(j, "zones"));
+    for (Zone& z : zones) z = heldToRange(z);
+    return zones;
 }
 
 LayoutShortcut readShortcut(const json& j) {

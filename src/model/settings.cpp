@@ -1,6 +1,7 @@
 // Reading and writing the settings record, field by field.
 #include "model/settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/action_id.h"
@@ -18,6 +19,22 @@ std::map<std::string, Binding> AppSettings::defaultBindings() {
 }
 
 using namespace StoredJSON;
+
+namespace {
+
+double held(double v, double low, double high) { return std::min(std::max(v, low), high); }
+
+// Hand-edited numbers stay within what the settings window offers, so no zone lands off its screen.
+void holdToRanges(AppSettings& s) {
+    s.gap = held(s.gap, 0, maximumGap);
+    s.margin = held(s.margin, 0, maximumMargin);
+    for (Zone& z : s.zones) z = heldToRange(z);
+    for (Layout& l : s.userLayouts)
+        for (Zone& z : l.zones) z = heldToRange(z);
+}
+
+}  // namespace
+
 
 std::optional<AppSettings> readSettings(const std::string& text) {
     json j = json::parse(text, nullptr, false);
@@ -41,6 +58,7 @@ std::optional<AppSettings> readSettings(const std::string& text) {
     } catch (const Unreadable&) {
         return std::nullopt;
     }
+    holdToRanges(s);
     return s;
 }
 

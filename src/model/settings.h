@@ -11,6 +11,12 @@
 
 namespace mavelorn {
 
+// The ranges the settings window offers: the General tab's sliders, and the smallest zone width or
+// height in percent that the Layouts tab's fields give. Values read from a record are held to them.
+inline constexpr double maximumGap = 40;
+inline constexpr double maximumMargin = 60;
+inline constexpr double minimumZoneSize = 1;
+
 struct AppSettings {
     std::vector<Zone> zones;
     std::map<std::string, Binding> bindings;
@@ -33,7 +39,8 @@ struct AppSettings {
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 
-// Reads a stored record; absent when any present field cannot be read as its type.
+// Reads a stored record; absent when any present field cannot be read as its type. Numbers are
+// held to the ranges above.
 std::optional<AppSettings> readSettings(const std::string& json);
 // Compact JSON with all fourteen keys; absent when the record cannot be written (a non-finite number).
 std::optional<std::string> writeSettings(const AppSettings& settings);

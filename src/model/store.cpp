@@ -27,26 +27,48 @@ void Store::resetShared() { instance().reset(); }
 Store::Store() {
     std::optional<AppSettings> loaded;
     std::optional<LayoutSettings> loadedLayouts;
-    bool recordStored = false;
     if (Defaults* d = services().defaults) {
-        if (auto bytes = d->data(key)) {
-            recordStored = true;
-            loaded = readSettings(*bytes);
-            if (!loaded) unreadable_ = *bytes;
+        StoredData stored = d->data(key);
+        switch (stored.kind) {
+            case StoredData::Kind::missing:
+                break;
+            case StoredData::Kind::readable:
+                loaded = readSettings(stored.bytes);
+                keepStored_ = !loaded;
+                break;
+            case StoredData::Kind::tooLarge:
+                keepStored_ = true;
+                break;
+            case StoredData::Kind::unreadable:
+                // It may hold everything the user set up; only the user can say what to do with it.
+                problem_ = SaveProblem{true, stored.problem};
+                break;
         }
-        if (auto bytes = d->data(layoutsKey)) {
-            loadedLayouts = readLayoutSettings(*bytes);
-            if (loadedLayouts)
-                storedLayouts_ = *bytes;
-            else
-                unreadableLayouts_ = *bytes;
+        // The second record, with the same care.
+        StoredData more = d->data(layoutsKey);
+        switch (more.kind) {
+            case StoredData::Kind::missing:
+                break;
+            case StoredData::Kind::readable:
+                loadedLayouts = readLayoutSettings(more.bytes);
+                if (loadedLayouts)
+                    storedLayouts_ = more.bytes;
+                else
+                    keepStoredLayouts_ = true;
+                break;
+            case StoredData::Kind::tooLarge:
+                keepStoredLayouts_ = true;
+                break;
+            case StoredData::Kind::unreadable:
+                if (!problem_) problem_ = SaveProblem{true, more.problem};
+                break;
         }
     }
     settings = loaded ? *loaded : AppSettings();
     settings.zones = Presets::pad(settings.zones);
     layouts = loadedLayouts ? *loadedLayouts : LayoutSettings();
     for (auto& [name, zones] : layouts.monitorZones) zones = Presets::pad(zones);
-    offerNewActions(recordStored && loaded);
+    offerNewActions(loaded.has_value());
 }
 
 void Store::offerNewActions(bool recordStored) {
@@ -67,24 +89,40 @@ void Store::offerNewActions(bool recordStored) {
 }
 
 void Store::save() {
-    auto bytes = writeSettings(settings);
-    if (!bytes) return;
+    if (problem_ && problem_->refused) return;
     Defaults* d = services().defaults;
     if (!d) return;
-    if (unreadable_) {
+    auto bytes = writeSettings(settings);
+    if (!bytes) return failed("the settings hold a name that is not valid UTF-8 or a number that is not finite");
+    if (keepStored_) {
         // A hand-edited record with one typo must not vanish: keep it before it is replaced.
-        if (!d->keepUnreadable(key, *unreadable_)) return;
-        unreadable_.reset();
+        if (WriteResult kept = d->keepUnreadable(key); !kept) return failed(kept.problem);
+        keepStored_ = false;
     }
-    d->setData(key, *bytes);
+    if (WriteResult written = d->setData(key, *bytes); !written) return failed(written.problem);
 
     auto more = writeLayoutSettings(layouts);
-    if (!more || more == storedLayouts_) return;
-    if (unreadableLayouts_) {
-        if (!d->keepUnreadable(layoutsKey, *unreadableLayouts_)) return;
-        unreadableLayouts_.reset();
+    if (!more) return failed("the monitors' layouts hold a name that is not valid UTF-8 or a number that is not finite");
+    if (more == storedLayouts_) return;  // nothing changed in it
+    if (keepStoredLayouts_) {
+        if (WriteResult kept = d->keepUnreadable(layoutsKey); !kept) return failed(kept.problem);
+        keepStoredLayouts_ = false;
     }
-    if (d->setData(layoutsKey, *more)) storedLayouts_ = *more;
+    if (WriteResult written = d->setData(layoutsKey, *more); !written) return failed(written.problem);
+    storedLayouts_ = *more;
+}
+
+void Store::failed(std::string why) {
+    // One message a run; later saves still try.
+    if (told_ || problem_) return;
+    problem_ = SaveProblem{false, std::move(why)};
+    if (auto* n = services().notifications) n->post(settingsNotSavedNotification);
+}
+
+std::optional<SaveProblem> Store::untoldProblem() {
+    if (told_ || !problem_) return std::nullopt;
+    told_ = true;
+    return problem_;
 }
 
 void Store::saveAndNotify() {

@@ -11,6 +11,16 @@
 namespace mavelorn {
 
 inline constexpr const char* settingsChangedNotification = "mavelornSettingsChanged";
+// Posted when a save fails for the first time in a run; Store::untoldProblem says why.
+inline constexpr const char* settingsNotSavedNotification = "mavelornSettingsNotSaved";
+
+// Why the settings cannot be saved.
+struct SaveProblem {
+    // The stored record exists but cannot be read: it is left as it is and nothing is saved this run.
+    bool refused = false;
+    std::string why;  // the place and the cause
+    friend bool operator==(const SaveProblem&, const SaveProblem&) = default;
+};
 
 class Store {
 public:
@@ -30,13 +40,21 @@ public:
     std::optional<Binding> binding(ActionID action) const;
     void setBinding(std::optional<Binding> binding, ActionID action);
 
+    // What the user is to be told about saving, once a run: the first call after a problem arose
+    // gives it, every later call nothing.
+    std::optional<SaveProblem> untoldProblem();
+
 private:
     Store();
     // Gives the factory shortcuts of actions the stored record has not known yet.
     void offerNewActions(bool recordStored);
-    // Bytes of a stored record that could not be read, kept aside before the first save.
-    std::optional<std::string> unreadable_;
-    std::optional<std::string> unreadableLayouts_;
+    void failed(std::string why);
+
+    // The stored value could not be read as a record: it is kept aside before the first save.
+    bool keepStored_ = false;
+    std::optional<SaveProblem> problem_;
+    bool told_ = false;
+    bool keepStoredLayouts_ = false;
     // The second record as last read or written, so a save that changes nothing in it leaves it be.
     std::optional<std::string> storedLayouts_;
 };

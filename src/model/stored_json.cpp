@@ -1,7 +1,10 @@
 // The shared readers and writers of the stored JSON forms.
 #include "model/stored_json.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "model/settings.h"
 
 namespace mavelorn::StoredJSON {
 
@@ -21,15 +24,18 @@ std::string readString(const json& j) {
 }
 
 std::int64_t readInt(const json& j) {
-    if (j.is_number_integer()) return j.get<std::int64_t>();
+    // Asked first: the JSON library counts unsigned numbers as integers too.
     if (j.is_number_unsigned()) {
         const auto u = j.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(INT64_MAX)) throw Unreadable{};
         return static_cast<std::int64_t>(u);
     }
+    if (j.is_number_integer()) return j.get<std::int64_t>();
     if (j.is_number_float()) {
+        // An integer below -2^63 arrives here as a float rounded to -2^63 itself, so that bound is
+        // left out too.
         const double d = j.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        if (!std::isfinite(d) || d != std::trunc(d) || d <= -9223372036854775808.0 || d >= 9223372036854775808.0)
             throw Unreadable{};
         return static_cast<std::int64_t>(d);
     }
@@ -69,6 +75,20 @@ json zonesJSON(const std::vector<Zone>& zones) {
 }
 
 json bindingJSON(const Binding& b) { return {{"keyCode", b.keyCode}, {"mods", b.mods}}; }
+
+namespace {
+double held(double v, double low, double high) { return std::min(std::max(v, low), high); }
+}  // namespace
+
+Zone heldToRange(Zone z) {
+    z.x = held(z.x, 0, 100 - minimumZoneSize);
+    z.y = held(z.y, 0, 100 - minimumZoneSize);
+    z.w = std::max(z.w, minimumZoneSize);
+    if (z.x + z.w > 100) z.w = 100 - z.x;
+    z.h = std::max(z.h, minimumZoneSize);
+    if (z.y + z.h > 100) z.h = 100 - z.y;
+    return z;
+}
 
 bool finite(const std::vector<Zone>& zones) {
     for (const auto& z : zones)

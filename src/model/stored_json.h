@@ -54,6 +54,10 @@ void field(const json& object, const char* key, F read) {
     read(*it);
 }
 
+// Inside the layout and at least the minimum size, by the rule of the Layouts tab's fields, so
+// that every zone the settings window saves comes back unchanged.
+Zone heldToRange(Zone z);
+
 json zoneJSON(const Zone& z);
 json zonesJSON(const std::vector<Zone>& zones);
 json bindingJSON(const Binding& b);

@@ -37,6 +37,19 @@ Rect insetOrKeep(const Rect& r, double dx, double dy) {
     return out;
 }
 
+// The smallest side of a zone frame, in points.
+constexpr double minimumSide = 40;
+
+// The minimum side, or a cell narrower than the gap that keeps its place, can carry a frame past
+// its area's edge; such a cell moves back inside, as far as the area is large enough to hold it.
+Rect keptInside(Rect cell, const Rect& area) {
+    const double w = std::max(cell.width, minimumSide);
+    const double h = std::max(cell.height, minimumSide);
+    cell.x = std::max(std::min(cell.x, area.maxX() - w), area.minX());
+    cell.y = std::max(std::min(cell.y, area.maxY() - h), area.minY());
+    return cell;
+}
+
 }  // namespace
 
 double primaryHeight() {
@@ -73,9 +86,9 @@ Rect zoneFrame(const Zone& zone, const Rect& in) {
     const Rect inner = insetOrKeep(in, settings.margin - half, settings.margin - half);
     Rect cell{inner.minX() + inner.width * (zone.x / 100), inner.minY() + inner.height * (zone.y / 100),
               inner.width * (zone.w / 100), inner.height * (zone.h / 100)};
-    cell = insetOrKeep(cell, half, half);
-    return {roundHalfAway(cell.minX()), roundHalfAway(cell.minY()), std::max(roundHalfAway(cell.width), 40.0),
-            std::max(roundHalfAway(cell.height), 40.0)};
+    cell = keptInside(insetOrKeep(cell, half, half), in);
+    return {roundHalfAway(cell.minX()), roundHalfAway(cell.minY()), std::max(roundHalfAway(cell.width), minimumSide),
+            std::max(roundHalfAway(cell.height), minimumSide)};
 }
 
 }  // namespace mavelorn::Geo

@@ -91,11 +91,11 @@ void GeneralTab::build() {
 
     section("Spacing", QRect(16, 50, 200, 20));
     addTo(view_, makeLabel("Gap between windows", QRect(16, 78, 170, 18)));
-    gapSlider_ = addTo(view_, new ValueSlider(0, 40));
+    gapSlider_ = addTo(view_, new ValueSlider(0, maximumGap));
     gapSlider_->setGeometry(190, 76, 190, 22);
     gapLabel_ = addTo(view_, makeLabel("0 px", QRect(390, 78, 60, 18), false, 13, true));
     addTo(view_, makeLabel("Margin around the screen", QRect(16, 110, 170, 18)));
-    marginSlider_ = addTo(view_, new ValueSlider(0, 60));
+    marginSlider_ = addTo(view_, new ValueSlider(0, maximumMargin));
     marginSlider_->setGeometry(190, 108, 190, 22);
     marginLabel_ = addTo(view_, makeLabel("0 px", QRect(390, 110, 60, 18), false, 13, true));
     for (ValueSlider* s : {gapSlider_, marginSlider_})

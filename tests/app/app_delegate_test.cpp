@@ -64,6 +64,17 @@ QAction* item(const QMenu* menu, const std::string& title) {
     return nullptr;
 }
 
+// The program's own lines of standard error, without the toolkit's warnings on the test platform.
+std::string ownLines(const std::string& err) {
+    std::string out;
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = std::min(err.find('\n', at), err.size());
+        if (err.compare(at, 10, "mavelorn: ") == 0) out += err.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
 int highestAlpha(const QIcon& icon) {
     const QImage image = icon.pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
     int alpha = 0;
@@ -120,6 +131,10 @@ protected:
     void returningUser() { settings().hasOnboarded = true; }
     AppDelegate& launch() {
         delegate = std::make_unique<AppDelegate>(steps);
+        delegate->trayMessage = [this](const QString& title, const QString& text) {
+            log.push_back("tray " + title.toStdString());
+            trayTexts.push_back(text.toStdString());
+        };
         delegate->applicationDidFinishLaunching();
         return *delegate;
     }
@@ -141,6 +156,7 @@ protected:
 
     LaunchSteps steps;
     std::vector<std::string> log;
+    std::vector<std::string> trayTexts;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -335,6 +351,43 @@ TEST_F(AppDelegateTest, ChoosingALayoutMakesItCurrentAnnouncesItAndRefreshesTheS
     EXPECT_TRUE(item(menu, "Halves")->isChecked());
     EXPECT_TRUE(item(menu, "My halves")->isChecked());
     EXPECT_FALSE(item(menu, "Thirds")->isChecked());
+}
+
+TEST_F(AppDelegateTest, ARecordThatCannotBeReadIsToldOnceWhenTheIconIsThere) {
+    desktop->defaults.cannotRead["mavelorn.settings.v1"] = "/cfg/mavelorn.settings.v1.json: Permission denied";
+    ::testing::internal::CaptureStderr();
+    launch();
+    open();
+    choose("Halves");  // nothing is saved, and nothing more is said
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, (std::vector<std::string>{"anotherCopyRuns", "registerHotKeys", "startDragTracker", "startAppPlacer",
+                                             "checkIfDue", "tray Settings cannot be saved", "alert " + welcomeTitle,
+                                             "registerHotKeys", "refreshSettings"}));
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Mavelorn cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
+              "started again; the file is left as it is.\n/cfg/mavelorn.settings.v1.json: Permission denied");
+    EXPECT_EQ(ownLines(err),
+              "mavelorn: cannot read the settings, so nothing is saved and the file is left as it is: "
+              "/cfg/mavelorn.settings.v1.json: Permission denied\n");
+    EXPECT_FALSE(stored());
+}
+
+TEST_F(AppDelegateTest, TheFirstFailedSaveIsToldOnce) {
+    returningUser();
+    launch();
+    desktop->defaults.failWrites = true;
+    open();
+    ::testing::internal::CaptureStderr();
+    choose("Halves");
+    choose("Thirds");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tray Settings cannot be saved"), 1);
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Mavelorn could not save its settings; it tries again with every change.\n"
+              "simulated disk: No space left on device");
+    EXPECT_EQ(ownLines(err), "mavelorn: cannot save the settings: simulated disk: No space left on device\n");
 }
 
 TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {

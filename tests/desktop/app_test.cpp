@@ -1,12 +1,20 @@
 // The program on the test desktop: one icon in the panel's tray, its hot keys (also on a window
 // that names no process), a second start that brings up the settings window, the welcome, the
-// window commands, no display.
+// window commands, no display; the settings record against kills and things that are no file, and a
+// stopped X server.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <csignal>
+
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "model/settings.h"
 #include "support/desktop_test.h"
 #include "support/program.h"
 #include "support/tray_icons.h"
@@ -44,6 +52,16 @@ protected:
         return done();
     }
     std::size_t shown(const std::string& title) { return shownWindows(x(), programClass, title).size(); }
+    static std::vector<std::string> entries(const std::string& folder) {
+        std::vector<std::string> out;
+        if (DIR* d = ::opendir(folder.c_str())) {
+            while (const dirent* e = ::readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
     std::unique_ptr<Program> program;
     std::optional<Process> first, second;
@@ -126,6 +144,90 @@ TEST_F(AppOnDesktop, AFirstStartWelcomesTheUserOnce) {
     EXPECT_TRUE(fileSoon([&] { return program->settingsRecord().find("\"hasOnboarded\":true") != std::string::npos; }))
         << program->settingsRecord();
     EXPECT_TRUE(first->running());
+}
+
+// SIGKILLs while the record is being saved: the next copy to hold the lock leaves only the record.
+TEST_F(AppOnDesktop, KillsWhileSavingLeaveOnlyTheRecordAtTheNextStart) {
+    program->returningUser();
+    Client& c = open(clientAt(200, 200, 600, 400));
+    // Zones 1 and 2 by turns: each snap remembers another zone for the client, so each one saves.
+    const Box zones[] = {{0, 25, 480, 438}, {480, 25, 480, 438}};
+    for (int round = 0; round < 6; ++round) {
+        startFirst();
+        x().activate(c.window);
+        ASSERT_TRUE(waitFor([&] { return x().activeWindow() == c.window; }));
+        const Box& zone = zones[round % 2];
+        const auto inZone = [&] { return x().outerBox(c.window) == zone; };
+        // The icon may dock before the keys are grabbed: a press that came too early is given again.
+        for (int attempt = 0; attempt < 3 && !inZone(); ++attempt) {
+            x().chord({Keysym::control, Keysym::alt}, round % 2 ? '2' : '1');
+            waitFor(inZone, 3);
+        }
+        ASSERT_TRUE(inZone()) << "round " << round << "\n" << program->log();
+        // The save follows the move at once.
+        ASSERT_EQ(::kill(first->pid(), SIGKILL), 0);
+        ASSERT_EQ(first->wait(15), 128 + SIGKILL);
+        ASSERT_TRUE(waitFor([&] { return icons() == 0; }));
+    }
+    // A kill between writing and renaming leaves such a file; plant one in case none of these did.
+    const std::string folder = program->settingsFolder();
+    std::ofstream(folder + "/mavelorn.settings.v1.json.tmp-Ab12Cd") << R"({"gap": 8, "zo)";
+    startFirst();
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"mavelorn.settings.v1.json"});
+    const auto record = readSettings(program->settingsRecord());
+    ASSERT_TRUE(record) << program->settingsRecord();
+    EXPECT_TRUE(record->hasOnboarded);
+    EXPECT_EQ(program->log(), "");
+}
+
+// A named pipe where the record should be: the start goes on, says why nothing is saved, and leaves it.
+TEST_F(AppOnDesktop, ARecordThatIsNoFileIsLeftAsItIsAndTheUserIsTold) {
+    const std::string record = program->settingsFolder() + "/mavelorn.settings.v1.json";
+    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+    startFirst();
+    const std::string told =
+        "mavelorn: cannot read the settings, so nothing is saved and the file is left as it is: " + record +
+        ": Is a named pipe, not a file\n";
+    EXPECT_TRUE(fileSoon([&] { return program->log() == told; })) << program->log();
+    // Fresh settings greet the user; the welcome's save is refused.
+    ASSERT_TRUE(waitFor([&] { return shown("Mavelorn") == 1; })) << program->log();
+    const xcb_window_t alert = shownWindows(x(), programClass, "Mavelorn")[0];
+    ASSERT_TRUE(waitFor([&] { return x().activeWindow() == alert; }));
+    x().tapKeycode(x().keycode(0xff0d));  // Return: "Continue"
+    EXPECT_TRUE(waitFor([&] { return shown("Mavelorn") == 0; }));
+    EXPECT_EQ(first->stop(), 0) << "a polite end still ends it";
+    struct stat st {};
+    ASSERT_EQ(::lstat(record.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(program->settingsFolder()), std::vector<std::string>{"mavelorn.settings.v1.json"});
+    EXPECT_EQ(program->log(), told);
+}
+
+// While the X server is stopped a later start gives up after a few seconds instead of waiting on.
+TEST_F(AppOnDesktop, AStartGivesUpOnAStoppedXServer) {
+    program->returningUser();
+    startFirst();
+    const pid_t server = desktop().serverPid();
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    std::optional<int> status;
+    {
+        // The server goes on whatever happens here; nothing below talks to it until then.
+        struct Resume {
+            pid_t pid;
+            ~Resume() { ::kill(pid, SIGCONT); }
+        } resume{server};
+        second = program->start();
+        ASSERT_TRUE(second);
+        status = second->wait(120);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(program->log().find("mavelorn: cannot start without an X display: display " + desktop().display() +
+                                  " does not answer (waited 5 s)\n"),
+              std::string::npos)
+        << program->log();
+    EXPECT_TRUE(first->running());
+    EXPECT_EQ(icons(), 1u);
 }
 
 TEST_F(AppOnDesktop, WithoutADisplayItEndsAtOnceWithAMessage) {

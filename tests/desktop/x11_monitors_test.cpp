@@ -1,5 +1,8 @@
-// Two RandR monitors, the primary one to the right: order, Cocoa and AX spaces, usable areas.
+// Two RandR monitors, the primary one to the right: order, Cocoa and AX spaces, usable areas, and
+// monitors that lie off the root window.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "placement/action_runner.h"
 #include "support/desktop_test.h"
@@ -71,6 +74,28 @@ TEST_F(TwoMonitors, DisplayMovesKeepTheRelativePlace) {
     ActionRunner::run(ActionID::previousDisplay);
     EXPECT_TRUE(waitFor([&] { return axFrame(w) == Rect(360, 200, 720, 350); }))
         << ::testing::PrintToString(axFrame(w));
+}
+
+// A monitor off the root window is no place for a window: left out, or cut to the root.
+TEST_F(TwoMonitors, MonitorsOffTheRootAreLeftOutOrCutToIt) {
+    ASSERT_TRUE(x().setMonitor("FAR", {5000, 5000, 800, 600}));
+    ASSERT_TRUE(x().setMonitor("EDGE", {3000, 900, 800, 600}));  // the root ends at 3360 by 1080
+    auto screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_EQ(screens[0].id, x().atom("MAIN"));
+    const auto edge =
+        std::find_if(screens.begin(), screens.end(), [&](const Screen& s) { return s.id == x().atom("EDGE"); });
+    ASSERT_NE(edge, screens.end());
+    // (3000, 900, 360, 180) on the root: AX (1080, 900), 180 below the primary's bottom in Cocoa space.
+    EXPECT_EQ(edge->frame, Rect(1080, -180, 360, 180));
+    ASSERT_TRUE(x().deleteMonitor("FAR"));
+    ASSERT_TRUE(x().deleteMonitor("EDGE"));
+    // The panel lays itself out again; the cases after this one measure against it.
+    EXPECT_TRUE(waitFor([&] {
+        auto now = services().screens->screens();
+        return now.size() == 2 && now[0].visibleFrame == Rect(0, 0, 1440, 875) &&
+               now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
+    }));
 }
 
 TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {

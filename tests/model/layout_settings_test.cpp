@@ -79,7 +79,7 @@ TEST(LayoutSettingsWriting, AllThreeKeysCompactly) {
 class SecondRecordTest : public test::SimTest {
 protected:
     SecondRecordTest() { addPrimaryScreen(); }
-    std::optional<std::string> stored() { return desktop->defaults.data("mavelorn.layouts.v1"); }
+    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.layouts.v1"); }
     void storeSecond(const std::string& json) {
         desktop->defaults.values["mavelorn.layouts.v1"] = json;
         Store::resetShared();
@@ -91,7 +91,7 @@ TEST_F(SecondRecordTest, SavedBesideTheFirstAndReadBackPadded) {
     store().layouts.layoutShortcuts = {{{false, "Thirds"}, {20, 6656}}};
     store().save();
     ASSERT_TRUE(stored());
-    EXPECT_EQ(nlohmann::json::parse(*desktop->defaults.data("mavelorn.settings.v1")).size(), 14u)
+    EXPECT_EQ(nlohmann::json::parse(*desktop->defaults.value("mavelorn.settings.v1")).size(), 14u)
         << "the first record keeps its fourteen keys";
     Store::resetShared();
     EXPECT_EQ(CurrentLayout::zones("HDMI-1"), Presets::pad(halvesTwo));
@@ -125,6 +125,18 @@ TEST_F(SecondRecordTest, AnUnreadableOneIsKeptAsideBeforeItIsReplaced) {
     store().save();
     EXPECT_EQ(desktop->defaults.kept["mavelorn.layouts.v1"], typo);
     EXPECT_TRUE(readLayoutSettings(*stored()));
+}
+
+TEST_F(SecondRecordTest, OneThatCannotBeReadAtAllIsLeftAsItIsAndTold) {
+    desktop->defaults.cannotRead["mavelorn.layouts.v1"] = "mavelorn.layouts.v1.json: a named pipe";
+    Store::resetShared();
+    store().layouts.monitorZones["HDMI-1"] = halvesTwo;
+    store().save();
+    EXPECT_EQ(desktop->defaults.writes, 0) << "neither record is replaced this run";
+    const auto problem = store().untoldProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->refused);
+    EXPECT_EQ(problem->why, "mavelorn.layouts.v1.json: a named pipe");
 }
 
 TEST_F(SecondRecordTest, AnOlderRecordGetsTheNewFactoryShortcutsOnceWhereTheyAreFree) {

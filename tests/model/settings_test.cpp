@@ -71,6 +71,49 @@ const ReadCase readCases[] = {
     {"AppZoneNotInteger", R"({"appZones": {"org.sample.editor": 1.25}})", false, nullptr},
     {"AppZoneInteger", R"({"appZones": {"org.sample.editor": 3}})", true,
      [](const AppSettings& s) { EXPECT_EQ(s.appZones.at("org.sample.editor"), 3); }},
+    // Integers are signed 64-bit values; beyond them the record is unreadable, never wrapped.
+    {"AppZoneLargestKept", R"({"appZones": {"a": 9223372036854775807}})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.appZones.at("a"), INT64_MAX); }},
+    {"AppZoneSmallestKept", R"({"appZones": {"a": -9223372036854775808}})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.appZones.at("a"), INT64_MIN); }},
+    {"AppZoneTwoToThe63", R"({"appZones": {"a": 9223372036854775808}})", false, nullptr},
+    {"AppZoneTwoToThe64LessOne", R"({"appZones": {"a": 18446744073709551615}})", false, nullptr},
+    {"AppZoneBelowSmallest", R"({"appZones": {"a": -9223372036854775809}})", false, nullptr},
+    {"KeyCodeTwoToThe63", R"({"bindings": {"center": {"keyCode": 9223372036854775808, "mods": 0}}})", false, nullptr},
+    {"ModsTwoToThe64LessOne", R"({"bindings": {"center": {"keyCode": 8, "mods": 18446744073709551615}}})", false,
+     nullptr},
+    // Numbers are held to what the settings window offers, so no hand edit throws a window off screen.
+    {"GapAndMarginHuge", R"({"gap": 1e308, "margin": 1e308})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.gap, 40);
+         EXPECT_EQ(s.margin, 60);
+     }},
+    {"GapAndMarginNegative", R"({"gap": -1e308, "margin": -0.5})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.gap, 0);
+         EXPECT_EQ(s.margin, 0);
+     }},
+    {"GapAndMarginInRangeKept", R"({"gap": 12.5, "margin": 60})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.gap, 12.5);
+         EXPECT_EQ(s.margin, 60);
+     }},
+    {"ZonesBeyondTheLayout",
+     R"({"zones": [{"enabled":true,"x":-10,"y":-1e308,"w":50,"h":500},
+                   {"enabled":true,"x":1e308,"y":150,"w":1e308,"h":-3},
+                   {"enabled":true,"x":60,"y":70,"w":80,"h":0},
+                   {"enabled":true,"x":100,"y":99.5,"w":0,"h":0.5}]})",
+     true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.zones,
+                   (std::vector<Zone>{
+                       {true, 0, 0, 50, 100}, {true, 99, 99, 1, 1}, {true, 60, 70, 40, 1}, {true, 99, 99, 1, 1}}));
+     }},
+    {"SavedLayoutZonesHeldToo",
+     R"({"userLayouts": [{"name": "Wide", "zones": [{"enabled":true,"x":-50,"y":0,"w":300,"h":100}]}]})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.userLayouts.at(0).zones.at(0), (Zone{true, 0, 0, 100, 100}));
+     }},
     {"LayoutMissingName", R"({"userLayouts": [{"zones": []}]})", false, nullptr},
     {"IgnoredAppNotText", R"({"ignoredApps": ["a", 2]})", false, nullptr},
     {"UnknownTopLevelKeyIgnored", R"({"theme": "dark", "margin": 6})", true,
@@ -143,6 +186,20 @@ TEST(Settings, RoundTripKeepsEveryField) {
     auto back = readSettings(*text);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, s);
+}
+
+// Holding numbers to their ranges must not move a zone by a rounding step: a built-in layout
+// read back is still that layout, so the Layouts tab still names it.
+TEST(Settings, PresetsComeBackExactly) {
+    for (const Layout& preset : Presets::all()) {
+        AppSettings s;
+        s.zones = preset.zones;
+        s.userLayouts = {preset};
+        auto back = readSettings(*writeSettings(s));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->zones, preset.zones) << preset.name;
+        EXPECT_EQ(back->userLayouts, s.userLayouts) << preset.name;
+    }
 }
 
 TEST(Settings, UnwritableRecords) {

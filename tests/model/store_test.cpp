@@ -1,4 +1,5 @@
-// The store: loading with fill-up, saving, notifying, bindings, and the kept unreadable record.
+// The store: loading with fill-up, saving, notifying, bindings, the kept unreadable record, and
+// the problems with saving that the user is told of.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,13 +8,16 @@
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
+
+void PrintTo(const SaveProblem& p, std::ostream* os) { *os << (p.refused ? "refused: " : "failed: ") << p.why; }
+
 namespace {
 
 using test::SimTest;
 
 class StoreTest : public SimTest {
 protected:
-    std::optional<std::string> stored() { return desktop->defaults.data("mavelorn.settings.v1"); }
+    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.settings.v1"); }
 };
 
 TEST_F(StoreTest, NoRecordGivesFreshAndFirstSaveWritesAll) {
@@ -98,6 +102,50 @@ TEST_F(StoreTest, FailedWriteKeepsPreviousValue) {
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(StoreTest, ARecordThatCannotBeReadIsNeverReplaced) {
+    storeRecord(R"({"gap": 8})");
+    desktop->defaults.cannotRead["mavelorn.settings.v1"] = "/cfg/record: Permission denied";
+    EXPECT_EQ(settings(), AppSettings());  // fresh for this run
+    settings().margin = 4;
+    store().saveAndNotify();
+    store().save();
+    EXPECT_EQ(stored(), R"({"gap": 8})");
+    EXPECT_TRUE(desktop->defaults.kept.empty());
+    EXPECT_EQ(desktop->defaults.writes, 0);
+    EXPECT_EQ(store().untoldProblem(), (SaveProblem{true, "/cfg/record: Permission denied"}));
+    EXPECT_FALSE(store().untoldProblem());
+}
+
+TEST_F(StoreTest, AFailedSaveIsPostedAndToldOnceAndLaterSavesKeepTrying) {
+    int posts = 0;
+    desktop->notifications.observe("mavelornSettingsNotSaved", [&] { ++posts; });
+    EXPECT_FALSE(store().untoldProblem());
+    desktop->defaults.failWrites = true;
+    store().save();
+    store().saveAndNotify();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(store().untoldProblem(), (SaveProblem{false, "simulated disk: No space left on device"}));
+    EXPECT_FALSE(store().untoldProblem());
+
+    desktop->defaults.failWrites = false;
+    settings().gap = 12;
+    store().save();
+    EXPECT_EQ(readSettings(*stored())->gap, 12);
+    desktop->defaults.failWrites = true;
+    store().save();
+    EXPECT_EQ(posts, 1);
+    EXPECT_FALSE(store().untoldProblem());
+}
+
+TEST_F(StoreTest, ARecordThatCannotBeWrittenAsJSONIsTold) {
+    settings().ignoredApps = {"Caf\xe9"};  // a Latin-1 name: no UTF-8
+    store().save();
+    const auto problem = store().untoldProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_FALSE(problem->refused);
+    EXPECT_FALSE(stored());
+}
+
 TEST_F(StoreTest, UnreadableRecordIsKeptBeforeFirstSave) {
     const std::string typo = R"({"gap": 8,, "zones": []})";
     storeRecord(typo);
@@ -127,6 +175,7 @@ TEST_F(StoreTest, FailingToKeepTheCopyLeavesTheRecordInPlace) {
     desktop->defaults.failWrites = true;
     store().save();
     EXPECT_EQ(stored(), "not json");
+    EXPECT_TRUE(store().untoldProblem());
     desktop->defaults.failWrites = false;
     store().save();
     EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), "not json");

@@ -45,6 +45,9 @@ const ZoneCase zoneCases[] = {
     // A cell smaller than the gap keeps its own place and gets the minimum size.
     {"CellSmallerThanGap", 40, 0, {true, 50, 50, 1, 1}, usable, {720, 463, 40, 40}},
     {"CellTooShortForGapKeepsGapAcross", 40, 0, {true, 0, 50, 50, 1}, usable, {0, 463, 700, 40}},
+    // The minimum size, or a cell narrower than the gap, never carries a frame past the area.
+    {"OnePercentAtTheFarCornerStaysInside", 0, 0, {true, 99, 99, 1, 1}, usable, {1400, 860, 40, 40}},
+    {"NarrowCellAtTheEdgeWithWideGapStaysInside", 40, 0, {true, 0, 0, 1, 100}, usable, {0, 25, 40, 875}},
     // An area smaller than twice the margin keeps its extent on that axis.
     {"AreaNarrowerThanMargins", 0, 60, fixed(ActionID::maximize), {0, 25, 100, 875}, {0, 85, 100, 755}},
     {"NegativeAreaIsStandardised", 0, 0, fixed(ActionID::leftHalf), {1440, 900, -1440, -875}, {0, 25, 720, 875}},
@@ -65,6 +68,34 @@ INSTANTIATE_TEST_SUITE_P(Geo, ZoneFrames, ::testing::ValuesIn(zoneCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class GeoTest : public test::SimTest {};
+
+// Whatever a hand edit put into the record, every zone and fixed action lands inside the area.
+TEST_F(GeoTest, HandEditedRecordsKeepEveryFrameInside) {
+    const char* records[] = {
+        R"({"gap": 1e308})",
+        R"({"margin": -1e308, "gap": -1e308})",
+        R"({"gap": 1e308, "margin": 1e308})",
+        R"({"zones": [{"enabled":true,"x":-1e308,"y":-50,"w":1e308,"h":1e308},
+                      {"enabled":true,"x":1e308,"y":1e308,"w":-1e308,"h":0},
+                      {"enabled":true,"x":99.99,"y":150,"w":0.001,"h":3},
+                      {"enabled":true,"x":-3,"y":100,"w":200,"h":-200}], "gap": 40})",
+    };
+    const Rect areas[] = {usable, {0, 0, 800, 600}, {-1920, -180, 1920, 1055}};
+    for (const char* record : records) {
+        storeRecord(record);
+        std::vector<Zone> zones = settings().zones;
+        for (ActionID a : ActionID::allCases())
+            if (auto z = a.fixedZone()) zones.push_back(*z);
+        for (const Rect& area : areas)
+            for (const Zone& z : zones) {
+                const Rect r = Geo::zoneFrame(z, area);
+                EXPECT_TRUE(r.minX() >= area.minX() && r.minY() >= area.minY() && r.maxX() <= area.maxX() + 1 &&
+                            r.maxY() <= area.maxY() + 1)  // origin and size round apart, one point at most
+                    << record << "\nzone (" << z.x << ", " << z.y << ", " << z.w << ", " << z.h << ") in "
+                    << ::testing::PrintToString(area) << " gives " << ::testing::PrintToString(r);
+            }
+    }
+}
 
 TEST_F(GeoTest, TheZoneFrameFollowsTheSettingsAtEachCall) {
     EXPECT_EQ(Geo::zoneFrame(fixed(ActionID::leftHalf), usable), (Rect{0, 25, 720, 875}));

@@ -57,17 +57,24 @@ TEST_F(FileDefaultsTest, FolderFollowsXdgConfigHome) {
 
 TEST_F(FileDefaultsTest, WritesKeyFileWithPrivateModes) {
     FileDefaults d(root + "/cfg/mavelorn");
-    EXPECT_FALSE(d.data("mavelorn.settings.v1"));
-    ASSERT_TRUE(d.setData("mavelorn.settings.v1", "{\"gap\":1}"));
+    EXPECT_EQ(d.data("mavelorn.settings.v1").kind, StoredData::Kind::missing);
+    ASSERT_TRUE(d.setData("mavelorn.settings.v1", "typo"));
     const std::string file = root + "/cfg/mavelorn/mavelorn.settings.v1.json";
-    EXPECT_EQ(readFile(file), "{\"gap\":1}");
-    EXPECT_EQ(d.data("mavelorn.settings.v1"), "{\"gap\":1}");
+    EXPECT_EQ(readFile(file), "typo");
+    EXPECT_EQ(d.data("mavelorn.settings.v1").kind, StoredData::Kind::readable);
+    EXPECT_EQ(d.data("mavelorn.settings.v1").bytes, "typo");
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(modeOf(root + "/cfg/mavelorn"), 0700u);
 
-    ASSERT_TRUE(d.keepUnreadable("mavelorn.settings.v1", "typo"));
+    // The copy is the stored file itself, under a second name; replacing the value leaves it.
+    ASSERT_TRUE(d.keepUnreadable("mavelorn.settings.v1"));
+    ASSERT_TRUE(d.setData("mavelorn.settings.v1", "{\"gap\":1}"));
     EXPECT_EQ(readFile(file + ".unreadable"), "typo");
     EXPECT_EQ(modeOf(file + ".unreadable"), 0600u);
+    EXPECT_EQ(readFile(file), "{\"gap\":1}");
+    // A later copy replaces the older one.
+    ASSERT_TRUE(d.keepUnreadable("mavelorn.settings.v1"));
+    EXPECT_EQ(readFile(file + ".unreadable"), "{\"gap\":1}");
     EXPECT_EQ(entries(root + "/cfg/mavelorn"), 2);  // no temporary files left
 }
 
@@ -80,19 +87,39 @@ TEST_F(FileDefaultsTest, FailedWriteLeavesOldFileAndNoTemporary) {
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = {64, saved.rlim_max};
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = d.setData("k", std::string(4096, 'x'));
+    const WriteResult written = d.setData("k", std::string(4096, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(d.data("k"), "old contents");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.problem, root + "/k.json: File too large");
+    EXPECT_EQ(d.data("k").bytes, "old contents");
     EXPECT_EQ(entries(root), 1);
 }
 
-TEST_F(FileDefaultsTest, FolderThatCannotBeMadeFailsQuietly) {
+TEST_F(FileDefaultsTest, FolderThatCannotBeMadeFailsWithItsReason) {
     ASSERT_TRUE(writeFileAtomically(root + "/plain", "x", 0600));
     FileDefaults d(root + "/plain/mavelorn");  // a file stands where the folder should be
-    EXPECT_FALSE(d.setData("k", "v"));
-    EXPECT_FALSE(d.data("k"));
+    const WriteResult written = d.setData("k", "v");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.problem, root + "/plain/mavelorn: Not a directory");
+    EXPECT_EQ(d.data("k").kind, StoredData::Kind::missing);  // nothing can be there
+}
+
+TEST_F(FileDefaultsTest, CleanupRemovesOnlyWhatCutWritesLeft) {
+    FileDefaults d(root);
+    ASSERT_TRUE(d.setData("mavelorn.settings.v1", "{}"));
+    for (const char* name : {"mavelorn.settings.v1.json.tmp-Ab12Cd", "other.json.tmp-000000",
+                             "mavelorn.settings.v1.json.unreadable.tmp-xYz789"})
+        ASSERT_TRUE(writeFileAtomically(root + "/" + name, "half a record", 0600));
+    // Not the shape of a temporary file, or not a file.
+    for (const char* name : {"notes.txt", "notes.tmp-1", "a.json.tmp-12345!", "mavelorn.settings.v1.json.unreadable"})
+        ASSERT_TRUE(writeFileAtomically(root + "/" + name, "mine", 0600));
+    ASSERT_EQ(::mkdir((root + "/folder.tmp-ABCDEF").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/nowhere", (root + "/link.tmp-ABCDEF").c_str()), 0);
+    d.removeInterruptedWrites();
+    EXPECT_EQ(entries(root), 7);
+    EXPECT_EQ(readFile(root + "/mavelorn.settings.v1.json"), "{}");
+    EXPECT_EQ(readFile(root + "/notes.txt"), "mine");
 }
 
 TEST_F(FileDefaultsTest, KilledWriterLeavesOldOrNewNeverAMix) {
@@ -113,6 +140,9 @@ TEST_F(FileDefaultsTest, KilledWriterLeavesOldOrNewNeverAMix) {
         ASSERT_TRUE(now);
         EXPECT_TRUE(*now == a || *now == b) << "round " << round << ": " << now->size() << " bytes";
     }
+    // What the kills left beside it goes with the next cleanup.
+    removeInterruptedWrites(root);
+    EXPECT_EQ(entries(root), 1);
 }
 
 }  // namespace

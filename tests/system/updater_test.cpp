@@ -23,7 +23,7 @@ protected:
         desktop->queue.runDue();
     }
     std::optional<double> storedLastCheck() {
-        auto bytes = desktop->defaults.data("mavelorn.settings.v1");
+        auto bytes = desktop->defaults.value("mavelorn.settings.v1");
         if (!bytes) return std::nullopt;
         return nlohmann::json::parse(*bytes).at("lastUpdateCheck").get<double>();
     }

@@ -13,11 +13,13 @@ public:
     explicit FileDefaults(std::string folder = defaultFolder());
     static std::string defaultFolder();
 
-    std::optional<std::string> data(const std::string& key) override;
-    bool setData(const std::string& key, const std::string& bytes) override;
-    bool keepUnreadable(const std::string& key, const std::string& bytes) override;
+    StoredData data(const std::string& key) override;
+    WriteResult setData(const std::string& key, const std::string& bytes) override;
+    WriteResult keepUnreadable(const std::string& key) override;
+    void removeInterruptedWrites() override;
 
     std::string pathFor(const std::string& key) const;
+    std::string unreadablePathFor(const std::string& key) const { return pathFor(key) + ".unreadable"; }
 
 private:
     std::string folder_;

@@ -3,24 +3,35 @@
 
 namespace mavelorn::sim {
 
-std::optional<std::string> SimDefaults::data(const std::string& key) {
+namespace {
+const WriteResult failed{false, "simulated disk: No space left on device"};
+}  // namespace
+
+std::optional<std::string> SimDefaults::value(const std::string& key) const {
     auto it = values.find(key);
     if (it == values.end()) return std::nullopt;
     return it->second;
 }
 
-bool SimDefaults::setData(const std::string& key, const std::string& bytes) {
-    if (failWrites) return false;
+StoredData SimDefaults::data(const std::string& key) {
+    if (auto c = cannotRead.find(key); c != cannotRead.end()) return {StoredData::Kind::unreadable, {}, c->second};
+    auto it = values.find(key);
+    if (it == values.end()) return {};
+    return {StoredData::Kind::readable, it->second, {}};
+}
+
+WriteResult SimDefaults::setData(const std::string& key, const std::string& bytes) {
+    if (failWrites) return failed;
     values[key] = bytes;
     ++writes;
     ++keyWrites[key];
-    return true;
+    return {};
 }
 
-bool SimDefaults::keepUnreadable(const std::string& key, const std::string& bytes) {
-    if (failWrites) return false;
-    kept[key] = bytes;
-    return true;
+WriteResult SimDefaults::keepUnreadable(const std::string& key) {
+    if (failWrites) return failed;
+    if (auto it = values.find(key); it != values.end()) kept[key] = it->second;
+    return {};
 }
 
 }  // namespace mavelorn::sim

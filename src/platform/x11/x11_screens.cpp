@@ -100,8 +100,9 @@ X11Screens::Layout X11Screens::layout() const {
             for (auto it = xcb_randr_get_monitors_monitors_iterator(r.get()); it.rem;
                  xcb_randr_monitor_info_next(&it)) {
                 const xcb_randr_monitor_info_t* m = it.data;
-                if (m->width == 0 || m->height == 0) continue;
-                Monitor mon{m->name ? m->name : 1u, "", {m->x, m->y, m->width, m->height}, {}};
+                const auto rect = onRoot({m->x, m->y, m->width, m->height}, l.rootW, l.rootH);
+                if (!rect) continue;
+                Monitor mon{m->name ? m->name : 1u, "", *rect, {}};
                 (m->primary && out.empty() ? out : rest).push_back(mon);
             }
             out.insert(out.end(), rest.begin(), rest.end());
@@ -116,6 +117,13 @@ X11Screens::Layout X11Screens::layout() const {
     // Only a whole answer is kept; the root's own changes are heard of since the tracker began.
     if (answered) layout_ = l;
     return l;
+}
+
+std::optional<XRect> X11Screens::onRoot(const XRect& m, int rootW, int rootH) {
+    const int minX = std::max(m.x, 0), minY = std::max(m.y, 0);
+    const int maxX = std::min(m.x + m.w, rootW), maxY = std::min(m.y + m.h, rootH);
+    if (maxX <= minX || maxY <= minY) return std::nullopt;
+    return XRect{minX, minY, maxX - minX, maxY - minY};
 }
 
 std::vector<X11Screens::Monitor> X11Screens::monitors() const {

@@ -34,6 +34,10 @@ public:
     // Primary first; one monitor covering the root when RandR gives none.
     std::vector<Monitor> monitors() const;
 
+    // The part of a monitor that lies on the root window; absent when none does, since no window
+    // placed there could be seen.
+    static std::optional<XRect> onRoot(const XRect& monitor, int rootW, int rootH);
+
     // The primary monitor's corner in root coordinates: the origin of AX space.
     struct Origin {
         int x = 0, y = 0, height = 0;

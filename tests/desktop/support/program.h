@@ -23,6 +23,8 @@ public:
     // What the copies wrote to stdout and stderr so far.
     std::string log() const;
     std::string settingsRecord() const;
+    // The folder of the settings record.
+    std::string settingsFolder() const { return folder_ + "/config/mavelorn"; }
 
 private:
     const VirtualDesktop& desktop_;

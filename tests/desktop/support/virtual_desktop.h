@@ -81,6 +81,8 @@ public:
     // The environment clients of this desktop run with.
     std::map<std::string, std::string> env() const;
     XSession& x() { return *x_; }
+    // The X server's process, for tests of a server that stops answering.
+    pid_t serverPid() const { return server_ ? server_->pid() : -1; }
     const DesktopOptions& options() const { return options_; }
 
     // Starts a program and waits until its new window is managed and shown.
