@@ -35,7 +35,6 @@ void holdToRanges(AppSettings& s) {
 
 }  // namespace
 
-
 std::optional<AppSettings> readSettings(const std::string& text) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;

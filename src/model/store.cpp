@@ -102,7 +102,8 @@ void Store::save() {
     if (WriteResult written = d->setData(key, *bytes); !written) return failed(written.problem);
 
     auto more = writeLayoutSettings(layouts);
-    if (!more) return failed("the monitors' layouts hold a name that is not valid UTF-8 or a number that is not finite");
+    if (!more)
+        return failed("the monitors' layouts hold a name that is not valid UTF-8 or a number that is not finite");
     if (more == storedLayouts_) return;  // nothing changed in it
     if (keepStoredLayouts_) {
         if (WriteResult kept = d->keepUnreadable(layoutsKey); !kept) return failed(kept.problem);

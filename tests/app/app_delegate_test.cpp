@@ -17,6 +17,7 @@
 #include "app/status_icon.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/settings.h"
 #include "model/store.h"
@@ -460,6 +461,22 @@ TEST_F(AppDelegateTest, TagsOutOfRangeDoNothing) {
     EXPECT_TRUE(log.empty());
     delegate->applyLayout(1000);  // the last valid tag still works
     EXPECT_EQ(settings().zones, settings().userLayouts[0].zones);
+}
+
+TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorAndSaySo) {
+    returningUser();
+    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "HDMI-1");
+    addApp(10, "org.sample.editor");
+    openFocusedWindow(10, {1600, 100, 400, 300});
+    launch();
+    QMenu* menu = open();
+    ASSERT_NE(item(menu, "Layouts (HDMI-1)"), nullptr);
+    choose("Halves");
+    EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[1].zones);
+    EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary keeps its layout";
+    menu = open();
+    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Opt+3)"), nullptr) << "no zone 3 in Halves";
 }
 
 TEST_F(AppDelegateTest, TheIconIsTheFirstGlyphThereIsOrTheTitleMV) {
