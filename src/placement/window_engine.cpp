@@ -53,6 +53,23 @@ std::vector<std::pair<int, Rect>> enabledFrames(const std::vector<Zone>& zones, 
     return out;
 }
 
+// The focused window with its monitor's layout, when zone index is enabled there.
+struct OnLayout {
+    Target target;
+    Screen screen;
+    const std::vector<Zone>& zones;
+    Rect usable;
+};
+std::optional<OnLayout> focusedOnLayout(int index) {
+    auto t = focusedTarget();
+    if (!t) return std::nullopt;
+    auto screen = Geo::screen(t->frame);
+    if (!screen) return std::nullopt;
+    const auto& zones = CurrentLayout::zones(*screen);
+    if (!enabledAt(zones, index)) return std::nullopt;
+    return OnLayout{*t, *screen, zones, Geo::axVisible(*screen)};
+}
+
 // The zones a window is in now: those the program put it into while it still sits there, else
 // the smallest zone holding its centre; none when it is in none.
 Geo::ZoneSet zonesOf(const Target& t, const Screen& screen, const std::vector<Zone>& zones, const Rect& usable);
@@ -146,32 +163,23 @@ void snapFocused(const Zone& zone, std::optional<int> index) {
 }
 
 void snapFocusedToZone(int index) {
-    auto t = focusedTarget();
-    if (!t) return;
-    auto screen = Geo::screen(t->frame);
-    if (!screen) return;
-    const auto& zones = CurrentLayout::zones(*screen);
-    if (!enabledAt(zones, index)) return;
-    const Rect b = Geo::axVisible(*screen);
-    place(t->window, t->app.pid, Geo::zoneFrame(zones[static_cast<std::size_t>(index)], b), b, std::nullopt,
-          ZoneSpot{screen->name, Geo::zoneBit(index)});
-    remember(t->app.bundleID, index);
+    auto on = focusedOnLayout(index);
+    if (!on) return;
+    const Target& t = on->target;
+    place(t.window, t.app.pid, Geo::zoneFrame(on->zones[static_cast<std::size_t>(index)], on->usable), on->usable,
+          std::nullopt, ZoneSpot{on->screen.name, Geo::zoneBit(index)});
+    remember(t.app.bundleID, index);
 }
 
 void extendFocused(int index) {
-    auto t = focusedTarget();
-    if (!t) return;
-    auto screen = Geo::screen(t->frame);
-    if (!screen) return;
-    const auto& zones = CurrentLayout::zones(*screen);
-    if (!enabledAt(zones, index)) return;
-    const Rect b = Geo::axVisible(*screen);
-    const Geo::ZoneSet present = zonesOf(*t, *screen, zones, b);
-    const Geo::ZoneSet set = present | Geo::zoneBit(index);
-    const auto frame = spotFrame(zones, set, b);
+    auto on = focusedOnLayout(index);
+    if (!on) return;
+    const Target& t = on->target;
+    const Geo::ZoneSet set = zonesOf(t, on->screen, on->zones, on->usable) | Geo::zoneBit(index);
+    const auto frame = spotFrame(on->zones, set, on->usable);
     if (!frame) return;
-    place(t->window, t->app.pid, *frame, b, std::nullopt, ZoneSpot{screen->name, set});
-    if (set == Geo::zoneBit(index)) remember(t->app.bundleID, index);
+    place(t.window, t.app.pid, *frame, on->usable, std::nullopt, ZoneSpot{on->screen.name, set});
+    if (set == Geo::zoneBit(index)) remember(t.app.bundleID, index);
 }
 
 void moveFocusedToNeighbour(Geo::Direction d) {

@@ -29,6 +29,21 @@ double gapTo(double v, std::pair<double, double> s) {
     return 0;
 }
 
+// The best candidate so far: level ones before all others, then the lower score, then the first.
+template <typename T>
+struct Nearest {
+    std::optional<T> best;
+    bool level = false;
+    double score = std::numeric_limits<double>::infinity();
+    void offer(T candidate, bool isLevel, double candidateScore) {
+        if (level && !isLevel) return;
+        if (isLevel == level && !(candidateScore < score)) return;
+        best = candidate;
+        level = isLevel;
+        score = candidateScore;
+    }
+};
+
 }  // namespace
 
 std::optional<int> firstZone(ZoneSet set) {
@@ -97,9 +112,7 @@ std::optional<ZoneSet> fitZones(const std::vector<Zone>& from, ZoneSet wanted, c
 }
 
 std::optional<int> nearestZone(const std::vector<std::pair<int, Rect>>& zones, Point from, Direction d) {
-    std::optional<int> best;
-    bool bestLevel = false;
-    double bestScore = std::numeric_limits<double>::infinity();
+    Nearest<int> nearest;
     for (const auto& [index, r] : zones) {
         const Point c{r.midX(), r.midY()};
         const double ahead = beyond(along(from, d), along(c, d), d);
@@ -112,22 +125,15 @@ std::optional<int> nearestZone(const std::vector<std::pair<int, Rect>>& zones, P
                                 : d == Direction::down ? r.minY()
                                                        : r.maxY();
         if (!level && beyond(along(from, d), nearEdge, d) < 0) continue;
-        const double score = ahead + 2 * off;
-        if (bestLevel && !level) continue;
-        if (level == bestLevel && !(score < bestScore)) continue;
-        best = index;
-        bestLevel = level;
-        bestScore = score;
+        nearest.offer(index, level, ahead + 2 * off);
     }
-    return best;
+    return nearest.best;
 }
 
 std::optional<std::size_t> nextScreen(const std::vector<Rect>& frames, std::size_t from, Point p, Direction d) {
     if (from >= frames.size()) return std::nullopt;
     const Rect& cur = frames[from];
-    std::optional<std::size_t> best;
-    bool bestLevel = false;
-    double bestScore = std::numeric_limits<double>::infinity();
+    Nearest<std::size_t> nearest;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (i == from) continue;
         const Rect& f = frames[i];
@@ -150,15 +156,9 @@ std::optional<std::size_t> nextScreen(const std::vector<Rect>& frames, std::size
         const auto side = span(f, d), mine = span(cur, d);
         if (std::min(side.second, mine.second) - std::max(side.first, mine.first) <= 0) continue;  // only a corner
         const double off = gapTo(across(p, d), span(f, d));
-        const bool level = off == 0;
-        const double score = std::max(gap, 0.0) + off;
-        if (bestLevel && !level) continue;
-        if (level == bestLevel && !(score < bestScore)) continue;
-        best = i;
-        bestLevel = level;
-        bestScore = score;
+        nearest.offer(i, off == 0, std::max(gap, 0.0) + off);
     }
-    return best;
+    return nearest.best;
 }
 
 Point entryPoint(const Rect& f, Point p, Direction d) {

@@ -49,15 +49,6 @@ protected:
         const Screen s = screen(monitor);
         return Geo::zoneFrame(CurrentLayout::zones(s)[static_cast<std::size_t>(number - 1)], Geo::axVisible(s));
     }
-    Client& focusedClient(const Box& at) {
-        Client& c = open(clientAt(at.x, at.y, at.w, at.h));
-        x().activate(c.window);
-        EXPECT_TRUE(waitFor([&] {
-            auto f = AX::focusedWindow();
-            return f && f->window == element(c.window);
-        })) << "the client did not get the focus";
-        return c;
-    }
     bool frameBecomes(const Client& c, const Rect& wanted) {
         return waitFor([&] { return axFrame(element(c.window)) == wanted; });
     }
