@@ -4,15 +4,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "editor/zone_editor_view.h"
 #include "kit/controls_kit.h"
+#include "model/layout_settings.h"
 #include "shortcuts/recorder_button.h"
 
 namespace mavelorn {
@@ -41,6 +44,12 @@ public:
     void enabledToggled();
     void addZone();
     void clearHotkey();
+    // Which monitor's layout the tab shows, with several monitors.
+    void monitorChosen();
+    // The layout shortcut of the chosen layout, and layout documents.
+    void clearLayoutShortcut();
+    void exportLayout();
+    void importLayout();
     // Field callbacks: every keystroke, and leaving a field.
     void controlTextDidChange();
     void controlTextDidEndEditing();
@@ -54,6 +63,10 @@ public:
     QCheckBox* enabledBox() const { return enabledBox_; }
     RecorderButton* recorder() const { return recorder_; }
     const std::array<QLineEdit*, 4>& fields() const { return fields_; }
+    QComboBox* monitorPopup() const { return monitorPopup_; }
+    RecorderButton* layoutRecorder() const { return layoutRecorder_; }
+    QPushButton* exportButton() const { return exportButton_; }
+    QPushButton* importButton() const { return importButton_; }
     int selected() const { return selected_; }
 
 private:
@@ -63,6 +76,9 @@ private:
     void selectZone(int i);
     void refreshFields();
     void refreshAllTabs();
+    void rebuildMonitors();
+    // The layout the chooser shows: a built-in or saved one, none for "Custom (current)".
+    std::optional<LayoutRef> shownLayout() const;
 
     QPointer<FlippedView> view_;
     QComboBox* popup_ = nullptr;
@@ -73,6 +89,12 @@ private:
     QCheckBox* enabledBox_ = nullptr;
     RecorderButton* recorder_ = nullptr;
     std::array<QLineEdit*, 4> fields_{};
+    QLabel* monitorLabel_ = nullptr;
+    QComboBox* monitorPopup_ = nullptr;
+    RecorderButton* layoutRecorder_ = nullptr;
+    QPushButton* layoutClear_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
     int selected_ = 0;
 
     std::array<bool, 4> editing_{};  // the user is typing in that field

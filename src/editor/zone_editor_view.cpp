@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "editor/edited_layout.h"
 #include "model/store.h"
 
 namespace mavelorn {
@@ -66,7 +67,7 @@ void ZoneEditorView::paintEvent(QPaintEvent*) {
     guidePen.setDashPattern({6, 6});  // in pen widths: 3 points on, 3 off
     p.strokePath(guidePath, guidePen);
 
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     QFont numberFont = font();
     numberFont.setPixelSize(22);
     numberFont.setWeight(QFont::DemiBold);
@@ -129,7 +130,7 @@ void ZoneEditorView::keyPressEvent(QKeyEvent* e) {
 void ZoneEditorView::press(QPointF p) {
     startPoint_ = p;
     mode_ = Mode{};
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     const int n = static_cast<int>(zones.size());
 
     if (selected_ >= 0 && selected_ < n && zones[selected_].enabled) {
@@ -168,14 +169,15 @@ void ZoneEditorView::press(QPointF p) {
         if (onSelect) onSelect(hit);
     }
     mode_ = Mode{Mode::move};
-    startZone_ = Store::shared().settings.zones[hit];
+    startZone_ = EditedLayout::zones()[hit];
 }
 
 void ZoneEditorView::drag(QPointF p, bool shift) {
-    auto& zones = Store::shared().settings.zones;
     const double W = width(), H = height();
-    if (selected_ < 0 || selected_ >= static_cast<int>(zones.size()) || W <= 0 || H <= 0 || mode_.kind == Mode::none)
+    if (selected_ < 0 || selected_ >= static_cast<int>(EditedLayout::zones().size()) || W <= 0 || H <= 0 ||
+        mode_.kind == Mode::none)
         return;
+    auto& zones = EditedLayout::edit();  // only a real change gives a monitor a layout of its own
     const double dx = (p.x() - startPoint_.x()) / W * 100;
     const double dy = (p.y() - startPoint_.y()) / H * 100;
     const bool snapping = !shift;
@@ -233,8 +235,8 @@ void ZoneEditorView::release() {
 
 bool ZoneEditorView::deleteKey(std::int64_t macKeyCode) {
     if (macKeyCode != deleteKeyCode && macKeyCode != forwardDeleteKeyCode) return false;
-    auto& zones = Store::shared().settings.zones;
-    if (selected_ < 0 || selected_ >= static_cast<int>(zones.size())) return true;
+    if (selected_ < 0 || selected_ >= static_cast<int>(EditedLayout::zones().size())) return true;
+    auto& zones = EditedLayout::edit();
     zones[selected_].enabled = false;
     update();
     if (onCommit) onCommit();
@@ -243,7 +245,7 @@ bool ZoneEditorView::deleteKey(std::int64_t macKeyCode) {
 }
 
 double ZoneEditorView::snap(double value, int axis) const {
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     bool found = false;
     double best = 0, bestDist = 0;
     auto consider = [&](double c) {

@@ -1,6 +1,8 @@
 // Reading and writing the second settings record, with the same rules as the first.
 #include "model/layout_settings.h"
 
+#include <algorithm>
+
 #include "model/stored_json.h"
 
 namespace mavelorn {
@@ -23,6 +25,24 @@ LayoutShortcut readShortcut(const json& j) {
 }
 
 }  // namespace
+
+std::optional<Binding> layoutShortcut(const LayoutSettings& s, const LayoutRef& layout) {
+    for (const LayoutShortcut& l : s.layoutShortcuts)
+        if (l.layout == layout) return l.binding;
+    return std::nullopt;
+}
+
+void setLayoutShortcut(LayoutSettings& s, const LayoutRef& layout, std::optional<Binding> binding) {
+    auto& list = s.layoutShortcuts;
+    auto it = std::find_if(list.begin(), list.end(), [&](const LayoutShortcut& l) { return l.layout == layout; });
+    if (!binding) {
+        if (it != list.end()) list.erase(it);
+    } else if (it != list.end()) {
+        it->binding = *binding;
+    } else {
+        list.push_back({layout, *binding});
+    }
+}
 
 std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
     json j = json::parse(text, nullptr, false);

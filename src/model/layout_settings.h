@@ -37,6 +37,11 @@ struct LayoutSettings {
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };
 
+// The shortcut of a layout, if it has one.
+std::optional<Binding> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
+// Gives the layout that shortcut (replacing its old one), or takes its shortcut away.
+void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Binding> binding);
+
 // Reads a stored record; absent when any present field cannot be read as its type. Missing
 // keys keep their fresh values, unknown keys are ignored.
 std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
