@@ -1,16 +1,40 @@
-// macOS virtual key codes and Carbon masks, as stored in bindings, against X keysyms and masks.
+// The one table of keys a shortcut can name, and Carbon modifier masks against X masks.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
+
+namespace mavelorn {
+
+// A physical key. Bindings store `code`: the macOS virtual key code of the key at that place
+// on the keyboard (the codes are positions, named after the US layout), so a stored shortcut
+// stays on its key whatever layout is active. Keys macOS has no code for take 256 plus their
+// Linux input code, above every macOS code.
+struct Key {
+    std::int64_t code;
+    const char* xkbName;     // the XKB key name of that place ("AE01" is the key left of "2")
+    std::uint16_t evdev;     // the Linux input event code (an X keycode less 8 on most servers)
+    std::uint32_t usKeysym;  // what the key types unshifted on the US layout (0: nothing useful)
+    const char* name;        // shown for the key; for a character key, the US keycap
+    bool character;          // a key that types a character, shown as the active layout prints it
+};
+
+namespace Keys {
+// Every key, in no particular order.
+std::span<const Key> all();
+const Key* byCode(std::int64_t code);
+const Key* byXkbName(std::string_view name);
+const Key* byEvdev(std::uint32_t evdev);
+// The key that types keysym on the US layout, upper-case letters included; for the toolkits
+// that report a symbol and no key.
+const Key* byUsKeysym(std::uint32_t keysym);
+}  // namespace Keys
+
+}  // namespace mavelorn
 
 namespace mavelorn::x11 {
-
-// The X keysym of a named key (the unshifted symbol), absent for a code without X equivalent.
-std::optional<std::uint32_t> keysymForKeyCode(std::int64_t macKeyCode);
-// The key code of a keysym; upper-case letters and the shifted symbols of the US layout
-// give the code of their key, so Shift+1 (exclam) is the "1" key.
-std::optional<std::int64_t> keyCodeForKeysym(std::uint32_t keysym);
 
 // X modifier mask bits.
 namespace XMod {

@@ -59,6 +59,7 @@ std::uint64_t spanFlag(const std::string& trigger) {
 bool zoneTargetsActive(const std::string& trigger, std::uint64_t flags) {
     if (trigger == "always") return true;
     if (trigger == "control") return (flags & ModifierFlag::control) != 0;
+    if (trigger == "option") return (flags & ModifierFlag::option) != 0;
     if (trigger == "command") return (flags & ModifierFlag::command) != 0;
     return (flags & ModifierFlag::shift) != 0;  // "shift" and anything unknown
 }

@@ -19,8 +19,8 @@ struct MouseEvent {
 };
 
 struct KeyEvent {
-    std::int64_t keyCode = 0;         // macOS virtual key code
-    std::uint64_t modifierFlags = 0;  // ModifierFlag bits
+    std::optional<std::int64_t> keyCode;  // the key's stored code (base/key_map.h); absent for a key without one
+    std::uint64_t modifierFlags = 0;      // ModifierFlag bits
 };
 
 using MonitorToken = std::uint64_t;

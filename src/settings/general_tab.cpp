@@ -24,7 +24,7 @@ struct TriggerItem {
     const char* value;
 };
 constexpr TriggerItem triggerItems[] = {
-    {"Shift", "shift"}, {"Control", "control"}, {"Command", "command"}, {"Nothing (always)", "always"}};
+    {"Shift", "shift"}, {"Ctrl", "control"}, {"Alt", "option"}, {"Super", "command"}, {"Nothing (always)", "always"}};
 
 // The value truncated toward zero and " px". A value beyond what a whole number can hold (only a
 // hand-edited record has one) is shown in exponent form rather than as hundreds of digits.

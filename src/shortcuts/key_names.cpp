@@ -1,30 +1,29 @@
-// The fixed key-name table; names follow the US layout whatever the active keyboard.
+// Key and shortcut names: Linux modifier words, and character keys as the active layout prints them.
 #include "shortcuts/key_names.h"
 
+#include "base/key_map.h"
 #include "platform/event_monitors.h"
+#include "platform/services.h"
 
 namespace mavelorn {
 
 const std::map<std::int64_t, std::string>& KeyNames::names() {
-    static const std::map<std::int64_t, std::string> table = {
-        {0, "A"},      {1, "S"},       {2, "D"},     {3, "F"},      {4, "H"},       {5, "G"},       {6, "Z"},
-        {7, "X"},      {8, "C"},       {9, "V"},     {11, "B"},     {12, "Q"},      {13, "W"},      {14, "E"},
-        {15, "R"},     {16, "Y"},      {17, "T"},    {31, "O"},     {32, "U"},      {34, "I"},      {35, "P"},
-        {37, "L"},     {38, "J"},      {40, "K"},    {45, "N"},     {46, "M"},      {18, "1"},      {19, "2"},
-        {20, "3"},     {21, "4"},      {23, "5"},    {22, "6"},     {26, "7"},      {28, "8"},      {25, "9"},
-        {29, "0"},     {24, "="},      {27, "-"},    {30, "]"},     {33, "["},      {39, "'"},      {41, ";"},
-        {43, ","},     {44, "/"},      {47, "."},    {42, "\\"},    {50, "`"},      {36, "Return"}, {48, "Tab"},
-        {49, "Space"}, {51, "Delete"}, {53, "Esc"},  {123, "Left"}, {124, "Right"}, {125, "Down"},  {126, "Up"},
-        {122, "F1"},   {120, "F2"},    {99, "F3"},   {118, "F4"},   {96, "F5"},     {97, "F6"},     {98, "F7"},
-        {100, "F8"},   {101, "F9"},    {109, "F10"}, {103, "F11"},  {111, "F12"},
-    };
+    static const std::map<std::int64_t, std::string> table = [] {
+        std::map<std::int64_t, std::string> m;
+        for (const Key& k : Keys::all()) m.emplace(k.code, k.name);
+        return m;
+    }();
     return table;
 }
 
 std::string KeyNames::name(std::int64_t keyCode) {
-    const auto& n = names();
-    if (auto it = n.find(keyCode); it != n.end()) return it->second;
-    return "Key" + std::to_string(keyCode);
+    const Key* key = Keys::byCode(keyCode);
+    if (!key) return "Key" + std::to_string(keyCode);
+    // A stored code is a place on the keyboard: what that key prints depends on the layout.
+    if (key->character)
+        if (HotKeyCenter* keyboard = services().hotKeys)
+            if (auto label = keyboard->keyLabel(keyCode); label && !label->empty()) return *label;
+    return key->name;
 }
 
 std::string KeyNames::describe(const std::optional<Binding>& binding) {
@@ -34,9 +33,9 @@ std::string KeyNames::describe(const std::optional<Binding>& binding) {
         if (binding->mods & bit) out += std::string(w) + "+";
     };
     word(CarbonMod::control, "Ctrl");
-    word(CarbonMod::option, "Opt");
+    word(CarbonMod::option, "Alt");
     word(CarbonMod::shift, "Shift");
-    word(CarbonMod::command, "Cmd");
+    word(CarbonMod::command, "Super");
     return out + name(binding->keyCode);
 }
 

@@ -1,4 +1,4 @@
-// Display names of keys and shortcuts, and event flags turned into Carbon masks.
+// Display names of keys and shortcuts, and event flags turned into the stored modifier masks.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,12 @@
 namespace mavelorn {
 
 namespace KeyNames {
-// The 68 named macOS virtual key codes.
+// The fixed name of every key of the key table, by stored code.
 const std::map<std::int64_t, std::string>& names();
+// A character key as the active layout prints it (its fixed name where the platform cannot
+// tell), a named key by its name, any other code as "Key" and the number.
 std::string name(std::int64_t keyCode);
+// "Ctrl", "Alt", "Shift", "Super" in that order, then the key, joined by "+".
 std::string describe(const std::optional<Binding>& binding);
 }  // namespace KeyNames
 

@@ -97,18 +97,33 @@ bool RecorderButton::handleKey(const KeyEvent& event) {
         stopRecording();
         return false;
     }
+    // A key that no stored code names: said, so that the title never waits in silence.
+    if (!event.keyCode) {
+        if (Workspace* ws = services().workspace) ws->beep();
+        flash(unusableKeyText);
+        return false;
+    }
     const std::int64_t mods = carbonMods(event.modifierFlags);
     if (mods == 0) {
         if (Workspace* ws = services().workspace) ws->beep();
         flash(needModifierText);
         return false;
     }
-    const Binding candidate{event.keyCode, mods};
+    const Binding candidate{*event.keyCode, mods};
     if (auto other = holder(candidate)) {
         flash(inUsePrefix + *other);
         return false;
     }
     Store& store = Store::shared();
+    // Another program's grab would leave the shortcut dead; the shortcut's own combination is
+    // this program's to keep.
+    if (current() != candidate)
+        if (HotKeyCenter* keys = services().hotKeys)
+            if (!keys->canRegister(static_cast<std::uint32_t>(candidate.keyCode),
+                                   static_cast<std::uint32_t>(candidate.mods))) {
+                flash(takenText);
+                return false;
+            }
     if (layout_)
         setLayoutShortcut(store.layouts, *layout_, candidate);
     else

@@ -16,8 +16,10 @@ class RecorderButton : public QPushButton {
     Q_OBJECT
 public:
     static constexpr const char* pressKeysText = "Press keys...";
-    static constexpr const char* needModifierText = "Add Ctrl, Opt or Cmd";
+    static constexpr const char* needModifierText = "Add Ctrl, Alt or Super";
     static constexpr const char* inUsePrefix = "In use: ";
+    static constexpr const char* takenText = "Taken by another program";
+    static constexpr const char* unusableKeyText = "This key can't be used";
     static constexpr double flashSeconds = 1.3;
     static constexpr std::int64_t escapeKeyCode = 53;
 

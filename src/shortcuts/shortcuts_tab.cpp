@@ -10,7 +10,7 @@ namespace mavelorn {
 
 namespace {
 constexpr const char* noteText =
-    "Click a shortcut, then press the new key combination (include Ctrl, Opt or Cmd). Zone shortcuts only work "
+    "Click a shortcut, then press the new key combination (include Ctrl, Alt or Super). Zone shortcuts only work "
     "for zones that are enabled in the Layouts tab.";
 }
 

@@ -299,8 +299,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     QMenu* menu = open();
     EXPECT_EQ(lines(menu).size(), 17u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
-    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Opt+3)")->data().toInt(), 2);
-    EXPECT_EQ(item(menu, "Center   (Ctrl+Opt+C)")->data().toInt(), 14);
+    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Alt+3)")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Center   (Ctrl+Alt+C)")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
     EXPECT_EQ(item(menu, "Settings...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(item(menu, "Quit Mavelorn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -313,8 +313,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     const auto rows = lines(menu);
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
               (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
-                                        "Grant Accessibility access...", "---", "Snap to Zone 1   (Ctrl+Opt+1)"}));
-    EXPECT_EQ(item(menu, "Snap to Zone 2   (Ctrl+Opt+2)"), nullptr);
+                                        "Grant Accessibility access...", "---", "Snap to Zone 1   (Ctrl+Alt+1)"}));
+    EXPECT_EQ(item(menu, "Snap to Zone 2   (Ctrl+Alt+2)"), nullptr);
     EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
 }
 
@@ -438,7 +438,7 @@ TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLat
     auto& second = openWindow(terminal, start);
     launch();
     open();
-    choose("Snap to Zone 1   (Ctrl+Opt+1)");
+    choose("Snap to Zone 1   (Ctrl+Alt+1)");
     EXPECT_EQ(first.frame, start);  // the handler returns at once
     desktop->advance(0.14);
     focus(second);  // the menu has closed and the focus went back
@@ -476,7 +476,8 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
     EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary keeps its layout";
     menu = open();
     EXPECT_TRUE(item(menu, "Halves")->isChecked());
-    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Opt+3)"), nullptr) << "no zone 3 in Halves";
+    EXPECT_NE(item(menu, "Snap to Zone 2   (Ctrl+Alt+2)"), nullptr);
+    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Alt+3)"), nullptr) << "no zone 3 in Halves";
 }
 
 TEST_F(AppDelegateTest, TheIconIsTheFirstGlyphThereIsOrTheTitleMV) {

@@ -46,11 +46,11 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
     EXPECT_EQ(lines(items), (std::vector<std::string>{
                                 "Mavelorn " + Config::version() + " [off]",
                                 "---",
-                                "Snap to Zone 1   (Ctrl+Opt+1)",
-                                "Snap to Zone 2   (Ctrl+Opt+2)",
-                                "Snap to Zone 3   (Ctrl+Opt+3)",
-                                "Snap to Zone 4   (Ctrl+Opt+4)",
-                                "Snap to Zone 5   (Ctrl+Opt+5)",
+                                "Snap to Zone 1   (Ctrl+Alt+1)",
+                                "Snap to Zone 2   (Ctrl+Alt+2)",
+                                "Snap to Zone 3   (Ctrl+Alt+3)",
+                                "Snap to Zone 4   (Ctrl+Alt+4)",
+                                "Snap to Zone 5   (Ctrl+Alt+5)",
                                 "Arrange windows into zones",
                                 "Move window >",
                                 "Extend window >",
@@ -93,19 +93,19 @@ TEST_F(StatusMenuTest, MoveWindowHoldsTheFixedActionsWithTheirShortcuts) {
         rows.emplace_back(i.title, i.tag);
     }
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
-                        {"Left half   (Ctrl+Opt+Left)", 9},
-                        {"Right half   (Ctrl+Opt+Right)", 10},
-                        {"Top half   (Ctrl+Opt+Up)", 11},
-                        {"Bottom half   (Ctrl+Opt+Down)", 12},
-                        {"Maximize   (Ctrl+Opt+Return)", 13},
+                        {"Left half   (Ctrl+Alt+Left)", 9},
+                        {"Right half   (Ctrl+Alt+Right)", 10},
+                        {"Top half   (Ctrl+Alt+Up)", 11},
+                        {"Bottom half   (Ctrl+Alt+Down)", 12},
+                        {"Maximize   (Ctrl+Alt+Return)", 13},
                         {"Center", 14},
-                        {"Restore previous size   (Ctrl+Opt+Delete)", 15},
-                        {"Move to next display   (Ctrl+Opt+Cmd+Right)", 16},
-                        {"Move to previous display   (Ctrl+Opt+Cmd+Left)", 17},
-                        {"Move to the zone on the left   (Ctrl+Opt+Cmd+H)", 28},
-                        {"Move to the zone on the right   (Ctrl+Opt+Cmd+L)", 29},
-                        {"Move to the zone above   (Ctrl+Opt+Cmd+K)", 30},
-                        {"Move to the zone below   (Ctrl+Opt+Cmd+J)", 31},
+                        {"Restore previous size   (Ctrl+Alt+Backspace)", 15},
+                        {"Move to next display   (Ctrl+Alt+Super+Right)", 16},
+                        {"Move to previous display   (Ctrl+Alt+Super+Left)", 17},
+                        {"Move to the zone on the left   (Ctrl+Alt+Super+H)", 28},
+                        {"Move to the zone on the right   (Ctrl+Alt+Super+L)", 29},
+                        {"Move to the zone above   (Ctrl+Alt+Super+K)", 30},
+                        {"Move to the zone below   (Ctrl+Alt+Super+J)", 31},
                     }));
 }
 
@@ -114,11 +114,11 @@ TEST_F(StatusMenuTest, ExtendWindowHoldsTheExtendActionsOfTheEnabledZones) {
     std::vector<std::pair<std::string, int>> rows;
     for (const Item& i : find(items, "Extend window").submenu) rows.emplace_back(i.title, i.tag);
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
-                        {"Extend to zone 1   (Ctrl+Opt+Cmd+1)", 19},
-                        {"Extend to zone 2   (Ctrl+Opt+Cmd+2)", 20},
-                        {"Extend to zone 3   (Ctrl+Opt+Cmd+3)", 21},
-                        {"Extend to zone 4   (Ctrl+Opt+Cmd+4)", 22},
-                        {"Extend to zone 5   (Ctrl+Opt+Cmd+5)", 23},
+                        {"Extend to zone 1   (Ctrl+Alt+Super+1)", 19},
+                        {"Extend to zone 2   (Ctrl+Alt+Super+2)", 20},
+                        {"Extend to zone 3   (Ctrl+Alt+Super+3)", 21},
+                        {"Extend to zone 4   (Ctrl+Alt+Super+4)", 22},
+                        {"Extend to zone 5   (Ctrl+Alt+Super+5)", 23},
                     }));
 }
 
@@ -153,10 +153,10 @@ std::vector<TopRowsCase> topRowsCases() {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              s.zones[7] = Presets::z(50, 0, 50, 100);
          },
-         {"---", "Snap to Zone 1   (Ctrl+Opt+1)", "Snap to Zone 8   (Ctrl+Opt+8)", "Arrange windows into zones"}},
+         {"---", "Snap to Zone 1   (Ctrl+Alt+1)", "Snap to Zone 8   (Ctrl+Alt+8)", "Arrange windows into zones"}},
         {"ZoneWithoutShortcutShowsItsBareTitle",
          [](sim::SimDesktop&, AppSettings&) { Store::shared().setBinding(std::nullopt, ActionID::zone2); },
-         {"---", "Snap to Zone 1   (Ctrl+Opt+1)", "Snap to Zone 2", "Snap to Zone 3   (Ctrl+Opt+3)"}},
+         {"---", "Snap to Zone 1   (Ctrl+Alt+1)", "Snap to Zone 2", "Snap to Zone 3   (Ctrl+Alt+3)"}},
         {"ArrangeNeverShowsItsShortcut",
          [](sim::SimDesktop&, AppSettings& s) {
              for (Zone& z : s.zones) z.enabled = false;

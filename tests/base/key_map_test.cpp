@@ -1,37 +1,126 @@
-// Stored macOS key codes and Carbon masks against X keysyms and masks.
+// The key table against the XKB data of the system, stored codes at their places, and modifier masks.
 #include <gtest/gtest.h>
 
-#include "base/key_map.h"
-#include "platform/event_monitors.h"
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
 
-namespace mavelorn::x11 {
+#include "base/key_map.h"
+#include "base/modifier_flags.h"
+
+namespace mavelorn {
 namespace {
 
-TEST(KeyMap, EveryNamedKeyHasAKeysymThatMapsBack) {
-    const std::int64_t named[] = {0,  1,   2,   3,   4,   5,   6,   7,  8,   9,  11, 12, 13,  14,  15,  16,  17,
-                                  31, 32,  34,  35,  37,  38,  40,  45, 46,  18, 19, 20, 21,  23,  22,  26,  28,
-                                  25, 29,  24,  27,  30,  33,  39,  41, 43,  44, 47, 42, 50,  36,  48,  49,  51,
-                                  53, 123, 124, 125, 126, 122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111};
-    ASSERT_EQ(std::size(named), 68u);
-    for (auto code : named) {
-        auto sym = keysymForKeyCode(code);
-        ASSERT_TRUE(sym) << code;
-        EXPECT_EQ(keyCodeForKeysym(*sym), code) << code;
+TEST(KeyTable, EachCodeXkbNameInputCodeAndNameBelongsToOneKey) {
+    std::set<std::int64_t> codes;
+    std::set<std::string> xkbNames, names;
+    std::set<std::uint32_t> inputCodes;
+    for (const Key& k : Keys::all()) {
+        EXPECT_TRUE(codes.insert(k.code).second) << k.code;
+        EXPECT_TRUE(xkbNames.insert(k.xkbName).second) << k.xkbName;
+        EXPECT_TRUE(inputCodes.insert(k.evdev).second) << k.evdev;
+        EXPECT_TRUE(names.insert(k.name).second) << k.name;
+        EXPECT_EQ(Keys::byCode(k.code), &k);
+        EXPECT_EQ(Keys::byXkbName(k.xkbName), &k);
+        EXPECT_EQ(Keys::byEvdev(k.evdev), &k);
     }
 }
 
-TEST(KeyMap, Samples) {
-    EXPECT_EQ(keysymForKeyCode(51), 0xff08u);  // Delete is BackSpace
-    EXPECT_EQ(keysymForKeyCode(123), 0xff51u);
-    EXPECT_EQ(keysymForKeyCode(6), static_cast<std::uint32_t>('z'));
-    for (std::int64_t none : {10, 52, 117, 105, -1, 1000}) EXPECT_FALSE(keysymForKeyCode(none)) << none;
-    EXPECT_EQ(keyCodeForKeysym('A'), 0);      // Shift+A
-    EXPECT_EQ(keyCodeForKeysym('!'), 18);     // Shift+1
-    EXPECT_EQ(keyCodeForKeysym(0xfe20), 48);  // Shift+Tab
-    EXPECT_FALSE(keyCodeForKeysym(0xffff));   // Delete (forward) has no code
+// The evdev keycodes of the XKB data name each key and give its X keycode, which is the
+// Linux input code plus 8: the table must agree with both.
+TEST(KeyTable, AgreesWithTheEvdevKeycodesOfXkb) {
+    std::ifstream in("/usr/share/X11/xkb/keycodes/evdev");
+    ASSERT_TRUE(in) << "the XKB data (xkb-data) is not installed";
+    std::map<std::string, int> keycodes;
+    const std::regex line(R"(^\s*<([A-Z0-9+\-]+)>\s*=\s*(\d+)\s*;)");
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, line)) keycodes.emplace(m[1], std::stoi(m[2]));
+    }
+    for (const Key& k : Keys::all()) {
+        auto it = keycodes.find(k.xkbName);
+        ASSERT_NE(it, keycodes.end()) << k.xkbName;
+        EXPECT_EQ(it->second, k.evdev + 8) << k.xkbName;
+    }
+}
+
+// Stored codes are places on the keyboard: a record written on any system keeps its keys.
+struct PlaceCase {
+    const char* name;
+    std::int64_t code;
+    const char* xkbName;
+    const char* shown;
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+const PlaceCase placeCases[] = {
+    {"A", 0, "AC01", "A"},
+    {"Z", 6, "AB01", "Z"},
+    {"Q", 12, "AD01", "Q"},
+    {"One", 18, "AE01", "1"},
+    {"Five", 23, "AE05", "5"},
+    {"Six", 22, "AE06", "6"},
+    {"Zero", 29, "AE10", "0"},
+    {"Grave", 50, "TLDE", "`"},
+    {"IsoExtraKey", 10, "LSGT", "<"},
+    {"Return", 36, "RTRN", "Return"},
+    {"Backspace", 51, "BKSP", "Backspace"},
+    {"ForwardDelete", 117, "DELE", "Delete"},
+    {"Insert", 114, "INS", "Insert"},
+    {"Home", 115, "HOME", "Home"},
+    {"End", 119, "END", "End"},
+    {"PageUp", 116, "PGUP", "Page Up"},
+    {"PageDown", 121, "PGDN", "Page Down"},
+    {"Left", 123, "LEFT", "Left"},
+    {"F1", 122, "FK01", "F1"},
+    {"F13", 105, "FK13", "F13"},
+    {"F20", 90, "FK20", "F20"},
+    {"KeypadZero", 82, "KP0", "Num 0"},
+    {"KeypadOne", 83, "KP1", "Num 1"},
+    {"KeypadNine", 92, "KP9", "Num 9"},
+    {"KeypadEnter", 76, "KPEN", "Num Enter"},
+    {"KeypadPlus", 69, "KPAD", "Num +"},
+    {"Print", 256 + 99, "PRSC", "Print"},
+};
+
+class KeyPlace : public ::testing::TestWithParam<PlaceCase> {};
+TEST_P(KeyPlace, CodeNamesThatKey) {
+    const Key* k = Keys::byCode(GetParam().code);
+    ASSERT_NE(k, nullptr);
+    EXPECT_STREQ(k->xkbName, GetParam().xkbName);
+    EXPECT_STREQ(k->name, GetParam().shown);
+}
+INSTANTIATE_TEST_SUITE_P(KeyTable, KeyPlace, ::testing::ValuesIn(placeCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(KeyTable, EveryFunctionAndKeypadDigitKeyIsThere) {
+    for (int i = 1; i <= 20; ++i) {
+        bool found = false;
+        for (const Key& k : Keys::all()) found = found || k.name == "F" + std::to_string(i);
+        EXPECT_TRUE(found) << "F" << i;
+    }
+    for (int i = 0; i <= 9; ++i) {
+        const Key* k = Keys::byXkbName("KP" + std::to_string(i));
+        ASSERT_NE(k, nullptr) << i;
+        EXPECT_EQ(k->name, "Num " + std::to_string(i));
+        EXPECT_FALSE(k->character) << "keypad digits are named, not the number row's digits";
+    }
+    EXPECT_EQ(Keys::byCode(52), nullptr);
+    EXPECT_EQ(Keys::byCode(-1), nullptr);
+}
+
+TEST(KeyTable, UsSymbolsFindTheirKey) {
+    EXPECT_EQ(Keys::byUsKeysym('a')->code, 0);
+    EXPECT_EQ(Keys::byUsKeysym('A')->code, 0);  // Shift+A
+    EXPECT_EQ(Keys::byUsKeysym(0xff51)->code, 123);
+    EXPECT_EQ(Keys::byUsKeysym('!'), nullptr);
+    EXPECT_EQ(Keys::byUsKeysym(0), nullptr);
 }
 
 TEST(KeyMap, Modifiers) {
+    using namespace x11;
     EXPECT_EQ(xModsForCarbon(6144), XMod::control | XMod::mod1);
     EXPECT_EQ(xModsForCarbon(6400), XMod::control | XMod::mod1 | XMod::mod4);
     EXPECT_EQ(xModsForCarbon(512), XMod::shift);
@@ -44,4 +133,4 @@ TEST(KeyMap, Modifiers) {
 }
 
 }  // namespace
-}  // namespace mavelorn::x11
+}  // namespace mavelorn

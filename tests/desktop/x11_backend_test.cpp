@@ -392,8 +392,8 @@ protected:
 };
 
 TEST_F(X11HotKeys, GrabbedCombinationIsDeliveredWithItsId) {
-    ASSERT_TRUE(services().hotKeys->registerHotKey(123, controlOption, {1196906308, 9}));  // Ctrl+Opt+Left
-    ASSERT_TRUE(services().hotKeys->registerHotKey(18, controlOption, {1196906308, 0}));   // Ctrl+Opt+1
+    ASSERT_TRUE(services().hotKeys->registerHotKey(123, controlOption, {1196906308, 9}));  // Ctrl+Alt+Left
+    ASSERT_TRUE(services().hotKeys->registerHotKey(18, controlOption, {1196906308, 0}));   // Ctrl+Alt+1
     EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, Keysym::left); }, 9));
     EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, '1'); }, 0));
     // Other modifiers held make another combination.
@@ -451,9 +451,35 @@ TEST_F(X11HotKeys, BareKeyAndUnregister) {
     x().sync();
 }
 
-TEST_F(X11HotKeys, KeyWithoutXEquivalentRegistersNothing) {
-    EXPECT_FALSE(services().hotKeys->registerHotKey(117, controlOption, {1196906308, 1}));  // forward delete
-    EXPECT_FALSE(services().hotKeys->registerHotKey(10, controlOption, {1196906308, 1}));
+TEST_F(X11HotKeys, CodeWithoutKeyRegistersNothing) {
+    EXPECT_FALSE(services().hotKeys->registerHotKey(52, controlOption, {1196906308, 1}));
+    EXPECT_FALSE(services().hotKeys->registerHotKey(1000, controlOption, {1196906308, 1}));
+}
+
+// Keys beyond the letters, digits and arrows: grabbed on their own keycode and delivered.
+TEST_F(X11HotKeys, NavigationKeypadAndFunctionKeys) {
+    struct Row {
+        std::uint32_t code;
+        xcb_keycode_t keycode;  // on the evdev keycodes of the test server
+    };
+    const Row rows[] = {
+        {117, 119} /* Delete */, {115, 110} /* Home */,     {121, 117} /* Page Down */,  {114, 118} /* Insert */,
+        {83, 87} /* Num 1 */,    {76, 104} /* Num Enter */, {256 + 99, 107} /* Print */, {90, 198} /* F20 */};
+    std::uint32_t id = 0;
+    for (const Row& r : rows) {
+        ASSERT_TRUE(services().hotKeys->registerHotKey(r.code, controlOption, {1196906308, ++id})) << r.code;
+        EXPECT_TRUE(heldElsewhere(r.keycode, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) << r.code;
+        EXPECT_TRUE(pressedAfter(
+            [&] {
+                x().keyDown(Keysym::control);
+                x().keyDown(Keysym::alt);
+                x().tapKeycode(r.keycode);
+                x().keyUp(Keysym::alt);
+                x().keyUp(Keysym::control);
+            },
+            id))
+            << r.code;
+    }
 }
 
 TEST_F(X11HotKeys, HeldCombinationFiresOnce) {
@@ -482,33 +508,33 @@ TEST_F(X11HotKeys, HeldCombinationFiresOnce) {
     EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, Keysym::right); }, 10));
 }
 
-TEST_F(X11HotKeys, KeyboardMapChangeKeepsTheRegistration) {
-    ASSERT_TRUE(services().hotKeys->registerHotKey(12, controlOption, {1196906308, 3}));  // Ctrl+Opt+Q
-    // Moves "q" to a spare keycode, as a layout switch does.
+TEST_F(X11HotKeys, KeyboardMapChangeKeepsTheRegistrationOnItsKey) {
+    ASSERT_TRUE(services().hotKeys->registerHotKey(12, controlOption, {1196906308, 3}));  // Ctrl+Alt+Q
+    // Moves "q" to a spare keycode, as a layout switch moves symbols between keys.
     const xcb_keycode_t spare = 200, old = x().keycode('q');
     auto set = [&](xcb_keycode_t k, std::uint32_t sym) {
         const xcb_keysym_t syms[2] = {sym, sym == 'q' ? std::uint32_t('Q') : 0};
         xcb_change_keyboard_mapping(x().raw(), 1, k, 2, syms);
         x().sync();
     };
+    const auto seen = parts().hotKeys->keyboard().changesSeen();
     set(old, 0);
     set(spare, 'q');
-    // Handled once the backend holds the key at its new place; then a press there is delivered.
-    ASSERT_TRUE(waitFor([&] { return heldElsewhere(spare, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); }));
+    ASSERT_TRUE(waitFor([&] { return parts().hotKeys->keyboard().changesSeen() > seen; }));
+    // The binding names the key, not the symbol: it stays where it was.
+    EXPECT_TRUE(heldElsewhere(old, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+    EXPECT_FALSE(heldElsewhere(spare, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
     EXPECT_TRUE(pressedAfter(
         [&] {
             x().keyDown(Keysym::control);
             x().keyDown(Keysym::alt);
-            x().tapKeycode(spare);
+            x().tapKeycode(old);
             x().keyUp(Keysym::alt);
             x().keyUp(Keysym::control);
         },
         3));
     set(spare, 0);
     set(old, 'q');
-    ASSERT_TRUE(waitFor([&] { return heldElsewhere(old, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); }));
-    EXPECT_FALSE(heldElsewhere(spare, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
-    EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, 'q'); }, 3));
 }
 
 // Raw button and motion events while the window manager moves a window by its title bar.

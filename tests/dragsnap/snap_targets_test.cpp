@@ -69,6 +69,8 @@ const TriggerCase triggerCases[] = {
     {"ControlTriggerWithShiftHeld", "control", shiftKey, leftEdge, Shown::edge},
     {"CommandHeld", "command", commandKey, mid, Shown::zones},
     {"CommandTriggerWithControlHeld", "command", controlKey, mid, Shown::nothing},
+    {"AltHeld", "option", optionKey, mid, Shown::zones},
+    {"AltTriggerWithShiftHeld", "option", shiftKey, mid, Shown::nothing},
     {"AlwaysWithoutModifiers", "always", 0, mid, Shown::zones},
     {"AlwaysAtAnEdgeStillShowsZones", "always", 0, leftEdge, Shown::zones},
     {"UnknownTriggerActsAsShift", "hyper", shiftKey, mid, Shown::zones},

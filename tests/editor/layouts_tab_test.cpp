@@ -261,7 +261,7 @@ TEST_F(LayoutsTabTest, ASegmentSelectsItsZoneEverywhere) {
     EXPECT_EQ(field(2), "50");
     EXPECT_TRUE(tab->fields()[0]->isEnabled());
     EXPECT_EQ(tab->recorder()->actionID(), ActionID::zone4);
-    EXPECT_EQ(tab->recorder()->text(), "Ctrl+Opt+4");
+    EXPECT_EQ(tab->recorder()->text(), "Ctrl+Alt+4");
 
     QTest::mouseClick(tab->segments()->button(5), Qt::LeftButton);  // a filler zone
     EXPECT_FALSE(tab->enabledBox()->isChecked());

@@ -58,7 +58,7 @@ TEST_F(GeneralTabTest, RefreshShowsTheSettings) {
     EXPECT_EQ(tab->gapSlider()->doubleValue(), 8);
     EXPECT_EQ(tab->gapLabel()->text(), "8 px");
     EXPECT_EQ(tab->marginLabel()->text(), "59 px") << "truncated toward zero";
-    EXPECT_EQ(tab->triggerPopup()->currentText(), "Command");
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Super");
     EXPECT_TRUE(tab->edgeBox()->isChecked());
     EXPECT_FALSE(tab->rememberBox()->isChecked());
     EXPECT_TRUE(tab->dragBox()->isChecked());
@@ -77,13 +77,13 @@ TEST_F(GeneralTabTest, ASliderAtTwelveAndAHalfStoresThirteenAndTheOtherSliderToo
 }
 
 TEST_F(GeneralTabTest, DragOffDisablesTheTriggerAndEdgeBoxButKeepsTheirValues) {
-    chooseTrigger("Control");
+    chooseTrigger("Ctrl");
     tab->edgeBox()->click();
     tab->dragBox()->click();
     EXPECT_FALSE(settings().dragEnabled);
     EXPECT_FALSE(tab->triggerPopup()->isEnabled());
     EXPECT_FALSE(tab->edgeBox()->isEnabled());
-    EXPECT_EQ(tab->triggerPopup()->currentText(), "Control");
+    EXPECT_EQ(tab->triggerPopup()->currentText(), "Ctrl");
     EXPECT_TRUE(tab->edgeBox()->isChecked());
     tab->dragBox()->click();
     EXPECT_TRUE(settings().dragEnabled);
@@ -94,16 +94,26 @@ TEST_F(GeneralTabTest, DragOffDisablesTheTriggerAndEdgeBoxButKeepsTheirValues) {
 }
 
 TEST_F(GeneralTabTest, AnUnknownTriggerKeepsThePreviousChoiceAndWritesNothing) {
-    settings().dragTrigger = "option";
+    settings().dragTrigger = "meta";
     tab->refresh();
     EXPECT_EQ(tab->triggerPopup()->currentText(), "Shift");
     chooseTrigger("Nothing (always)");
-    settings().dragTrigger = "option";
+    settings().dragTrigger = "meta";
     tab->refresh();
     EXPECT_EQ(tab->triggerPopup()->currentText(), "Nothing (always)");
-    EXPECT_EQ(settings().dragTrigger, "option");
+    EXPECT_EQ(settings().dragTrigger, "meta");
     chooseTrigger("Shift");
     EXPECT_EQ(settings().dragTrigger, "shift");
+}
+
+TEST_F(GeneralTabTest, TheTriggerChoicesAreTheLinuxModifierKeys) {
+    QStringList items;
+    for (int i = 0; i < tab->triggerPopup()->count(); ++i) items << tab->triggerPopup()->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Shift", "Ctrl", "Alt", "Super", "Nothing (always)"}));
+    chooseTrigger("Alt");
+    EXPECT_EQ(settings().dragTrigger, "option");
+    chooseTrigger("Super");
+    EXPECT_EQ(settings().dragTrigger, "command");
 }
 
 TEST_F(GeneralTabTest, TheForgetButtonCountsAndEmptiesTheRememberedApps) {

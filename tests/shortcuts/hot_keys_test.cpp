@@ -150,7 +150,7 @@ TEST_F(HotKeysTest, WhilePausedPressesRunNothingAndWorkAgainAfterwards) {
 }
 
 TEST_F(HotKeysTest, ATakenCombinationIsSkippedAndTheOthersWork) {
-    center().taken.insert({123, 6144});  // Ctrl+Opt+Left held by another program
+    center().taken.insert({123, 6144});  // Ctrl+Alt+Left held by another program
     HotKeys::registerAll();
     EXPECT_EQ(registeredIds(), allIdsBut({9}));
     EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count - 1));

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(button->recording());
     }
     // True when the key reached the window.
-    bool press(std::int64_t keyCode, std::uint64_t flags = 0) {
+    bool press(std::optional<std::int64_t> keyCode, std::uint64_t flags = 0) {
         return desktop->eventMonitors.pressKey(KeyEvent{keyCode, flags});
     }
     std::string title() const { return button->text().toStdString(); }
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(RecorderTest, ShowsTheStoredShortcutAndNoneWithout) {
     button->configure(ActionID::maximize);
-    EXPECT_EQ(title(), "Ctrl+Opt+Return");
+    EXPECT_EQ(title(), "Ctrl+Alt+Return");
     store().setBinding(std::nullopt, ActionID::maximize);
     button->refresh();
     EXPECT_EQ(title(), "None");
@@ -49,7 +49,7 @@ TEST_F(RecorderTest, ShowsTheStoredShortcutAndNoneWithout) {
 struct KeyCase {
     const char* name;
     ActionID action;
-    std::int64_t keyCode;
+    std::optional<std::int64_t> keyCode;  // absent: a key without stored code
     std::uint64_t flags;
     std::optional<Binding> stored;  // absent: refused, nothing stored
     const char* title;              // right after the press
@@ -58,16 +58,19 @@ struct KeyCase {
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 const KeyCase keyCases[] = {
-    {"BareF5", ActionID::center, 96, 0, std::nullopt, "Add Ctrl, Opt or Cmd", 1},
-    {"CapsLockIsNoModifier", ActionID::center, 96, ModifierFlag::capsLock, std::nullopt, "Add Ctrl, Opt or Cmd", 1},
-    {"BareDelete", ActionID::center, 51, 0, std::nullopt, "Add Ctrl, Opt or Cmd", 1},
+    {"BareF5", ActionID::center, 96, 0, std::nullopt, "Add Ctrl, Alt or Super", 1},
+    {"CapsLockIsNoModifier", ActionID::center, 96, ModifierFlag::capsLock, std::nullopt, "Add Ctrl, Alt or Super", 1},
+    {"BareDelete", ActionID::center, 51, 0, std::nullopt, "Add Ctrl, Alt or Super", 1},
     {"ShiftAIsEnough", ActionID::center, 0, ModifierFlag::shift, Binding{0, 512}, "Shift+A", 0},
     {"InUseByLeftHalf", ActionID::topHalf, 123, ctrlOpt, std::nullopt, "In use: Left half", 0},
     {"InUseByDisabledZone", ActionID::center, 25, ctrlOpt, std::nullopt, "In use: Snap to Zone 9", 0},
     {"SameKeyOtherModifiers", ActionID::topHalf, 123, ctrlOpt | ModifierFlag::shift, Binding{123, 6656},
-     "Ctrl+Opt+Shift+Left", 0},
-    {"ItsOwnShortcutAgain", ActionID::leftHalf, 123, ctrlOpt, Binding{123, 6144}, "Ctrl+Opt+Left", 0},
-    {"DeleteWithModifier", ActionID::center, 51, ModifierFlag::command, Binding{51, 256}, "Cmd+Delete", 0},
+     "Ctrl+Alt+Shift+Left", 0},
+    {"ItsOwnShortcutAgain", ActionID::leftHalf, 123, ctrlOpt, Binding{123, 6144}, "Ctrl+Alt+Left", 0},
+    {"BackspaceWithModifier", ActionID::center, 51, ModifierFlag::command, Binding{51, 256}, "Super+Backspace", 0},
+    {"KeypadOne", ActionID::center, 83, ctrlOpt, Binding{83, 6144}, "Ctrl+Alt+Num 1", 0},
+    {"Home", ActionID::center, 115, ModifierFlag::command, Binding{115, 256}, "Super+Home", 0},
+    {"KeyWithoutCode", ActionID::center, std::nullopt, ctrlOpt, std::nullopt, "This key can't be used", 1},
 };
 
 class RecorderKeys : public RecorderTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -100,12 +103,32 @@ TEST_F(RecorderTest, RefusalShowsForOnePointThreeSecondsThenRecordsTheNextKey) {
     EXPECT_EQ(title(), "Press keys...");
     press(96);
     desktop->advance(1.29);
-    EXPECT_EQ(title(), "Add Ctrl, Opt or Cmd");
+    EXPECT_EQ(title(), "Add Ctrl, Alt or Super");
     desktop->advance(0.02);
     EXPECT_EQ(title(), "Press keys...");
     press(96, ctrlOpt);
     EXPECT_EQ(store().binding(ActionID::center), (Binding{96, 6144}));
-    EXPECT_EQ(title(), "Ctrl+Opt+F5");
+    EXPECT_EQ(title(), "Ctrl+Alt+F5");
+}
+
+TEST_F(RecorderTest, ACombinationAnotherProgramHoldsIsRefusedAsTaken) {
+    desktop->hotKeys.taken = {{96, 6144}, {36, 6144}};
+    record(ActionID::center);
+    EXPECT_FALSE(press(96, ctrlOpt));
+    EXPECT_EQ(title(), "Taken by another program");
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(store().binding(ActionID::center), (Binding{8, 6144}));
+    EXPECT_EQ(notices, 0);
+    desktop->advance(1.3);
+    EXPECT_EQ(title(), "Press keys...");
+    press(96, ctrlOpt | ModifierFlag::shift);  // free
+    EXPECT_EQ(store().binding(ActionID::center), (Binding{96, 6656}));
+
+    // The action's own combination is the program's to keep, whoever holds it now.
+    record(ActionID::maximize);
+    press(36, ctrlOpt);
+    EXPECT_FALSE(button->recording());
+    EXPECT_EQ(title(), "Ctrl+Alt+Return");
 }
 
 TEST_F(RecorderTest, InUseMessageGoesBackToPressKeys) {
@@ -122,7 +145,7 @@ TEST_F(RecorderTest, EscapeEvenWithCommandCancelsAndIsNeverRecorded) {
     EXPECT_FALSE(press(53, ModifierFlag::command));
     EXPECT_FALSE(button->recording());
     EXPECT_EQ(store().binding(ActionID::maximize), (Binding{36, 6144}));
-    EXPECT_EQ(title(), "Ctrl+Opt+Return");
+    EXPECT_EQ(title(), "Ctrl+Alt+Return");
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(desktop->defaults.writes, 0);
@@ -133,9 +156,9 @@ TEST_F(RecorderTest, EscapeDuringARefusalShowsTheShortcutAndThePendingResetStays
     press(96);
     desktop->advance(0.5);
     press(53);
-    EXPECT_EQ(title(), "Ctrl+Opt+Return");
+    EXPECT_EQ(title(), "Ctrl+Alt+Return");
     desktop->advance(2);
-    EXPECT_EQ(title(), "Ctrl+Opt+Return");
+    EXPECT_EQ(title(), "Ctrl+Alt+Return");
 }
 
 TEST_F(RecorderTest, AStoredShortcutIsSavedAndAnnouncedOnce) {
@@ -154,7 +177,7 @@ TEST_F(RecorderTest, KeysReachTheWindowAgainOnceRecordingEnds) {
     EXPECT_FALSE(press(0));
     button->click();  // a second click ends the recording
     EXPECT_FALSE(button->recording());
-    EXPECT_EQ(title(), "Ctrl+Opt+C");
+    EXPECT_EQ(title(), "Ctrl+Alt+C");
     EXPECT_TRUE(press(0, ModifierFlag::shift));
     EXPECT_EQ(store().binding(ActionID::center), (Binding{8, 6144}));
 }
@@ -164,7 +187,7 @@ TEST_F(RecorderTest, ConfigureEndsARecordingAndShowsTheNewAction) {
     button->configure(ActionID::zone2);
     EXPECT_FALSE(button->recording());
     EXPECT_EQ(desktop->eventMonitors.localKeyMonitorCount(), 0u);
-    EXPECT_EQ(title(), "Ctrl+Opt+2");
+    EXPECT_EQ(title(), "Ctrl+Alt+2");
     EXPECT_EQ(button->actionID(), ActionID::zone2);
 }
 

@@ -56,7 +56,7 @@ TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
         ASSERT_NE(clearButton(i), nullptr);
         EXPECT_EQ(clearButton(i)->geometry(), QRect(540, i * 32 + 5, 64, 28));
     }
-    EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Opt+Cmd+Right");
+    EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Alt+Super+Right");
     EXPECT_EQ(tab->documentView()->height(), ActionID::count * 32 + 10);
     EXPECT_EQ(tab->scrollView()->geometry(), QRect(16, 84, 740, 340));
     tab->view()->show();
@@ -67,7 +67,7 @@ TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {
     clearButton(ActionID::maximize)->click();
     EXPECT_EQ(store().binding(ActionID::maximize), std::nullopt);
     EXPECT_EQ(recorderTitle(ActionID::maximize), "None");
-    EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Opt+C");
+    EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Alt+C");
     EXPECT_EQ(settings().bindings.size(), static_cast<std::size_t>(ActionID::count - 1));
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(refreshes, 1);
@@ -81,7 +81,7 @@ TEST_F(ShortcutsTabTest, ResetBringsBackEveryFactoryShortcut) {
     button("Reset all shortcuts to defaults")->click();
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
     for (ActionID a : ActionID::allCases()) EXPECT_EQ(recorderTitle(a), KeyNames::describe(a.defaultBinding()));
-    EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Opt+Return");
+    EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Alt+Return");
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(refreshes, 3);
 }

@@ -1,11 +1,15 @@
-// An application-wide event filter; it sees each press once, whichever widget it goes to.
+// An application-wide event filter that sees each press once, and the keyboard held meanwhile.
 #include "platform/qt/qt_key_monitor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "base/key_map.h"
@@ -25,6 +29,7 @@ bool isModifierKey(int key) {
         case Qt::Key_Super_R:
         case Qt::Key_Hyper_L:
         case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
         case Qt::Key_CapsLock:
         case Qt::Key_NumLock:
         case Qt::Key_ScrollLock:
@@ -34,49 +39,25 @@ bool isModifierKey(int key) {
     }
 }
 
-// The keysym a Qt key stands for, where the platform gives no native key (offscreen).
-std::optional<std::uint32_t> keysymForQtKey(int key) {
-    if (key > 0 && key < 0x100) return static_cast<std::uint32_t>(key);  // Latin-1 keysyms are their codes
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0xffbeu + static_cast<std::uint32_t>(key - Qt::Key_F1);
-    switch (key) {
-        case Qt::Key_Escape:
-            return 0xff1b;
-        case Qt::Key_Tab:
-            return 0xff09;
-        case Qt::Key_Backtab:
-            return 0xfe20;
-        case Qt::Key_Backspace:
-            return 0xff08;
-        case Qt::Key_Return:
-            return 0xff0d;
-        case Qt::Key_Left:
-            return 0xff51;
-        case Qt::Key_Up:
-            return 0xff52;
-        case Qt::Key_Right:
-            return 0xff53;
-        case Qt::Key_Down:
-            return 0xff54;
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
-std::optional<KeyEvent> keyEventFrom(const QKeyEvent& e, const KeysymResolver& resolver) {
+std::optional<KeyEvent> keyEventFrom(const QKeyEvent& e, const KeyCodeResolver& resolver) {
     if (isModifierKey(e.key())) return std::nullopt;
-    std::optional<std::int64_t> code;
-    // The key's own symbol without Shift, so Shift+1 is the "1" key on any layout.
-    if (resolver && e.nativeScanCode())
-        if (auto sym = resolver(e.nativeScanCode())) code = x11::keyCodeForKeysym(*sym);
-    if (!code && e.nativeVirtualKey()) code = x11::keyCodeForKeysym(e.nativeVirtualKey());
-    if (!code)
-        if (auto sym = keysymForQtKey(e.key())) code = x11::keyCodeForKeysym(*sym);
-    if (!code) return std::nullopt;
-
     KeyEvent k;
-    k.keyCode = *code;
+    // The physical key decides, never the symbol it types: Shift+1 on a French layout types
+    // "1" from the key whose plain symbol is "&", and it is the same key either way.
+    if (const std::uint32_t scan = e.nativeScanCode()) {
+        if (resolver) {
+            k.keyCode = resolver(scan);
+        } else if (scan >= 8) {
+            if (const Key* key = Keys::byEvdev(scan - 8)) k.keyCode = key->code;
+        }
+    } else {
+        std::uint32_t sym = e.nativeVirtualKey();
+        if (!sym && e.key() > 0 && e.key() < 0x100) sym = static_cast<std::uint32_t>(e.key());  // Latin-1
+        if (const Key* key = Keys::byUsKeysym(sym)) k.keyCode = key->code;
+    }
+
     const Qt::KeyboardModifiers m = e.modifiers();
     if (m & Qt::ShiftModifier) k.modifierFlags |= ModifierFlag::shift;
     if (m & Qt::ControlModifier) k.modifierFlags |= ModifierFlag::control;
@@ -89,9 +70,28 @@ std::optional<KeyEvent> keyEventFrom(const QKeyEvent& e, const KeysymResolver& r
 
 class QtKeyMonitor::Filter : public QObject {
 public:
-    explicit Filter(KeysymResolver resolver) : resolver_(std::move(resolver)) {}
+    explicit Filter(KeyCodeResolver resolver) : resolver_(std::move(resolver)) {}
 
     std::map<MonitorToken, std::function<bool(const KeyEvent&)>> handlers;
+
+    // The focused widget takes the keyboard, so that presses other clients' key grabs (and
+    // this program's own) would take reach it; let go while no window of the program has
+    // the focus, so that the keyboard follows the user to other programs.
+    void hold() {
+        QWidget* w = QGuiApplication::focusWindow() ? QApplication::focusWidget() : nullptr;
+        if (!w && QGuiApplication::focusWindow()) w = QApplication::activeWindow();
+        if (w == grabber_) return;
+        release();
+        if (!w) return;
+        w->grabKeyboard();
+        grabber_ = w;
+    }
+    void release() {
+        if (grabber_) {
+            grabber_->releaseKeyboard();
+        }
+        grabber_ = nullptr;
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (handlers.empty()) return QObject::eventFilter(watched, event);
@@ -101,9 +101,11 @@ public:
             return true;
         }
         if (event->type() != QEvent::KeyPress) return false;
-        // A press goes to its window, then to the focused object, then (when let through and
-        // ignored) to the parents, as one event: it is taken once, at the focused object.
-        QObject* focus = QGuiApplication::focusObject();
+        // A press goes to its window, then to the focused object (the keyboard's holder while
+        // it is held), then (when let through and ignored) to the parents, as one event: it is
+        // taken once, at that object.
+        QObject* focus = QWidget::keyboardGrabber();
+        if (!focus) focus = QGuiApplication::focusObject();
         if (focus ? watched != focus : !watched->isWindowType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const auto k = keyEventFrom(*key, resolver_);
@@ -120,27 +122,39 @@ public:
     }
 
 private:
-    KeysymResolver resolver_;
+    KeyCodeResolver resolver_;
+    QPointer<QWidget> grabber_;
 };
 
-QtKeyMonitor::QtKeyMonitor(KeysymResolver resolver) : filter_(std::make_unique<Filter>(std::move(resolver))) {}
+QtKeyMonitor::QtKeyMonitor(KeyCodeResolver resolver) : filter_(std::make_unique<Filter>(std::move(resolver))) {}
 
 QtKeyMonitor::~QtKeyMonitor() {
+    filter_->release();
     if (auto* app = QCoreApplication::instance()) app->removeEventFilter(filter_.get());
 }
 
 bool QtKeyMonitor::add(MonitorToken token, std::function<bool(const KeyEvent&)> handler) {
-    auto* app = QCoreApplication::instance();
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app || !handler) return false;
-    if (filter_->handlers.empty()) app->installEventFilter(filter_.get());
+    if (filter_->handlers.empty()) {
+        app->installEventFilter(filter_.get());
+        QObject::connect(app, &QGuiApplication::focusWindowChanged, filter_.get(), [f = filter_.get()] {
+            if (!f->handlers.empty()) f->hold();
+        });
+    }
     filter_->handlers[token] = std::move(handler);
+    filter_->hold();
     return true;
 }
 
 void QtKeyMonitor::remove(MonitorToken token) {
     filter_->handlers.erase(token);
-    if (filter_->handlers.empty())
-        if (auto* app = QCoreApplication::instance()) app->removeEventFilter(filter_.get());
+    if (!filter_->handlers.empty()) return;
+    filter_->release();
+    if (auto* app = QCoreApplication::instance()) {
+        app->removeEventFilter(filter_.get());
+        QObject::disconnect(app, nullptr, filter_.get(), nullptr);
+    }
 }
 
 }  // namespace mavelorn::qt

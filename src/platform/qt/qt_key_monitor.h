@@ -13,16 +13,21 @@ class QKeyEvent;
 
 namespace mavelorn::qt {
 
-// The unshifted keysym of a key by its native scan code (the X keycode), when known.
-using KeysymResolver = std::function<std::optional<std::uint32_t>(std::uint32_t nativeScanCode)>;
+// The stored code of the physical key with a native scan code (on X, the keycode); absent for
+// a key the table does not hold.
+using KeyCodeResolver = std::function<std::optional<std::int64_t>(std::uint32_t nativeScanCode)>;
 
-// The seam's event for a key press: the macOS key code of the key and the modifier flags.
-// Absent for a modifier key alone and for a key that has no macOS key code.
-std::optional<KeyEvent> keyEventFrom(const QKeyEvent& event, const KeysymResolver& resolver = {});
+// The seam's event for a key press: the stored code of the key (absent when it has none) and
+// the modifier flags. Without a resolver the scan code is read as the Linux input code plus 8,
+// and a press without scan code by the symbol it types. Absent for a modifier key alone.
+std::optional<KeyEvent> keyEventFrom(const QKeyEvent& event, const KeyCodeResolver& resolver = {});
 
+// While a handler is installed and one of the program's windows has the focus, the focused
+// widget holds the keyboard: presses that another program or this program's own hot keys
+// would take come here too, so the recorder hears every combination.
 class QtKeyMonitor {
 public:
-    explicit QtKeyMonitor(KeysymResolver resolver = {});
+    explicit QtKeyMonitor(KeyCodeResolver resolver = {});
     ~QtKeyMonitor();
     QtKeyMonitor(const QtKeyMonitor&) = delete;
     QtKeyMonitor& operator=(const QtKeyMonitor&) = delete;

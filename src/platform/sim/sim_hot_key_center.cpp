@@ -26,6 +26,15 @@ void SimHotKeyCenter::unregisterHotKey(HotKeyRef ref) {
     if (!live_.erase(ref)) ++unknownUnregisters;
 }
 
+bool SimHotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifiers) {
+    return !taken.contains({keyCode, modifiers});
+}
+
+std::optional<std::string> SimHotKeyCenter::keyLabel(std::int64_t keyCode) {
+    if (auto it = labels.find(keyCode); it != labels.end()) return it->second;
+    return std::nullopt;
+}
+
 bool SimHotKeyCenter::press(std::uint32_t keyCode, std::uint32_t modifiers) {
     for (const auto& [ref, k] : live_) {
         if (k.keyCode != keyCode || k.modifiers != modifiers) continue;

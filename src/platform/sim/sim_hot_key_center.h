@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     bool installHandler(std::function<void(HotKeyID)> handler) override;
     std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
     void unregisterHotKey(HotKeyRef ref) override;
+    // Free unless another program took it; this program's own registrations count as free.
+    bool canRegister(std::uint32_t keyCode, std::uint32_t modifiers) override;
+    std::optional<std::string> keyLabel(std::int64_t keyCode) override;
 
     // What a user's key press does: the handlers hear the identifier of the registration that holds
     // the combination. False when none holds it (the press goes to the focused application).
@@ -39,6 +43,8 @@ public:
     // Combinations taken by another program: registering them is refused.
     std::set<std::pair<std::uint32_t, std::uint32_t>> taken;
     bool failInstall = false;
+    // What keys print on the simulated keyboard layout; a key without entry has no label.
+    std::map<std::int64_t, std::string> labels;
 
     int installCalls = 0;
     int registerCalls = 0;

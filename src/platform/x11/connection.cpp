@@ -6,6 +6,7 @@
 #include <xcb/res.h>
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
+#include "platform/x11/xcb_xkb.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -68,11 +69,12 @@ bool Connection::setUp(std::string* error) {
     screen_ = it.data;
     root_ = screen_->root;
 
-    // Both extensions are asked for now and answered by the round trip below, so that xcb's
+    // The extensions are asked for now and answered by the round trip below, so that xcb's
     // own lookups later never block.
     xcb_prefetch_extension_data(c_, &xcb_randr_id);
     xcb_prefetch_extension_data(c_, &xcb_input_id);
     xcb_prefetch_extension_data(c_, &xcb_res_id);
+    xcb_prefetch_extension_data(c_, &xcb_xkb_id);
 
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const char* name : atomNames)
@@ -90,6 +92,8 @@ bool Connection::setUp(std::string* error) {
         xinput = {true, e->major_opcode, e->first_event};
     if (const auto* e = xcb_get_extension_data(c_, &xcb_res_id); e && e->present)
         res = {true, e->major_opcode, e->first_event};
+    if (const auto* e = xcb_get_extension_data(c_, &xcb_xkb_id); e && e->present)
+        xkb = {true, e->major_opcode, e->first_event};
 
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] { onReadable(); });

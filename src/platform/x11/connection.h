@@ -132,7 +132,7 @@ public:
         std::uint8_t opcode = 0;
         std::uint8_t firstEvent = 0;
     };
-    Extension randr, xinput, res;
+    Extension randr, xinput, res, xkb;
 
 private:
     Connection() = default;

@@ -36,11 +36,10 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
     s.windowList = std::make_unique<X11WindowList>(c, *s.tracker, *s.screens);
     s.hotKeys = std::make_unique<X11HotKeyCenter>(c);
     X11HotKeyCenter* keys = s.hotKeys.get();
-    s.keyMonitor = std::make_unique<qt::QtKeyMonitor>([keys](std::uint32_t scanCode) -> std::optional<std::uint32_t> {
+    // Qt's native scan code on xcb is the X keycode of the pressed key.
+    s.keyMonitor = std::make_unique<qt::QtKeyMonitor>([keys](std::uint32_t scanCode) -> std::optional<std::int64_t> {
         if (scanCode > 255) return std::nullopt;
-        const xcb_keysym_t sym = keys->unshiftedKeysym(static_cast<xcb_keycode_t>(scanCode));
-        if (!sym) return std::nullopt;
-        return sym;
+        return keys->keyboard().codeFor(static_cast<xcb_keycode_t>(scanCode));
     });
     qt::QtKeyMonitor* km = s.keyMonitor.get();
     s.eventMonitors = std::make_unique<X11EventMonitors>(

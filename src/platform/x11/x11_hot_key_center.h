@@ -1,16 +1,17 @@
-// System-wide hot keys as key grabs on the root window, kept across keyboard-map changes.
+// System-wide hot keys as key grabs on the root window, kept on their keys across layout changes.
 #pragma once
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/hot_key_center.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/x11_keyboard.h"
 
 namespace mavelorn::x11 {
 
@@ -22,42 +23,46 @@ public:
     X11HotKeyCenter& operator=(const X11HotKeyCenter&) = delete;
 
     bool installHandler(std::function<void(HotKeyID)> handler) override;
-    // macOS virtual key code and Carbon mask, as bindings store them; refused when the key
-    // has no X equivalent, when another client (or an earlier registration) holds the
-    // combination, or when the server does not answer.
+    // By stored key code (a physical key) and Carbon mask; refused when the key is not on this
+    // keyboard, when another client (or an earlier registration) holds the combination, or
+    // when the server does not answer.
     std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
     void unregisterHotKey(HotKeyRef ref) override;
+    // Tried as a grab and let go at once; a combination one of the registrations holds is free.
+    bool canRegister(std::uint32_t keyCode, std::uint32_t modifiers) override;
+    std::optional<std::string> keyLabel(std::int64_t keyCode) override { return keyboard_.label(keyCode); }
 
-    // The same by X keycode and X modifier mask; such a grab does not follow map changes.
+    // The same by X keycode and X modifier mask.
     std::optional<HotKeyRef> grabKeycode(xcb_keycode_t keycode, std::uint16_t mods, HotKeyID id);
 
-    // The keysym of a keycode in the current map's first column (0 when it has none).
-    xcb_keysym_t unshiftedKeysym(xcb_keycode_t keycode);
+    X11Keyboard& keyboard() { return keyboard_; }
 
     // Presses the server repeated while a combination was held, and that were not delivered.
     std::uint64_t repeatsIgnored() const { return repeatsIgnored_; }
 
 private:
     struct Registration {
-        xcb_keysym_t keysym = 0;  // 0: fixed keycodes
+        std::optional<std::int64_t> code;  // absent: a fixed keycode
         std::vector<xcb_keycode_t> keycodes;
         std::uint16_t mods = 0;
         HotKeyID id;
         std::vector<std::pair<xcb_keycode_t, std::uint16_t>> grabbed;
     };
     std::optional<HotKeyRef> add(Registration r);
+    std::vector<std::pair<xcb_keycode_t, std::uint16_t>> variants(const Registration& r) const;
+    bool heldByOne(const std::vector<xcb_keycode_t>& keycodes, std::uint16_t mods) const;
     bool grab(Registration& r);
     void ungrab(Registration& r);
-    void refreshKeymap();
-    std::vector<xcb_keycode_t> keycodesFor(xcb_keysym_t keysym);
+    void keyboardChanged();
     void onEvent(const xcb_generic_event_t& ev);
 
     Connection& conn_;
-    xcb_key_symbols_t* syms_ = nullptr;
-    std::uint16_t numLock_ = 0;
+    X11Keyboard keyboard_;
     std::map<HotKeyRef, Registration> regs_;
     HotKeyRef next_ = 0;
     std::function<void(HotKeyID)> handler_;
+    bool refreshPending_ = false;
+    std::set<xcb_keycode_t> held_;  // pressed and not yet released, with detectable repeats
     std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease_;
     std::uint64_t repeatsIgnored_ = 0;
 };

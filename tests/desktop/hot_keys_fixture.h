@@ -1,0 +1,61 @@
+// Hot keys on a real desktop with two monitors: nine zones in a grid, a focused test client and
+// its frame as the backend reads it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "model/presets.h"
+#include "model/store.h"
+#include "placement/ax.h"
+#include "placement/geo.h"
+#include "placement/window_engine.h"
+#include "shortcuts/hot_keys.h"
+#include "support/desktop_test.h"
+
+namespace mavelorn::desktop {
+
+inline constexpr std::uint32_t backSpace = 0xff08, returnKey = 0xff0d;
+
+// Root 2720 by 1024: MAIN (1440 by 900, primary) at the left, RIGHT (1280 by 1024) beside it.
+class HotKeysOnDesktop : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        HotKeys::reset();
+        WindowEngine::reset();
+        // Nine enabled zones (a grid of three by three), so that every digit has its zone.
+        std::vector<Zone> grid;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                grid.push_back(Zone{true, col * 100.0 / 3, row * 100.0 / 3, 100.0 / 3, 100.0 / 3});
+        Store::shared().settings.zones = grid;
+    }
+    void TearDown() override {
+        HotKeys::reset();
+        WindowEngine::reset();
+        DesktopTest::TearDown();
+    }
+
+    // A test client with the focus.
+    Client& focusedClient(const Box& at = {300, 200, 400, 300}) { return DesktopTest::focusedClient(at); }
+    std::optional<Rect> frameOf(const Client& c) { return axFrame(element(c.window)); }
+    bool frameBecomes(const Client& c, const std::function<bool(const Rect&)>& wanted) {
+        return waitFor([&] {
+            auto f = frameOf(c);
+            return f && wanted(*f);
+        });
+    }
+    bool frameBecomes(const Client& c, const Rect& wanted) {
+        return frameBecomes(c, [&](const Rect& f) { return f == wanted; });
+    }
+
+    Screen screen(std::size_t i) { return services().screens->screens().at(i); }
+    Rect usable(std::size_t i) { return Geo::axVisible(screen(i)); }
+    static Rect zoneOn(const Zone& z, const Rect& area) { return Geo::zoneFrame(z, area); }
+};
+
+}  // namespace mavelorn::desktop
