@@ -255,7 +255,7 @@ void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
         case H::runMenuAction:
             return runMenuAction(tag);
         case H::applyLayout:
-            return applyLayout(tag);
+            return applyLayout(tag, menuScreen_);
         case H::togglePause:
             return togglePause();
         case H::openSettings:
@@ -273,7 +273,9 @@ void AppDelegate::runMenuAction(int tag) {
     if (MainQueue* queue = services().mainQueue) queue->after(menuActionDelay, [action] { ActionRunner::run(action); });
 }
 
-void AppDelegate::applyLayout(int tag) {
+void AppDelegate::applyLayout(int tag) { applyLayout(tag, LayoutSwitch::targetScreen()); }
+
+void AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
     AppSettings& settings = Store::shared().settings;
     const Layout* layout = nullptr;
     if (tag < StatusMenu::userLayoutTagBase) {
@@ -285,8 +287,7 @@ void AppDelegate::applyLayout(int tag) {
         if (index >= settings.userLayouts.size()) return;
         layout = &settings.userLayouts[index];
     }
-    // For the monitor the menu named when it opened.
-    LayoutSwitch::apply(*layout, menuScreen_);
+    LayoutSwitch::apply(*layout, on);
     call(steps_.refreshSettings);
 }
 

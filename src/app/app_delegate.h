@@ -56,6 +56,7 @@ public:
 
     // Item handlers; the two that take a tag read it from the chosen item.
     void runMenuAction(int tag);
+    // For the focused window's monitor; chosen in the menu, for the monitor the menu named.
     void applyLayout(int tag);
     void togglePause();
     void openSettings();
@@ -84,6 +85,7 @@ private:
     void tellSaveProblem();
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
+    void applyLayout(int tag, const std::optional<Screen>& on);
 
     LaunchSteps steps_;
     State state_ = State::starting;
