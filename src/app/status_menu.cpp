@@ -98,7 +98,8 @@ std::vector<Item> contents(const std::optional<Screen>& on) {
         if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action));
     items.push_back(actionRow(ActionID::arrangeAll, false));
     items.push_back(moveWindowMenu());
-    items.push_back(extendMenu(zones));
+    // Without an enabled zone there is nothing to extend to: no row rather than an empty one.
+    if (Item extend = extendMenu(zones); !extend.submenu.empty()) items.push_back(extend);
     items.push_back(layoutsMenu(settings, zones, on));
     items.push_back(Item::separatorItem());
 

@@ -240,6 +240,9 @@ void restoreFocused() {
     AX::setFrame(focused->window, focused->app.pid, it->second, std::nullopt);
     original.erase(k);
     lastSnapped.erase(k);
+    // Back where it was before the program moved it, the window is in no zone any more.
+    snapped.erase(k);
+    displaced.erase(k);
 }
 
 void moveFocusedToDisplay(int offset) {

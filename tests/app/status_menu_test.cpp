@@ -147,7 +147,8 @@ std::vector<TopRowsCase> topRowsCases() {
          [](sim::SimDesktop&, AppSettings& s) {
              for (Zone& z : s.zones) z.enabled = false;
          },
-         {"---", "Arrange windows into zones", "Move window >"}},
+         // Nothing to extend to: no "Extend window" row either.
+         {"---", "Arrange windows into zones", "Move window >", "Layouts >"}},
         {"OnlySomeZonesEnabled",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});

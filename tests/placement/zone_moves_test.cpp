@@ -157,6 +157,15 @@ TEST_F(ZoneMovesTest, SnappedWindowsLeaveAMonitorThatGoesAndReturnWithIt) {
     EXPECT_TRUE(WindowEngine::displaced.empty());
 }
 
+TEST_F(ZoneMovesTest, ARestoredWindowIsInNoZoneAndStaysWhenItsMonitorGoes) {
+    auto& w = openFocusedWindow(editor, onRight);
+    WindowEngine::snapFocusedToZone(1);
+    WindowEngine::restoreFocused();
+    EXPECT_EQ(w.frame, onRight);
+    unplugRight();
+    EXPECT_EQ(w.frame, onRight);
+}
+
 TEST_F(ZoneMovesTest, FollowingTheScreensActsOnceTheyHaveSettled) {
     int after = 0;
     WindowEngine::followScreens([&] { ++after; });
