@@ -11,6 +11,7 @@
 #include "app/status_icon.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
@@ -255,7 +256,8 @@ void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
         case H::runMenuAction:
             return runMenuAction(tag);
         case H::applyLayout:
-            return applyLayout(tag, menuScreen_);
+            applyLayout(tag, menuScreen_);
+            return;
         case H::togglePause:
             return togglePause();
         case H::openSettings:
@@ -273,27 +275,36 @@ void AppDelegate::runMenuAction(int tag) {
     if (MainQueue* queue = services().mainQueue) queue->after(menuActionDelay, [action] { ActionRunner::run(action); });
 }
 
-void AppDelegate::applyLayout(int tag) { applyLayout(tag, LayoutSwitch::targetScreen()); }
+void AppDelegate::applyLayout(int tag) {
+    // As a layout shortcut does: the new zones are shown briefly on that monitor.
+    const auto on = LayoutSwitch::targetScreen();
+    if (applyLayout(tag, on) && on) LayoutSwitch::flash(*on, LayoutSwitch::zoneItems(CurrentLayout::zones(*on), *on));
+}
 
-void AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
+bool AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
     AppSettings& settings = Store::shared().settings;
     const Layout* layout = nullptr;
     if (tag < StatusMenu::userLayoutTagBase) {
         const auto& presets = Presets::all();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return;
+        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return false;
         layout = &presets[static_cast<std::size_t>(tag)];
     } else {
         const auto index = static_cast<std::size_t>(tag - StatusMenu::userLayoutTagBase);
-        if (index >= settings.userLayouts.size()) return;
+        if (index >= settings.userLayouts.size()) return false;
         layout = &settings.userLayouts[index];
     }
     LayoutSwitch::apply(*layout, on);
     call(steps_.refreshSettings);
+    return true;
 }
 
-void AppDelegate::togglePause() {
-    Runtime::paused = !Runtime::paused;  // not stored: every launch starts unpaused
+void AppDelegate::togglePause() { setPaused(!Runtime::paused); }
+
+void AppDelegate::setPaused(bool paused) {
+    if (Runtime::paused == paused) return;
+    Runtime::paused = paused;  // not stored: every launch starts unpaused
     refreshStatusIcon();
+    emit pausedChanged(paused);
 }
 
 void AppDelegate::openSettings() { call(steps_.showSettings); }

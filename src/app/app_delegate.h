@@ -59,6 +59,8 @@ public:
     // For the focused window's monitor; chosen in the menu, for the monitor the menu named.
     void applyLayout(int tag);
     void togglePause();
+    // Pauses or resumes as the pause item does, from the menu or from a command.
+    void setPaused(bool paused);
     void openSettings();
     void grantAccess();
     void checkUpdates();
@@ -77,6 +79,10 @@ public:
     // A message from the tray icon: the tray's own balloon or notification unless replaced.
     std::function<void(const QString& title, const QString& text)> trayMessage;
 
+signals:
+    // The pause flag changed, by whichever way.
+    void pausedChanged(bool paused);
+
 private:
     void createStatusItem();
     void observeSettingsChanges();
@@ -85,7 +91,8 @@ private:
     void tellSaveProblem();
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
-    void applyLayout(int tag, const std::optional<Screen>& on);
+    // False when the tag names no layout.
+    bool applyLayout(int tag, const std::optional<Screen>& on);
 
     LaunchSteps steps_;
     State state_ = State::starting;

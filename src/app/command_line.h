@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <string>
 
+#include "app/command_protocol.h"
+
 namespace mavelorn::CommandLine {
 
 struct Request {
@@ -12,9 +14,12 @@ struct Request {
         help,     // print usage on standard output, exit 0
         version,  // print the version on standard output, exit 0
         misuse,   // print message and usage on standard error, exit 2
+        command,  // send command to the running copy
     };
     Kind kind = Kind::run;
-    std::string message;  // for misuse: what was wrong, one line
+    std::string message;    // for misuse: what was wrong, one line
+    bool showUsage = true;  // for misuse: the usage follows (not when only a name was wrong)
+    CommandProtocol::Command command;
 };
 
 // arguments as main() received them, the program's name first.

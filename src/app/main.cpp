@@ -12,7 +12,10 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/command_center.h"
+#include "app/command_client.h"
 #include "app/command_line.h"
+#include "app/dbus_service.h"
 #include "app/single_instance.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
@@ -49,6 +52,21 @@ void quitOnSignals(QApplication& app) {
     sigaction(SIGHUP, &sa, nullptr);
 }
 
+// A command goes to the running copy of this user through its socket; it needs no display.
+int sendCommand(const mavelorn::CommandProtocol::Command& command) {
+    using namespace mavelorn;
+    std::string error;
+    const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", &error);
+    if (!folder) {
+        std::fprintf(stderr, "mavelorn: Mavelorn is not running (no runtime folder: %s).\n", error.c_str());
+        return CommandClient::notRunningStatus;
+    }
+    const CommandClient::Printed printed = CommandClient::run(command, SingleInstance::socketPath(*folder));
+    std::fputs(printed.out.c_str(), stdout);
+    std::fputs(printed.err.c_str(), stderr);
+    return printed.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,8 +83,11 @@ int main(int argc, char** argv) {
             std::fputs(CommandLine::versionLine().c_str(), stdout);
             return 0;
         case CommandLine::Request::Kind::misuse:
-            std::fprintf(stderr, "mavelorn: %s\n%s", request.message.c_str(), CommandLine::usage().c_str());
+            std::fprintf(stderr, "mavelorn: %s\n%s", request.message.c_str(),
+                         request.showUsage ? CommandLine::usage().c_str() : "");
             return CommandLine::misuseStatus;
+        case CommandLine::Request::Kind::command:
+            return sendCommand(request.command);
         case CommandLine::Request::Kind::run:
             break;
     }
@@ -102,16 +123,32 @@ int main(int argc, char** argv) {
     const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
     SingleInstance instance(folder.value_or(""));
     LaunchSteps steps = LaunchSteps::real();
+    AppDelegate* running = nullptr;
+    CommandCenter commands({
+        [&](int tag) { running->applyLayout(tag); },
+        [&](bool paused) { running->setPaused(paused); },
+        [&] { running->openSettings(); },
+        // Once the answer is written: ending the event loop at once could leave it unsent.
+        [&] { QTimer::singleShot(0, running, [&] { running->quit(); }); },
+    });
+    instance.commands = [&](const std::string& line) { return commands.answer(line); };
+    std::unique_ptr<DBusService> bus;
     // Without a folder for the lock the test is skipped, as for a program without an identifier.
     steps.anotherCopyRuns = [&] {
-        if (!folder) return false;
-        const auto claim = instance.claim();
-        // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
-        if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
-        return claim == SingleInstance::Claim::duplicate;
+        if (folder) {
+            const auto claim = instance.claim();
+            if (claim == SingleInstance::Claim::duplicate) return true;
+            // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
+            if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
+        }
+        // The one copy also owns the name on the session bus, when there is one.
+        bus = DBusService::publish(commands);
+        if (bus) QObject::connect(running, &AppDelegate::pausedChanged, bus.get(), &DBusService::PausedChanged);
+        return false;
     };
 
     AppDelegate delegate(steps);
+    running = &delegate;
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,

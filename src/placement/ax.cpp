@@ -77,6 +77,28 @@ std::optional<Focused> focusedWindow() {
     return Focused{*window, *app};
 }
 
+std::optional<Focused> withOwner(Element window) {
+    Workspace* ws = services().workspace;
+    Accessibility* ax = services().accessibility;
+    if (!ws || !ax || !window) return std::nullopt;
+    const auto pid = ax->pid(window);
+    if (pid && *pid == ws->ownPid()) return std::nullopt;
+    RunningApp app;
+    if (pid) {
+        app.pid = *pid;
+        if (auto known = ws->runningApplication(*pid)) app = *known;
+    }
+    return Focused{window, app};
+}
+
+std::optional<Focused> windowWithID(std::uint64_t id) {
+    Accessibility* ax = services().accessibility;
+    if (!ax) return std::nullopt;
+    auto window = ax->windowWithID(id);
+    if (!window) return std::nullopt;
+    return withOwner(*window);
+}
+
 bool isUsable(Element window) {
     if (auto role = string(window, "AXRole"); role && *role != "AXWindow") return false;
     if (boolean(window, "AXMinimized") == true) return false;

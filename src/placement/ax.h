@@ -1,6 +1,7 @@
 // Window access: typed attribute reads, the focused window, usability and setting a frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ struct Focused {
 };
 // The frontmost application's focused window; never one of this process's own.
 std::optional<Focused> focusedWindow();
+// A window with its application (only the process identifier when the platform knows no more);
+// never one of this process's own.
+std::optional<Focused> withOwner(Element window);
+// The window a platform window id names (the window or its frame), with its application.
+std::optional<Focused> windowWithID(std::uint64_t id);
 
 // False for a readable role other than "AXWindow" and for minimised or full-screen windows;
 // what cannot be read does not count against the window.

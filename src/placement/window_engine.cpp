@@ -28,8 +28,11 @@ struct Target {
     Rect frame;
 };
 
-std::optional<Target> focusedTarget() {
-    auto focused = AX::focusedWindow();
+// The window an action works on: the one named, or the focused one.
+std::optional<AX::Focused> subject(Element named) { return named ? AX::withOwner(named) : AX::focusedWindow(); }
+
+std::optional<Target> focusedTarget(Element named) {
+    auto focused = subject(named);
     if (!focused) return std::nullopt;
     if (isIgnored(focused->app)) return std::nullopt;
     if (!AX::isUsable(focused->window)) return std::nullopt;
@@ -60,8 +63,8 @@ struct OnLayout {
     const std::vector<Zone>& zones;
     Rect usable;
 };
-std::optional<OnLayout> focusedOnLayout(int index) {
-    auto t = focusedTarget();
+std::optional<OnLayout> focusedOnLayout(int index, Element named) {
+    auto t = focusedTarget(named);
     if (!t) return std::nullopt;
     auto screen = Geo::screen(t->frame);
     if (!screen) return std::nullopt;
@@ -152,8 +155,8 @@ void remember(const std::optional<std::string>& bundleID, int zoneIndex) {
     store.save();
 }
 
-void snapFocused(const Zone& zone, std::optional<int> index) {
-    auto t = focusedTarget();
+void snapFocused(const Zone& zone, std::optional<int> index, Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
@@ -162,8 +165,8 @@ void snapFocused(const Zone& zone, std::optional<int> index) {
     if (index) remember(t->app.bundleID, *index);
 }
 
-void snapFocusedToZone(int index) {
-    auto on = focusedOnLayout(index);
+void snapFocusedToZone(int index, Element window) {
+    auto on = focusedOnLayout(index, window);
     if (!on) return;
     const Target& t = on->target;
     place(t.window, t.app.pid, Geo::zoneFrame(on->zones[static_cast<std::size_t>(index)], on->usable), on->usable,
@@ -171,8 +174,8 @@ void snapFocusedToZone(int index) {
     remember(t.app.bundleID, index);
 }
 
-void extendFocused(int index) {
-    auto on = focusedOnLayout(index);
+void extendFocused(int index, Element window) {
+    auto on = focusedOnLayout(index, window);
     if (!on) return;
     const Target& t = on->target;
     const Geo::ZoneSet set = zonesOf(t, on->screen, on->zones, on->usable) | Geo::zoneBit(index);
@@ -182,8 +185,8 @@ void extendFocused(int index) {
     if (set == Geo::zoneBit(index)) remember(t.app.bundleID, index);
 }
 
-void moveFocusedToNeighbour(Geo::Direction d) {
-    auto t = focusedTarget();
+void moveFocusedToNeighbour(Geo::Direction d, Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
@@ -214,8 +217,8 @@ void moveFocusedToNeighbour(Geo::Direction d) {
     beep();
 }
 
-void centerFocused() {
-    auto t = focusedTarget();
+void centerFocused(Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
@@ -226,8 +229,8 @@ void centerFocused() {
     place(t->window, t->app.pid, target, b, std::nullopt);
 }
 
-void restoreFocused() {
-    auto focused = AX::focusedWindow();
+void restoreFocused(Element window) {
+    auto focused = subject(window);
     if (!focused) return;
     if (isIgnored(focused->app) || !AX::isUsable(focused->window)) return;
     const std::uint64_t k = key(focused->window);
@@ -245,8 +248,8 @@ void restoreFocused() {
     displaced.erase(k);
 }
 
-void moveFocusedToDisplay(int offset) {
-    auto t = focusedTarget();
+void moveFocusedToDisplay(int offset, Element window) {
+    auto t = focusedTarget(window);
     if (!t) return;
 
     std::vector<Screen> order = services().screens ? services().screens->screens() : std::vector<Screen>{};
@@ -321,9 +324,9 @@ std::vector<FoundWindow> visibleWindows(const Rect& on, int limit) {
     return result;
 }
 
-void arrangeAll() {
+void arrangeAll(Element window) {
     std::optional<Screen> screen = services().screens ? services().screens->mainScreen() : std::nullopt;
-    if (auto focused = AX::focusedWindow()) {
+    if (auto focused = subject(window)) {
         if (auto frame = AX::frame(focused->window)) {
             if (auto s = Geo::screen(*frame)) screen = s;
         }

@@ -61,23 +61,24 @@ std::optional<Rect> spotFrame(const std::vector<Zone>& zones, Geo::ZoneSet set, 
 void remember(const std::optional<std::string>& bundleID, int zoneIndex);
 
 // The focused-window actions. index is the zone's place in the layout, none for fixed zones.
-void snapFocused(const Zone& zone, std::optional<int> index);
+// A window given (a script names one) is acted on instead of the focused one.
+void snapFocused(const Zone& zone, std::optional<int> index, Element window = {});
 // Into zone index of the layout of the window's monitor, when that zone is enabled there.
-void snapFocusedToZone(int index);
+void snapFocusedToZone(int index, Element window = {});
 // Grows the window to cover its present zones and zone index; a window in no zone goes into it.
-void extendFocused(int index);
+void extendFocused(int index, Element window = {});
 // Into the nearest zone that way, on the next monitor that way from the last one; a beep when
 // there is none.
-void moveFocusedToNeighbour(Geo::Direction d);
-void centerFocused();
-void restoreFocused();
+void moveFocusedToNeighbour(Geo::Direction d, Element window = {});
+void centerFocused(Element window = {});
+void restoreFocused(Element window = {});
 // To the neighbouring display in left-to-right order, wrapping; offset is +1 or -1.
-void moveFocusedToDisplay(int offset);
+void moveFocusedToDisplay(int offset, Element window = {});
 
 // The windows whose centre lies in on (AX space), frontmost first, at most limit of them.
 std::vector<FoundWindow> visibleWindows(const Rect& on, int limit);
-// Fills the enabled zones of the focused window's screen with its frontmost windows.
-void arrangeAll();
+// Fills the enabled zones of the focused (or the given) window's screen with its frontmost windows.
+void arrangeAll(Element window = {});
 
 // After monitors came or went: snapped windows of a monitor that is gone move into the same zones
 // of the primary monitor's layout (or the nearest one it has); those of a monitor that is back,

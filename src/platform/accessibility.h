@@ -72,6 +72,16 @@ public:
     virtual bool isProcessTrusted() = 0;
     // Asks the platform to show its trust request; nothing when already trusted.
     virtual void promptForTrust() = 0;
+
+    // The window a platform window id names, as a user or a script gives it (the window itself,
+    // or the frame the window manager put around it); absent when it names none.
+    virtual std::optional<Element> windowWithID(std::uint64_t id) {
+        (void)id;
+        return std::nullopt;
+    }
+    // The window manager whose presence is the trust, by the name it gives itself; absent while
+    // none runs or it gives none.
+    virtual std::optional<std::string> windowManagerName() { return std::nullopt; }
 };
 
 }  // namespace mavelorn

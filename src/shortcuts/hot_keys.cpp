@@ -33,20 +33,24 @@ void registerAll() {
     if (center)
         for (HotKeyRef ref : refs) center->unregisterHotKey(ref);
     refs.clear();
+    refused.clear();
     if (!center) return;
 
     const Store& store = Store::shared();
+    // False when the platform refused the combination; one that cannot name a key is skipped.
     auto add = [&](const Binding& binding, std::uint32_t id) {
-        if (!fitsRegistration(binding.keyCode) || !fitsRegistration(binding.mods)) return;
-        if (auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding.keyCode),
-                                              static_cast<std::uint32_t>(binding.mods), HotKeyID{signature, id}))
-            refs.push_back(*ref);
+        if (!fitsRegistration(binding.keyCode) || !fitsRegistration(binding.mods)) return true;
+        auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding.keyCode),
+                                          static_cast<std::uint32_t>(binding.mods), HotKeyID{signature, id});
+        if (ref) refs.push_back(*ref);
+        return ref.has_value();
     };
     for (ActionID action : ActionID::allCases()) {
         // A zone disabled in every monitor's layout keeps its binding but gets no hot key until it
         // is enabled; the layout of the window's monitor decides at the press.
         if (auto zi = action.numberedZone(); zi && !CurrentLayout::enabledAnywhere(*zi)) continue;
-        if (const auto binding = store.binding(action)) add(*binding, static_cast<std::uint32_t>(action.position()));
+        if (const auto binding = store.binding(action))
+            if (!add(*binding, static_cast<std::uint32_t>(action.position()))) refused.push_back(action);
     }
     const auto& shortcuts = store.layouts.layoutShortcuts;
     for (std::size_t i = 0; i < shortcuts.size(); ++i)
@@ -67,6 +71,7 @@ void reset() {
     installed = false;
     handlerRef = nullptr;
     refs.clear();
+    refused.clear();
 }
 
 }  // namespace mavelorn::HotKeys

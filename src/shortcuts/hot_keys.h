@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/action_id.h"
 #include "platform/hot_key_center.h"
 
 namespace mavelorn::HotKeys {
@@ -17,6 +18,9 @@ inline bool installed = false;
 inline HotKeyCenter* handlerRef = nullptr;
 // The references of the registrations made by the last registerAll.
 inline std::vector<HotKeyRef> refs;
+// The actions whose shortcut the platform refused at the last registerAll: another program
+// holds the combination, or the keyboard has no such key.
+inline std::vector<ActionID> refused;
 
 // Installs the handler once, drops every earlier registration and registers the current
 // shortcuts of the fixed actions, of the zones enabled on some monitor, and of the layouts.

@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/single_instance.h"
 
@@ -162,6 +163,67 @@ TEST_F(SingleInstanceTest, OnlyTheSameUserIsAnswered) {
     auto owner = std::async(std::launch::async, [&] { return askAs(::geteuid(), first.socketPath()); });
     EXPECT_EQ(await(owner), std::string("ok\n"));
     EXPECT_EQ(reopen.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, CommandLinesGoToTheHandlerAndAnythingElseGetsAnErrorAnswer) {
+    SingleInstance first(folder);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    const std::string path = first.socketPath();
+    auto ask = [&](const std::string& line) {
+        auto reply = std::async(std::launch::async, [&] { return SingleInstance::ask(path, line, 10); });
+        return await(reply).value_or(SingleInstance::Reply{});
+    };
+    // Without a handler the copy still answers, with an error.
+    auto r = ask(R"({"command":"status"})");
+    ASSERT_EQ(r.kind, SingleInstance::Reply::Kind::answered);
+    EXPECT_NE(r.line.find(R"("error":"UnknownCommand")"), std::string::npos) << r.line;
+
+    std::vector<std::string> heard;
+    first.commands = [&](const std::string& line) {
+        heard.push_back(line);
+        return std::string(R"({"ok":true})");
+    };
+    r = ask(R"(  {"command":"status"}  )");
+    EXPECT_EQ(r.kind, SingleInstance::Reply::Kind::answered);
+    EXPECT_EQ(r.line, R"({"ok":true})");
+    r = ask(std::string(5000, '{'));
+    EXPECT_EQ(r.kind, SingleInstance::Reply::Kind::answered);
+    EXPECT_NE(r.line.find(R"("error":"BadRequest")"), std::string::npos) << r.line;
+    // The handler saw the one request of the right size, trimmed; reopening is not its business.
+    r = ask("reopen");
+    EXPECT_EQ(r.line, "ok");
+    EXPECT_EQ(heard, std::vector<std::string>{R"({"command":"status"})"});
+}
+
+TEST_F(SingleInstanceTest, AskingTellsNoCopyFromACopyThatDoesNotAnswer) {
+    EXPECT_EQ(SingleInstance::ask(folder + "/nobody.socket", "x", 10).kind, SingleInstance::Reply::Kind::noCopy);
+
+    const auto listening = [&](const std::string& name) {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, (folder + "/" + name).c_str(), sizeof addr.sun_path - 1);
+        EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(::listen(s, 4), 0);
+        return s;
+    };
+    // A socket that takes connections and never reads them, as a copy stuck in a long wait.
+    const int stuck = listening("stuck.socket");
+    EXPECT_EQ(SingleInstance::ask(folder + "/stuck.socket", "x", 0.2).kind, SingleInstance::Reply::Kind::noAnswer);
+    ::close(stuck);
+
+    // One that hangs up unanswered, as an older copy does with a request it does not know.
+    const int older = listening("older.socket");
+    auto hangUp = std::async(std::launch::async, [older] {
+        const int peer = ::accept(older, nullptr, nullptr);
+        char buf[64];
+        [[maybe_unused]] const ssize_t n = ::read(peer, buf, sizeof buf);
+        ::close(peer);
+    });
+    EXPECT_EQ(SingleInstance::ask(folder + "/older.socket", R"({"command":"status"})", 10).kind,
+              SingleInstance::Reply::Kind::noAnswer);
+    hangUp.wait();
+    ::close(older);
 }
 
 // Where the lock and the socket live, for the states a runtime folder can be in.

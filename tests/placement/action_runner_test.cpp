@@ -113,5 +113,47 @@ TEST_P(Dispatch, ReachesItsOperation) {
 INSTANTIATE_TEST_SUITE_P(ActionRunner, Dispatch, ::testing::ValuesIn(dispatchCases),
                          [](const auto& info) { return info.param.action.rawValue(); });
 
+// The same operations on a window a script names, while another one has the focus (arranging,
+// which takes other windows along, has its own case below).
+class DispatchOnNamedWindow : public Dispatch {};
+
+TEST_P(DispatchOnNamedWindow, MovesThatWindowAndLeavesTheFocusedOne) {
+    auto& named = openWindow(editor, start);
+    const Rect elsewhere{300, 400, 500, 300};
+    auto& focused = openFocusedWindow(20, elsewhere);
+    ActionRunner::run(GetParam().action, named.element);
+    EXPECT_EQ(named.frame, GetParam().expected);
+    EXPECT_EQ(focused.frame, elsewhere);
+    EXPECT_EQ(beeps(), GetParam().action == ActionID::restore ? 1 : 0);
+}
+
+std::vector<DispatchCase> casesButArrange() {
+    std::vector<DispatchCase> out;
+    for (const DispatchCase& c : dispatchCases)
+        if (c.action != ActionID::arrangeAll) out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionRunner, DispatchOnNamedWindow, ::testing::ValuesIn(casesButArrange()),
+                         [](const auto& info) { return info.param.action.rawValue(); });
+
+TEST_F(ActionRunnerTest, ArrangingWithANamedWindowFillsThatWindowsDisplay) {
+    auto& named = openWindow(editor, {1600, 200, 800, 600});
+    auto& focused = openFocusedWindow(20, start);
+    ActionRunner::run(ActionID::arrangeAll, named.element);
+    EXPECT_EQ(named.frame, (Rect{1440, 25, 480, 438}));
+    EXPECT_EQ(focused.frame, start);
+}
+
+TEST_F(ActionRunnerTest, ANamedWindowIsRestoredToItsFrameFromBefore) {
+    auto& named = openWindow(editor, start);
+    openFocusedWindow(20, {300, 400, 500, 300});
+    ActionRunner::run(ActionID::rightHalf, named.element);
+    ASSERT_EQ(named.frame, (Rect{720, 25, 720, 875}));
+    ActionRunner::run(ActionID::restore, named.element);
+    EXPECT_EQ(named.frame, start);
+    EXPECT_EQ(beeps(), 0);
+}
+
 }  // namespace
 }  // namespace mavelorn

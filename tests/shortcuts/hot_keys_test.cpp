@@ -154,6 +154,7 @@ TEST_F(HotKeysTest, ATakenCombinationIsSkippedAndTheOthersWork) {
     HotKeys::registerAll();
     EXPECT_EQ(registeredIds(), allIdsBut({9}));
     EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count - 1));
+    EXPECT_EQ(HotKeys::refused, std::vector<ActionID>{ActionID::leftHalf});
     auto& w = openFocusedWindow(editor, start);
     press(ActionID(ActionID::rightHalf).defaultBinding());
     EXPECT_EQ(w.frame, rightHalf);

@@ -117,6 +117,11 @@ std::uint64_t SimAccessibility::hash(Element element) {
     return (element.ref * 0x9E3779B97F4A7C15ull) ^ 0x5bd1e995ull;
 }
 
+std::optional<Element> SimAccessibility::windowWithID(std::uint64_t id) {
+    if (!world_.windows.contains(id)) return std::nullopt;
+    return Element{id};
+}
+
 std::optional<Element> SimAccessibility::elementAtPosition(Element systemWide, Point p) {
     if (failElementAtPosition || systemWide.ref != SimWorld::systemWideRef) return std::nullopt;
     for (std::uint64_t ref : world_.stacking) {

@@ -26,8 +26,12 @@ public:
     void removeObserver(ObserverId observer) override;
     bool isProcessTrusted() override { return trusted; }
     void promptForTrust() override;
+    // A window's id is its element's handle.
+    std::optional<Element> windowWithID(std::uint64_t id) override;
+    std::optional<std::string> windowManagerName() override { return trusted ? windowManager : std::nullopt; }
 
     bool trusted = true;
+    std::optional<std::string> windowManager = "Simulated";
     int promptRequests = 0;  // every call
     int promptsShown = 0;    // calls while not trusted, which show the request
 

@@ -32,12 +32,12 @@ std::optional<int> coordinate(double v, int lo, int hi) {
 
 }  // namespace
 
-bool windowManagerRunning(Connection& conn, double timeout) {
+std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout) {
     PropertyBatch b(conn, timeout);
     const auto i = b.add(conn.root(), conn.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
     b.run();
     const auto check = b.get(i).first();
-    if (!check || *check == XCB_WINDOW_NONE) return false;
+    if (!check || *check == XCB_WINDOW_NONE) return std::nullopt;
     if (!conn.isWatched(*check)) {
         // Its changes and its end are heard of from now on, so its answer may be kept.
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -47,8 +47,11 @@ bool windowManagerRunning(Connection& conn, double timeout) {
     const auto j = c.add(*check, conn.atom(Atom::_NET_SUPPORTING_WM_CHECK), 1);
     c.run();
     // A stale property left by a window manager that died names a window that is gone.
-    return c.get(j).first() == check;
+    if (c.get(j).first() != check) return std::nullopt;
+    return *check;
 }
+
+bool windowManagerRunning(Connection& conn, double timeout) { return windowManagerCheck(conn, timeout).has_value(); }
 
 X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11Screens& screens)
     : conn_(conn), tracker_(tracker), screens_(screens) {
@@ -368,5 +371,51 @@ AXError X11Accessibility::addNotification(ObserverId observer, Element element, 
 void X11Accessibility::removeObserver(ObserverId observer) { observers_.erase(observer); }
 
 bool X11Accessibility::isProcessTrusted() { return windowManagerRunning(conn_, conn_.defaultTimeout); }
+
+std::optional<std::string> X11Accessibility::windowManagerName() {
+    const Deadline t(conn_.defaultTimeout);
+    const auto check = windowManagerCheck(conn_, t.left());
+    if (!check) return std::nullopt;
+    PropertyBatch b(conn_, t);
+    const auto i = b.add(*check, conn_.atom(Atom::_NET_WM_NAME));
+    b.run();
+    const Property& name = b.get(i);
+    if (!name.present || name.format != 8 || name.bytes.empty()) return std::nullopt;
+    return name.bytes;
+}
+
+std::optional<Element> X11Accessibility::windowWithID(std::uint64_t id) {
+    if (id == XCB_WINDOW_NONE || id > 0xffffffffu) return std::nullopt;
+    const auto named = static_cast<xcb_window_t>(id);
+    // The root holds every window and is none of them.
+    if (named == conn_.root()) return std::nullopt;
+    const Deadline t(conn_.defaultTimeout);
+    const auto clients = tracker_.clientList(t.left());
+    if (std::find(clients.begin(), clients.end(), named) != clients.end()) return tracker_.elementFor(named);
+
+    // Otherwise it may be a frame: the window manager reparents each client into one, a level or
+    // a few below the root. Every client's ancestors are walked up together, a level per round trip.
+    constexpr int deepestFrame = 8;
+    struct Walk {
+        xcb_window_t client, at;
+    };
+    std::vector<Walk> walks;
+    for (xcb_window_t c : clients) walks.push_back({c, c});
+    for (int level = 0; level < deepestFrame && !walks.empty(); ++level) {
+        std::vector<unsigned int> asked;
+        for (const Walk& w : walks) asked.push_back(xcb_query_tree(conn_.raw(), w.at).sequence);
+        std::vector<Walk> higher;
+        for (std::size_t i = 0; i < walks.size(); ++i) {
+            const auto tree = conn_.reply<xcb_query_tree_reply_t>(asked[i], t);
+            // A window gone meanwhile is no answer, not a fault.
+            if (!tree) continue;
+            if (tree->parent == named) return tracker_.elementFor(walks[i].client);
+            if (tree->parent != XCB_WINDOW_NONE && tree->parent != tree->root)
+                higher.push_back({walks[i].client, tree->parent});
+        }
+        walks = std::move(higher);
+    }
+    return std::nullopt;
+}
 
 }  // namespace mavelorn::x11

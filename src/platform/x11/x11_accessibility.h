@@ -13,7 +13,8 @@
 
 namespace mavelorn::x11 {
 
-// True while an EWMH window manager runs: the root names a check window that names itself.
+// While an EWMH window manager runs, the check window the root names and that names itself.
+std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout);
 bool windowManagerRunning(Connection& conn, double timeout);
 
 class X11Accessibility : public Accessibility {
@@ -37,6 +38,11 @@ public:
 
     bool isProcessTrusted() override;
     void promptForTrust() override {}
+
+    // A client window or its frame, by XID.
+    std::optional<Element> windowWithID(std::uint64_t id) override;
+    // The _NET_WM_NAME of the window manager's check window.
+    std::optional<std::string> windowManagerName() override;
 
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;

@@ -35,14 +35,37 @@ void Program::returningUser() {
     std::ofstream(folder_ + "/config/mavelorn/mavelorn.settings.v1.json") << R"({"hasOnboarded":true})";
 }
 
-std::optional<Process> Program::start(const std::map<std::string, std::string>& extra) {
+Process::Options Program::options(const std::map<std::string, std::string>& extra) const {
     Process::Options o;
     o.env = desktop_.env();
     o.env["XDG_CONFIG_HOME"] = folder_ + "/config";
     o.env["XDG_RUNTIME_DIR"] = folder_ + "/runtime";
     for (const auto& [k, v] : extra) o.env[k] = v;
+    return o;
+}
+
+std::optional<Process> Program::start(const std::map<std::string, std::string>& extra) {
+    Process::Options o = options(extra);
     o.logFile = folder_ + "/mavelorn-" + std::to_string(++starts_) + ".log";
     return Process::start({MAVELORN_PROGRAM}, o);
+}
+
+Program::Result Program::command(const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& extra) {
+    Process::Options o = options(extra);
+    o.pipeStdout = true;
+    o.logFile = folder_ + "/command-" + std::to_string(++commands_) + ".err";  // standard error alone
+    std::vector<std::string> argv = {MAVELORN_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto p = Process::start(argv, o);
+    Result r;
+    if (!p) return r;
+    // A command answers within seconds; the bound leaves room for a loaded machine.
+    constexpr double bound = 30;
+    while (auto line = p->readLine(bound)) r.out += *line + "\n";
+    r.status = p->wait(bound);
+    r.err = read(o.logFile);
+    return r;
 }
 
 std::string Program::log() const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/process.h"
 #include "support/virtual_desktop.h"
@@ -20,6 +21,15 @@ public:
     void returningUser();
     // Starts another copy with these folders; extra variables replace the desktop's.
     std::optional<Process> start(const std::map<std::string, std::string>& extra = {});
+
+    // One command of the executable, as from a terminal of the same user on the desktop.
+    struct Result {
+        std::optional<int> status;  // absent: it did not end in time
+        std::string out, err;
+    };
+    Result command(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {});
+    // Where the running copy listens.
+    std::string socketPath() const { return folder_ + "/runtime/mavelorn.socket"; }
     // What the copies wrote to stdout and stderr so far.
     std::string log() const;
     std::string settingsRecord() const;
@@ -27,9 +37,12 @@ public:
     std::string settingsFolder() const { return folder_ + "/config/mavelorn"; }
 
 private:
+    Process::Options options(const std::map<std::string, std::string>& extra) const;
+
     const VirtualDesktop& desktop_;
     std::string folder_;
     int starts_ = 0;
+    int commands_ = 0;
 };
 
 }  // namespace mavelorn::desktop

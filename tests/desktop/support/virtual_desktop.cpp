@@ -91,6 +91,7 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
         if (error) *error = why + "\n" + d->logs();
         return nullptr;
     };
+    if (options.sessionBus && !d->startBus(error)) return nullptr;
     if (!d->startServer(error)) return nullptr;
     std::string why;
     d->x_ = XSession::open(d->display_, &why, d->cookie_);
@@ -187,6 +188,20 @@ bool VirtualDesktop::startMonitors(std::string* error) {
     return true;
 }
 
+bool VirtualDesktop::startBus(std::string* error) {
+    // The daemon prints its address once it listens.
+    bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + folder_ + "/bus",
+                  "--print-address=1"},
+                 "dbus.log", true);
+    const auto line = bus_ ? bus_->readLine(kReady) : std::nullopt;
+    if (!line || line->empty()) {
+        if (error) *error = "the session bus did not start\n" + logs();
+        return false;
+    }
+    busAddress_ = *line;
+    return true;
+}
+
 std::optional<Process> VirtualDesktop::spawn(const std::vector<std::string>& argv, const std::string& log,
                                              bool pipeStdout, bool pipeStdin) {
     Process::Options o;
@@ -204,7 +219,8 @@ std::map<std::string, std::string> VirtualDesktop::env() const {
             {"XDG_CONFIG_HOME", folder_ + "/config"},
             {"XDG_CACHE_HOME", folder_ + "/cache"},
             {"XDG_DATA_HOME", folder_ + "/data"},
-            {"XDG_RUNTIME_DIR", folder_ + "/runtime"}};
+            {"XDG_RUNTIME_DIR", folder_ + "/runtime"},
+            {"DBUS_SESSION_BUS_ADDRESS", busAddress_.empty() ? "unix:path=" + folder_ + "/no-bus" : busAddress_}};
 }
 
 VirtualDesktop::~VirtualDesktop() {
@@ -218,6 +234,8 @@ VirtualDesktop::~VirtualDesktop() {
     }
     if (server_) server_->stop();
     server_.reset();
+    if (bus_) bus_->stop();
+    bus_.reset();
     // MAVELORN_KEEP_DESKTOP_LOGS keeps the folder with the programs' logs for a look later.
     if (!folder_.empty() && !std::getenv("MAVELORN_KEEP_DESKTOP_LOGS"))
         ::nftw(
@@ -265,7 +283,8 @@ std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o,
 
 std::string VirtualDesktop::logs() const {
     std::string out;
-    for (const char* name : {"Xvfb.log", "monitors.log", "openbox.log", "tint2.log", "xcompmgr.log", "clients.log"}) {
+    for (const char* name :
+         {"Xvfb.log", "dbus.log", "monitors.log", "openbox.log", "tint2.log", "xcompmgr.log", "clients.log"}) {
         const std::string t = tail(folder_ + "/" + name, 8);
         if (!t.empty()) out += std::string(name) + ":\n" + t;
     }

@@ -29,6 +29,9 @@ struct DesktopOptions {
     std::string windowManagerConfig;  // empty: the test configuration, with no key bindings
     bool panel = true;                // 25 pixels at the top, with a tray
     bool compositor = true;
+    // A session bus of its own (dbus-daemon); without one the desktop's programs are pointed at
+    // none, never at the bus of the session the tests run in.
+    bool sessionBus = false;
 
     // An X server alone at 1024 by 768: no window manager, panel or compositor.
     static DesktopOptions bare() {
@@ -78,6 +81,8 @@ public:
     const std::string& display() const { return display_; }
     const std::string& xauthority() const { return xauthority_; }
     const std::string& folder() const { return folder_; }
+    // The address of its session bus; empty without one.
+    const std::string& busAddress() const { return busAddress_; }
     // The environment clients of this desktop run with.
     std::map<std::string, std::string> env() const;
     XSession& x() { return *x_; }
@@ -95,12 +100,13 @@ private:
     VirtualDesktop() = default;
     bool startServer(std::string* error);
     bool startMonitors(std::string* error);
+    bool startBus(std::string* error);
     std::optional<Process> spawn(const std::vector<std::string>& argv, const std::string& log, bool pipeStdout = false,
                                  bool pipeStdin = false);
 
     DesktopOptions options_;
-    std::string folder_, display_, xauthority_, cookie_;
-    std::optional<Process> server_, monitors_, wm_, panel_, compositor_;
+    std::string folder_, display_, xauthority_, cookie_, busAddress_;
+    std::optional<Process> server_, monitors_, wm_, panel_, compositor_, bus_;
     std::unique_ptr<XSession> x_;
 };
 

@@ -162,6 +162,15 @@ std::vector<xcb_atom_t> XSession::atoms(xcb_window_t w, const std::string& name)
 std::vector<xcb_window_t> XSession::clientList() { return cardinals(root_, "_NET_CLIENT_LIST"); }
 std::vector<xcb_window_t> XSession::stackingBottomFirst() { return cardinals(root_, "_NET_CLIENT_LIST_STACKING"); }
 
+xcb_window_t XSession::frameOf(xcb_window_t client) {
+    for (xcb_window_t w = client;;) {
+        Freed<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr)};
+        if (!r) return XCB_WINDOW_NONE;
+        if (r.p->parent == root_ || r.p->parent == XCB_WINDOW_NONE) return w;
+        w = r.p->parent;
+    }
+}
+
 xcb_window_t XSession::activeWindow() {
     auto v = cardinals(root_, "_NET_ACTIVE_WINDOW");
     return v.empty() ? xcb_window_t(XCB_WINDOW_NONE) : v[0];

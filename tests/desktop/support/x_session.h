@@ -60,6 +60,8 @@ public:
     xcb_window_t selectionOwner(const std::string& selection);
     std::optional<Box> clientBox(xcb_window_t w);  // root coordinates
     std::optional<Box> outerBox(xcb_window_t w);   // grown by the window manager's frame
+    // The window manager's frame around a client: its ancestor that is a child of the root.
+    xcb_window_t frameOf(xcb_window_t client);
     // WM_STATE is Normal: managed and shown.
     bool isShown(xcb_window_t w);
     std::vector<std::uint32_t> workArea();  // of the first desktop

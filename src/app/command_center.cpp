@@ -1,0 +1,219 @@
+// The commands over the store, the action runner and the seams; the checks come first, so that a
+// command that would do nothing says why instead.
+#include "app/command_center.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/status_menu.h"
+#include "model/current_layout.h"
+#include "model/presets.h"
+#include "model/store.h"
+#include "placement/action_runner.h"
+#include "placement/ax.h"
+#include "placement/layout_switch.h"
+#include "placement/window_engine.h"
+#include "platform/services.h"
+#include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
+#include "system/permissions.h"
+
+namespace mavelorn {
+
+using CommandProtocol::Error;
+using CommandProtocol::Failure;
+using nlohmann::json;
+
+namespace {
+
+// As xwininfo and xdotool print window ids.
+std::string hex(std::uint64_t id) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(id));
+    return buf;
+}
+
+std::string shortcutOf(ActionID action) {
+    const auto binding = Store::shared().binding(action);
+    return binding ? KeyNames::describe(binding) : "";
+}
+
+CommandCenter::ActionInfo infoOf(ActionID action) { return {action.rawValue(), action.title(), shortcutOf(action)}; }
+
+json toJson(const CommandCenter::ActionInfo& a) {
+    return {{"name", a.name}, {"title", a.title}, {"shortcut", a.shortcut}};
+}
+
+std::string done(const CommandCenter::Outcome& outcome) {
+    return outcome ? CommandProtocol::failure(*outcome) : CommandProtocol::success();
+}
+
+}  // namespace
+
+std::vector<ActionID> takenShortcuts() { return HotKeys::refused; }
+
+CommandCenter::CommandCenter(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+CommandCenter::Outcome CommandCenter::runAction(const std::string& name, std::uint64_t window) {
+    const auto action = ActionID::fromRawValue(name);
+    if (!action) return CommandProtocol::unknownAction(name);
+    return act(*action, window);
+}
+
+CommandCenter::Outcome CommandCenter::snap(std::int64_t zone, std::uint64_t window) {
+    const auto& zones = ActionID::zoneActions();
+    if (zone < 1 || zone > static_cast<std::int64_t>(zones.size())) return CommandProtocol::unknownZone(zone);
+    return act(zones[static_cast<std::size_t>(zone - 1)], window);
+}
+
+CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window) {
+    // The order of the action runner's own conditions: the pause first, then the trust.
+    if (Runtime::paused) return Failure{Error::paused, "Mavelorn is paused; 'mavelorn resume' turns it back on."};
+    if (!Permissions::isTrusted())
+        return Failure{Error::noWindowManager, "No window manager is running, so no window can be moved."};
+    if (auto i = action.zoneIndex()) {
+        const auto& zones = Store::shared().settings.zones;
+        const auto index = static_cast<std::size_t>(*i);
+        if (index >= zones.size() || !zones[index].enabled)
+            return Failure{Error::zoneDisabled,
+                           "Zone " + std::to_string(*i + 1) + " is switched off in the current layout."};
+    }
+    std::optional<AX::Focused> target;
+    if (window) {
+        target = AX::windowWithID(window);
+        if (!target)
+            return Failure{Error::unknownWindow,
+                           "There is no window " + hex(window) + " (a client window or its frame)."};
+    } else {
+        target = AX::focusedWindow();
+    }
+    // Arranging takes only the screen from the window, and the main screen without one.
+    if (action != ActionID::arrangeAll) {
+        const std::string which = window ? "Window " + hex(window) : "The focused window";
+        if (!target) return Failure{Error::noWindow, "No window has the focus."};
+        if (WindowEngine::isIgnored(target->app))
+            return Failure{Error::notMovable, which + " belongs to an application whose windows are never moved."};
+        if (!AX::isUsable(target->window))
+            return Failure{Error::notMovable, which + " is minimised, full screen or not an application's window."};
+    }
+    ActionRunner::run(action, window && target ? target->window : Element{});
+    return std::nullopt;
+}
+
+CommandCenter::Outcome CommandCenter::setLayout(const std::string& name) {
+    const auto& presets = Presets::all();
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        if (presets[i].name == name) {
+            if (hooks_.applyLayout) hooks_.applyLayout(static_cast<int>(i));
+            return std::nullopt;
+        }
+    const auto& mine = Store::shared().settings.userLayouts;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (mine[i].name == name) {
+            if (hooks_.applyLayout) hooks_.applyLayout(StatusMenu::userLayoutTagBase + static_cast<int>(i));
+            return std::nullopt;
+        }
+    return Failure{Error::unknownLayout, "There is no layout named '" + name + "'; 'mavelorn layouts' lists them."};
+}
+
+std::string CommandCenter::layout() const {
+    for (const LayoutInfo& l : layouts())
+        if (l.current) return l.name;
+    return "";
+}
+
+std::vector<CommandCenter::LayoutInfo> CommandCenter::layouts() const {
+    const AppSettings& settings = Store::shared().settings;
+    // Current on the monitor a layout command would change: the focused window's.
+    const auto on = LayoutSwitch::targetScreen();
+    const std::vector<Zone>& current = on ? CurrentLayout::zones(*on) : settings.zones;
+    std::vector<LayoutInfo> out;
+    for (const Layout& l : Presets::all()) out.push_back({l.name, true, Presets::pad(l.zones) == current});
+    for (const Layout& l : settings.userLayouts) out.push_back({l.name, false, Presets::pad(l.zones) == current});
+    return out;
+}
+
+std::vector<CommandCenter::ActionInfo> CommandCenter::actions() const {
+    std::vector<ActionInfo> out;
+    for (ActionID a : ActionID::allCases()) out.push_back(infoOf(a));
+    return out;
+}
+
+void CommandCenter::pause() {
+    if (hooks_.setPaused) hooks_.setPaused(true);
+}
+
+void CommandCenter::resume() {
+    if (hooks_.setPaused) hooks_.setPaused(false);
+}
+
+void CommandCenter::showSettings() {
+    if (hooks_.showSettings) hooks_.showSettings();
+}
+
+void CommandCenter::quit() {
+    if (hooks_.quit) hooks_.quit();
+}
+
+CommandCenter::Status CommandCenter::status() const {
+    Status s;
+    s.version = Config::version();
+    s.paused = Runtime::paused;
+    s.layout = layout();
+    if (Accessibility* ax = services().accessibility) s.windowManager = ax->windowManagerName();
+    for (ActionID a : takenShortcuts()) s.takenShortcuts.push_back(infoOf(a));
+    return s;
+}
+
+std::string CommandCenter::answer(const std::string& requestLine) {
+    using CommandProtocol::Verb;
+    const CommandProtocol::Parsed parsed = CommandProtocol::parse(requestLine);
+    if (!parsed.command) return CommandProtocol::failure(parsed.failure);
+    const CommandProtocol::Command& c = *parsed.command;
+    switch (c.verb) {
+        case Verb::action:
+            return done(runAction(c.name, c.window));
+        case Verb::snap:
+            return done(snap(c.zone, c.window));
+        case Verb::layout:
+            if (c.name.empty()) return CommandProtocol::success({{"layout", layout()}});
+            return done(setLayout(c.name));
+        case Verb::layouts: {
+            json list = json::array();
+            for (const LayoutInfo& l : layouts())
+                list.push_back({{"name", l.name}, {"builtIn", l.builtIn}, {"current", l.current}});
+            return CommandProtocol::success({{"layouts", list}});
+        }
+        case Verb::actions: {
+            json list = json::array();
+            for (const ActionInfo& a : actions()) list.push_back(toJson(a));
+            return CommandProtocol::success({{"actions", list}});
+        }
+        case Verb::pause:
+            pause();
+            return CommandProtocol::success();
+        case Verb::resume:
+            resume();
+            return CommandProtocol::success();
+        case Verb::settings:
+            showSettings();
+            return CommandProtocol::success();
+        case Verb::quit:
+            quit();
+            return CommandProtocol::success();
+        case Verb::status: {
+            const Status s = status();
+            json taken = json::array();
+            for (const ActionInfo& a : s.takenShortcuts) taken.push_back(toJson(a));
+            return CommandProtocol::success({{"running", true},
+                                             {"version", s.version},
+                                             {"paused", s.paused},
+                                             {"layout", s.layout},
+                                             {"windowManager", s.windowManager ? json(*s.windowManager) : json()},
+                                             {"takenShortcuts", taken}});
+        }
+    }
+    return CommandProtocol::failure({Error::unknownCommand, "This copy of Mavelorn cannot do that."});
+}
+
+}  // namespace mavelorn

@@ -1,0 +1,71 @@
+// What the running copy does when a shell command or a bus call asks: the same operations for
+// both, each with a failure that says why nothing was done.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_protocol.h"
+#include "model/action_id.h"
+
+namespace mavelorn {
+
+class CommandCenter {
+public:
+    // The program's own operations the commands reach.
+    struct Hooks {
+        std::function<void(int tag)> applyLayout;  // what choosing that layout in the tray menu does
+        std::function<void(bool)> setPaused;
+        std::function<void()> showSettings;
+        std::function<void()> quit;  // after the answer is on its way
+    };
+    explicit CommandCenter(Hooks hooks);
+
+    using Outcome = std::optional<CommandProtocol::Failure>;  // none: done
+
+    struct ActionInfo {
+        std::string name, title, shortcut;  // shortcut empty without one
+    };
+    struct LayoutInfo {
+        std::string name;
+        bool builtIn = false;
+        bool current = false;  // its zones are the current zones
+    };
+    struct Status {
+        std::string version;
+        bool paused = false;
+        std::string layout;
+        std::optional<std::string> windowManager;
+        std::vector<ActionInfo> takenShortcuts;
+    };
+
+    // window is the platform's window id; 0 is the focused window.
+    Outcome runAction(const std::string& name, std::uint64_t window);
+    Outcome snap(std::int64_t zone, std::uint64_t window);
+    Outcome setLayout(const std::string& name);
+    // The current layout's name: the first built-in, then saved, layout with the current zones;
+    // empty when none has them (zones edited since).
+    std::string layout() const;
+    std::vector<LayoutInfo> layouts() const;
+    std::vector<ActionInfo> actions() const;
+    void pause();
+    void resume();
+    void showSettings();
+    void quit();
+    Status status() const;
+
+    // One request line of the socket in, its answer line out (neither with a newline).
+    std::string answer(const std::string& requestLine);
+
+private:
+    Outcome act(ActionID action, std::uint64_t window);
+    Hooks hooks_;
+};
+
+// The shortcuts that another program holds, so that the program could not take them.
+std::vector<ActionID> takenShortcuts();
+
+}  // namespace mavelorn

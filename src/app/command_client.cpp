@@ -1,0 +1,120 @@
+// Answers turned into lines for people, or passed on as JSON; a command never starts the program.
+#include "app/command_client.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/single_instance.h"
+
+namespace mavelorn::CommandClient {
+
+using CommandProtocol::Error;
+using CommandProtocol::Verb;
+using nlohmann::json;
+
+namespace {
+
+// The Layouts tab's word for current zones that are no named layout's.
+constexpr const char* customLayout = "Custom (current)";
+
+std::string padded(const std::string& s, std::size_t width) {
+    return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+std::string listLines(const json& list) {
+    std::string out;
+    for (const json& l : list) out += l.at("name").get<std::string>() + "\n";
+    return out;
+}
+
+// Name, title and shortcut in columns.
+std::string actionLines(const json& list, const std::string& indent = "") {
+    std::size_t nameWidth = 0, titleWidth = 0;
+    for (const json& a : list) {
+        nameWidth = std::max(nameWidth, a.at("name").get<std::string>().size());
+        titleWidth = std::max(titleWidth, a.at("title").get<std::string>().size());
+    }
+    std::string out;
+    for (const json& a : list) {
+        std::string line = indent + padded(a.at("name").get<std::string>(), nameWidth + 2);
+        const std::string shortcut = a.at("shortcut").get<std::string>();
+        line += shortcut.empty() ? a.at("title").get<std::string>()
+                                 : padded(a.at("title").get<std::string>(), titleWidth + 2) + shortcut;
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string statusLines(const json& s) {
+    std::string out = "Mavelorn " + s.at("version").get<std::string>() + " is running.\n";
+    out += std::string("Paused: ") + (s.at("paused").get<bool>() ? "yes" : "no") + "\n";
+    const std::string layout = s.at("layout").get<std::string>();
+    out += "Layout: " + (layout.empty() ? std::string(customLayout) : layout) + "\n";
+    const json& wm = s.at("windowManager");
+    out += "Window manager: " + (wm.is_string() ? wm.get<std::string>() : std::string("none found")) + "\n";
+    const json& taken = s.at("takenShortcuts");
+    if (taken.empty()) return out + "Shortcuts another program holds: none\n";
+    return out + "Shortcuts another program holds:\n" + actionLines(taken, "  ");
+}
+
+// What a successful answer prints.
+std::string shown(const CommandProtocol::Command& c, const json& answer) {
+    if (c.json) return answer.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    switch (c.verb) {
+        case Verb::layout:
+            if (!c.name.empty()) return "";
+            {
+                const std::string name = answer.at("layout").get<std::string>();
+                return (name.empty() ? std::string(customLayout) : name) + "\n";
+            }
+        case Verb::layouts:
+            return listLines(answer.at("layouts"));
+        case Verb::actions:
+            return actionLines(answer.at("actions"));
+        case Verb::status:
+            return statusLines(answer);
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+int statusOf(const std::string& errorName) {
+    switch (CommandProtocol::errorNamed(errorName).value_or(Error::badRequest)) {
+        case Error::unknownAction:
+        case Error::unknownZone:
+        case Error::zoneDisabled:
+        case Error::unknownLayout:
+        case Error::unknownWindow:
+            return CommandLine::misuseStatus;
+        default:
+            return 3;
+    }
+}
+
+Printed run(const CommandProtocol::Command& command, const std::string& socketPath, double timeoutSeconds) {
+    const auto reply = SingleInstance::ask(socketPath, CommandProtocol::request(command), timeoutSeconds);
+    using Kind = SingleInstance::Reply::Kind;
+    if (reply.kind == Kind::noCopy) return {"", "mavelorn: Mavelorn is not running.\n", notRunningStatus};
+    if (reply.kind == Kind::noAnswer)
+        return {"", "mavelorn: the running copy of Mavelorn did not answer.\n", notRunningStatus};
+    const Printed unreadable{"", "mavelorn: the running copy of Mavelorn gave an answer this version cannot read.\n",
+                             notRunningStatus};
+    json answer = json::parse(reply.line, nullptr, /*allow_exceptions=*/false);
+    if (!answer.is_object()) return unreadable;
+    // Parts of an answer of another version may be missing or of another kind.
+    try {
+        if (!answer.at("ok").get<bool>()) {
+            const std::string error = answer.at("error").get<std::string>();
+            return {"", "mavelorn: " + answer.at("message").get<std::string>() + "\n", statusOf(error)};
+        }
+        answer.erase("ok");
+        return {shown(command, answer), "", 0};
+    } catch (const json::exception&) {
+        return unreadable;
+    }
+}
+
+}  // namespace mavelorn::CommandClient

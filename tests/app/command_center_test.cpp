@@ -1,0 +1,182 @@
+// The running copy's commands on the simulated desktop: why a command does nothing, which layout
+// a name means, what the status holds; and the request lines, written and read back.
+#include "app/command_center.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/command_protocol.h"
+#include "app/status_menu.h"
+#include "model/presets.h"
+#include "shortcuts/hot_keys.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+using CommandProtocol::Error;
+
+constexpr Pid editor = 10;
+const Rect start{100, 125, 800, 600};
+
+class CommandCenterTest : public test::SimTest {
+protected:
+    CommandCenterTest() {
+        addPrimaryScreen();
+        addApp(editor, "org.sample.editor");
+        HotKeys::reset();
+    }
+    ~CommandCenterTest() override { HotKeys::reset(); }
+
+    std::vector<int> appliedTags;
+    std::vector<bool> pauses;
+    CommandCenter center{{[this](int tag) { appliedTags.push_back(tag); },
+                          [this](bool p) {
+                              pauses.push_back(p);
+                              Runtime::paused = p;
+                          },
+                          nullptr, nullptr}};
+};
+
+// One row per reason a window command does nothing: the scene, the command, the error.
+struct RefusalCase {
+    const char* name;
+    std::function<void(sim::SimDesktop&, AppSettings&)> scene;
+    std::function<CommandCenter::Outcome(CommandCenter&, std::uint64_t window)> command;
+    Error error;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+// The command asks for the window the scene left focused, and for zone 1 unless it says otherwise.
+CommandCenter::Outcome snapNamed(CommandCenter& c, std::uint64_t w) { return c.snap(1, w); }
+CommandCenter::Outcome snapFocused(CommandCenter& c, std::uint64_t) { return c.snap(1, 0); }
+
+const RefusalCase refusalCases[] = {
+    {"Paused", [](auto&, auto&) { Runtime::paused = true; }, snapFocused, Error::paused},
+    {"PausedWinsOverAnUnknownWindow", [](auto&, auto&) { Runtime::paused = true; },
+     [](CommandCenter& c, std::uint64_t) { return c.snap(1, 999999); }, Error::paused},
+    {"NoWindowManager", [](auto& d, auto&) { d.accessibility.trusted = false; }, snapFocused, Error::noWindowManager},
+    {"DisabledZone", [](auto&, auto& s) { s.zones[7].enabled = false; },
+     [](CommandCenter& c, std::uint64_t) { return c.snap(8, 0); }, Error::zoneDisabled},
+    {"DisabledZoneByAction", [](auto&, auto& s) { s.zones[7].enabled = false; },
+     [](CommandCenter& c, std::uint64_t) { return c.runAction("zone8", 0); }, Error::zoneDisabled},
+    {"ZoneZero", [](auto&, auto&) {}, [](CommandCenter& c, std::uint64_t) { return c.snap(0, 0); }, Error::unknownZone},
+    {"ZoneTen", [](auto&, auto&) {}, [](CommandCenter& c, std::uint64_t) { return c.snap(10, 0); }, Error::unknownZone},
+    {"UnknownAction", [](auto&, auto&) {}, [](CommandCenter& c, std::uint64_t) { return c.runAction("zone10", 0); },
+     Error::unknownAction},
+    {"UnknownWindow", [](auto&, auto&) {}, [](CommandCenter& c, std::uint64_t) { return c.snap(1, 999999); },
+     Error::unknownWindow},
+    {"NothingFocused", [](auto& d, auto&) { d.world.frontmost.reset(); }, snapFocused, Error::noWindow},
+    {"MinimisedNamedWindow", [](auto& d, auto&) { d.world.windows.begin()->second.minimized = true; }, snapNamed,
+     Error::notMovable},
+    {"FullScreenFocusedWindow", [](auto& d, auto&) { d.world.windows.begin()->second.fullScreen = true; }, snapFocused,
+     Error::notMovable},
+    {"IgnoredApplication", [](auto&, auto& s) { s.ignoredApps = {"org.sample.editor"}; }, snapNamed, Error::notMovable},
+};
+
+class Refusal : public CommandCenterTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, SaysWhyAndMovesNothing) {
+    auto& w = openFocusedWindow(editor, start);
+    GetParam().scene(*desktop, settings());
+    const auto outcome = GetParam().command(center, w.element.ref);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->error, GetParam().error) << outcome->message;
+    EXPECT_FALSE(outcome->message.empty());
+    EXPECT_EQ(w.frame, start);
+    EXPECT_EQ(desktop->accessibility.promptRequests, 0);  // a script's command asks the user nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandCenter, Refusal, ::testing::ValuesIn(refusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandCenterTest, ArrangingNeedsNoFocusedWindow) {
+    auto& w = openWindow(editor, start);
+    world().frontmost.reset();
+    EXPECT_EQ(center.runAction("arrangeAll", 0), std::nullopt);
+    EXPECT_EQ(w.frame, (Rect{0, 25, 480, 438}));
+}
+
+TEST_F(CommandCenterTest, ALayoutNameMeansTheBuiltInOneFirstThenTheSavedOne) {
+    const Layout halves = Presets::all()[1];
+    settings().userLayouts = {{"Mine", {Presets::z(0, 0, 100, 100)}}, {halves.name, {Presets::z(0, 0, 30, 30)}}};
+    EXPECT_EQ(center.setLayout("Halves"), std::nullopt);
+    EXPECT_EQ(center.setLayout("Mine"), std::nullopt);
+    EXPECT_EQ(appliedTags, (std::vector<int>{1, StatusMenu::userLayoutTagBase}));
+    const auto missing = center.setLayout("mine");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->error, Error::unknownLayout);
+    EXPECT_EQ(appliedTags.size(), 2u);
+}
+
+TEST_F(CommandCenterTest, TheCurrentLayoutIsTheFirstWithTheCurrentZonesAndNoneAfterAnEdit) {
+    settings().userLayouts = {{"Copy of Thirds", Presets::all()[2].zones}};
+    settings().zones = Presets::all()[2].zones;
+    EXPECT_EQ(center.layout(), "Thirds");
+    const auto listed = center.layouts();
+    ASSERT_EQ(listed.size(), Presets::all().size() + 1);
+    EXPECT_TRUE(listed[2].current && listed[2].builtIn);
+    EXPECT_TRUE(listed.back().current && !listed.back().builtIn);
+    settings().zones[0].w = 30;
+    EXPECT_EQ(center.layout(), "");
+}
+
+TEST_F(CommandCenterTest, TheStatusNamesTheWindowManagerAndTheShortcutsAnotherProgramHolds) {
+    desktop->hotKeys.taken.insert({123, 6144});  // Ctrl+Opt+Left
+    HotKeys::registerAll();
+    center.pause();
+    const CommandCenter::Status s = center.status();
+    EXPECT_TRUE(s.paused);
+    EXPECT_EQ(s.windowManager, "Simulated");
+    ASSERT_EQ(s.takenShortcuts.size(), 1u);
+    EXPECT_EQ(s.takenShortcuts[0].name, "leftHalf");
+    EXPECT_EQ(s.takenShortcuts[0].title, "Left half");
+    EXPECT_FALSE(s.takenShortcuts[0].shortcut.empty());
+    desktop->accessibility.trusted = false;
+    EXPECT_EQ(center.status().windowManager, std::nullopt);
+}
+
+// Every command survives being written as a request line and read back.
+TEST(CommandRequests, ReadBackAsWritten) {
+    using CommandProtocol::Command;
+    using CommandProtocol::Verb;
+    const Command commands[] = {
+        {Verb::action, "nextDisplay", 0, 0xffffffffu, false},
+        {Verb::action, "zone1", 0, 0, false},
+        {Verb::snap, "", 9, 0x1a00003, false},
+        {Verb::layout, "Grid 3 x 2", 0, 0, false},
+        {Verb::layout, "", 0, 0, false},
+        {Verb::layout, "Zwei Drittel \"links\"", 0, 0, false},
+        {Verb::layouts, "", 0, 0, false},
+        {Verb::actions, "", 0, 0, false},
+        {Verb::pause, "", 0, 0, false},
+        {Verb::resume, "", 0, 0, false},
+        {Verb::settings, "", 0, 0, false},
+        {Verb::quit, "", 0, 0, false},
+        {Verb::status, "", 0, 0, false},
+    };
+    for (const Command& c : commands) {
+        const std::string line = CommandProtocol::request(c);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        const auto parsed = CommandProtocol::parse(line);
+        ASSERT_TRUE(parsed.command) << line << ": " << parsed.failure.message;
+        EXPECT_EQ(*parsed.command, c) << line;
+    }
+}
+
+TEST(CommandRequests, ErrorNamesReadBack) {
+    for (int e = 0; e <= static_cast<int>(Error::noWindowManager); ++e) {
+        const std::string name = CommandProtocol::errorName(static_cast<Error>(e));
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(CommandProtocol::errorNamed(name), static_cast<Error>(e)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace mavelorn
