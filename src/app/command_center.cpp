@@ -11,6 +11,7 @@
 #include "model/store.h"
 #include "placement/action_runner.h"
 #include "placement/ax.h"
+#include "placement/geo.h"
 #include "placement/layout_switch.h"
 #include "placement/window_engine.h"
 #include "platform/services.h"
@@ -71,8 +72,12 @@ CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window)
     if (Runtime::paused) return Failure{Error::paused, "Mavelorn is paused; 'mavelorn resume' turns it back on."};
     if (!Permissions::isTrusted())
         return Failure{Error::noWindowManager, "No window manager is running, so no window can be moved."};
-    if (auto i = action.zoneIndex()) {
-        const auto& zones = Store::shared().settings.zones;
+    if (auto i = action.numberedZone()) {
+        // The layout of the monitor the window is on.
+        std::optional<Screen> on;
+        if (auto probe = window ? AX::windowWithID(window) : AX::focusedWindow())
+            if (auto frame = AX::frame(probe->window)) on = Geo::screen(*frame);
+        const auto& zones = on ? CurrentLayout::zones(*on) : Store::shared().settings.zones;
         const auto index = static_cast<std::size_t>(*i);
         if (index >= zones.size() || !zones[index].enabled)
             return Failure{Error::zoneDisabled,
