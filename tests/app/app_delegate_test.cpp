@@ -480,6 +480,21 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
     EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Alt+3)"), nullptr) << "no zone 3 in Halves";
 }
 
+TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {
+    returningUser();
+    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "HDMI-1");
+    addApp(10, "org.sample.editor");
+    openFocusedWindow(10, {1600, 100, 400, 300});
+    launch();
+    delegate->applyLayout(1);  // "Halves", as `mavelorn layout Halves` asks
+    EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[1].zones);
+    EXPECT_EQ(settings().zones, Presets::all()[0].zones);
+    ASSERT_TRUE(desktop->overlay.visible());
+    EXPECT_EQ(desktop->overlay.screen(), right);
+    desktop->advance(0.5);
+    EXPECT_FALSE(desktop->overlay.visible());
+}
+
 TEST_F(AppDelegateTest, TheIconIsTheFirstGlyphThereIsOrTheTitleMV) {
     returningUser();
     std::vector<std::string> asked;
