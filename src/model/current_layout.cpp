@@ -49,12 +49,18 @@ void set(const Screen& on, const std::vector<Zone>& zones) { editable(on) = Pres
 
 void useShared(const std::string& monitor) { Store::shared().layouts.monitorZones.erase(monitor); }
 
-bool enabledAnywhere(int index) {
+bool enabledAnywhere(int index) { return index >= 0 && index < 32 && (enabledAnywhere() >> index & 1u) != 0; }
+
+std::uint32_t enabledAnywhere() {
+    std::uint32_t mask = 0;
+    auto add = [&](const std::vector<Zone>& list) {
+        for (int i = 0; i < static_cast<int>(list.size()) && i < 32; ++i)
+            if (enabled(list, i)) mask |= 1u << i;
+    };
     const auto list = screenList();
-    if (list.empty()) return enabled(Store::shared().settings.zones, index);
-    for (const Screen& s : list)
-        if (enabled(zones(s), index)) return true;
-    return false;
+    if (list.empty()) add(Store::shared().settings.zones);
+    for (const Screen& s : list) add(zones(s));
+    return mask;
 }
 
 }  // namespace mavelorn::CurrentLayout

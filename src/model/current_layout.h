@@ -1,6 +1,7 @@
 // The layout in use on each monitor: the one every user of "the current layout" asks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,7 @@ void useShared(const std::string& monitor);
 // Whether zone index is enabled in the layout of any screen there is now (the one current layout
 // without screens): whether its zone-numbered hot keys can do anything.
 bool enabledAnywhere(int index);
+// The same for all zones at once (bit i for zone index i), asking for the screens once.
+std::uint32_t enabledAnywhere();
 
 }  // namespace mavelorn::CurrentLayout

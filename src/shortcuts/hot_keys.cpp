@@ -45,10 +45,11 @@ void registerAll() {
         if (ref) refs.push_back(*ref);
         return ref.has_value();
     };
+    const std::uint32_t enabledZones = CurrentLayout::enabledAnywhere();
     for (ActionID action : ActionID::allCases()) {
         // A zone disabled in every monitor's layout keeps its binding but gets no hot key until it
         // is enabled; the layout of the window's monitor decides at the press.
-        if (auto zi = action.numberedZone(); zi && !CurrentLayout::enabledAnywhere(*zi)) continue;
+        if (auto zi = action.numberedZone(); zi && !(enabledZones >> *zi & 1u)) continue;
         if (const auto binding = store.binding(action))
             if (!add(*binding, static_cast<std::uint32_t>(action.position()))) refused.push_back(action);
     }
