@@ -24,45 +24,45 @@ Store& Store::shared() {
 
 void Store::resetShared() { instance().reset(); }
 
+namespace {
+
+// One record as loading finds it: read when its bytes can be read as one; kept aside before the
+// first save replaces it when they cannot; a problem when nothing can be read at all (it may hold
+// everything the user set up, and only the user can say what to do with it).
+template <typename Record>
+std::optional<Record> load(Defaults& d, const std::string& key, std::optional<Record> (*read)(const std::string&),
+                           bool& keep, std::optional<SaveProblem>& problem,
+                           std::optional<std::string>* readBytes = nullptr) {
+    StoredData stored = d.data(key);
+    std::optional<Record> record;
+    switch (stored.kind) {
+        case StoredData::Kind::missing:
+            break;
+        case StoredData::Kind::readable:
+            record = read(stored.bytes);
+            keep = !record;
+            if (record && readBytes) *readBytes = stored.bytes;
+            break;
+        case StoredData::Kind::tooLarge:
+            keep = true;
+            break;
+        case StoredData::Kind::unreadable:
+            if (!problem) problem = SaveProblem{true, stored.problem};
+            break;
+    }
+    return record;
+}
+
+}  // namespace
+
 Store::Store() {
     std::optional<AppSettings> loaded;
     std::optional<LayoutSettings> loadedLayouts;
     if (Defaults* d = services().defaults) {
-        StoredData stored = d->data(key);
-        switch (stored.kind) {
-            case StoredData::Kind::missing:
-                break;
-            case StoredData::Kind::readable:
-                loaded = readSettings(stored.bytes);
-                keepStored_ = !loaded;
-                break;
-            case StoredData::Kind::tooLarge:
-                keepStored_ = true;
-                break;
-            case StoredData::Kind::unreadable:
-                // It may hold everything the user set up; only the user can say what to do with it.
-                problem_ = SaveProblem{true, stored.problem};
-                break;
-        }
+        loaded = load<AppSettings>(*d, key, readSettings, keepStored_, problem_);
         // The second record, with the same care.
-        StoredData more = d->data(layoutsKey);
-        switch (more.kind) {
-            case StoredData::Kind::missing:
-                break;
-            case StoredData::Kind::readable:
-                loadedLayouts = readLayoutSettings(more.bytes);
-                if (loadedLayouts)
-                    storedLayouts_ = more.bytes;
-                else
-                    keepStoredLayouts_ = true;
-                break;
-            case StoredData::Kind::tooLarge:
-                keepStoredLayouts_ = true;
-                break;
-            case StoredData::Kind::unreadable:
-                if (!problem_) problem_ = SaveProblem{true, more.problem};
-                break;
-        }
+        loadedLayouts =
+            load<LayoutSettings>(*d, layoutsKey, readLayoutSettings, keepStoredLayouts_, problem_, &storedLayouts_);
     }
     settings = loaded ? *loaded : AppSettings();
     settings.zones = Presets::pad(settings.zones);
