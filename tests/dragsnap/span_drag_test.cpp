@@ -70,7 +70,7 @@ TEST_F(SpanDragTest, LettingGoOfCtrlEndsTheSpanAndPressingItAgainBeginsAfresh) {
     EXPECT_EQ(tracker.targetIndex, 4);
     moveTo(zone4, shiftKey | ctrlKey);
     moveTo(zone5, shiftKey | ctrlKey);
-    EXPECT_EQ(tracker.target, Rect(0, 463, 1440, 438));
+    EXPECT_EQ(tracker.target, Geo::zoneFrame(Presets::z(0, 50, 100, 50), {0, 25, 1440, 875}));  // the bottom half
     EXPECT_EQ(lit(), (std::vector<std::string>{"4", "5"}));
 }
 

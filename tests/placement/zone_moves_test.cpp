@@ -146,7 +146,8 @@ TEST_F(ZoneMovesTest, SnappedWindowsLeaveAMonitorThatGoesAndReturnWithIt) {
 
     unplugRight();
     EXPECT_EQ(snappedThere.frame, zoneOn(main, 2));
-    EXPECT_EQ(spanning.frame, Rect(0, 463, 1440, 438)) << "zones 4 and 5 of the primary";
+    EXPECT_EQ(spanning.frame, Geo::zoneFrame(Presets::z(0, 50, 100, 50), Geo::axVisible(main)))
+        << "zones 4 and 5 of the primary: its bottom half";
     EXPECT_EQ(neverSnapped.frame, Rect(1700, 600, 300, 200)) << "left to the window manager";
     EXPECT_EQ(onPrimary.frame, zoneOn(main, 5));
 
