@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of drag to snap: one processed drag event with nine zones, and one overlay repaint.
 #include <benchmark/benchmark.h>
 

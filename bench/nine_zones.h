@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' layout: nine enabled zones in a three by three grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drag on the simulated desktop: one 1440 by 900 screen and an editor window dragged by its
 // title bar with Shift held. The store's settings (zones, gap, trigger) are the caller's to set
 // between construction, which installs the desktop, and begin().

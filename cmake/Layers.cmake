@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers that keep the layer targets uniform and their links pointing down.
 #
 # mavelorn_layer(<target> SOURCES ... [DEPS ...] [QT])

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the second record's reader and the layout document reader: no crash; what reads must
 // survive a write and a re-read, and a document either gives a layout or names its fault.
 #include <cstdint>

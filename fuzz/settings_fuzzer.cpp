@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the settings reader: no crash, numbers within the settings window's ranges, and whatever
 // reads must survive a write and a re-read.
 #include <cstdint>

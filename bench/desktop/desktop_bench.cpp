@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-program benchmarks on the test desktop, in one run, printed as one table: hot key to
 // placed window (the program, the window manager's own binding, a hot-key daemon spawning a
 // one-shot mover), drag event cost on the real backend, idle wake-ups and memory, start-up,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A minimal hot-key daemon for comparison: grabs keys on the root window and, on every press,
 // runs a shell command line in a new process, the way stand-alone hot-key daemons work.
 //   mavelorn-bench-keyd MODS+KEYSYM=COMMAND...   e.g. "control+alt+0xff51=mover 0 25 714 848"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A minimal one-shot window mover for comparison: opens its own X connection, finds the active
 // window and asks the window manager to move it (_NET_MOVERESIZE_WINDOW), then exits.
 //   mavelorn-bench-mover X Y WIDTH HEIGHT   (the frame's corner, the client's size)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Events are read as soon as they arrive (poll on the socket) and stamped on arrival.
 #include "watch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' measuring X client: a connection of its own that timestamps what it sees
 // (geometry changes of a window, a tray icon being embedded) and gives XTEST key input.
 #pragma once

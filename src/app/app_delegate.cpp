@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up in its fixed order, the tray icon and menu, the item handlers, reopening and exit.
 #include "app/app_delegate.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/app_icon.h"
 #include "app/status_icon.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
@@ -63,7 +65,7 @@ LaunchSteps LaunchSteps::real() {
 }
 
 AppDelegate::AppDelegate(LaunchSteps steps)
-    : symbolImage(StatusIcon::symbol),
+    : symbolImage(AppIcon::traySymbol),
       trayMessage([this](const QString& title, const QString& text) {
           if (statusItem_) statusItem_->showMessage(title, text, QSystemTrayIcon::Warning);
       }),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application delegate: the launch sequence, the tray icon and its menu, reopening and exit.
 #pragma once
 
@@ -74,7 +75,7 @@ public:
     const QString& title() const { return title_; }
     bool appearsDisabled() const { return appearsDisabled_; }
 
-    // The glyph of a symbol name, null when there is none; the code-drawn glyphs unless replaced.
+    // The glyph of a symbol name, null when there is none; the installed or drawn ones unless replaced.
     std::function<QIcon(const std::string&)> symbolImage;
     // A message from the tray icon: the tray's own balloon or notification unless replaced.
     std::function<void(const QString& title, const QString& text)> trayMessage;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands over the store, the action runner and the seams; the checks come first, so that a
 // command that would do nothing says why instead.
 #include "app/command_center.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the running copy does when a shell command or a bus call asks: the same operations for
 // both, each with a failure that says why nothing was done.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers turned into lines for people, or passed on as JSON; a command never starts the program.
 #include "app/command_client.h"
 

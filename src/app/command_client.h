@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's side of a command: the request to the running copy, its answer as text.
 #pragma once
 

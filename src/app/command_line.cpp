@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line through QCommandLineParser; nothing here needs a display or an application.
 #include "app/command_line.h"
 

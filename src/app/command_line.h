@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the mavelorn executable was asked to do by its arguments, read before anything starts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Request and answer lines as compact JSON; keys a copy does not know are passed over, so a newer
 // client may add some.
 #include "app/command_protocol.h"

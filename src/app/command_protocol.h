@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands a shell or a script sends to the running copy, and the lines they travel as.
 #pragma once
 

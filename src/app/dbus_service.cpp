@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bus calls handed to the command center; its failures become the interface's named errors.
 #include "app/dbus_service.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands on the session bus: the name org.mavelorn.Mavelorn, one object, one interface.
 #pragma once
 

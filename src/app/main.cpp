@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point: the one place that picks the real desktop, then the event loop.
 #include <signal.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/app_icon.h"
 #include "app/command_center.h"
 #include "app/command_client.h"
 #include "app/command_line.h"
@@ -19,6 +21,7 @@
 #include "app/single_instance.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
+#include "platform/posix/installation.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_url_loader.h"
 #include "platform/services.h"
@@ -104,7 +107,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(Config::appName));
     QApplication::setApplicationVersion(QString::fromStdString(Config::version()));
-    QApplication::setDesktopFileName(QStringLiteral("mavelorn"));
+    QApplication::setDesktopFileName(QString::fromUtf8(Config::appId));
+    // Every window shows the installed icon; a build tree's the drawn glyph.
+    if (const auto data = posix::installedDataFolder(posix::ownExecutable())) AppIcon::addDataFolder(*data);
+    QApplication::setWindowIcon(AppIcon::application());
     // It lives in the tray: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

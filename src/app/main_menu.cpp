@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Close, quit and the editing commands as window shortcuts, sent to the active window and its focus.
 #include "app/main_menu.h"
 

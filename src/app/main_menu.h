@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window and editing commands, given to each of its windows as keyboard shortcuts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user lock (flock, released by the kernel when the process ends) and the socket that
 // answers the reopen request and the commands, one request line and one answer line a connection.
 #include "app/single_instance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One running copy per user: a lock and a local socket in the user's runtime folder, which also
 // carries the commands of the executable to the running copy.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting of the tray glyphs: light zones with a dark rim, so they stand out on any panel colour.
 #include "app/status_icon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray icon drawn in code: zone glyphs that read on light and dark panels, and a text fallback.
 #pragma once
 

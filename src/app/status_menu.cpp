@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray menu's rows: every window action with its shortcut, the layouts, pause, settings, quit.
 #include "app/status_menu.h"
 

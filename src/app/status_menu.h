@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tray menu holds when it opens: rows computed from the settings, the pause flag and trust.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AppPlacer over the Accessibility, Workspace and MainQueue seams; every failure is silent.
 #include "appplacer/app_placer.h"
 

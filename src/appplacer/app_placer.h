@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // App placement memory: new standard windows of an application remembered for a zone open in it.
 #pragma once
 

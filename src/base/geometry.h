@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points, sizes and rectangles in points, with the rectangle arithmetic placement relies on.
 #pragma once
 

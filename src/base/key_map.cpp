@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys: stored code, XKB name, Linux input code, US symbol (values of X11/keysymdef.h), name.
 #include "base/key_map.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one table of keys a shortcut can name, and Carbon modifier masks against X masks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modifier flag bits of mouse and key events, shared by the seams and the key table.
 #pragma once
 

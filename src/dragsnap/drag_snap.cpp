@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DragSnap: the press test, the move test, the zone and edge targets, and the delayed drop.
 #include "dragsnap/drag_snap.h"
 

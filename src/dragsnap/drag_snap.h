@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drag to snap: follows window drags through the global mouse monitors, shows the targets on the
 // overlay and drops the window into the zone or edge region under the pointer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay window: made once, moved only when the screen changes, shaped where nothing blends it.
 #include "dragsnap/overlay_controller.h"
 

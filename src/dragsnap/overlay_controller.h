@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay window: one frameless, click-through surface above all windows that shows the
 // drag targets over one screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting of the overlay's items, and the region they cover for windows without translucency.
 #include "dragsnap/overlay_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view that paints the overlay's items: translucent rounded rectangles with centred labels.
 #pragma once
 

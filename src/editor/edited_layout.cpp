@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edited layout over the per-monitor layouts of the store.
 #include "editor/edited_layout.h"
 

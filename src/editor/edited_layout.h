@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which monitor's layout the settings window shows and edits, for the Layouts tab and its editor.
 #pragma once
 

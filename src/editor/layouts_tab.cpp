@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the Layouts tab and its handlers; everything it shows is read back from the settings.
 #include "editor/layouts_tab.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Layouts tab: choose, save and delete layouts, shape the zones, and set one zone's values and hot key.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the zones, the handle grab, moving and resizing with snapping, and removing a zone.
 #include "editor/zone_editor_view.h"
 

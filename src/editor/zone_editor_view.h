@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas on which the zones of the current layout are selected, moved and resized with the mouse.
 #pragma once
 

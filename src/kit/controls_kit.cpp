@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings controls kit: fixed frames, palette colours, pixel-sized system fonts.
 #include "kit/controls_kit.h"
 

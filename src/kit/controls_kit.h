@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared pieces every settings tab is built from: a top-left container, label and button factories,
 // the number format of the zone fields and the one-button message.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookup tables of the actions.
 #include "model/action_id.h"
 

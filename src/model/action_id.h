@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The actions a hot key or menu item can ask for, with titles, zones and factory keys.
 #pragma once
 
@@ -82,6 +83,9 @@ private:
 
 namespace Config {
 inline constexpr const char* appName = "Mavelorn";
+// The installed desktop entry's name without ".desktop", and that of the icons (MAVELORN_APP_ID
+// of the build).
+inline constexpr const char* appId = "org.mavelorn.Mavelorn";
 // The build's version text, "1.0.0" when the build names none.
 std::string version();
 }  // namespace Config

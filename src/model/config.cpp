@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build's web addresses and the checks of address texts.
 #include "model/config.h"
 

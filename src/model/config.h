@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The maker's web addresses, fixed when the program is built.
 #pragma once
 

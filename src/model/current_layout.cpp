@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-monitor layouts over the two records of the store.
 #include "model/current_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout in use on each monitor: the one every user of "the current layout" asks.
 #pragma once
 

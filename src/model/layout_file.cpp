@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout document: written like the stored form, read with a message for every fault.
 #include "model/layout_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layouts as small JSON documents of their own, for export and import: the writer, and a
 // reader that names what is wrong with a bad document.
 #pragma once

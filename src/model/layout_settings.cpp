@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the second settings record, with the same rules as the first.
 #include "model/layout_settings.h"
 

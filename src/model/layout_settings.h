@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second settings record: what the first one's fourteen keys have no room for (each
 // monitor's own layout, layout shortcuts), and its stored JSON form.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nine built-in layouts.
 #include "model/presets.h"
 

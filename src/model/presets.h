@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in layouts and the rule that brings any zone list to nine entries.
 #pragma once
 

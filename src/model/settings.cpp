@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the settings record, field by field.
 #include "model/settings.h"
 

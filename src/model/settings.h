@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings record and its stored JSON form.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and saving the settings record through the Defaults seam.
 #include "model/store.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one owner of the settings record, the settings-changed notification and the pause flag.
 #pragma once
 

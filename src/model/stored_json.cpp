@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared readers and writers of the stored JSON forms.
 #include "model/stored_json.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the stored JSON forms of zones, layouts and bindings, shared by the records.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Zones, layouts and bindings: the value types every part of the program shares.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ActionRunner: the pause and trust conditions, then one WindowEngine operation per action.
 #include "placement/action_runner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single entry through which hot keys and menu items act on windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AX over the Accessibility and Workspace seams; failures are absorbed, nothing is reported.
 #include "placement/ax.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window access: typed attribute reads, the focused window, usability and setting a frame.
 #pragma once
 

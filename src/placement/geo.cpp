@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geo: coordinate conversion and zone rectangles, read afresh from the screens and settings.
 #include "placement/geo.h"
 

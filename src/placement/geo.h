@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen geometry: the two coordinate spaces, the screen of a rectangle, and zone rectangles.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LayoutSwitch: per-monitor layout choice and the flash of the new zones.
 #include "placement/layout_switch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making a layout current on one monitor, as the tray menu, layout shortcuts and scripts do, and
 // the short show of the new zones after a layout shortcut.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WindowEngine: snapping, centring, restoring, display moves and arranging, all through place.
 #include "placement/window_engine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement of other applications' windows: every move goes through place, which remembers
 // the frame from before so that restore can undo it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spans, nearest zones and neighbouring screens.
 #include "placement/zone_geometry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry of zones beyond one rectangle: spans over several zones, the nearest zone in a
 // direction, and the neighbouring screen. Pure functions of their arguments.
 #pragma once

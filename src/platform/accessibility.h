@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: reading and writing window attributes by name, elements at points, observers, trust.
 #pragma once
 

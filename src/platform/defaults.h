@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: the per-user store of one data value per key.
 #pragma once
 

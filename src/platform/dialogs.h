@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: modal alerts, the application chooser and bringing the program to the front.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: global left-button monitors, pointer and modifier state, and a local key-down monitor.
 #pragma once
 

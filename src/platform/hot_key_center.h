@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: system-wide hot keys registered by macOS virtual key code and Carbon modifier mask.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: the program's own login item.
 #pragma once
 

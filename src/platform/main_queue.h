@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: deferred work on the main thread, and the clock.
 #pragma once
 

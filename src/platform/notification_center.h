@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-process notifications, posted synchronously on the calling (main) thread.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: the drag tracker's view of the zone overlay.
 #pragma once
 

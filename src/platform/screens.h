@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: the screen list with full and usable frames in Cocoa space (origin bottom left, y up).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform in use: one pointer per seam, installed by main or by a test's simulated desktop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: an HTTP GET without cache, completed on the main thread.
 #pragma once
 

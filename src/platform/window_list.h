@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: the on-screen windows front to back, with the entries' fields each possibly absent.
 #pragma once
 

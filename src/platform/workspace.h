@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seam: running applications, their notices, opening addresses and the beep.
 #pragma once
 

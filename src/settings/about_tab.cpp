@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the About tab; its buttons hand addresses to the desktop or start an update check.
 #include "settings/about_tab.h"
 

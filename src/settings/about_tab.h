@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About tab: name, version, what the program does, the web page, support mail, update check, privacy.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the General tab and its handlers; each control writes its setting at once.
 #include "settings/general_tab.h"
 

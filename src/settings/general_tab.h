@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General tab: login item, spacing, drag to snap, ignored apps, app memory and the permission state.
 #pragma once
 

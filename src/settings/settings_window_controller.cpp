@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the settings window once, refreshing its tabs, and bringing it to the front.
 #include "settings/settings_window_controller.h"
 

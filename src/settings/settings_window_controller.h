@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one settings window with the Layouts, Shortcuts, General and About tabs.
 #pragma once
 

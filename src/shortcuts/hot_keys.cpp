@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HotKeys over the HotKeyCenter seam: the skipping rules, the identifiers and the press handler.
 #include "shortcuts/hot_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System-wide hot keys: one registration per action with a shortcut, and presses back to actions.
 #pragma once
 

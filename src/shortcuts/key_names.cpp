@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key and shortcut names: Linux modifier words, and character keys as the active layout prints them.
 #include "shortcuts/key_names.h"
 

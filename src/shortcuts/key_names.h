@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display names of keys and shortcuts, and event flags turned into the stored modifier masks.
 #pragma once
 

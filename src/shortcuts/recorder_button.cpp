@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording a shortcut: a local key monitor while recording, refusals shown briefly in the title.
 #include "shortcuts/recorder_button.h"
 

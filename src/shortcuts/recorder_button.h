@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The push button that shows one action's shortcut and records a new one from the next key press.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the Shortcuts tab once, and its clear and reset handlers.
 #include "shortcuts/shortcuts_tab.h"
 

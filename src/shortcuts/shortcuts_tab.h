@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Shortcuts tab: every action with its recorder and a "Clear" button, and a reset to the defaults.
 #pragma once
 

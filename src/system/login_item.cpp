@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoginItem over the LoginItemService seam; the registration itself lives in the platform.
 #include "system/login_item.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the program starts at login, and registering or unregistering it.
 #pragma once
 

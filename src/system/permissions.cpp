@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Permissions over the Accessibility and Workspace seams; nothing cached.
 #include "system/permissions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Accessibility trust of this process: query, the platform's prompt, the settings list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The update check over the URL loader, the clock, the main queue, dialogs and the workspace.
 #include "system/updater.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The update check: reads the maker's version document and offers a newer version to the user.
 #pragma once
 

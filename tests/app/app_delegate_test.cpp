@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launch sequence, the welcome, the settings observer, and the tray menu as the user meets it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running copy's commands on the simulated desktop: why a command does nothing, which layout
 // a name means, what the status holds; and the request lines, written and read back.
 #include "app/command_center.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The executable's own command line, with no display at all: exit status and the stream each
 # answer goes to; nothing starts, and commands find no running copy.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: what each argument list asks for.
 #include "app/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window and editing commands in the program's windows: close, quit, and text editing keys.
 #include <gtest/gtest.h>
 

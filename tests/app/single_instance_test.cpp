@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One copy per user: the lock, the reopen request over the socket, who may ask, where it all lives.
 #include <gtest/gtest.h>
 

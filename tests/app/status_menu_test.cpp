@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray menu's rows: zones shown while enabled, shortcut suffixes, the submenus, marks and trust.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // App placement memory on the simulated desktop: which windows go to the remembered zone, and when.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key table against the XKB data of the system, stored codes at their places, and modifier masks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Started at login before the window manager and the panel: the program waits untrusted and
 // without a tray, then works and shows its icon once they are there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // App placement memory on a real desktop: a client snapped by its hot key reopens in that zone;
 // other programs and the dialogs of the remembered client stay where they open.
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The program on the test desktop: one icon in the panel's tray, its hot keys (also on a window
 // that names no process), a second start that brings up the settings window, the welcome, the
-// window commands, no display; the settings record against kills and things that are no file, and a
-// stopped X server.
+// window commands, no display; the settings record against kills and things that are no file, a
+// stopped X server, and the icon of its windows installed or not.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/settings.h"
 #include "support/desktop_test.h"
@@ -248,6 +251,72 @@ TEST_F(AppOnDesktop, WithoutADisplayItEndsAtOnceWithAMessage) {
               std::string::npos)
         << log;
     EXPECT_EQ(icons(), 0u);
+}
+
+// One image of a window's _NET_WM_ICON: width, height, then ARGB pixels row by row.
+struct IconImage {
+    std::uint32_t width = 0, height = 0;
+    const std::uint32_t* pixels = nullptr;
+    std::uint32_t at(double fx, double fy) const {
+        return pixels[static_cast<std::uint32_t>(fy * height) * width + static_cast<std::uint32_t>(fx * width)];
+    }
+};
+IconImage largest(const std::vector<std::uint32_t>& icon) {
+    IconImage best;
+    for (std::size_t i = 0; i + 2 <= icon.size();) {
+        const std::uint32_t w = icon[i], h = icon[i + 1];
+        if (w == 0 || h == 0 || i + 2 + std::size_t{w} * h > icon.size()) break;
+        if (w > best.width) best = {w, h, icon.data() + i + 2};
+        i += 2 + std::size_t{w} * h;
+    }
+    return best;
+}
+
+// An installed copy shows the icon theme's application icon (a dark screen behind the zones); a
+// build tree's copy, with nothing installed, the drawn glyph (zones on nothing).
+TEST_F(AppOnDesktop, ItsWindowsShowTheInstalledIconOrElseTheDrawnGlyph) {
+    const std::string prefix = desktop().folder() + "/prefix";
+    Process::Options quiet;
+    quiet.logFile = desktop().folder() + "/install.log";
+    auto install = Process::start({MAVELORN_CMAKE, "--install", MAVELORN_BUILD_DIR, "--prefix", prefix}, quiet);
+    ASSERT_TRUE(install);
+    ASSERT_EQ(install->wait(60), 0);
+
+    // The build tree's copy sees no data folders, so that a copy installed on this machine
+    // cannot lend it its icons.
+    const std::string nothing = desktop().folder() + "/no-data";
+    const std::map<std::string, std::string> noData = {{"XDG_DATA_DIRS", nothing}, {"XDG_DATA_HOME", nothing}};
+    struct Case {
+        std::string name, executable;
+        std::map<std::string, std::string> env;
+        bool darkBetweenTheZones;
+    };
+    for (const Case& c : {Case{"built", Program::builtProgram(), noData, false},
+                          Case{"installed", prefix + "/bin/mavelorn", {}, true}}) {
+        SCOPED_TRACE(c.name);
+        program = std::make_unique<Program>(desktop(), desktop().folder() + "/icon-" + c.name, c.executable);
+        program->returningUser();
+        first = program->start(c.env);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(waitFor([&] { return icons() == 1; }, 15)) << program->log() << desktop().logs();
+        second = program->start(c.env);
+        ASSERT_TRUE(second && second->wait(15) == 0) << program->log();
+        ASSERT_TRUE(waitFor([&] { return shown(settingsTitle) == 1; })) << program->log();
+        const auto icon = x().cardinals(shownWindows(x(), programClass, settingsTitle)[0], "_NET_WM_ICON");
+        const IconImage image = largest(icon);
+        ASSERT_GE(image.width, 16u) << program->log();
+        // Between the tall zone and the two beside it.
+        const std::uint32_t gap = image.at(0.55, 0.47);
+        const std::uint32_t alpha = gap >> 24, red = (gap >> 16) & 0xff, green = (gap >> 8) & 0xff, blue = gap & 0xff;
+        if (c.darkBetweenTheZones) {
+            EXPECT_EQ(alpha, 0xffu);
+            EXPECT_LT(std::max({red, green, blue}), 0x60u) << std::hex << gap;
+        } else {
+            EXPECT_EQ(alpha, 0u) << std::hex << gap;
+        }
+        first->stop();
+        ASSERT_TRUE(waitFor([&] { return icons() == 0 && shown(settingsTitle) == 0; }));
+    }
 }
 
 }  // namespace

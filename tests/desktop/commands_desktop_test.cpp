@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's commands and the bus interface against the running program on the test
 // desktop (with a session bus of its own): real windows placed, the error cases' words and exit
 // statuses, requests the socket does not understand, the bus's calls, errors and signals.

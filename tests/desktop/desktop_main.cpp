@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() of the desktop tests on the default desktop: 1440 by 900, panel, compositor.
 #include "support/desktop_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drag to snap on the default desktop: a Shift drag of a client's title bar shows the zones over
 // the screen and drops the window into one; an edge drag gives a half; own windows stay alone.
 #include <gtest/gtest.h>

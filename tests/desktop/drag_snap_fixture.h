@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drag to snap on a real desktop: the tracker and the overlay in the test process with the real
 // platform, the accessibility calls counted, and the screen read back pixel by pixel.
 #pragma once

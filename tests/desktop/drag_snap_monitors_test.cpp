@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drag to snap across two monitors on a desktop without a compositing manager: the one overlay
 // window follows the pointer from monitor to monitor, and is cut to the shape of its zones.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Global hot keys on a real desktop with two monitors: the factory shortcuts pressed through XTEST
 // act on the focused client; a combination another client holds is left out.
 #include "hot_keys_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hot keys on a real desktop with two monitors: nine zones in a grid, a focused test client and
 // its frame as the backend reads it.
 #pragma once

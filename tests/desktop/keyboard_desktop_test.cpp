@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys on a real desktop under the layouts people use: shortcuts recorded and pressed on physical
 // keys through XTEST with setxkbmap us, fr, de and dvorak, shortcuts that stay on their keys when
 // the layout changes, and the recorder hearing the program's own and another client's combinations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement on the real desktop: the actions move real windows to exactly the frames the
 // simulated desktop gives, on the usable area (0, 25, 1440, 875) left by the panel.
 #include <gtest/gtest.h>

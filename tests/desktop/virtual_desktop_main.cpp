@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the test desktop for people and scripts: prints DISPLAY and XAUTHORITY as shell
 // assignments, then keeps the desktop until stdin closes or a signal arrives.
 //   mavelorn-virtual-desktop [--size WxH] [--monitor NAME:WxH+X+Y[:primary]]... [--no-panel]

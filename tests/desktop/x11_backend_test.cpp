@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X11 backend of the seams on a real desktop: frames, states, focus, order, hit tests,
 // applications and their notices, hot keys, raw mouse events, vanishing windows.
 #include <gtest/gtest.h>

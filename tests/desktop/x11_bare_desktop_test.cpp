@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend on a server without window manager or panel, and when the server goes away.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two RandR monitors, the primary one to the right: order, Cocoa and AX spaces, usable areas, and
 // monitors that lie off the root window.
 #include <gtest/gtest.h>

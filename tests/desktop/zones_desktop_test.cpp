@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A layout per monitor on a real desktop with two RandR monitors: the zone keys and the drag
 // overlay on each, a layout shortcut, a spanning drag, the neighbour moves across the monitors,
 // and a monitor that goes and comes back with its snapped windows.

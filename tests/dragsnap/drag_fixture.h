@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixture of the drag tests: one screen, an editor window, a started tracker, and a hand that
 // drags windows by their title bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drag tracking: which presses start a drag, when a drag is recognised, the drop, start and stop.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay: what the view paints for its items, and the window the controller keeps for them.
 #include <gtest/gtest.h>
 

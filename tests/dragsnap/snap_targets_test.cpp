@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Snap targets during a drag: the trigger, the zone under the pointer, screen edges and corners,
 // and the screen the pointer is on.
 #include <gtest/gtest.h>

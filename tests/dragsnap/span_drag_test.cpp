@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spanning zones by drag: Ctrl (Alt when Ctrl is the trigger) held with the trigger spans from
 // the zone under the pointer when it went down to the zone under the pointer now.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Layouts tab beyond one layout: the monitor chooser, layout shortcuts, and layout documents
 // exported and imported through real files.
 #include <gtest/gtest.h>

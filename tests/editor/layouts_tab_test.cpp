@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Layouts tab: choosing, saving and deleting layouts, the zone controls, typed numbers, the grid.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zone editor: which edges a press grabs, which zone a click selects, drags with snapping and
 // clamping, removing a zone, and when the owner is told.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings controls kit: number format, label and button factories, the message alert.
 #include <gtest/gtest.h>
 

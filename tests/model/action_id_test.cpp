@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Actions: order, raw values, titles, zones and factory keys.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build's web addresses and the checks that decide what counts as an address.
 #include "model/config.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout documents: what is written, and every bad document answered with what is wrong.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second settings record: its reading rules, its place beside the first record in the store,
 // the kept unreadable copy, and the factory shortcuts of actions an older record never knew.
 #include <gtest/gtest.h>

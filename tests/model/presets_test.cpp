@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presets and the fill-up rule.
 #include <gtest/gtest.h>
 

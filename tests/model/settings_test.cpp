@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored form of the settings record: the reading rules and writing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store: loading with fill-up, saving, notifying, bindings, the kept unreadable record, and
 // the problems with saving that the user is told of.
 #include <gtest/gtest.h>

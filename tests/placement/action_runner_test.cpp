@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Action dispatch: the pause and trust conditions, and each action reaching its operation.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arranging: the frontmost qualifying windows of one screen fill the enabled zones in order.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window access: typed reads, the focused window, usability, enhanced UI and setFrame's corrections.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving the focused window between displays: left-to-right order with wrap-around, relative place.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen geometry: zone rectangles with gap and margin, the two spaces, the screen of a window.
 #include <gtest/gtest.h>
 

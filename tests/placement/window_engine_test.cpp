@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Focused-window placement: snap and restore chains, centring, zone memory, ignored windows.
 #include <gtest/gtest.h>
 

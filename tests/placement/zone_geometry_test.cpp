@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry beyond one zone: span rectangles and the zones they cover, the nearest zone in a
 // direction, and the neighbouring screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window moves of several zones and monitors on the simulated desktop: each monitor's own
 // layout, extending, neighbour moves across monitors, and monitors that go and come back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalog of installed applications over a temporary tree of XDG data folders.
 #include "platform/posix/desktop_entries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings files on disk: location, modes, and writes that never leave a mix.
 #include <gtest/gtest.h>
 

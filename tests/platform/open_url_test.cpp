@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop opener refuses texts that are no web or mail address instead of handing them on.
 #include "platform/qt/open_url.h"
 

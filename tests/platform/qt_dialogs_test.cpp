@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real dialogs on the offscreen platform: plain text, button order and keys, the text field,
 // the application chooser and application names.
 #include "platform/qt/qt_dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real main queue, clock and local key monitor on Qt's offscreen platform.
 #include <gtest/gtest.h>
 

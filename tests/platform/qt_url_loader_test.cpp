@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real URL loader against a loopback server: replies, statuses, failures, time-out, no cache.
 #include "platform/qt/qt_url_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual clock and main queue that every behaviour test leans on.
 #include <gtest/gtest.h>
 

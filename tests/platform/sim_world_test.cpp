@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated desktop's own promises that later behaviour tests lean on.
 #include <gtest/gtest.h>
 

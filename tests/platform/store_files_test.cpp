@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store on real files: whatever stands where the record should be, and saves that fail.
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The login item as an XDG autostart entry: what is written, how it reads back, what fails.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -9,24 +9,17 @@
 
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/xdg_autostart.h"
+#include "support/temp_folder.h"
 
 namespace mavelorn::posix {
 namespace {
 
 class XdgAutostartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/mavelorn-autostart-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        root = tmpl;
-        home = root + "/home";
-        system = root + "/etc";
-    }
-    void TearDown() override {
-        ::nftw(
-            root.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
+    test::TempFolder folder{"autostart"};
+    std::string root = folder.path();
+    std::string home = root + "/home";
+    std::string system = root + "/etc";
     XdgAutostart item(const std::string& program = "/opt/mavelorn/bin/mavelorn") {
         return XdgAutostart(program, home, std::vector<std::string>{system});
     }
@@ -34,7 +27,6 @@ protected:
         makeFolders(path.substr(0, path.rfind('/')), 0755);
         ASSERT_TRUE(writeFileAtomically(path, text, 0644));
     }
-    std::string root, home, system;
 };
 
 TEST_F(XdgAutostartTest, RegisterWritesTheEntryAndUnregisterRemovesIt) {
@@ -57,6 +49,22 @@ TEST_F(XdgAutostartTest, RegisterWritesTheEntryAndUnregisterRemovesIt) {
     EXPECT_EQ(a.status(), LoginItemStatus::notRegistered);
     // Nothing to remove is no failure.
     EXPECT_EQ(a.unregisterItem(), std::nullopt);
+}
+
+// An installed copy is started by name with its icon; a copy by path names no icon it may lack.
+TEST_F(XdgAutostartTest, AnInstalledCopyStartsByNameWithItsIcon) {
+    XdgAutostart installed("mavelorn", home, std::vector<std::string>{system}, "org.mavelorn.Mavelorn");
+    EXPECT_EQ(installed.registerItem(), std::nullopt);
+    const auto text = readFile(installed.entryPath());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\nExec=mavelorn\nIcon=org.mavelorn.Mavelorn\n"), std::string::npos) << *text;
+    EXPECT_EQ(installed.status(), LoginItemStatus::enabled);
+
+    EXPECT_EQ(item().registerItem(), std::nullopt);
+    EXPECT_EQ(readFile(item().entryPath())->find("Icon="), std::string::npos);
+    // Names that would need quoting or look like options are no command names.
+    for (const char* odd : {"-mavelorn", "mave lorn", "mave$lorn", ""})
+        EXPECT_TRUE(XdgAutostart(odd, home, std::vector<std::string>{system}).registerItem()) << odd;
 }
 
 TEST_F(XdgAutostartTest, HiddenOrSwitchedOffEntriesDoNotCount) {

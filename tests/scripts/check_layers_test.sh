@@ -1,6 +1,8 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The layer check on a copy of the sources: it passes as they are, and fails on an include that
-# points up the order, on a folder the order does not name, and on xcb outside the X11 backend.
+# points up the order, on a folder the order does not name, on xcb outside the X11 backend, and on
+# a file that does not name its license.
 set -eu
 SOURCE=$1
 work=$(mktemp -d)
@@ -49,4 +51,17 @@ expect fail "xcb in the placement layer"
 fresh
 printf '#include "model/zone.h"\n' >>"$work/tree/src/app/main_menu.cpp"
 expect pass "an include that points down"
+
+fresh
+printf '// A file without its license line.\nint x;\n' >"$work/tree/src/model/extra.cpp"
+expect fail "a source file without the license line"
+grep -q '^src/model/extra.cpp$' "$work/out" || { cat "$work/out"; exit 1; }
+
+fresh
+printf '# SPDX-License-Identifier: MIT\n' >"$work/tree/src/model/CMakeLists.txt.extra"
+printf '#!/bin/sh\n# SPDX-License-Identifier: MIT\n# A script.\n' >"$work/tree/scripts/extra"
+printf 'echo no license\n' >"$work/tree/src/model/extra.sh"
+expect fail "a script without the license line"
+grep -q '^src/model/extra.sh$' "$work/out" || { cat "$work/out"; exit 1; }
+if grep -q 'extra$\|CMakeLists.txt.extra' "$work/out"; then cat "$work/out"; exit 1; fi
 echo "the layer check passes and fails as it should"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About tab: its texts and what its three buttons do.
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ TEST_F(AboutTabTest, NameVersionDescriptionAndPrivacy) {
     EXPECT_TRUE(l[2].startsWith("Snap windows into layouts you design. "));
     EXPECT_EQ(l[3], "Privacy");
     EXPECT_TRUE(l[4].startsWith("Mavelorn collects no analytics and sends no usage data. "));
-    EXPECT_TRUE(l[4].contains(QString::fromStdString("(" + Config::updateHost() + ")")));
+    // Joined as QStrings: GCC 12 at -O2 sees a false overlap in std::string's operator+ here.
+    EXPECT_TRUE(l[4].contains("(" + QString::fromStdString(Config::updateHost()) + ")"));
     EXPECT_TRUE(l[4].endsWith(" Your layouts and settings stay on this Mac."));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General tab: what refresh shows, and what each control writes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows the settings window on the simulated desktop with sample settings, for screenshots:
 //   settings_preview [layouts|shortcuts|general|about]
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings window: built once with its four tabs, reopened on the last tab, refreshed shown or not.
 #include <gtest/gtest.h>
 

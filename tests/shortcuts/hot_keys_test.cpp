@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Global hot keys on the simulated center: what registerAll registers, and presses running actions.
 #include <gtest/gtest.h>
 

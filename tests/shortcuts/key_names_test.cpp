@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key names, shortcut descriptions with the Linux modifier words, and event flags to stored masks.
 #include <gtest/gtest.h>
 

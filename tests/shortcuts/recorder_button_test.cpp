@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shortcut recorder: what a key press while recording stores, refuses and shows, and when.
 #include <gtest/gtest.h>
 

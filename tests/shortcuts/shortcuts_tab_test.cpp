@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Shortcuts tab: its rows, clearing one shortcut, restoring all, and refreshing the window's tabs.
 #include <gtest/gtest.h>
 

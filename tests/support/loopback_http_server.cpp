@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads one request per connection and answers it with the canned reply, then closes.
 #include "support/loopback_http_server.h"
 

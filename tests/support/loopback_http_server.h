@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny HTTP server on 127.0.0.1 for tests of real network code: canned replies or silence.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() of the widget tests: Qt on its offscreen platform, so no X display is needed.
 #include <gtest/gtest.h>
 

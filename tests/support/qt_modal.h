@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Acting on the next modal dialog from inside its event loop, as a user would.
 #pragma once
 

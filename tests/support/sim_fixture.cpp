@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every test starts from a clean process state: no store, not paused; scenario helpers.
 #include "support/sim_fixture.h"
 

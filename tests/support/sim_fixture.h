@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base fixture: a fresh simulated desktop, store and placement memory for every test, with scenario
 // helpers.
 #pragma once

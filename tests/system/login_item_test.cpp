@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The login item: only an enabled registration counts, failures come back as the platform's text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accessibility trust: read afresh, the prompt only while untrusted, the settings address.
 #include <gtest/gtest.h>
 

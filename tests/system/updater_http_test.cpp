@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The update check end to end over real HTTP: the Qt loader against a loopback server.
 #include <gtest/gtest.h>
 

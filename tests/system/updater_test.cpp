@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The update check on the simulated desktop: due test, replies, alerts, what gets opened.
 #include "system/updater.h"
 

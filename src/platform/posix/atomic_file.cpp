@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Careful reads (regular files only, bounded) and atomic replacement: temporary file, fsync, rename,
 // fsync of the folder.
 #include "platform/posix/atomic_file.h"

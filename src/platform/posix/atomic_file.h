@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small whole files read with care and replaced atomically: either the old or the new contents, never a mix.
 #pragma once
 

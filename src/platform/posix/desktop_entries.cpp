@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading .desktop files: the [Desktop Entry] group, localized names, precedence of folders.
 #include "platform/posix/desktop_entries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalog of installed applications: the .desktop entries of the XDG data folders.
 #pragma once
 

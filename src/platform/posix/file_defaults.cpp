@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values stored as <folder>/<key>.json: read only from a regular file of bounded size, written
 // atomically with mode 0600, an unreadable one kept beside as <key>.json.unreadable.
 #include "platform/posix/file_defaults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real Defaults: one file per key under $XDG_CONFIG_HOME/mavelorn.
 #pragma once
 

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Writing, reading and removing the autostart entry; a system-wide entry is hidden, not removed.
 #include "platform/posix/xdg_autostart.h"
 
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,14 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return "";
     const auto e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
+}
+
+// A name that a desktop entry holds as it stands: a command that PATH looks up, an icon's name.
+bool isPlainName(const std::string& s) {
+    if (s.empty() || s[0] == '-') return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-' && c != '+') return false;
+    return true;
 }
 
 // Whether an entry's text starts the program: not Hidden, not switched off.
@@ -51,8 +61,11 @@ bool entryEnabled(const std::string& text) {
 }  // namespace
 
 XdgAutostart::XdgAutostart(std::string program, std::optional<std::string> configHome,
-                           std::optional<std::vector<std::string>> configDirs)
-    : program_(std::move(program)), configHome_(std::move(configHome)), configDirs_(std::move(configDirs)) {}
+                           std::optional<std::vector<std::string>> configDirs, std::string icon)
+    : program_(std::move(program)),
+      icon_(std::move(icon)),
+      configHome_(std::move(configHome)),
+      configDirs_(std::move(configDirs)) {}
 
 std::string XdgAutostart::home() const { return configHome_ ? *configHome_ : configHome(); }
 
@@ -112,9 +125,12 @@ LoginItemStatus XdgAutostart::status() {
 }
 
 std::optional<std::string> XdgAutostart::registerItem() {
-    const auto exec = execValue(program_);
-    if (program_.empty() || program_[0] != '/' || !exec)
-        return "Mavelorn cannot start at login from where it is now (" + program_ + ").";
+    std::optional<std::string> exec;
+    if (isPlainName(program_))
+        exec = program_;
+    else if (!program_.empty() && program_[0] == '/')
+        exec = execValue(program_);
+    if (!exec) return "Mavelorn cannot start at login from where it is now (" + program_ + ").";
     const std::string folder = home() + "/autostart";
     if (!makeFolders(folder, 0700)) return "Could not create the folder " + folder + ": " + reason() + ".";
     const std::string entry =
@@ -123,8 +139,7 @@ std::optional<std::string> XdgAutostart::registerItem() {
         "Name=Mavelorn\n"
         "Comment=Snap windows into zones\n"
         "Exec=" +
-        *exec +
-        "\n"
+        *exec + "\n" + (isPlainName(icon_) ? "Icon=" + icon_ + "\n" : std::string()) +
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
     if (!writeFileAtomically(entryPath(), entry, 0644))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The login item as the XDG autostart entry $XDG_CONFIG_HOME/autostart/mavelorn.desktop.
 #pragma once
 
@@ -11,10 +12,11 @@ namespace mavelorn::posix {
 
 class XdgAutostart : public LoginItemService {
 public:
-    // program: the path the entry starts. configHome and configDirs default to the XDG
-    // folders ($XDG_CONFIG_HOME or ~/.config; $XDG_CONFIG_DIRS or /etc/xdg).
+    // program: what the entry starts, an absolute path or a command name that PATH finds.
+    // configHome and configDirs default to the XDG folders ($XDG_CONFIG_HOME or ~/.config;
+    // $XDG_CONFIG_DIRS or /etc/xdg). icon: the icon theme's name of the entry's icon, if any.
     explicit XdgAutostart(std::string program, std::optional<std::string> configHome = std::nullopt,
-                          std::optional<std::vector<std::string>> configDirs = std::nullopt);
+                          std::optional<std::vector<std::string>> configDirs = std::nullopt, std::string icon = {});
 
     LoginItemStatus status() override;
     std::optional<std::string> registerItem() override;
@@ -33,6 +35,7 @@ private:
     bool systemEntryEnabled() const;
 
     std::string program_;
+    std::string icon_;
     std::optional<std::string> configHome_;
     std::optional<std::vector<std::string>> configDirs_;
 };

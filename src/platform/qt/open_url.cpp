@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QDesktopServices as the opener of addresses.
 #include "platform/qt/open_url.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hands an address to the desktop's opener (browser, mail program); for the X11 workspace.
 #pragma once
 

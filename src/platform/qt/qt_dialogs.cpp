@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QMessageBox alerts and the application chooser behind the Dialogs seam.
 #include "platform/qt/qt_dialogs.h"
 

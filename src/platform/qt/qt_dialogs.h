@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real dialogs: plain-text message boxes and a chooser over the installed applications.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An application-wide event filter that sees each press once, and the keyboard held meanwhile.
 #include "platform/qt/qt_key_monitor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local key-down monitor: key presses of the program's own windows, before any widget.
 #pragma once
 

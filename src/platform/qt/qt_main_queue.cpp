@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single-shot timers only: nothing repeats, and work queued from another thread hops over first.
 #include "platform/qt/qt_main_queue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real main queue (Qt timers on the main thread) and the system clock.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QNetworkAccessManager behind the URL loader seam.
 #include "platform/qt/qt_url_loader.h"
 

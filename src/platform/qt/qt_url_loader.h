@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real URL loader: HTTP GET through Qt Network, completed on the main thread.
 #pragma once
 

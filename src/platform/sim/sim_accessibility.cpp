@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Attribute reads and writes on the simulated world, with the failures a test scripts.
 #include "platform/sim/sim_accessibility.h"
 

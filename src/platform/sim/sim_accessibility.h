@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated Accessibility: attributes of the simulated applications and windows, observers, trust.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-memory user defaults.
 #include "platform/sim/sim_defaults.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated Defaults: values in memory, with reads and writes that can be made to fail.
 #pragma once
 

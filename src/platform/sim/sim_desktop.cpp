@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wiring of the simulated seams.
 #include "platform/sim/sim_desktop.h"
 

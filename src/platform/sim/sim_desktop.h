@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated desktop: every seam in memory, installed into services() for its lifetime.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted answers to alerts and the application chooser.
 #include "platform/sim/sim_dialogs.h"
 

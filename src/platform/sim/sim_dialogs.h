@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated dialogs: alerts are recorded and answered from a script, like a user would.
 #pragma once
 

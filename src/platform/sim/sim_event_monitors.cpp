@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delivery of simulated key and mouse events to the installed monitors.
 #include "platform/sim/sim_event_monitors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated EventMonitors: tests deliver key presses and mouse events and see who got them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registrations and presses of the simulated hot-key center.
 #include "platform/sim/sim_hot_key_center.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated hot-key center: records registrations, refuses scripted combinations, delivers presses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated login-item registration.
 #include "platform/sim/sim_login_items.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated LoginItemService: a registration whose register and unregister can fail with a message.
 #pragma once
 

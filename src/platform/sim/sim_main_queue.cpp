@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Virtual-time scheduling for tests.
 #include "platform/sim/sim_main_queue.h"
 

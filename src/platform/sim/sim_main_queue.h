@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated main queue on a virtual clock: work runs only when a test advances time.
 #pragma once
 

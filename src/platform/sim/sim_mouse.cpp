@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Left-button events of the simulated mouse, delivered through the global monitors.
 #include "platform/sim/sim_mouse.h"
 

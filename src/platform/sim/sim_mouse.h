@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated mouse: a test presses, drags and releases the left button at points, with modifiers held.
 #pragma once
 

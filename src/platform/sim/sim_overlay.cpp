@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorded overlay of the simulated desktop.
 #include "platform/sim/sim_overlay.h"
 

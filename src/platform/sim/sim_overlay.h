@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated Overlay: records every show and hide so tests can see what a drag would draw.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated screen list.
 #include "platform/sim/sim_screens.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated Screens: any number of screens in Cocoa space, primary first, and a settable main screen.
 #pragma once
 

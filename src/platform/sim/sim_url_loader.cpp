@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recorded requests and scripted replies of the simulated network.
 #include "platform/sim/sim_url_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated URL loader: requests are recorded and answered by the test, later, on the main queue.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-screen window list built from the simulated world's stacking order.
 #include "platform/sim/sim_window_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated WindowList: the on-screen windows of the simulated world, front to back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running applications of the simulated world, and what the desktop was asked to open or sound.
 #include "platform/sim/sim_workspace.h"
 

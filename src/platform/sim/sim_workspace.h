@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulated Workspace: the simulated applications, recorded beeps and opened addresses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Applications, windows, focus and stacking of the simulated desktop, and their notices.
 #include "platform/sim/sim_world.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated applications and windows that the Accessibility, Workspace and WindowList sims show.
 #pragma once
 

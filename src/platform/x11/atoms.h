@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The atoms the backend uses, interned once per connection.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window keys, owners and application notices, kept from the window manager's client list.
 #include "platform/x11/client_tracker.h"
 

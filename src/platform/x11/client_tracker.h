@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The managed client windows: their keys, owners, and the notices their coming and going gives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compositor watch of the backend's connection, behind a plain function.
 #include "platform/x11/compositing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a compositing manager blends windows on the platform's screen, for code that sees no xcb.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded waits are poll() on the socket with a deadline; the socket notifier drives the rest.
 #include "platform/x11/connection.h"
 

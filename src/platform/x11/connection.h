@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend's own xcb connection: bounded replies, the event pump and top-level delivery.
 #pragma once
 

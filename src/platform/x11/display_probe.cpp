@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A throwaway xcb connection that tells whether the display answers, within a bound.
 #include "platform/x11/display_probe.h"
 

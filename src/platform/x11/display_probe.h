@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the X display can be reached, asked before the toolkit starts (which would abort).
 #pragma once
 

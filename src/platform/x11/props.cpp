@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batched property reads and the outer-frame arithmetic.
 #include "platform/x11/props.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window properties and geometry read in batches: all requests first, then one bounded wait.
 #pragma once
 

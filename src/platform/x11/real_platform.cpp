@@ -1,24 +1,15 @@
+// SPDX-License-Identifier: MIT
 // The one place that knows which real piece stands behind each seam.
 #include "platform/x11/real_platform.h"
 
-#include <limits.h>
-#include <unistd.h>
+#include <cstdlib>
 
+#include "model/action_id.h"
+#include "platform/posix/installation.h"
 #include "platform/qt/open_url.h"
 #include "platform/x11/real_platform_parts.h"
 
 namespace mavelorn::x11 {
-
-namespace {
-
-std::string ownExecutable() {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    return std::string(buf, static_cast<std::size_t>(n));
-}
-
-}  // namespace
 
 std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const std::string& display) {
     auto conn = Connection::open(display, error);
@@ -51,7 +42,12 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
     s.clock = std::make_unique<qt::SystemClock>();
     s.defaults = std::make_unique<posix::FileDefaults>();
     s.notifications = std::make_unique<NotificationCenter>();
-    s.loginItems = std::make_unique<posix::XdgAutostart>(ownExecutable());
+    // An installed copy starts at login by name, so that the entry outlives a move of the
+    // file; a build tree's copy by its path.
+    const std::string program = posix::ownExecutable();
+    const std::string command = posix::launchCommand("mavelorn", program, std::getenv("PATH"));
+    s.loginItems = std::make_unique<posix::XdgAutostart>(command, std::nullopt, std::nullopt,
+                                                         command == program ? "" : Config::appId);
 
     p->previous_ = services();
     Services& sv = services();

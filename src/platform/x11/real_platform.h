@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the real desktop (X11 through xcb, Qt, files) and installs it into services().
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the real platform, for the code that wires them and for the desktop tests.
 #pragma once
 

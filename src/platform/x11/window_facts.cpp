@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the facts of many windows costs one round trip, whatever their number.
 #include "platform/x11/window_facts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the backend knows about a client window from its properties, read in one batch.
 #pragma once
 

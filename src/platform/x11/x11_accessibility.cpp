@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads answer from the server within the element's time-out; frames are set through the
 // window manager and return once the window reports its new geometry or after a short bound.
 #include "platform/x11/x11_accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window attributes by name over managed client windows, in AX space.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compositing manager's selection: its owner read once, then followed through XFixes.
 #include "platform/x11/x11_compositor.h"
 

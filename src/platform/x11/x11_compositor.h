@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a compositing manager runs on the backend's screen, followed through selection events.
 #pragma once
 

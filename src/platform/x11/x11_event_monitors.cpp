@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw events reach the root even while the window manager grabs the pointer to move a window.
 #include "platform/x11/x11_event_monitors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Global left-button monitors from XInput2 raw events; pointer and modifiers from the server.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grabs with every combination of NumLock and CapsLock, checked so that a refusal is seen.
 #include "platform/x11/x11_hot_key_center.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System-wide hot keys as key grabs on the root window, kept on their keys across layout changes.
 #pragma once
 

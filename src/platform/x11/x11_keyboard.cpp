@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys found by XKB key name, so that a stored code stays on its physical key under any layout.
 #include "platform/x11/x11_keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server's keyboard: which keycode is which physical key, what each key prints, which bit is NumLock.
 #pragma once
 

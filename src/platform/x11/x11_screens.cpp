@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Monitors and struts are kept until the server reports a change: RandR events, or the root's
 // own ConfigureNotify, which is all that setting or deleting a monitor sends.
 #include "platform/x11/x11_screens.h"

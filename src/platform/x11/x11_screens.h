@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens from RandR monitors, with usable areas from panel struts and the work area.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layers follow the window's type and state: 0 for ordinary windows, others above or below.
 #include "platform/x11/x11_window_list.h"
 

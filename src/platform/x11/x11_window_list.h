@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-screen windows front to back from the window manager's stacking list.
 #pragma once
 

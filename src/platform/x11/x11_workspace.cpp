@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Notices come from the tracker's view of the client list and reach handlers from the event loop.
 #include "platform/x11/x11_workspace.h"
 

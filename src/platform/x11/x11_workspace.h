@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running applications, their notices, the bell and opening addresses, from the client list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For scripts/run: waits for the program's tray icon, then snaps a window of the given class to
 // the left half with Ctrl+Alt+Left, the way a user would, and reports where it went.
 //   mavelorn-demo-snap --class WM_CLASS [--timeout SECONDS]

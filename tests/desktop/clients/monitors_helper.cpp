@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets RandR monitors given as NAME:WxH+X+Y[:primary], prints "ready", and keeps them until
 // its stdin closes: the server drops a client's monitors when that client goes.
 #include <sys/uio.h>

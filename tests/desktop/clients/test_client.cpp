@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' own client: one plain window that takes focus and any size, closed by the window
 // manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
 // claims an invisible border of its own, as self-decorating programs do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform in a process of its own, for what a test cannot do to itself: it prints
 // "ready <window>" with a window made on the backend's connection (so another client can end
 // that connection by it) and runs until the X connection goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop outlives every test; the platform, the store and the clients do not.
 #include "support/desktop_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop tests' fixture: one virtual desktop per test program, the real platform, a fresh
 // store and empty placement memory for every test, and helpers so a test reads as a scenario.
 #pragma once

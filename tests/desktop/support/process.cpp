@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Children in their own process groups, so stopping one never touches anyone else, and bound to
 // the harness's life.
 #include "support/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Child processes of the harness: started with a chosen environment, stopped by their id.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting mavelorn with folders of its own, so tests never share a lock or a settings record.
 #include "support/program.h"
 
@@ -23,7 +24,10 @@ std::string read(const std::string& path) {
 
 }  // namespace
 
-Program::Program(const VirtualDesktop& desktop, const std::string& parent) : desktop_(desktop), folder_(parent) {
+std::string Program::builtProgram() { return MAVELORN_PROGRAM; }
+
+Program::Program(const VirtualDesktop& desktop, const std::string& parent, std::string executable)
+    : desktop_(desktop), folder_(parent), executable_(std::move(executable)) {
     for (const char* sub : {"", "/config", "/config/mavelorn", "/runtime"}) {
         const std::string p = folder_ + sub;
         ::mkdir(p.c_str(), 0700);
@@ -47,7 +51,7 @@ Process::Options Program::options(const std::map<std::string, std::string>& extr
 std::optional<Process> Program::start(const std::map<std::string, std::string>& extra) {
     Process::Options o = options(extra);
     o.logFile = folder_ + "/mavelorn-" + std::to_string(++starts_) + ".log";
-    return Process::start({MAVELORN_PROGRAM}, o);
+    return Process::start({executable_}, o);
 }
 
 Program::Result Program::command(const std::vector<std::string>& args,

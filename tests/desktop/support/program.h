@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mavelorn program as a user starts it on the test desktop: its own settings and runtime
 // folders, its output in a log, stopped at the end of the test.
 #pragma once
@@ -14,8 +15,12 @@ namespace mavelorn::desktop {
 
 class Program {
 public:
-    // Folders under parent, made private as a session makes them.
-    Program(const VirtualDesktop& desktop, const std::string& parent);
+    // Folders under parent, made private as a session makes them. executable: the build's
+    // mavelorn unless given (an installed copy).
+    Program(const VirtualDesktop& desktop, const std::string& parent, std::string executable = builtProgram());
+
+    // The mavelorn of this build tree.
+    static std::string builtProgram();
 
     // A record in which the welcome was already seen.
     void returningUser();
@@ -41,6 +46,7 @@ private:
 
     const VirtualDesktop& desktop_;
     std::string folder_;
+    std::string executable_;
     int starts_ = 0;
     int commands_ = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tree walks with plain requests; windows may vanish meanwhile, so every reply may be missing.
 #include "support/tray_icons.h"
 

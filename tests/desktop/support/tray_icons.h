@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icons docked in the panel's tray, found in the window tree as a user would see them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up order: server, monitors, window manager, compositor, panel (which looks for a
 // compositor when it starts, and would remake its window for one coming later); each waited for on the
 // condition that shows it is ready. Display numbers are tried until a free one is found.

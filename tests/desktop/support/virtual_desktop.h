@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A throwaway desktop on a display of its own: Xvfb, the window manager with the test
 // configuration, a top panel with a tray, a compositor, RandR monitors, and client windows.
 #pragma once

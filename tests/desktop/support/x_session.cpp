@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded waits: poll() on the socket, or the Qt loop woken by a socket notifier and a timer.
 #include "support/x_session.h"
 
@@ -139,8 +140,10 @@ bool XSession::waitFor(const std::function<bool()>& done, double timeout) {
 
 std::optional<std::vector<std::uint8_t>> XSession::property(xcb_window_t w, xcb_atom_t p, std::uint8_t* format,
                                                             xcb_atom_t* type) {
+    // Whole values, up to 4 MiB: a window's icons are tens of thousands of words.
+    constexpr std::uint32_t words = 1u << 20;
     Freed<xcb_get_property_reply_t> r{
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, p, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr)};
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, p, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr)};
     if (!r || r->type == XCB_ATOM_NONE) return std::nullopt;
     *format = r->format;
     if (type) *type = r->type;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's own X connection: reads what the desktop shows, acts as a pager would, and
 // gives input through XTEST; every wait is on a condition with a bound.
 #pragma once

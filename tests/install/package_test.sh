@@ -1,0 +1,41 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The Debian package that scripts/package built: its name, what it installs where, and that it
+# depends on the libraries and plugins the program loads, never on build-only packages.
+#   package_test.sh DEB
+set -eu
+DEB=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+problem() { echo "$*"; fail=1; }
+
+field() { dpkg-deb --field "$DEB" "$1"; }
+name="$(field Package)_$(field Version)_$(field Architecture).deb"
+[ "$(basename "$DEB")" = "$name" ] || problem "the package is called $(basename "$DEB"), its fields say $name"
+
+app=org.mavelorn.Mavelorn
+expected="./usr/bin/mavelorn
+./usr/share/applications/$app.desktop
+./usr/share/dbus-1/interfaces/org.mavelorn.Mavelorn1.xml
+./usr/share/doc/mavelorn/changelog.gz
+./usr/share/doc/mavelorn/copyright
+./usr/share/icons/hicolor/scalable/apps/$app.svg
+./usr/share/icons/hicolor/symbolic/apps/$app-symbolic.svg
+./usr/share/man/man1/mavelorn.1.gz
+./usr/share/metainfo/$app.metainfo.xml"
+dpkg-deb --contents "$DEB" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$work/got"
+printf '%s\n' "$expected" >"$work/expected"
+if ! diff -u "$work/expected" "$work/got" >"$work/diff"; then
+    problem "the package's files differ from the expected ones:"; cat "$work/diff"
+fi
+dpkg-deb --contents "$DEB" | awk '$2 != "root/root" { print }' >"$work/owners"
+[ -s "$work/owners" ] && { problem "files not owned by root:"; cat "$work/owners"; }
+
+depends=$(field Depends)
+for needed in libqt6widgets6 libqt6network6 libxcb1 qt6-qpa-plugins libqt6svg6 hicolor-icon-theme; do
+    printf '%s\n' "$depends" | grep -q "\(^\|, \)$needed\( \|,\|$\)" || problem "the package does not depend on $needed: $depends"
+done
+printf '%s\n' "$depends" | grep -q -- '-dev\b' && problem "the package depends on a development package: $depends"
+
+exit $fail
