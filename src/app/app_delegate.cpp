@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QKeySequence>
 #include <cstdio>
 #include <utility>
 
@@ -37,11 +36,16 @@ const QString fallbackTitle = QStringLiteral("MV");
 
 std::string welcomeText() {
     const std::string app = Config::appName;
-    return "macOS only lets an app move other apps' windows after you allow it under Privacy & Security > "
-           "Accessibility. Click Continue, then switch " +
-           app + " on in the list." + "\n\n" +
-           "Try it: press Ctrl+Opt+1 to 5 to snap the front window into a zone, or hold Shift while dragging " +
-           "a window to see the zones. Click the menu bar icon, then Settings, to design your own layout.";
+    std::string text = app +
+                       " moves windows through the window manager: it needs an X11 session with a window manager "
+                       "that supports EWMH, as most do.";
+    const Permissions::Status wm = Permissions::status();
+    if (wm.onlyX11Windows) text += " " + Permissions::onlyX11WindowsText();
+    if (!wm.trusted) text += " " + Permissions::statusText(wm);
+    return text + "\n\n" +
+           "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
+           "a window to see the zones. Click the " + app +
+           " icon in the panel's tray, then Settings, to design your own layout.";
 }
 
 void call(const std::function<void()>& step) {
@@ -176,13 +180,16 @@ void AppDelegate::showWelcome() {
         alert.title = std::string("Welcome to ") + Config::appName;
         alert.text = welcomeText();
         alert.buttons = {"Continue", "Open Settings"};
+        // The tray icon, which the text points to, opens its menu while the welcome is up.
+        alert.modal = false;
         answer = dialogs->runAlert(alert);
     }
     // Saved before anything else can happen, so the welcome comes once per settings record.
     Store::shared().settings.hasOnboarded = true;
     Store::shared().save();
     Permissions::prompt();
-    if (answer.button == 1) call(steps_.showSettings);
+    // Quit chosen from the tray while the welcome waited ends the wait too: no window then.
+    if (answer.button == 1 && !quitRequested_) call(steps_.showSettings);
 }
 
 void AppDelegate::refreshStatusIcon() {
@@ -205,7 +212,7 @@ void AppDelegate::refreshStatusIcon() {
         statusItem_->setToolTip(fallbackTitle);
     }
     appearsDisabled_ = Runtime::paused;
-    statusItem_->setIcon(appearsDisabled_ ? StatusIcon::dimmed(shown) : shown);
+    statusItem_->setIcon(appearsDisabled_ ? StatusIcon::paused(shown) : shown);
 }
 
 void AppDelegate::menuNeedsUpdate(QMenu* menu) { rebuild(menu); }
@@ -230,7 +237,10 @@ void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) 
             fill(sub, item.submenu);
             action = sub->menuAction();
         } else {
-            action = menu->addAction(title);
+            // After a tab the menu shows the text in its shortcut column. The key stays a global
+            // shortcut only, so it does not also act while the menu is open.
+            action =
+                menu->addAction(item.shortcut.empty() ? title : title + '\t' + QString::fromStdString(item.shortcut));
         }
         action->setData(item.tag);
         action->setEnabled(item.enabled);
@@ -238,8 +248,6 @@ void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) 
             action->setCheckable(true);
             action->setChecked(true);
         }
-        if (!item.keyEquivalent.empty())
-            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(item.keyEquivalent)));
         if (item.handler != StatusMenu::Handler::none && item.submenu.empty()) {
             const StatusMenu::Handler handler = item.handler;
             connect(action, &QAction::triggered, this,
@@ -253,8 +261,6 @@ void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
     switch (handler) {
         case H::none:
             return;
-        case H::grantAccess:
-            return grantAccess();
         case H::runMenuAction:
             return runMenuAction(tag);
         case H::applyLayout:
@@ -311,13 +317,11 @@ void AppDelegate::setPaused(bool paused) {
 
 void AppDelegate::openSettings() { call(steps_.showSettings); }
 
-void AppDelegate::grantAccess() {
-    Permissions::prompt();
-    Permissions::openSettings();
-}
-
 void AppDelegate::checkUpdates() { call(steps_.checkForUpdates); }
 
-void AppDelegate::quit() { call(steps_.terminate); }
+void AppDelegate::quit() {
+    quitRequested_ = true;
+    call(steps_.terminate);
+}
 
 }  // namespace mavelorn

@@ -63,7 +63,6 @@ public:
     // Pauses or resumes as the pause item does, from the menu or from a command.
     void setPaused(bool paused);
     void openSettings();
-    void grantAccess();
     void checkUpdates();
     void quit();
 
@@ -104,6 +103,7 @@ private:
     bool appearsDisabled_ = false;
     // The monitor the menu's layouts were shown for when it last opened.
     std::optional<Screen> menuScreen_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace mavelorn

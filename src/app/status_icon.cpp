@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -99,16 +100,37 @@ QIcon titleIcon(const QString& title) {
     return icon;
 }
 
-QIcon dimmed(const QIcon& icon) {
+QIcon paused(const QIcon& icon) {
     QIcon out;
     for (int px : sizes) {
-        const QPixmap source = icon.pixmap(px, px);
-        QPixmap pm(source.size());
-        pm.setDevicePixelRatio(source.devicePixelRatio());
-        pm.fill(Qt::transparent);
+        QImage image = icon.pixmap(px, px).toImage().convertToFormat(QImage::Format_ARGB32);
+        // The glyph in greys at full strength: still the program's mark, no longer its colour.
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = qGray(line[x]);
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+            }
+        }
+        QPixmap pm = QPixmap::fromImage(image);
         QPainter p(&pm);
-        p.setOpacity(0.35);
-        p.drawPixmap(0, 0, source);
+        p.setRenderHint(QPainter::Antialiasing);
+        // A pause badge at the lower right: a dark disc with a light ring and light bars, which
+        // stands out on a dark panel by its ring and on a light one by its disc.
+        const double d = std::max(9.0, std::round(px * 0.62));
+        const QRectF disc(image.width() - d, image.height() - d, d, d);
+        QPen ring(paper);
+        ring.setWidthF(std::max(1.0, d / 10));
+        p.setPen(ring);
+        p.setBrush(rim);
+        p.drawEllipse(disc.adjusted(ring.widthF() / 2, ring.widthF() / 2, -ring.widthF() / 2, -ring.widthF() / 2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(paper);
+        const double barW = std::max(1.0, std::round(d * 0.16)), barH = std::round(d * 0.46);
+        const double gap = std::max(1.0, std::round(d * 0.14));
+        const double top = disc.center().y() - barH / 2, left = disc.center().x() - gap / 2 - barW;
+        p.drawRect(QRectF(std::round(left), std::round(top), barW, barH));
+        p.drawRect(QRectF(std::round(left) + barW + gap, std::round(top), barW, barH));
         p.end();
         out.addPixmap(pm);
     }

@@ -15,7 +15,7 @@ const std::vector<std::string>& symbolNames();
 QIcon symbol(const std::string& name);
 // A short title drawn as an icon, for a tray that can show nothing else.
 QIcon titleIcon(const QString& title);
-// The same icon faded, the look of a paused program.
-QIcon dimmed(const QIcon& icon);
+// The look of a paused program: the icon in greys with a pause badge, as plain on any panel.
+QIcon paused(const QIcon& icon);
 
 }  // namespace mavelorn::StatusIcon

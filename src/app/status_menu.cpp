@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "model/config.h"
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
@@ -24,8 +25,12 @@ Item row(std::string title, Handler handler, int tag = 0) {
     return i;
 }
 
-Item actionRow(ActionID action, bool withSuffix = true) {
-    return row(action.title() + (withSuffix ? shortcutSuffix(action) : ""), Handler::runMenuAction, action.position());
+// A window action does nothing while paused or while no window manager runs, so it is greyed then.
+Item actionRow(ActionID action, bool canAct) {
+    Item i = row(action.title(), Handler::runMenuAction, action.position());
+    i.shortcut = shortcutText(action);
+    i.enabled = canAct;
+    return i;
 }
 
 Item layoutRow(const Layout& layout, int tag, const std::vector<Zone>& current) {
@@ -38,17 +43,19 @@ bool enabledIn(const std::vector<Zone>& zones, int index) {
     return static_cast<std::size_t>(index) < zones.size() && zones[static_cast<std::size_t>(index)].enabled;
 }
 
-Item moveWindowMenu() {
+Item moveWindowMenu(bool canAct) {
     Item menu = row("Move window", Handler::none);
+    menu.enabled = canAct;
     for (ActionID action : ActionID::allCases())
-        if (!action.numberedZone() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action));
+        if (!action.numberedZone() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action, canAct));
     return menu;
 }
 
-Item extendMenu(const std::vector<Zone>& zones) {
+Item extendMenu(const std::vector<Zone>& zones, bool canAct) {
     Item menu = row("Extend window", Handler::none);
+    menu.enabled = canAct;
     for (ActionID action : ActionID::extendActions())
-        if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action));
+        if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action, canAct));
     return menu;
 }
 
@@ -70,10 +77,9 @@ Item layoutsMenu(const AppSettings& settings, const std::vector<Zone>& current, 
 
 }  // namespace
 
-std::string shortcutSuffix(ActionID action) {
+std::string shortcutText(ActionID action) {
     const auto binding = Store::shared().binding(action);
-    if (!binding) return "";
-    return "   (" + KeyNames::describe(binding) + ")";
+    return binding ? KeyNames::describe(binding) : "";
 }
 
 std::vector<Item> contents() { return contents(LayoutSwitch::targetScreen()); }
@@ -88,33 +94,36 @@ std::vector<Item> contents(const std::optional<Screen>& on) {
     header.enabled = false;
     items.push_back(header);
 
-    if (!Permissions::isTrusted()) {
+    const bool trusted = Permissions::isTrusted();
+    if (!trusted) {
+        // Nothing to grant on this platform: the program starts once a window manager runs.
         items.push_back(Item::separatorItem());
-        items.push_back(row("Grant Accessibility access...", Handler::grantAccess));
+        Item waiting = row(app + " is waiting for a window manager", Handler::none);
+        waiting.enabled = false;
+        items.push_back(waiting);
     }
     items.push_back(Item::separatorItem());
 
+    const bool canAct = trusted && !Runtime::paused;
     // The layout of the monitor the actions are for; a shorter list simply shows fewer rows.
     for (ActionID action : ActionID::zoneActions())
-        if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action));
-    items.push_back(actionRow(ActionID::arrangeAll, false));
-    items.push_back(moveWindowMenu());
+        if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action, canAct));
+    items.push_back(actionRow(ActionID::arrangeAll, canAct));
+    items.push_back(moveWindowMenu(canAct));
     // Without an enabled zone there is nothing to extend to: no row rather than an empty one.
-    if (Item extend = extendMenu(zones); !extend.submenu.empty()) items.push_back(extend);
+    if (Item extend = extendMenu(zones, canAct); !extend.submenu.empty()) items.push_back(extend);
     items.push_back(layoutsMenu(settings, zones, on));
     items.push_back(Item::separatorItem());
 
     Item pause = row("Pause " + app, Handler::togglePause);
     pause.checked = Runtime::paused;
     items.push_back(pause);
-    Item settingsRow = row("Settings...", Handler::openSettings);
-    settingsRow.keyEquivalent = ",";
-    items.push_back(settingsRow);
-    items.push_back(row("Check for updates...", Handler::checkUpdates));
+    // Settings and Quit have window shortcuts of their own (Ctrl+, and Ctrl+Q), which a tray menu
+    // does not hear: none stands beside them.
+    items.push_back(row("Settings...", Handler::openSettings));
+    if (Config::checksForUpdates()) items.push_back(row("Check for updates...", Handler::checkUpdates));
     items.push_back(Item::separatorItem());
-    Item quit = row("Quit " + app, Handler::quit);
-    quit.keyEquivalent = "q";
-    items.push_back(quit);
+    items.push_back(row("Quit " + app, Handler::quit));
     return items;
 }
 

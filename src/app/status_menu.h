@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the tray menu holds when it opens: rows computed from the settings, the pause flag and trust.
+// What the tray menu holds when it opens: rows computed from the settings, the pause flag and the window manager.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,7 @@
 namespace mavelorn::StatusMenu {
 
 // The delegate operation a row runs when chosen.
-enum class Handler { none, grantAccess, runMenuAction, applyLayout, togglePause, openSettings, checkUpdates, quit };
+enum class Handler { none, runMenuAction, applyLayout, togglePause, openSettings, checkUpdates, quit };
 
 struct Item {
     bool separator = false;
@@ -20,8 +20,8 @@ struct Item {
     Handler handler = Handler::none;
     // The action's position for window actions, the layout's tag for layouts, 0 otherwise.
     int tag = 0;
-    // A key pressed with the primary modifier while the menu is open; empty for none.
-    std::string keyEquivalent;
+    // The action's global shortcut, shown in the menu's shortcut column; empty for none.
+    std::string shortcut;
     bool enabled = true;
     bool checked = false;
     std::vector<Item> submenu;
@@ -37,8 +37,8 @@ struct Item {
 // Layout tags: presets by their index, the user's own from here on.
 inline constexpr int userLayoutTagBase = 1000;
 
-// Three blanks and the shortcut in parentheses when the action has one, otherwise nothing.
-std::string shortcutSuffix(ActionID action);
+// The text of the action's shortcut, empty when it has none.
+std::string shortcutText(ActionID action);
 // Every row, in the order the menu shows them, read afresh from the store and the platform; the
 // zones and layouts are those of the monitor on (the focused window's when not given).
 std::vector<Item> contents();

@@ -85,11 +85,13 @@ void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& i
     cover(on);
     view_->setGeometry(0, 0, window_->width(), window_->height());
     view_->setOrigin(covered_->origin());
+    const bool blended = compositing_ && compositing_();
+    view_->setOutlinesOnly(!blended);
     view_->setItems(items);
 
-    const bool blended = compositing_ && compositing_();
     if (!blended) {
-        // Without blending the transparent parts would show as black: keep only the items.
+        // Without blending the transparent parts would show as black, and so would a zone's
+        // translucent fill: only the outlines and numbers are drawn, and the window is cut to them.
         QRegion region = view_->paintedRegion();
         if (region.isEmpty()) {
             window_->hide();

@@ -2,16 +2,20 @@
 // Building the Layouts tab and its handlers; everything it shows is read back from the settings.
 #include "editor/layouts_tab.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
 #include <locale.h>
 #include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include "editor/edited_layout.h"
 #include "model/layout_file.h"
@@ -25,9 +29,11 @@ namespace {
 
 constexpr const char* editorHint =
     "Click a zone to select it. Drag it to move, drag its edges or corners to resize. Hold Shift to turn "
-    "snapping off. Press Delete to remove the selected zone.";
+    "snapping off. Press Delete to remove the selected zone. The arrow keys move it, Shift with an arrow "
+    "resizes it.";
 constexpr const char* areaNote =
-    "Zones are percentages of the usable screen area (below the menu bar, beside the Dock).";
+    "Zones are percentages of the usable screen area (the screen less the panels and docks that reserve "
+    "space).";
 
 struct GridItem {
     const char* title;
@@ -61,8 +67,7 @@ double limit100(double v) {
 
 }  // namespace
 
-LayoutsTab::LayoutsTab(std::function<void()> refreshAll)
-    : view_(new FlippedView(QRect(0, 0, 780, 480))), refreshAll_(std::move(refreshAll)) {
+LayoutsTab::LayoutsTab(std::function<void()> refreshAll) : view_(new FlippedView), refreshAll_(std::move(refreshAll)) {
     build();
 }
 
@@ -77,15 +82,35 @@ void LayoutsTab::build() {
         };
     };
 
-    addTo(view_, makeLabel("Layout:", QRect(16, 15, 50, 18)));
-    popup_ = addTo(view_, new QComboBox());
-    popup_->setGeometry(70, 11, 250, 26);
-    connect(popup_, &QComboBox::activated, this, [this] { layoutChosen(); });
-    addTo(view_, makeButton("Save as...", QRect(330, 11, 90, 28), this, [this] { saveLayout(); }));
-    deleteLayoutButton_ = addTo(view_, makeButton("Delete", QRect(426, 11, 70, 28), this, [this] { deleteLayout(); }));
+    auto* root = new QVBoxLayout(view_);
+    root->setContentsMargins(16, 11, 10, 12);
+    root->setSpacing(sectionSpacing(view_));
 
-    editor_ = addTo(view_, new ZoneEditorView());
-    editor_->setGeometry(16, 56, 500, 312);
+    popup_ = new QComboBox();
+    popup_->setMinimumWidth(250);
+    connect(popup_, &QComboBox::activated, this, [this] { layoutChosen(); });
+    deleteLayoutButton_ = makeButton("Delete", this, [this] { deleteLayout(); });
+    auto* top = row(
+        {makeLabel("Layout:"), popup_, makeButton("Save as...", this, [this] { saveLayout(); }), deleteLayoutButton_});
+    // With several monitors, the one whose layout the tab shows and edits, at the right.
+    monitorLabel_ = makeLabel("Monitor:");
+    monitorPopup_ = new QComboBox();
+    monitorPopup_->setMinimumWidth(160);
+    connect(monitorPopup_, &QComboBox::activated, this, [this] { monitorChosen(); });
+    top->addWidget(monitorLabel_);
+    top->addWidget(monitorPopup_);
+    root->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(24);
+    root->addLayout(body, 1);
+
+    auto* canvas = new QVBoxLayout;
+    canvas->setSpacing(rowSpacing(view_));
+    body->addLayout(canvas, 1);
+    editor_ = new ZoneEditorView();
+    editor_->setMinimumSize(300, 190);
+    editor_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     editor_->onSelect = [self](int i) {
         if (self) self->selectZone(i);
     };
@@ -96,43 +121,55 @@ void LayoutsTab::build() {
         self->syncSelection();
         self->selectZone(self->selected_);
     };
-
-    addTo(view_, makeLabel("Snap to grid:", QRect(16, 382, 90, 18)));
-    gridPopup_ = addTo(view_, new QComboBox());
-    gridPopup_->setGeometry(110, 378, 90, 26);
+    canvas->addWidget(editor_, 1);
+    gridPopup_ = new QComboBox();
+    gridPopup_->setMinimumWidth(90);
     for (const GridItem& g : gridItems) gridPopup_->addItem(g.title, g.step);
     connect(gridPopup_, &QComboBox::activated, this, [this] { gridChosen(); });
-    addTo(view_, makeWrap(editorHint, QRect(16, 414, 500, 44)));
+    canvas->addSpacing(rowSpacing(view_));
+    auto* gridRow = row({makeLabel("Snap to grid:"), gridPopup_});
+    exportButton_ = makeButton("Export...", this, [this] { exportLayout(); });
+    importButton_ = makeButton("Import...", this, [this] { importLayout(); });
+    gridRow->addWidget(exportButton_);
+    gridRow->addWidget(importButton_);
+    canvas->addLayout(gridRow);
+    canvas->addWidget(makeWrap(editorHint));
 
-    addTo(view_, makeLabel("Zone", QRect(540, 56, 100, 20), true, 14));
-    auto* segmentRow = addTo(view_, new QWidget());
-    segmentRow->setGeometry(540, 82, 230, 26);
+    auto* zone = new QVBoxLayout;
+    zone->setSpacing(rowSpacing(view_));
+    body->addLayout(zone, 0);
+    zone->addWidget(makeLabel("Zone", true, 14));
+    auto* segmentRow = new QHBoxLayout;
+    segmentRow->setSpacing(0);
     segments_ = new QButtonGroup(this);
     segments_->setExclusive(true);
     for (int i = 0; i < 9; ++i) {
-        auto* b = new QPushButton(QString::number(i + 1), segmentRow);
+        auto* b = new QPushButton(QString::number(i + 1));
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
-        // Nine equal segments across the row, the last taking the remainder.
-        const int x0 = i * 230 / 9, x1 = (i + 1) * 230 / 9;
-        b->setGeometry(x0, 0, x1 - x0, 26);
+        // Nine equal segments, each as narrow as its digit allows.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + b->fontMetrics().height());
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        segmentRow->addWidget(b, 1);
         segments_->addButton(b, i);
     }
+    zone->addLayout(segmentRow);
     connect(segments_, &QButtonGroup::idClicked, this, [this] { segmentChosen(); });
 
-    enabledBox_ = addTo(view_, new QCheckBox("Enabled"));
-    enabledBox_->setGeometry(540, 120, 120, 20);
+    enabledBox_ = new QCheckBox("Enabled");
     connect(enabledBox_, &QCheckBox::clicked, this, [this] { enabledToggled(); });
+    zone->addWidget(enabledBox_);
 
-    addTo(view_, makeLabel("Position and size (% of screen)", QRect(540, 152, 230, 16), false, 11, true));
+    zone->addWidget(makeLabel("Position and size (% of screen)", false, 11, true));
+    auto* numbers = new QGridLayout;
+    numbers->setHorizontalSpacing(6);
+    numbers->setVerticalSpacing(rowSpacing(view_));
     const char* names[] = {"X", "Y", "W", "H"};
-    const QPoint labelAt[] = {{540, 179}, {658, 179}, {540, 213}, {658, 213}};
-    const QPoint fieldAt[] = {{558, 176}, {676, 176}, {558, 210}, {676, 210}};
     for (int i = 0; i < 4; ++i) {
-        addTo(view_, makeLabel(names[i], QRect(labelAt[i], QSize(16, 18))));
-        auto* f = addTo(view_, new QLineEdit());
-        f->setGeometry(QRect(fieldAt[i], QSize(76, 24)));
+        auto* f = new QLineEdit();
+        // As wide as the tab was drawn with, or as the widest value, 33.33, needs in a larger font.
+        f->setFixedWidth(std::max(76, f->fontMetrics().horizontalAdvance("100.00") + 2 * f->fontMetrics().height()));
         f->setProperty("tag", i);
         connect(f, &QLineEdit::textEdited, this, [this, i] {
             editing_[i] = true;
@@ -143,30 +180,38 @@ void LayoutsTab::build() {
             controlTextDidEndEditing();
         });
         fields_[i] = f;
+        QLabel* name = makeLabel(names[i]);
+        name->setBuddy(f);
+        numbers->addWidget(name, i / 2, (i % 2) * 3);
+        numbers->addWidget(f, i / 2, (i % 2) * 3 + 1);
     }
+    numbers->setColumnMinimumWidth(2, 12);
+    numbers->setColumnStretch(1, 1);
+    numbers->setColumnStretch(4, 1);
+    zone->addLayout(numbers);
 
-    addTo(view_, makeLabel("Hotkey for this zone", QRect(540, 246, 230, 16), false, 11, true));
-    recorder_ = addTo(view_, new RecorderButton());
-    recorder_->setGeometry(540, 268, 150, 26);
+    zone->addSpacing(rowSpacing(view_) / 2);
+    zone->addWidget(makeLabel("Hotkey for this zone", false, 11, true));
+    recorder_ = new RecorderButton();
+    recorder_->setMinimumWidth(150);
     recorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
-    addTo(view_, makeButton("Clear", QRect(698, 266, 60, 28), this, [this] { clearHotkey(); }));
-    addTo(view_, makeButton("Add zone", QRect(540, 316, 110, 28), this, [this] { addZone(); }));
-    addTo(view_, makeWrap(areaNote, QRect(540, 356, 230, 50)));
-
-    // With several monitors, the one whose layout the tab shows and edits.
-    monitorLabel_ = addTo(view_, makeLabel("Monitor:", QRect(510, 15, 54, 18)));
-    monitorPopup_ = addTo(view_, new QComboBox());
-    monitorPopup_->setGeometry(566, 11, 204, 26);
-    connect(monitorPopup_, &QComboBox::activated, this, [this] { monitorChosen(); });
-
-    exportButton_ = addTo(view_, makeButton("Export...", QRect(310, 376, 100, 28), this, [this] { exportLayout(); }));
-    importButton_ = addTo(view_, makeButton("Import...", QRect(416, 376, 100, 28), this, [this] { importLayout(); }));
-
-    addTo(view_, makeLabel("Shortcut for this layout", QRect(540, 414, 230, 16), false, 11, true));
-    layoutRecorder_ = addTo(view_, new RecorderButton());
-    layoutRecorder_->setGeometry(540, 436, 150, 26);
+    zone->addLayout(row({recorder_, makeButton("Clear", this, [this] { clearHotkey(); })}));
+    zone->addSpacing(rowSpacing(view_));
+    addZoneButton_ = makeButton("Add zone", this, [this] { addZone(); });
+    zone->addLayout(row({addZoneButton_}));
+    zone->addSpacing(rowSpacing(view_));
+    auto* note = makeWrap(areaNote);
+    // The column as wide as the tab was drawn with; its note wraps inside it.
+    note->setMinimumWidth(230);
+    zone->addWidget(note);
+    zone->addSpacing(rowSpacing(view_));
+    zone->addWidget(makeLabel("Shortcut for this layout", false, 11, true));
+    layoutRecorder_ = new RecorderButton();
+    layoutRecorder_->setMinimumWidth(150);
     layoutRecorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
-    layoutClear_ = addTo(view_, makeButton("Clear", QRect(698, 434, 60, 28), this, [this] { clearLayoutShortcut(); }));
+    layoutClear_ = makeButton("Clear", this, [this] { clearLayoutShortcut(); });
+    zone->addLayout(row({layoutRecorder_, layoutClear_}));
+    zone->addStretch(1);
 }
 
 void LayoutsTab::refresh() {
@@ -397,6 +442,8 @@ void LayoutsTab::selectZone(int i) {
     if (selected_ < static_cast<int>(zones.size())) enabledBox_->setChecked(zones[selected_].enabled);
     recorder_->configure(ActionID::zoneActions()[selected_]);
     refreshFields();
+    // With all nine zones in use there is nothing to add.
+    addZoneButton_->setEnabled(std::any_of(zones.begin(), zones.end(), [](const Zone& z) { return !z.enabled; }));
 }
 
 void LayoutsTab::refreshFields() {
@@ -426,10 +473,20 @@ void LayoutsTab::enabledToggled() {
 }
 
 void LayoutsTab::addZone() {
-    const auto& shown = EditedLayout::zones();
-    for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
-        if (shown[i].enabled) continue;
-        EditedLayout::edit()[i] = Zone{true, 25, 25, 50, 50};
+    for (int i = 0; i < static_cast<int>(EditedLayout::zones().size()); ++i) {
+        if (EditedLayout::zones()[i].enabled) continue;
+        auto& zones = EditedLayout::edit();
+        // A zone exactly on top of another one would hide it: each new zone steps down and right
+        // from the middle square until it covers none exactly, coming back at the top left once
+        // it reaches the border. Eight other zones cannot fill the eleven places.
+        for (int step = 0; step <= 10; ++step) {
+            const double at = std::fmod(25 + step * addZoneStep, 50 + addZoneStep);
+            zones[i] = Zone{true, at, at, 50, 50};
+            const bool covers = std::any_of(zones.begin(), zones.end(), [&](const Zone& z) {
+                return &z != &zones[i] && z.enabled && z.x == at && z.y == at && z.w == 50 && z.h == 50;
+            });
+            if (!covers) break;
+        }
         Store::shared().saveAndNotify();
         selected_ = i;
         editor_->update();
@@ -453,11 +510,13 @@ void LayoutsTab::controlTextDidChange() {
     double v[] = {z.x, z.y, z.w, z.h};
     for (int i = 0; i < 4; ++i)
         if (auto n = parseNumber(fields_[i]->text())) v[i] = limit100(*n);
-    double w = std::max(v[2], 1.0);
-    if (v[0] + w > 100) w = 100 - v[0];
-    double h = std::max(v[3], 1.0);
-    if (v[1] + h > 100) h = 100 - v[1];
-    z = Zone{z.enabled, v[0], v[1], w, h};
+    // No typed value leaves the zone smaller than the editor lets a drag make it: the position
+    // stops short of the far border, and the size is cut to what remains only down to the minimum.
+    const double least = ZoneEditorView::minimumSize;
+    const double x = std::min(v[0], 100 - least), y = std::min(v[1], 100 - least);
+    const double w = std::min(std::max(v[2], least), 100 - x);
+    const double h = std::min(std::max(v[3], least), 100 - y);
+    z = Zone{z.enabled, x, y, w, h};
     Store::shared().save();
     editor_->update();
 }

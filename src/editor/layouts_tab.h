@@ -28,6 +28,8 @@ public:
     static constexpr int customTag = -1;
     static constexpr int separatorTag = -2;
     static constexpr int userLayoutTagBase = 1000;
+    // How far down and right an added zone moves from one it would cover exactly, in percent.
+    static constexpr double addZoneStep = 5;
 
     // refreshAll brings every tab of the settings window up to date; the window passes its own.
     explicit LayoutsTab(std::function<void()> refreshAll = {});
@@ -63,6 +65,7 @@ public:
     QButtonGroup* segments() const { return segments_; }
     QCheckBox* enabledBox() const { return enabledBox_; }
     RecorderButton* recorder() const { return recorder_; }
+    QPushButton* addZoneButton() const { return addZoneButton_; }
     const std::array<QLineEdit*, 4>& fields() const { return fields_; }
     QComboBox* monitorPopup() const { return monitorPopup_; }
     RecorderButton* layoutRecorder() const { return layoutRecorder_; }
@@ -89,6 +92,7 @@ private:
     QButtonGroup* segments_ = nullptr;
     QCheckBox* enabledBox_ = nullptr;
     RecorderButton* recorder_ = nullptr;
+    QPushButton* addZoneButton_ = nullptr;
     std::array<QLineEdit*, 4> fields_{};
     QLabel* monitorLabel_ = nullptr;
     QComboBox* monitorPopup_ = nullptr;

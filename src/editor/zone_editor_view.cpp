@@ -6,10 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "editor/edited_layout.h"
+#include "kit/controls_kit.h"
 #include "model/store.h"
 
 namespace mavelorn {
@@ -29,7 +31,8 @@ QColor withAlpha(QColor c, double a) {
 }  // namespace
 
 ZoneEditorView::ZoneEditorView(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the canvas too: the arrow keys move and resize the selected zone.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -69,8 +72,7 @@ void ZoneEditorView::paintEvent(QPaintEvent*) {
     p.strokePath(guidePath, guidePen);
 
     const auto& zones = EditedLayout::zones();
-    QFont numberFont = font();
-    numberFont.setPixelSize(22);
+    QFont numberFont = sizedFont(this, 22);
     numberFont.setWeight(QFont::DemiBold);
     for (int i = 0; i < static_cast<int>(zones.size()); ++i) {
         const Zone& z = zones[i];
@@ -101,7 +103,11 @@ void ZoneEditorView::paintEvent(QPaintEvent*) {
     }
 
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(separator, 1));
+    // With the keyboard focus the border takes the accent, so the arrow keys' target is seen.
+    if (hasFocus())
+        p.setPen(QPen(accent, 2));
+    else
+        p.setPen(QPen(separator, 1));
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
@@ -122,10 +128,66 @@ void ZoneEditorView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ZoneEditorView::keyPressEvent(QKeyEvent* e) {
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool other = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    int dx = 0, dy = 0;
+    switch (e->key()) {
+        case Qt::Key_Left:
+            dx = -1;
+            break;
+        case Qt::Key_Right:
+            dx = 1;
+            break;
+        case Qt::Key_Up:
+            dy = -1;
+            break;
+        case Qt::Key_Down:
+            dy = 1;
+            break;
+        default:
+            break;
+    }
+    if ((dx || dy) && !other) {
+        if (!arrowKey(dx, dy, shift)) QWidget::keyPressEvent(e);
+        return;
+    }
     std::int64_t code = -1;
     if (e->key() == Qt::Key_Backspace) code = deleteKeyCode;  // the key macOS calls Delete
     if (e->key() == Qt::Key_Delete) code = forwardDeleteKeyCode;
     if (!deleteKey(code)) QWidget::keyPressEvent(e);
+}
+
+void ZoneEditorView::focusInEvent(QFocusEvent* e) {
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void ZoneEditorView::focusOutEvent(QFocusEvent* e) {
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+bool ZoneEditorView::arrowKey(int dx, int dy, bool resize) {
+    const auto& shown = EditedLayout::zones();
+    if (selected_ < 0 || selected_ >= static_cast<int>(shown.size()) || !shown[selected_].enabled) return false;
+    auto& zones = EditedLayout::edit();  // only a real change gives a monitor a layout of its own
+    const double grid = Store::shared().settings.gridStep;
+    const double step = grid > 0 ? grid : keyStepWithoutGrid;
+    Zone z = zones[selected_];
+    if (resize) {
+        // The right and bottom edges follow the arrows; the zone keeps its top-left corner.
+        z.w = std::clamp(z.w + dx * step, minimumSize, std::max(minimumSize, 100 - z.x));
+        z.h = std::clamp(z.h + dy * step, minimumSize, std::max(minimumSize, 100 - z.y));
+    } else {
+        z.x = std::clamp(z.x + dx * step, 0.0, std::max(0.0, 100 - z.w));
+        z.y = std::clamp(z.y + dy * step, 0.0, std::max(0.0, 100 - z.h));
+    }
+    z = Zone{z.enabled, round2(z.x), round2(z.y), round2(z.w), round2(z.h)};
+    zones[selected_] = z;
+    update();
+    if (onEdit) onEdit();
+    if (onCommit) onCommit();
+    return true;
 }
 
 void ZoneEditorView::press(QPointF p) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "model/settings.h"
 #include "model/zone.h"
 
 namespace mavelorn {
@@ -22,7 +23,9 @@ public:
 
     static constexpr double handleReach = 8;
     static constexpr double snapDistance = 1.6;
-    static constexpr double minimumSize = 2;
+    static constexpr double minimumSize = minimumZoneSize;
+    // What an arrow key moves or resizes by while the grid is off, in percent.
+    static constexpr double keyStepWithoutGrid = 1;
     // Keys of the macOS layout that remove the selected zone.
     static constexpr std::int64_t deleteKeyCode = 51;
     static constexpr std::int64_t forwardDeleteKeyCode = 117;
@@ -41,6 +44,9 @@ public:
     const Mode& mode() const { return mode_; }
     // Presses Delete (51) or Forward Delete (117) or hands any other key on.
     bool deleteKey(std::int64_t macKeyCode);
+    // An arrow key: moves the selected zone by the grid step, or with resize grows or shrinks it at
+    // its right and bottom edges, within the canvas; false when no enabled zone is selected.
+    bool arrowKey(int dx, int dy, bool resize);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -48,6 +54,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void press(QPointF p);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The settings controls kit: fixed frames, palette colours, pixel-sized system fonts.
+// The settings controls kit: palette colours, the desktop's font at the tabs' sizes, layout rows.
 #include "kit/controls_kit.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPalette>
 #include <cmath>
 #include <cstdio>
@@ -12,67 +14,66 @@
 
 namespace mavelorn {
 
-FlippedView::FlippedView(const QRect& frame, QWidget* parent) : QWidget(parent) {
-    setGeometry(frame);
-    setFixedSize(frame.size());
+FlippedView::FlippedView(QWidget* parent) : QWidget(parent) {}
+
+QSize FlippedView::sizeHint() const {
+    const QSize laidOut = layout() ? layout()->sizeHint() : QWidget::sizeHint();
+    return laidOut.expandedTo(designSize);
 }
 
-void setFontSize(QWidget* w, int size, bool bold) {
-    QFont f = w->font();
-    f.setPixelSize(size);
+QFont sizedFont(const QWidget* w, int size, bool bold) {
+    QFont f = QApplication::font(w);
+    const double ratio = double(size) / standardSize;
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * ratio);
+    else
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * ratio))));
     f.setBold(bold);
-    w->setFont(f);
+    return f;
 }
 
-void fitText(QLabel* l) {
-    QFont f = l->font();
-    const QRect frame = l->geometry();
-    for (int stretch = 100; stretch >= 80; stretch -= 2) {
-        f.setStretch(stretch);
-        const QFontMetrics fm(f);
-        const bool fits = l->wordWrap() ? fm.boundingRect(QRect(0, 0, frame.width(), 100000),
-                                                          Qt::TextWordWrap | Qt::AlignLeft, l->text())
-                                                  .height() <= frame.height()
-                                        : fm.horizontalAdvance(l->text()) <= frame.width();
-        if (fits) break;
-    }
-    l->setFont(f);
-}
+void setFontSize(QWidget* w, int size, bool bold) { w->setFont(sizedFont(w, size, bold)); }
 
 void setTone(QWidget* w, TextTone tone) {
     // The foreground role is looked up at every paint, so a theme change recolours the text.
     w->setForegroundRole(tone == TextTone::secondary ? QPalette::PlaceholderText : QPalette::WindowText);
 }
 
-QLabel* makeLabel(const QString& text, const QRect& frame, bool bold, int size, bool secondary) {
+int rowSpacing(const QWidget* w) { return std::max(6, w->fontMetrics().height() / 2); }
+
+int sectionSpacing(const QWidget* w) { return std::max(14, w->fontMetrics().height() * 5 / 4); }
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
+    auto* r = new QHBoxLayout;
+    r->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets) r->addWidget(w);
+    r->addStretch(1);
+    return r;
+}
+
+namespace {
+
+QLabel* label(const QString& text, bool wrap, int size, bool bold, bool secondary) {
     auto* l = new QLabel(text);
-    l->setGeometry(frame);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(false);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setWordWrap(wrap);
+    l->setAlignment(Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter));
     setFontSize(l, size, bold);
     setTone(l, secondary ? TextTone::secondary : TextTone::label);
-    fitText(l);
     return l;
 }
 
-QLabel* makeWrap(const QString& text, const QRect& frame, int size, bool secondary) {
-    auto* l = new QLabel(text);
-    l->setGeometry(frame);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setFontSize(l, size);
-    setTone(l, secondary ? TextTone::secondary : TextTone::label);
-    fitText(l);
-    return l;
+}  // namespace
+
+QLabel* makeLabel(const QString& text, bool bold, int size, bool secondary) {
+    return label(text, false, size, bold, secondary);
 }
 
-QPushButton* makeButton(const QString& title, const QRect& frame, QObject* target, std::function<void()> action) {
+QLabel* makeWrap(const QString& text, int size, bool secondary) { return label(text, true, size, false, secondary); }
+
+QPushButton* makeButton(const QString& title, QObject* target, std::function<void()> action) {
     auto* b = new QPushButton(title);
-    b->setGeometry(frame);
     b->setAutoDefault(false);
     if (action) QObject::connect(b, &QPushButton::clicked, target ? target : b, [action] { action(); });
     return b;

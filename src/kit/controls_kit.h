@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The shared pieces every settings tab is built from: a top-left container, label and button factories,
-// the number format of the zone fields and the one-button message.
+// The shared pieces every settings tab is built from: the tab's root view, label and button
+// factories, the number format of the zone fields and the one-button message.
 #pragma once
 
+#include <QBoxLayout>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -13,44 +15,45 @@
 
 namespace mavelorn {
 
-// A tab's root view. Qt already measures from the top-left corner, so this only fixes the size and
-// says so.
+// A tab's root view. Its controls stand in Qt layouts measured from the top-left corner, so they
+// grow with the desktop's font; it asks for at least the size the tabs were drawn for.
 class FlippedView : public QWidget {
     Q_OBJECT
 public:
-    explicit FlippedView(const QRect& frame, QWidget* parent = nullptr);
+    static constexpr QSize designSize{780, 480};
+    explicit FlippedView(QWidget* parent = nullptr);
     bool isFlipped() const { return true; }
+    QSize sizeHint() const override;
 };
 
 // Label colours come from the palette, so light and dark themes both read well.
 enum class TextTone { label, secondary };
 
-// A single-line label that cannot be edited or selected. Sizes are in points as on screen (pixels).
-QLabel* makeLabel(const QString& text, const QRect& frame, bool bold = false, int size = 13, bool secondary = false);
+// Sizes are in points of a desktop whose standard text is 13 points: 13 is the desktop's own font
+// size and the others keep their ratio to it, so every text follows the user's font and DPI.
+inline constexpr int standardSize = 13;
+
+// A single-line label that cannot be edited or selected.
+QLabel* makeLabel(const QString& text, bool bold = false, int size = standardSize, bool secondary = false);
 // A wrapping label, by default in the secondary colour.
-QLabel* makeWrap(const QString& text, const QRect& frame, int size = 12, bool secondary = true);
+QLabel* makeWrap(const QString& text, int size = 12, bool secondary = true);
 // A push button; action runs on every click when given.
-QPushButton* makeButton(const QString& title, const QRect& frame, QObject* target = nullptr,
-                        std::function<void()> action = {});
+QPushButton* makeButton(const QString& title, QObject* target = nullptr, std::function<void()> action = {});
 
 // The value rounded to two decimals, printed with "%g": 33.333 gives 33.33, 50 gives 50.
 std::string fmtNum(double v);
 // A modal alert with the title, the text and one "OK" button, after bringing the program to the front.
 void showMessage(const std::string& title, const std::string& text);
 
-// Sets the pixel size and weight of a widget's font, keeping its family.
+// The desktop's font at that size (see standardSize) and weight, as a widget uses it.
+QFont sizedFont(const QWidget* w, int size, bool bold = false);
 void setFontSize(QWidget* w, int size, bool bold = false);
-// Narrows a label's font a little where its text would not fit its frame in the desktop's font
-// (which may run wider than the one the frames were drawn for): one line across for a label, the
-// frame's height for a wrapping one. Called by the factories; call again after changing the text.
-void fitText(QLabel* label);
 // Gives a widget the label colour or the secondary colour of the palette.
 void setTone(QWidget* w, TextTone tone);
-// Places child into parent at its current geometry and returns it.
-template <class W>
-W* addTo(QWidget* parent, W* child) {
-    child->setParent(parent);
-    return child;
-}
+// The room between a tab's controls: a row's gap and a section's, grown with the font.
+int rowSpacing(const QWidget* w);
+int sectionSpacing(const QWidget* w);
+// A layout row of these widgets, left to right, with the rest of the row empty.
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets);
 
 }  // namespace mavelorn

@@ -6,19 +6,58 @@
 
 namespace mavelorn {
 
-std::string Config::updateHost() {
-#ifdef MAVELORN_UPDATE_HOST
-    return MAVELORN_UPDATE_HOST;
-#else
-    return "updates.mavelorn.invalid";
+namespace {
+
+#ifndef MAVELORN_UPDATE_HOST
+#define MAVELORN_UPDATE_HOST "updates.mavelorn.invalid"
 #endif
+#ifndef MAVELORN_WEBSITE
+#define MAVELORN_WEBSITE ""
+#endif
+#ifndef MAVELORN_SUPPORT_EMAIL
+#define MAVELORN_SUPPORT_EMAIL ""
+#endif
+
+// The host an address names: of a URL, of a mail address, or a host with an optional port.
+std::string hostOf(std::string_view address) {
+    if (const auto scheme = address.find("://"); scheme != std::string_view::npos) {
+        address.remove_prefix(scheme + 3);
+        address = address.substr(0, address.find_first_of("/?#"));
+    }
+    if (const auto at = address.rfind('@'); at != std::string_view::npos) address.remove_prefix(at + 1);
+    std::string host(address.substr(0, address.find(':')));
+    while (!host.empty() && host.back() == '.') host.pop_back();
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host;
 }
+
+// Under .invalid nothing resolves: such an address was given only to contact no one.
+bool given(std::string_view address) {
+    const std::string host = hostOf(address);
+    return !host.empty() && host != "invalid" && !host.ends_with(".invalid");
+}
+
+}  // namespace
+
+Config::Addresses Config::builtAddresses() { return {MAVELORN_UPDATE_HOST, MAVELORN_WEBSITE, MAVELORN_SUPPORT_EMAIL}; }
+
+Config::Addresses& Config::addresses() {
+    static Addresses a = builtAddresses();
+    return a;
+}
+
+std::string Config::updateHost() { return addresses().updateHost; }
+
+bool Config::checksForUpdates() { return given(updateHost()); }
 
 std::string Config::updateFeedURL() { return "https://" + updateHost() + "/mavelorn/version.json"; }
 
-std::string Config::websiteURL() { return "https://" + updateHost() + "/mavelorn/"; }
+std::string Config::websiteURL() {
+    if (given(addresses().website)) return addresses().website;
+    return checksForUpdates() ? "https://" + updateHost() + "/mavelorn/" : "";
+}
 
-std::string Config::supportEmail() { return "support@mavelorn.invalid"; }
+std::string Config::supportEmail() { return given(addresses().supportEmail) ? addresses().supportEmail : ""; }
 
 namespace {
 

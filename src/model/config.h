@@ -9,14 +9,27 @@
 
 namespace mavelorn::Config {
 
-// Host of the update document and the product page: the CMake cache variable MAVELORN_UPDATE_HOST.
-// The default lies under the reserved domain .invalid, so an unconfigured build contacts no one.
+// The maker's addresses a build is given: the CMake cache variables MAVELORN_UPDATE_HOST,
+// MAVELORN_WEBSITE and MAVELORN_SUPPORT_EMAIL. An address that is empty or lies under the
+// reserved domain .invalid (the default update host) counts as not given.
+struct Addresses {
+    std::string updateHost;    // host of the update document, optionally with :port
+    std::string website;       // the product's web page; empty: the page on the update host
+    std::string supportEmail;  // the support mailbox
+};
+// This build's addresses. Tests change them for a case and put them back.
+Addresses& addresses();
+Addresses builtAddresses();
+
+// Host of the update document and the product page, as given.
 std::string updateHost();
+// True when the build names an update host: only then is there an update check at all.
+bool checksForUpdates();
 // "https://" + host + "/mavelorn/version.json"
 std::string updateFeedURL();
-// "https://" + host + "/mavelorn/", the product page and the download page of last resort.
+// The website, else "https://" + update host + "/mavelorn/"; empty when the build gives neither.
 std::string websiteURL();
-// The maker's support mailbox, the address of the About tab's "Email support".
+// The maker's support mailbox; empty when the build gives none.
 std::string supportEmail();
 
 }  // namespace mavelorn::Config

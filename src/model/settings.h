@@ -13,10 +13,11 @@
 namespace mavelorn {
 
 // The ranges the settings window offers: the General tab's sliders, and the smallest zone width or
-// height in percent that the Layouts tab's fields give. Values read from a record are held to them.
+// height in percent that the zone editor and the Layouts tab's fields give. Values read from a
+// record are held to them.
 inline constexpr double maximumGap = 40;
 inline constexpr double maximumMargin = 60;
-inline constexpr double minimumZoneSize = 1;
+inline constexpr double minimumZoneSize = 2;
 
 struct AppSettings {
     std::vector<Zone> zones;

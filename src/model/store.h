@@ -12,6 +12,8 @@
 namespace mavelorn {
 
 inline constexpr const char* settingsChangedNotification = "mavelornSettingsChanged";
+// Posted after an application's zone was remembered (saved silently, so without the one above).
+inline constexpr const char* appZonesChangedNotification = "mavelornAppZonesChanged";
 // Posted when a save fails for the first time in a run; Store::untoldProblem says why.
 inline constexpr const char* settingsNotSavedNotification = "mavelornSettingsNotSaved";
 

@@ -3,6 +3,7 @@
 #include "placement/window_engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -116,9 +117,17 @@ bool approx(const Rect& a, const Rect& b, double tol) {
 }
 
 bool isIgnored(const std::optional<RunningApp>& app) {
-    if (!app || !app->bundleID) return false;
-    const auto& ignored = Store::shared().settings.ignoredApps;
-    return std::find(ignored.begin(), ignored.end(), *app->bundleID) != ignored.end();
+    if (!app) return false;
+    // An entry names the program as its desktop entry or its user does, and either part of
+    // WM_CLASS may be that name ("firefox-esr" is the instance of class "Firefox-esr").
+    auto same = [](const std::string& a, const std::optional<std::string>& b) {
+        return b && std::equal(a.begin(), a.end(), b->begin(), b->end(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (const std::string& entry : Store::shared().settings.ignoredApps)
+        if (same(entry, app->bundleID) || same(entry, app->instanceName)) return true;
+    return false;
 }
 
 void place(Element window, Pid pid, const Rect& frame, const std::optional<Rect>& within,
@@ -154,6 +163,7 @@ void remember(const std::optional<std::string>& bundleID, int zoneIndex) {
     if (it != store.settings.appZones.end() && it->second == zoneIndex) return;
     store.settings.appZones[*bundleID] = zoneIndex;
     store.save();
+    if (NotificationCenter* n = services().notifications) n->post(appZonesChangedNotification);
 }
 
 void snapFocused(const Zone& zone, std::optional<int> index, Element window) {

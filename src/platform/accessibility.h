@@ -83,6 +83,9 @@ public:
     // The window manager whose presence is the trust, by the name it gives itself; absent while
     // none runs or it gives none.
     virtual std::optional<std::string> windowManagerName() { return std::nullopt; }
+    // True where the program can reach only some of the session's windows: X11 clients (run
+    // through XWayland) in a Wayland session that an X11 backend serves.
+    virtual bool placesOnlyX11Windows() { return false; }
 };
 
 }  // namespace mavelorn

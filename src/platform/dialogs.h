@@ -14,6 +14,9 @@ struct AlertSpec {
     std::vector<std::string> buttons;  // first is the default; none means one "OK"
     bool hasTextField = false;
     std::string fieldText;
+    // False for a message that must not hold up the rest of the program (the tray menu, the
+    // settings window) while it waits for its answer.
+    bool modal = true;
 };
 
 struct AlertAnswer {

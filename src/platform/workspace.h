@@ -17,6 +17,8 @@ enum class ActivationPolicy { regular = 0, accessory = 1, prohibited = 2 };
 struct RunningApp {
     Pid pid = 0;
     std::optional<std::string> bundleID;
+    // The instance part of WM_CLASS where the platform has one (the bundle identifier is its class).
+    std::optional<std::string> instanceName;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
     std::string name;
     friend bool operator==(const RunningApp&, const RunningApp&) = default;

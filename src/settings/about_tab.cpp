@@ -2,13 +2,16 @@
 // Building the About tab; its buttons hand addresses to the desktop or start an update check.
 #include "settings/about_tab.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 #include "model/config.h"
 #include "platform/services.h"
 #include "system/updater.h"
 
 namespace mavelorn {
 
-AboutTab::AboutTab() : view_(new FlippedView(QRect(0, 0, 780, 480))) { build(); }
+AboutTab::AboutTab() : view_(new FlippedView) { build(); }
 
 // The view may sit in the settings window by now; deleting it takes it out of there too.
 AboutTab::~AboutTab() { delete view_.data(); }
@@ -19,8 +22,11 @@ std::string AboutTab::description() {
 
 std::string AboutTab::privacyNote() {
     const std::string app = Config::appName;
-    return app + " collects no analytics and sends no usage data. It contacts the network only to look for new " +
-           "versions (" + Config::updateHost() + "). Your layouts and settings stay on this Mac.";
+    const std::string network = Config::checksForUpdates() ? "It contacts the network only to look for new versions (" +
+                                                                 Config::updateHost() + ")."
+                                                           : "It never contacts the network.";
+    return app + " collects no analytics and sends no usage data. " + network +
+           " Your layouts and settings stay on this computer.";
 }
 
 std::string AboutTab::supportAddress() {
@@ -28,18 +34,35 @@ std::string AboutTab::supportAddress() {
 }
 
 void AboutTab::build() {
-    auto button = [this](const QString& text, const QRect& frame, void (AboutTab::*action)()) {
-        addTo(view_, makeButton(text, frame, this, [this, action] { (this->*action)(); }));
+    auto* root = new QVBoxLayout(view_);
+    root->setContentsMargins(16, 14, 20, 12);
+    root->setSpacing(rowSpacing(view_) / 2);
+    root->addWidget(makeLabel(Config::appName, true, 26));
+    root->addWidget(makeLabel(QString::fromStdString("Version " + Config::version()), false, 13, true));
+    root->addSpacing(rowSpacing(view_));
+    root->addWidget(makeWrap(QString::fromStdString(description()), 13, false));
+
+    // A button only for what this build was given: no page, mailbox or update host, no button.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    auto button = [this, buttons](const QString& text, void (AboutTab::*action)()) {
+        buttons->addWidget(makeButton(text, this, [this, action] { (this->*action)(); }));
     };
-    addTo(view_, makeLabel(Config::appName, QRect(16, 14, 400, 34), true, 26));
-    addTo(view_,
-          makeLabel(QString::fromStdString("Version " + Config::version()), QRect(16, 52, 300, 18), false, 13, true));
-    addTo(view_, makeWrap(QString::fromStdString(description()), QRect(16, 82, 600, 22), 13, false));
-    button("Website", QRect(16, 120, 110, 28), &AboutTab::openSite);
-    button("Email support", QRect(134, 120, 120, 28), &AboutTab::emailSupport);
-    button("Check for updates", QRect(262, 120, 150, 28), &AboutTab::checkUpdates);
-    addTo(view_, makeLabel("Privacy", QRect(16, 176, 200, 20), true, 14));
-    addTo(view_, makeWrap(QString::fromStdString(privacyNote()), QRect(16, 202, 740, 60), 12, false));
+    if (!Config::websiteURL().empty()) button("Website", &AboutTab::openSite);
+    if (!Config::supportEmail().empty()) button("Email support", &AboutTab::emailSupport);
+    if (Config::checksForUpdates()) button("Check for updates", &AboutTab::checkUpdates);
+    if (buttons->count()) {
+        buttons->addStretch(1);
+        root->addSpacing(rowSpacing(view_));
+        root->addLayout(buttons);
+    } else {
+        delete buttons;
+    }
+
+    root->addSpacing(sectionSpacing(view_) * 2);
+    root->addWidget(makeLabel("Privacy", true, 14));
+    root->addWidget(makeWrap(QString::fromStdString(privacyNote()), 12, false));
+    root->addStretch(1);
 }
 
 void AboutTab::openSite() {

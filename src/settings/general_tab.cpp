@@ -2,7 +2,10 @@
 // Building the General tab and its handlers; each control writes its setting at once.
 #include "settings/general_tab.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +20,8 @@ namespace mavelorn {
 namespace {
 
 constexpr const char* edgeNote =
-    "Edges give halves, corners give quarters, the top edge maximizes. macOS has its own edge tiling (System "
-    "Settings > Desktop & Dock); turn one of the two off to avoid double snapping.";
+    "Edges give halves, corners give quarters, the top edge maximizes. If your desktop tiles windows at the screen "
+    "edges too, turn one of the two off to avoid double snapping.";
 
 struct TriggerItem {
     const char* title;
@@ -67,59 +70,97 @@ void IgnoredAppsModel::reloadData() {
     endResetModel();
 }
 
-GeneralTab::GeneralTab() : view_(new FlippedView(QRect(0, 0, 780, 480))) { build(); }
+GeneralTab::GeneralTab() : view_(new FlippedView) { build(); }
 
 // The view may sit in the settings window by now; deleting it takes it out of there too.
 GeneralTab::~GeneralTab() {
+    if (notifications_) notifications_->remove(rememberedToken_);
     delete view_.data();
     delete model_;
 }
 
 void GeneralTab::build() {
     const std::string app = Config::appName;
-    auto checkbox = [this](const QString& text, const QRect& frame, void (GeneralTab::*action)()) {
-        auto* b = addTo(view_, new QCheckBox(text));
-        b->setGeometry(frame);
+    auto checkbox = [this](const QString& text, void (GeneralTab::*action)()) {
+        auto* b = new QCheckBox(text);
         connect(b, &QCheckBox::clicked, this, [this, action] { (this->*action)(); });
         return b;
     };
-    auto section = [this](const QString& text, const QRect& frame) { addTo(view_, makeLabel(text, frame, true, 14)); };
-    auto button = [this](const QString& text, const QRect& frame, void (GeneralTab::*action)()) {
-        return addTo(view_, makeButton(text, frame, this, [this, action] { (this->*action)(); }));
+    auto section = [](const QString& text) { return makeLabel(text, true, 14); };
+    auto button = [this](const QString& text, void (GeneralTab::*action)()) {
+        return makeButton(text, this, [this, action] { (this->*action)(); });
+    };
+    // Notes and choices that belong to the checkbox above them stand in from its left edge.
+    auto indented = [](QWidget* w) {
+        auto* r = new QHBoxLayout;
+        r->setContentsMargins(20, 0, 0, 0);
+        r->addWidget(w);
+        return r;
     };
 
-    loginBox_ = checkbox(appText("Launch " + app, " at login"), QRect(16, 14, 320, 20), &GeneralTab::loginToggled);
+    auto* root = new QVBoxLayout(view_);
+    root->setContentsMargins(16, 14, 20, 12);
+    root->setSpacing(0);
+    loginBox_ = checkbox(appText("Launch " + app, " at login"), &GeneralTab::loginToggled);
+    root->addWidget(loginBox_);
+    root->addSpacing(sectionSpacing(view_));
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(14);
+    root->addLayout(columns, 1);
 
-    section("Spacing", QRect(16, 50, 200, 20));
-    addTo(view_, makeLabel("Gap between windows", QRect(16, 78, 170, 18)));
-    gapSlider_ = addTo(view_, new ValueSlider(0, maximumGap));
-    gapSlider_->setGeometry(190, 76, 190, 22);
-    gapLabel_ = addTo(view_, makeLabel("0 px", QRect(390, 78, 60, 18), false, 13, true));
-    addTo(view_, makeLabel("Margin around the screen", QRect(16, 110, 170, 18)));
-    marginSlider_ = addTo(view_, new ValueSlider(0, maximumMargin));
-    marginSlider_->setGeometry(190, 108, 190, 22);
-    marginLabel_ = addTo(view_, makeLabel("0 px", QRect(390, 110, 60, 18), false, 13, true));
-    for (ValueSlider* s : {gapSlider_, marginSlider_})
-        connect(s, &QSlider::valueChanged, this, [this] { spacingChanged(); });
+    auto* left = new QVBoxLayout;
+    left->setSpacing(rowSpacing(view_));
+    columns->addLayout(left, 3);
+    left->addWidget(section("Spacing"));
+    auto* spacing = new QGridLayout;
+    spacing->setHorizontalSpacing(12);
+    spacing->setVerticalSpacing(rowSpacing(view_));
+    gapSlider_ = new ValueSlider(0, maximumGap);
+    marginSlider_ = new ValueSlider(0, maximumMargin);
+    gapLabel_ = makeLabel("0 px", false, 13, true);
+    marginLabel_ = makeLabel("0 px", false, 13, true);
+    const std::pair<const char*, std::pair<ValueSlider*, QLabel*>> sliders[] = {
+        {"Gap between windows", {gapSlider_, gapLabel_}}, {"Margin around the screen", {marginSlider_, marginLabel_}}};
+    int line = 0;
+    for (const auto& [title, control] : sliders) {
+        const auto& [slider, value] = control;
+        // Wide enough for the longest value a slider gives, so the slider keeps its length.
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance("00 px") + 4);
+        spacing->addWidget(makeLabel(title), line, 0);
+        spacing->addWidget(slider, line, 1);
+        spacing->addWidget(value, line, 2);
+        connect(slider, &QSlider::valueChanged, this, [this] { spacingChanged(); });
+        ++line;
+    }
+    spacing->setColumnStretch(1, 1);
+    left->addLayout(spacing);
 
-    section("Drag to snap", QRect(16, 154, 200, 20));
-    dragBox_ = checkbox("Show zones while dragging a window", QRect(16, 182, 380, 20), &GeneralTab::dragToggled);
-    addTo(view_, makeLabel("Zones appear while you hold:", QRect(36, 212, 180, 18)));
-    triggerPopup_ = addTo(view_, new QComboBox());
-    triggerPopup_->setGeometry(222, 208, 150, 26);
+    left->addSpacing(sectionSpacing(view_));
+    left->addWidget(section("Drag to snap"));
+    dragBox_ = checkbox("Show zones while dragging a window", &GeneralTab::dragToggled);
+    left->addWidget(dragBox_);
+    triggerPopup_ = new QComboBox();
     for (const TriggerItem& t : triggerItems) triggerPopup_->addItem(t.title, QString(t.value));
     connect(triggerPopup_, &QComboBox::activated, this, [this] { triggerChosen(); });
-    edgeBox_ = checkbox("Also snap at screen edges and corners", QRect(16, 246, 380, 20), &GeneralTab::edgeToggled);
-    addTo(view_, makeWrap(edgeNote, QRect(36, 270, 400, 50)));
+    auto* trigger = row({makeLabel("Zones appear while you hold:"), triggerPopup_});
+    trigger->setContentsMargins(20, 0, 0, 0);
+    left->addLayout(trigger);
+    edgeBox_ = checkbox("Also snap at screen edges and corners", &GeneralTab::edgeToggled);
+    left->addWidget(edgeBox_);
+    left->addLayout(indented(makeWrap(edgeNote)));
 
-    section("Accessibility permission", QRect(16, 346, 250, 20));
-    accLabel_ = addTo(view_, makeLabel("", QRect(16, 374, 440, 18)));
-    button("Open Accessibility settings", QRect(16, 400, 210, 28), &GeneralTab::openAccessibility);
+    left->addSpacing(sectionSpacing(view_));
+    left->addWidget(section("Window manager"));
+    accLabel_ = makeWrap("", 13, false);
+    left->addWidget(accLabel_);
+    left->addStretch(1);
 
-    section("Ignored apps", QRect(470, 50, 200, 20));
+    auto* right = new QVBoxLayout;
+    right->setSpacing(rowSpacing(view_));
+    columns->addLayout(right, 2);
+    right->addWidget(section("Ignored apps"));
     model_ = new IgnoredAppsModel(this);
-    table_ = addTo(view_, new QListView());
-    table_->setGeometry(470, 78, 290, 190);
+    table_ = new QListView();
     table_->setObjectName("app");
     table_->setModel(model_);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -127,20 +168,31 @@ void GeneralTab::build() {
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setTextElideMode(Qt::ElideRight);
-    button("Add app...", QRect(470, 276, 100, 28), &GeneralTab::addIgnored);
-    button("Remove", QRect(576, 276, 80, 28), &GeneralTab::removeIgnored);
-    addTo(view_, makeWrap(appText(app, " will not move or snap windows of these apps."), QRect(470, 310, 290, 34)));
+    table_->setFocusPolicy(Qt::StrongFocus);
+    table_->setMinimumHeight(table_->fontMetrics().height() * 5);
+    right->addWidget(table_, 1);
+    right->addLayout(
+        row({button("Add app...", &GeneralTab::addIgnored), button("Remove", &GeneralTab::removeIgnored)}));
+    right->addWidget(makeWrap(appText(app, " will not move or snap windows of these apps.")));
 
-    section("Remember app positions", QRect(470, 350, 290, 20));
-    rememberBox_ = checkbox("Reopen apps in their last zone", QRect(470, 376, 290, 20), &GeneralTab::rememberToggled);
-    forgetButton_ = button("Forget remembered apps", QRect(470, 402, 200, 28), &GeneralTab::forgetApps);
-    addTo(view_, makeWrap("When an app opens a window, it goes to the zone you last snapped that app to.",
-                          QRect(470, 436, 290, 34)));
+    right->addSpacing(sectionSpacing(view_) / 2);
+    right->addWidget(section("Remember app positions"));
+    rememberBox_ = checkbox("Reopen apps in their last zone", &GeneralTab::rememberToggled);
+    right->addWidget(rememberBox_);
+    forgetButton_ = button("Forget remembered apps", &GeneralTab::forgetApps);
+    right->addLayout(row({forgetButton_}));
+    right->addWidget(makeWrap("When an app opens a window, it goes to the zone you last snapped that app to."));
+
+    if ((notifications_ = services().notifications)) {
+        QPointer<GeneralTab> self(this);
+        rememberedToken_ = notifications_->observe(appZonesChangedNotification, [self] {
+            if (self) self->showRemembered();
+        });
+    }
 }
 
 void GeneralTab::refresh() {
     const AppSettings& s = Store::shared().settings;
-    const std::string app = Config::appName;
     loginBox_->setChecked(LoginItem::isEnabled());
     {
         // Showing the stored values is no change by the user.
@@ -154,15 +206,20 @@ void GeneralTab::refresh() {
     triggerPopup_->setEnabled(s.dragEnabled);
     edgeBox_->setEnabled(s.dragEnabled);
     rememberBox_->setChecked(s.rememberApps);
-    forgetButton_->setText(QString("Forget remembered apps (%1)").arg(s.appZones.size()));
-    forgetButton_->setEnabled(!s.appZones.empty());
+    showRemembered();
     const int trigger = triggerPopup_->findData(QString::fromStdString(s.dragTrigger));
     if (trigger >= 0) triggerPopup_->setCurrentIndex(trigger);
-    accLabel_->setText(Permissions::isTrusted()
-                           ? appText("Granted. " + app, " can move and resize windows.")
-                           : appText("Not granted yet. Switch " + app, " on in the Accessibility list."));
-    fitText(accLabel_);
+    const Permissions::Status wm = Permissions::status();
+    std::string status = Permissions::statusText(wm);
+    if (wm.onlyX11Windows) status += " " + Permissions::onlyX11WindowsText();
+    accLabel_->setText(QString::fromStdString(status));
     model_->reloadData();
+}
+
+void GeneralTab::showRemembered() {
+    const auto& zones = Store::shared().settings.appZones;
+    forgetButton_->setText(QString("Forget remembered apps (%1)").arg(zones.size()));
+    forgetButton_->setEnabled(!zones.empty());
 }
 
 void GeneralTab::showSpacing() {
@@ -220,11 +277,6 @@ void GeneralTab::forgetApps() {
     Store::shared().settings.appZones.clear();
     Store::shared().save();
     refresh();
-}
-
-void GeneralTab::openAccessibility() {
-    Permissions::prompt();
-    Permissions::openSettings();
 }
 
 void GeneralTab::addIgnored() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The General tab: login item, spacing, drag to snap, ignored apps, app memory and the permission state.
+// The General tab: login item, spacing, drag to snap, ignored apps, app memory and the window manager.
 #pragma once
 
 #include <QAbstractListModel>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kit/controls_kit.h"
+#include "platform/notification_center.h"
 
 namespace mavelorn {
 
@@ -62,7 +63,6 @@ public:
     void edgeToggled();
     void rememberToggled();
     void forgetApps();
-    void openAccessibility();
     void addIgnored();
     void removeIgnored();
 
@@ -87,6 +87,8 @@ public:
 private:
     void build();
     void showSpacing();
+    // The forget button's count, also while the window is open and an app is remembered.
+    void showRemembered();
     std::string displayName(const std::string& bundleID) const;
 
     QPointer<FlippedView> view_;
@@ -103,6 +105,8 @@ private:
     QCheckBox* rememberBox_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
     IgnoredAppsModel* model_ = nullptr;
+    NotificationCenter* notifications_ = nullptr;
+    NotificationCenter::Token rememberedToken_ = 0;
 };
 
 }  // namespace mavelorn

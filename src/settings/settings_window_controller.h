@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QObject>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "editor/layouts_tab.h"
 #include "settings/about_tab.h"
@@ -14,6 +16,58 @@
 #include "shortcuts/shortcuts_tab.h"
 
 namespace mavelorn {
+
+// A tab's page: the tab's view, which asks for all the room its text needs, unless the screen
+// has less to give; then the page scrolls instead.
+class TabPage : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TabPage(QWidget* view);
+    void setSqueezed(bool squeezed);
+    bool squeezed() const { return squeezed_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+private:
+    bool squeezed_ = false;
+};
+
+// The window: as large as its tabs' text needs and no larger than the screen's usable area,
+// resizable beyond that; Escape closes it and Return presses the focused button.
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The size the window was drawn for, at the desktop's standard font.
+    static constexpr QSize designSize{820, 540};
+
+    SettingsWindow();
+    // Sets the least size from what the tabs need at the current width, within the usable area.
+    void fitContents();
+    // The size to open at: the tabs' wish, at least the size the tabs were drawn for, on screen.
+    QSize openingSize() const;
+    // Opens the window at that size, centred on the usable area; once the window manager has put
+    // its frame around it, the frame too is brought inside the area.
+    void open();
+    std::vector<TabPage*> pages;
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QRect usableArea() const;
+    // Shrinks and moves the window so that it and its frame lie inside the usable area.
+    void keepInside();
+    QSize neededSize(int width) const;
+    bool fitting_ = false;
+    bool placing_ = false;  // opened, and the window manager's frame not seen yet
+    QSize squeezedIn_;      // the usable area that made the pages scroll
+};
 
 class SettingsWindowController : public QObject {
     Q_OBJECT
@@ -35,7 +89,7 @@ public:
     ShortcutsTab& shortcuts() { return *shortcuts_; }
     GeneralTab& general() { return *general_; }
     AboutTab& about() { return *about_; }
-    QWidget* window() const { return window_.get(); }
+    SettingsWindow* window() const { return window_.get(); }
     QTabWidget* tabs() const { return tabs_; }
 
     ~SettingsWindowController() override;
@@ -49,7 +103,7 @@ private:
     std::unique_ptr<GeneralTab> general_;
     std::unique_ptr<AboutTab> about_;
     // Declared last so it goes first, taking the tab views with it.
-    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<SettingsWindow> window_;
     QTabWidget* tabs_ = nullptr;
 };
 

@@ -3,7 +3,9 @@
 #include "shortcuts/shortcuts_tab.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include "model/store.h"
 
@@ -16,7 +18,7 @@ constexpr const char* noteText =
 }
 
 ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll)
-    : view_(new FlippedView(QRect(0, 0, 780, 480))), refreshAll_(std::move(refreshAll)) {
+    : view_(new FlippedView), refreshAll_(std::move(refreshAll)) {
     build();
 }
 
@@ -24,39 +26,50 @@ ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll)
 ShortcutsTab::~ShortcutsTab() { delete view_.data(); }
 
 void ShortcutsTab::build() {
-    addTo(view_, makeLabel("Keyboard shortcuts", QRect(16, 14, 300, 22), true, 16));
-    addTo(view_, makeWrap(noteText, QRect(16, 42, 740, 34)));
+    auto* root = new QVBoxLayout(view_);
+    root->setContentsMargins(16, 14, 24, 12);
+    root->setSpacing(rowSpacing(view_));
+    root->addWidget(makeLabel("Keyboard shortcuts", true, 16));
+    root->addWidget(makeWrap(noteText));
 
-    scroll_ = addTo(view_, new QScrollArea());
-    scroll_->setGeometry(16, 84, 740, 340);
+    scroll_ = new QScrollArea();
     scroll_->setFrameShape(QFrame::StyledPanel);
     scroll_->setFrameShadow(QFrame::Sunken);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(false);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setWidgetResizable(true);
+    root->addWidget(scroll_, 1);
 
     const auto& actions = ActionID::allCases();
     const int n = static_cast<int>(actions.size());
-    document_ = new FlippedView(QRect(0, 0, 720, n * rowHeight + 10));
+    document_ = new QWidget();
+    auto* rows = new QGridLayout(document_);
+    rows->setContentsMargins(12, 6, 12, 6);
+    rows->setHorizontalSpacing(12);
+    rows->setVerticalSpacing(rowSpacing(view_));
+    // The titles' column as wide as the tab was drawn with, or as the longest title.
+    rows->setColumnMinimumWidth(0, 300);
+    rows->setColumnStretch(3, 1);
     QPointer<ShortcutsTab> self(this);
     for (int i = 0; i < n; ++i) {
         const ActionID action = actions[i];
-        const int y = i * rowHeight + 6;
-        addTo(document_, makeLabel(QString::fromStdString(action.title()), QRect(12, y + 4, 300, 18)));
-        auto* rec = addTo(document_, new RecorderButton());
-        rec->setGeometry(330, y, 200, 26);
+        rows->addWidget(makeLabel(QString::fromStdString(action.title())), i, 0);
+        auto* rec = new RecorderButton();
+        rec->setMinimumWidth(200);
         rec->configure(action);
         rec->onChange = [self] {
             if (self) self->refreshAllTabs();
         };
+        rows->addWidget(rec, i, 1);
         recorders_.push_back(rec);
-        auto* clear =
-            addTo(document_, makeButton("Clear", QRect(540, y - 1, 64, 28), this, [this, i] { clearTapped(i); }));
+        auto* clear = makeButton("Clear", this, [this, i] { clearTapped(i); });
         clear->setProperty("tag", i);
+        rows->addWidget(clear, i, 2);
     }
+    rows->setRowStretch(n, 1);
     scroll_->setWidget(document_);
 
-    addTo(view_, makeButton("Reset all shortcuts to defaults", QRect(16, 436, 220, 28), this, [this] { resetAll(); }));
+    root->addLayout(row({makeButton("Reset all shortcuts to defaults", this, [this] { resetAll(); })}));
 }
 
 void ShortcutsTab::refresh() {

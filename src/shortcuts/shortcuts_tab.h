@@ -16,8 +16,6 @@ namespace mavelorn {
 class ShortcutsTab : public QObject {
     Q_OBJECT
 public:
-    static constexpr int rowHeight = 32;
-
     // refreshAll brings every tab of the settings window up to date; the window passes its own.
     explicit ShortcutsTab(std::function<void()> refreshAll = {});
     ~ShortcutsTab() override;

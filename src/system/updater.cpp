@@ -108,6 +108,8 @@ void handleReply(const UrlResponse& response, bool manual) {
 }  // namespace
 
 void checkIfDue() {
+    // A build without an update host asks no one, not even once a day.
+    if (!Config::checksForUpdates() && !feedOverride()) return;
     Clock* clock = services().clock;
     if (!clock) return;
     if (clock->now() - Store::shared().settings.lastUpdateCheck > checkInterval) check(false);

@@ -13,7 +13,7 @@ inline constexpr double requestTimeout = 15;
 inline constexpr double checkInterval = 86400;
 
 // Called once at launch: an automatic check when the last one that read a usable document is
-// more than a day old.
+// more than a day old, in a build that names an update host.
 void checkIfDue();
 // Starts the request and returns at once; the outcome arrives later on the main thread. A manual
 // check always ends in an alert, an automatic one only when a newer version exists.

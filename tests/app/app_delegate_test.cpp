@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/status_icon.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
+#include "model/config.h"
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/settings.h"
@@ -34,11 +36,15 @@ constexpr Pid terminal = 11;
 const Rect start{100, 125, 800, 600};
 
 const std::string welcomeTitle = "Welcome to Mavelorn";
-const std::string welcomeText =
-    "macOS only lets an app move other apps' windows after you allow it under Privacy & Security > Accessibility. "
-    "Click Continue, then switch Mavelorn on in the list.\n\n"
-    "Try it: press Ctrl+Opt+1 to 5 to snap the front window into a zone, or hold Shift while dragging a window to "
-    "see the zones. Click the menu bar icon, then Settings, to design your own layout.";
+const std::string welcomeNeeds =
+    "Mavelorn moves windows through the window manager: it needs an X11 session with a window manager that supports "
+    "EWMH, as most do.";
+const std::string welcomeTry =
+    "\n\nTry it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging a window "
+    "to see the zones. Click the Mavelorn icon in the panel's tray, then Settings, to design your own layout.";
+
+// An item's text as the user reads it: the shortcut column (after a tab) after a bar.
+std::string shown(const QAction* a) { return a->text().replace('\t', " | ").toStdString(); }
 
 // The menu as lines, the way the user reads it: "---" for separators, marks in brackets.
 std::vector<std::string> lines(const QMenu* menu) {
@@ -48,7 +54,7 @@ std::vector<std::string> lines(const QMenu* menu) {
             out.push_back("---");
             continue;
         }
-        std::string s = a->text().toStdString();
+        std::string s = shown(a);
         if (a->isChecked()) s += " [on]";
         if (!a->isEnabled()) s += " [off]";
         if (a->menu()) s += " >";
@@ -59,7 +65,7 @@ std::vector<std::string> lines(const QMenu* menu) {
 
 QAction* item(const QMenu* menu, const std::string& title) {
     for (QAction* a : menu->actions()) {
-        if (a->text().toStdString() == title) return a;
+        if (shown(a) == title) return a;
         if (a->menu())
             if (QAction* inner = item(a->menu(), title)) return inner;
     }
@@ -168,6 +174,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderWithTheTrayIconFirst) {
         iconBeforeHotKeys = delegate && delegate->statusItem() && delegate->statusItem()->isVisible();
         inner();
     };
+    Config::addresses().updateHost = "downloads.example.org";  // so the daily check asks; put back by the fixture
     launch();
     EXPECT_EQ(log, (std::vector<std::string>{"anotherCopyRuns", "registerHotKeys", "startDragTracker", "startAppPlacer",
                                              "checkIfDue", "alert " + welcomeTitle}));
@@ -192,9 +199,10 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, welcomeTitle);
-    EXPECT_EQ(a.text, welcomeText);
+    EXPECT_EQ(a.text, welcomeNeeds + welcomeTry);
     EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open Settings"}));
     EXPECT_FALSE(a.hasTextField);
+    EXPECT_FALSE(a.modal) << "the tray menu opens while the welcome is up";
     EXPECT_EQ(activationsAtAlert, 1);
     ASSERT_TRUE(stored());
     EXPECT_TRUE(stored()->hasOnboarded);
@@ -206,6 +214,28 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     Store::resetShared();
     launch();
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
+TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
+    desktop->accessibility.onlyX11Windows = true;  // a Wayland session
+    desktop->accessibility.trusted = false;        // and no window manager yet
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].text,
+              welcomeNeeds +
+                  " In this Wayland session Mavelorn can place only X11 (XWayland) windows. No window manager is "
+                  "running. Mavelorn will start moving windows as soon as an EWMH window manager runs." +
+                  welcomeTry);
+}
+
+TEST_F(AppDelegateTest, QuitFromTheTrayWhileTheWelcomeWaitsOpensNoSettings) {
+    // The user chooses Quit in the tray menu while the welcome is up; the wait ends without an answer.
+    desktop->dialogs.onAlert = [this](const AlertSpec&) { delegate->quit(); };
+    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});
+    launch();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "terminate"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showSettings"), 0);
+    EXPECT_TRUE(settings().hasOnboarded);
 }
 
 // First run or returning user, trusted or not, and the welcome's answer.
@@ -298,13 +328,14 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     returningUser();
     launch();
     QMenu* menu = open();
-    EXPECT_EQ(lines(menu).size(), 17u);
+    EXPECT_EQ(lines(menu).size(), 16u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
-    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Alt+3)")->data().toInt(), 2);
-    EXPECT_EQ(item(menu, "Center   (Ctrl+Alt+C)")->data().toInt(), 14);
+    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
-    EXPECT_EQ(item(menu, "Settings...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    EXPECT_EQ(item(menu, "Quit Mavelorn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The global shortcuts stand in the shortcut column as text only; the window commands none.
+    for (const char* title : {"Snap to Zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
+        EXPECT_TRUE(item(menu, title)->shortcut().isEmpty()) << title;
     EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 13u);
 
     settings().zones[1].enabled = false;
@@ -314,27 +345,46 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     const auto rows = lines(menu);
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
               (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
-                                        "Grant Accessibility access...", "---", "Snap to Zone 1   (Ctrl+Alt+1)"}));
-    EXPECT_EQ(item(menu, "Snap to Zone 2   (Ctrl+Alt+2)"), nullptr);
+                                        "Mavelorn is waiting for a window manager [off]", "---",
+                                        "Snap to Zone 1 | Ctrl+Alt+1 [off]"}));
+    EXPECT_EQ(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
     EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
 }
 
-TEST_F(AppDelegateTest, PauseDimsTheIconAndChecksItsRowUntilChosenAgain) {
+// Pixels of the icon at tray size, drawn on a panel of that colour, that stand out from it.
+int standingOut(const QIcon& icon, QColor panel) {
+    QImage image(22, 22, QImage::Format_ARGB32);
+    image.fill(panel);
+    QPainter p(&image);
+    p.drawPixmap(0, 0, icon.pixmap(22, 22));
+    p.end();
+    int n = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 22; ++x) n += std::abs(qGray(image.pixel(x, y)) - qGray(panel.rgb())) >= 96;
+    return n;
+}
+
+TEST_F(AppDelegateTest, PauseMarksTheIconAndChecksItsRowUntilChosenAgain) {
     returningUser();
     launch();
-    const int bright = highestAlpha(delegate->statusItem()->icon());
+    const QImage running = delegate->statusItem()->icon().pixmap(22, 22).toImage();
     open();
     choose("Pause Mavelorn");
     EXPECT_TRUE(Runtime::paused);
     EXPECT_TRUE(delegate->appearsDisabled());
-    EXPECT_LT(highestAlpha(delegate->statusItem()->icon()), bright / 2);
+    const QIcon paused = delegate->statusItem()->icon();
+    EXPECT_NE(paused.pixmap(22, 22).toImage(), running) << "a different mark";
+    EXPECT_EQ(highestAlpha(paused), 255) << "not faded";
+    // As plain on a dark panel as on a light one: a good part of the icon stands out from each.
+    for (QColor panel : {QColor(Qt::black), QColor(40, 40, 44), QColor(Qt::white), QColor(220, 220, 220)})
+        EXPECT_GE(standingOut(paused, panel), 40) << panel.name().toStdString();
     EXPECT_TRUE(item(open(), "Pause Mavelorn")->isChecked());
     EXPECT_FALSE(stored() && stored() != settings());  // nothing saved
 
     choose("Pause Mavelorn");
     EXPECT_FALSE(Runtime::paused);
     EXPECT_FALSE(delegate->appearsDisabled());
-    EXPECT_EQ(highestAlpha(delegate->statusItem()->icon()), bright);
+    EXPECT_EQ(delegate->statusItem()->icon().pixmap(22, 22).toImage(), running);
     EXPECT_FALSE(item(open(), "Pause Mavelorn")->isChecked());
 }
 
@@ -394,20 +444,15 @@ TEST_F(AppDelegateTest, TheFirstFailedSaveIsToldOnce) {
 
 TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
     returningUser();
-    desktop->accessibility.trusted = false;
+    Config::addresses().updateHost = "downloads.example.org";  // the fixture puts the build's back
     launch();
     open();
     log.clear();
-    const int promptsBefore = desktop->accessibility.promptsShown;
-    choose("Grant Accessibility access...");
-    EXPECT_EQ(desktop->accessibility.promptsShown, promptsBefore + 1);
-    EXPECT_EQ(
-        desktop->workspace.openedURLs,
-        std::vector<std::string>{"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"});
     choose("Settings...");
     choose("Check for updates...");
     choose("Quit Mavelorn");
     EXPECT_EQ(log, (std::vector<std::string>{"showSettings", "checkForUpdates", "terminate"}));
+    EXPECT_TRUE(desktop->workspace.openedURLs.empty());
 }
 
 TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommands) {
@@ -439,7 +484,7 @@ TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLat
     auto& second = openWindow(terminal, start);
     launch();
     open();
-    choose("Snap to Zone 1   (Ctrl+Alt+1)");
+    choose("Snap to Zone 1 | Ctrl+Alt+1");
     EXPECT_EQ(first.frame, start);  // the handler returns at once
     desktop->advance(0.14);
     focus(second);  // the menu has closed and the focus went back
@@ -477,8 +522,8 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
     EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary keeps its layout";
     menu = open();
     EXPECT_TRUE(item(menu, "Halves")->isChecked());
-    EXPECT_NE(item(menu, "Snap to Zone 2   (Ctrl+Alt+2)"), nullptr);
-    EXPECT_EQ(item(menu, "Snap to Zone 3   (Ctrl+Alt+3)"), nullptr) << "no zone 3 in Halves";
+    EXPECT_NE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
+    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
 }
 
 TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {

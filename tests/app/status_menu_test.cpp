@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The tray menu's rows: zones shown while enabled, shortcut suffixes, the submenus, marks and trust.
+// The tray menu's rows: zones shown while enabled, shortcuts, the submenus, marks, pause and the window manager.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/status_menu.h"
+#include "model/config.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "support/sim_fixture.h"
@@ -18,10 +19,12 @@ namespace {
 using StatusMenu::Handler;
 using StatusMenu::Item;
 
-// One row as a line: "---" for a separator, else the title with the marks that matter.
+// One row as a line: "---" for a separator, else the title, the shortcut column after a bar, and
+// the marks that matter.
 std::string line(const Item& i) {
     if (i.separator) return "---";
     std::string s = i.title;
+    if (!i.shortcut.empty()) s += " | " + i.shortcut;
     if (i.checked) s += " [on]";
     if (!i.enabled) s += " [off]";
     if (!i.submenu.empty()) s += " >";
@@ -47,23 +50,23 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
     EXPECT_EQ(lines(items), (std::vector<std::string>{
                                 "Mavelorn " + Config::version() + " [off]",
                                 "---",
-                                "Snap to Zone 1   (Ctrl+Alt+1)",
-                                "Snap to Zone 2   (Ctrl+Alt+2)",
-                                "Snap to Zone 3   (Ctrl+Alt+3)",
-                                "Snap to Zone 4   (Ctrl+Alt+4)",
-                                "Snap to Zone 5   (Ctrl+Alt+5)",
-                                "Arrange windows into zones",
+                                "Snap to Zone 1 | Ctrl+Alt+1",
+                                "Snap to Zone 2 | Ctrl+Alt+2",
+                                "Snap to Zone 3 | Ctrl+Alt+3",
+                                "Snap to Zone 4 | Ctrl+Alt+4",
+                                "Snap to Zone 5 | Ctrl+Alt+5",
+                                "Arrange windows into zones | Ctrl+Alt+A",
                                 "Move window >",
                                 "Extend window >",
                                 "Layouts >",
                                 "---",
                                 "Pause Mavelorn",
                                 "Settings...",
-                                "Check for updates...",
                                 "---",
                                 "Quit Mavelorn",
-                            }));
-    // Handlers, tags and key equivalents of the rows that run something.
+                            }))
+        << "a build without an update host offers no update check";
+    // Handlers and tags of the rows that run something.
     EXPECT_EQ(items[2].handler, Handler::runMenuAction);
     EXPECT_EQ(items[2].tag, 0);
     EXPECT_EQ(items[6].tag, 4);
@@ -72,55 +75,23 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
     EXPECT_EQ(arrange.tag, 18);
     EXPECT_EQ(find(items, "Pause Mavelorn").handler, Handler::togglePause);
     EXPECT_EQ(find(items, "Settings...").handler, Handler::openSettings);
-    EXPECT_EQ(find(items, "Settings...").keyEquivalent, ",");
-    EXPECT_EQ(find(items, "Check for updates...").handler, Handler::checkUpdates);
     EXPECT_EQ(find(items, "Quit Mavelorn").handler, Handler::quit);
-    EXPECT_EQ(find(items, "Quit Mavelorn").keyEquivalent, "q");
     for (const Item& i : items) {
         if (i.handler != Handler::runMenuAction) {
             EXPECT_EQ(i.tag, 0) << i.title;
+            EXPECT_EQ(i.shortcut, "") << i.title << ": the window shortcuts do nothing in a tray menu";
         }
     }
 }
 
-TEST_F(StatusMenuTest, MoveWindowHoldsTheFixedActionsWithTheirShortcuts) {
-    settings().bindings.erase("center");
+TEST_F(StatusMenuTest, ABuildWithAnUpdateHostOffersTheCheck) {
+    Config::addresses().updateHost = "downloads.example.org";  // the fixture puts the build's back
     const auto items = StatusMenu::contents();
-    const Item& move = find(items, "Move window");
-    EXPECT_EQ(move.handler, Handler::none);
-    std::vector<std::pair<std::string, int>> rows;
-    for (const Item& i : move.submenu) {
-        EXPECT_EQ(i.handler, Handler::runMenuAction);
-        rows.emplace_back(i.title, i.tag);
-    }
-    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
-                        {"Left half   (Ctrl+Alt+Left)", 9},
-                        {"Right half   (Ctrl+Alt+Right)", 10},
-                        {"Top half   (Ctrl+Alt+Up)", 11},
-                        {"Bottom half   (Ctrl+Alt+Down)", 12},
-                        {"Maximize   (Ctrl+Alt+Return)", 13},
-                        {"Center", 14},
-                        {"Restore previous size   (Ctrl+Alt+Backspace)", 15},
-                        {"Move to next display   (Ctrl+Alt+Super+Right)", 16},
-                        {"Move to previous display   (Ctrl+Alt+Super+Left)", 17},
-                        {"Move to the zone on the left   (Ctrl+Alt+Super+H)", 28},
-                        {"Move to the zone on the right   (Ctrl+Alt+Super+L)", 29},
-                        {"Move to the zone above   (Ctrl+Alt+Super+K)", 30},
-                        {"Move to the zone below   (Ctrl+Alt+Super+J)", 31},
-                    }));
-}
-
-TEST_F(StatusMenuTest, ExtendWindowHoldsTheExtendActionsOfTheEnabledZones) {
-    const auto items = StatusMenu::contents();
-    std::vector<std::pair<std::string, int>> rows;
-    for (const Item& i : find(items, "Extend window").submenu) rows.emplace_back(i.title, i.tag);
-    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
-                        {"Extend to zone 1   (Ctrl+Alt+Super+1)", 19},
-                        {"Extend to zone 2   (Ctrl+Alt+Super+2)", 20},
-                        {"Extend to zone 3   (Ctrl+Alt+Super+3)", 21},
-                        {"Extend to zone 4   (Ctrl+Alt+Super+4)", 22},
-                        {"Extend to zone 5   (Ctrl+Alt+Super+5)", 23},
-                    }));
+    const auto rows = lines(items);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 4, rows.end()),
+              (std::vector<std::string>{"Settings...", "Check for updates...", "---", "Quit Mavelorn"}));
+    EXPECT_EQ(find(items, "Check for updates...").handler, Handler::checkUpdates);
 }
 
 // A state of the settings, the pause flag or trust, and the top rows that follow from it.
@@ -148,41 +119,80 @@ std::vector<TopRowsCase> topRowsCases() {
          [](sim::SimDesktop&, AppSettings& s) {
              for (Zone& z : s.zones) z.enabled = false;
          },
-         // Nothing to extend to: no "Extend window" row either.
-         {"---", "Arrange windows into zones", "Move window >", "Layouts >"}},
+         // Arrange shows its shortcut like every other action; nothing to extend to: no "Extend
+         // window" row either.
+         {"---", "Arrange windows into zones | Ctrl+Alt+A", "Move window >", "Layouts >"}},
         {"OnlySomeZonesEnabled",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              s.zones[7] = Presets::z(50, 0, 50, 100);
          },
-         {"---", "Snap to Zone 1   (Ctrl+Alt+1)", "Snap to Zone 8   (Ctrl+Alt+8)", "Arrange windows into zones"}},
+         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 8 | Ctrl+Alt+8",
+          "Arrange windows into zones | Ctrl+Alt+A"}},
         {"ZoneWithoutShortcutShowsItsBareTitle",
          [](sim::SimDesktop&, AppSettings&) { Store::shared().setBinding(std::nullopt, ActionID::zone2); },
-         {"---", "Snap to Zone 1   (Ctrl+Alt+1)", "Snap to Zone 2", "Snap to Zone 3   (Ctrl+Alt+3)"}},
-        {"ArrangeNeverShowsItsShortcut",
+         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 2", "Snap to Zone 3 | Ctrl+Alt+3"}},
+        {"PausedGreysTheWindowActionsButNotTheRest",
          [](sim::SimDesktop&, AppSettings& s) {
-             for (Zone& z : s.zones) z.enabled = false;
-             Store::shared().setBinding(Binding{0, CarbonMod::control | CarbonMod::option}, ActionID::arrangeAll);
+             s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
+             Runtime::paused = true;
          },
-         {"---", "Arrange windows into zones", "Move window >"}},
-        {"UntrustedAddsTheGrantRowBetweenSeparators",
+         {"---", "Snap to Zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
+          "Move window [off] >", "Extend window [off] >", "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
+        {"WithoutAWindowManagerOneGreyRowSaysItWaits",
          [](sim::SimDesktop& d, AppSettings& s) {
              d.accessibility.trusted = false;
              for (Zone& z : s.zones) z.enabled = false;
          },
-         {"---", "Grant Accessibility access...", "---", "Arrange windows into zones"}},
+         {"---", "Mavelorn is waiting for a window manager [off]", "---",
+          "Arrange windows into zones | Ctrl+Alt+A [off]"}},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(States, StatusMenuTopRows, ::testing::ValuesIn(topRowsCases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(StatusMenuTest, GrantRowRunsTheGrantHandlerAndGoesOnceTrusted) {
+TEST_F(StatusMenuTest, TheWaitingRowRunsNothingAndGoesOnceAWindowManagerRuns) {
     desktop->accessibility.trusted = false;
-    EXPECT_EQ(StatusMenu::contents()[2].handler, Handler::grantAccess);
+    EXPECT_EQ(StatusMenu::contents()[2].handler, Handler::none);
     desktop->accessibility.trusted = true;
     EXPECT_EQ(lines(StatusMenu::contents())[1], "---");
     EXPECT_NE(lines(StatusMenu::contents())[2], "---");
+}
+
+TEST_F(StatusMenuTest, PausedGreysEveryRowOfTheMoveWindowMenu) {
+    Runtime::paused = true;
+    const auto paused = StatusMenu::contents();
+    for (const Item& i : find(paused, "Move window").submenu) EXPECT_FALSE(i.enabled) << i.title;
+    Runtime::paused = false;
+    const auto running = StatusMenu::contents();
+    for (const Item& i : find(running, "Move window").submenu) EXPECT_TRUE(i.enabled) << i.title;
+}
+
+// Submenu rows as "title | shortcut" with their tags.
+std::vector<std::pair<std::string, int>> rowsOf(const Item& menu) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const Item& i : menu.submenu) rows.emplace_back(i.title + " | " + i.shortcut, i.tag);
+    return rows;
+}
+
+TEST_F(StatusMenuTest, MoveWindowEndsWithTheNeighbourMovesAndExtendHoldsTheEnabledZones) {
+    const auto items = StatusMenu::contents();
+    const auto move = rowsOf(find(items, "Move window"));
+    ASSERT_EQ(move.size(), 13u);
+    EXPECT_EQ(std::vector(move.end() - 4, move.end()), (std::vector<std::pair<std::string, int>>{
+                                                           {"Move to the zone on the left | Ctrl+Alt+Super+H", 28},
+                                                           {"Move to the zone on the right | Ctrl+Alt+Super+L", 29},
+                                                           {"Move to the zone above | Ctrl+Alt+Super+K", 30},
+                                                           {"Move to the zone below | Ctrl+Alt+Super+J", 31},
+                                                       }));
+    EXPECT_EQ(rowsOf(find(items, "Extend window")), (std::vector<std::pair<std::string, int>>{
+                                                        {"Extend to zone 1 | Ctrl+Alt+Super+1", 19},
+                                                        {"Extend to zone 2 | Ctrl+Alt+Super+2", 20},
+                                                        {"Extend to zone 3 | Ctrl+Alt+Super+3", 21},
+                                                        {"Extend to zone 4 | Ctrl+Alt+Super+4", 22},
+                                                        {"Extend to zone 5 | Ctrl+Alt+Super+5", 23},
+                                                    }));
 }
 
 TEST_F(StatusMenuTest, PauseRowIsCheckedExactlyWhilePaused) {

@@ -149,6 +149,22 @@ TEST_F(AppOnDesktop, AFirstStartWelcomesTheUserOnce) {
     EXPECT_TRUE(first->running());
 }
 
+TEST_F(AppOnDesktop, TheTrayMenuOpensWhileTheWelcomeIsUp) {
+    startFirst();
+    ASSERT_TRUE(waitFor([&] { return shown("Mavelorn") == 1; })) << program->log();
+    const auto icon = trayIcons(x(), programClass);
+    ASSERT_EQ(icon.size(), 1u);
+    const auto at = middleOf(x(), icon[0]);
+    ASSERT_TRUE(at);
+    x().pointerTo(at->first, at->second);
+    x().button(1, true);
+    x().button(1, false);
+    EXPECT_TRUE(waitFor([&] { return !shownPopups(x(), programClass).empty(); })) << program->log();
+    x().tapKeycode(x().keycode(0xff1b));  // Escape: the menu closes
+    EXPECT_TRUE(waitFor([&] { return shownPopups(x(), programClass).empty(); }));
+    EXPECT_EQ(shown("Mavelorn"), 1u) << "the welcome stays";
+}
+
 // SIGKILLs while the record is being saved: the next copy to hold the lock leaves only the record.
 TEST_F(AppOnDesktop, KillsWhileSavingLeaveOnlyTheRecordAtTheNextStart) {
     program->returningUser();

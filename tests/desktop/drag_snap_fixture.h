@@ -46,6 +46,8 @@ public:
     void removeObserver(ObserverId o) override { real_.removeObserver(o); }
     bool isProcessTrusted() override { return real_.isProcessTrusted(); }
     void promptForTrust() override { real_.promptForTrust(); }
+    std::optional<std::string> windowManagerName() override { return real_.windowManagerName(); }
+    bool placesOnlyX11Windows() override { return real_.placesOnlyX11Windows(); }
 
 private:
     Accessibility& real_;

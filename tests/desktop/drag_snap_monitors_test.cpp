@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Drag to snap across two monitors on a desktop without a compositing manager: the one overlay
-// window follows the pointer from monitor to monitor, and is cut to the shape of its zones.
+// window follows the pointer from monitor to monitor, and is cut to its zones' outlines and numbers.
 #include <gtest/gtest.h>
 
 #include "drag_snap_fixture.h"
@@ -34,9 +34,14 @@ TEST_F(TwoMonitors, TheZonesFollowThePointerToTheOtherMonitorAndTheWindowDropsTh
     })) << *x().outerBox(c.window);
 }
 
-TEST_F(TwoMonitors, WithoutACompositorOnlyTheZonesCoverTheScreen) {
-    Client& c = open(clientAt(1480, 200, 400, 300));
-    const Rgb panel = pixel(1380, 10);  // above the zones, on the panel
+TEST_F(TwoMonitors, WithoutACompositorOnlyOutlinesAndNumbersCoverTheScreen) {
+    // A white window behind zone 1 of MAIN, and the dragged one away from it.
+    open(clientAt(1320, 80, 380, 320).named("Backdrop"));
+    Client& c = open(clientAt(1900, 150, 300, 200));
+    // The screen as it is before the zones appear, at points inside zones 1, 3 and 5 and on the panel.
+    const std::vector<std::pair<int, int>> inside = {{1500, 200}, {1400, 380}, {2600, 200}, {2400, 600}, {1380, 10}};
+    std::vector<Rgb> before;
+    for (auto [px, py] : inside) before.push_back(pixel(px, py));
     ASSERT_TRUE(grab(c.window, {Keysym::shift}));
     ASSERT_TRUE(moveTo(2000, 700));
     ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 4 && overlayShown(); }));
@@ -47,18 +52,26 @@ TEST_F(TwoMonitors, WithoutACompositorOnlyTheZonesCoverTheScreen) {
             if (px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height) return true;
         return false;
     };
-    EXPECT_TRUE(inShape(1380, 850)) << "inside zone 5";
-    EXPECT_TRUE(inShape(100, 200)) << "inside zone 1";
+    EXPECT_TRUE(inShape(2, 200)) << "zone 1's outline";
+    EXPECT_FALSE(inShape(220, 200)) << "inside zone 1";
+    EXPECT_FALSE(inShape(1100, 700)) << "inside zone 5, the highlighted one";
     EXPECT_FALSE(inShape(100, 10)) << "above the zones";
     EXPECT_TRUE(shape(XCB_SHAPE_SK_INPUT).empty());
 
-    // Nothing blends the window: the zone shows the accent over black, the panel stays visible.
+    // Nothing blends the window: the outline shows the accent itself, and inside the zones the
+    // desktop behind stays as it was.
+    const Rgb a = accent();
     EXPECT_TRUE(eventually([&] {
-        return tinted(pixel(1280 + 1380, 850), Rgb{0, 0, 0}, 0.35);
-    })) << pixel(1280 + 1380, 850)
-        << ", accent " << accent();
-    const Rgb seen = pixel(1380, 10);
-    EXPECT_TRUE(seen.r == panel.r && seen.g == panel.g && seen.b == panel.b) << seen << " was " << panel;
+        const Rgb seen = pixel(1280 + 2, 300);
+        return std::abs(seen.r - a.r) <= 8 && std::abs(seen.g - a.g) <= 8 && std::abs(seen.b - a.b) <= 8;
+    })) << pixel(1280 + 2, 300)
+        << ", accent " << a;
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const Rgb seen = pixel(inside[i].first, inside[i].second);
+        EXPECT_TRUE(seen.r == before[i].r && seen.g == before[i].g && seen.b == before[i].b)
+            << inside[i].first << ", " << inside[i].second << ": " << seen << " was " << before[i];
+    }
+    EXPECT_TRUE(before[0].r == 255 && before[0].g == 255 && before[0].b == 255) << "the backdrop: " << before[0];
     release();
 }
 

@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include "platform/x11/x11_accessibility.h"
 #include "support/desktop_test.h"
 
 namespace mavelorn::desktop {
@@ -290,7 +291,19 @@ TEST_F(X11Backend, StockClientsWithAndWithoutOwner) {
     EXPECT_EQ(app->activationPolicy, ActivationPolicy::regular);
 }
 
-TEST_F(X11Backend, TrustedWhileAWindowManagerRuns) { EXPECT_TRUE(ax().isProcessTrusted()); }
+TEST_F(X11Backend, TrustedWhileAWindowManagerRunsWhichItNames) {
+    EXPECT_TRUE(ax().isProcessTrusted());
+    EXPECT_EQ(ax().windowManagerName(), "Openbox");
+}
+
+// A Wayland session, as its variables tell, where this backend reaches only X11 windows.
+TEST(X11Session, WaylandByTheSessionTypeOrAWaylandDisplay) {
+    EXPECT_FALSE(x11::inWaylandSession(nullptr, nullptr));
+    EXPECT_FALSE(x11::inWaylandSession("x11", ""));
+    EXPECT_TRUE(x11::inWaylandSession("wayland", nullptr));
+    EXPECT_TRUE(x11::inWaylandSession(nullptr, "wayland-0"));
+    EXPECT_TRUE(x11::inWaylandSession("x11", "wayland-0")) << "an X11 program started inside a Wayland session";
+}
 
 // Handlers delivered from the event loop are served answers kept from earlier reads; what other
 // programs change in between reaches them all the same: a move by a pager, a state, a title, a

@@ -18,6 +18,7 @@ class BareDesktop : public DesktopTest {};
 
 TEST_F(BareDesktop, WithoutWindowManagerThereIsNoTrustAndNoWindowList) {
     EXPECT_FALSE(services().accessibility->isProcessTrusted());
+    EXPECT_FALSE(services().accessibility->windowManagerName());
     EXPECT_FALSE(services().windowList->onScreenWindows());
     EXPECT_FALSE(services().workspace->frontmostApplication());
     EXPECT_TRUE(services().workspace->runningApplications().empty());

@@ -186,6 +186,7 @@ TEST_F(OverlayWindow, IsOneFramelessClickThroughWindowAboveTheOthersCoveringTheS
 }
 
 TEST_F(OverlayWindow, FollowsTheScreenAndIsOnlyMovedWhenTheScreenChanges) {
+    overlay.setCompositingQuery([] { return true; });  // so the zones are filled
     overlay.show(primary, zones);
     QWidget* w = overlay.window();
     Geometry counter;
@@ -221,20 +222,55 @@ TEST_F(OverlayWindow, HideKeepsTheWindowAndItsItemsForTheNextShow) {
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(OverlayWindow, WithoutCompositingTheWindowIsCutToItsItems) {
+TEST_F(OverlayWindow, WithoutCompositingTheWindowIsCutToTheOutlinesAndNumbers) {
     overlay.show(primary, zones);
+    EXPECT_TRUE(overlay.view().outlinesOnly());
     const QRegion mask = overlay.window()->mask();
-    EXPECT_TRUE(mask.contains(QPoint(360, 240)));
-    EXPECT_TRUE(mask.contains(QPoint(1, 240))) << "the outline's outer half";
-    EXPECT_FALSE(mask.contains(QPoint(700, 600)));
+    EXPECT_TRUE(mask.contains(QPoint(3, 240))) << "zone 1's outline";
+    EXPECT_TRUE(mask.contains(QPoint(360, 244))) << "its number";
+    EXPECT_FALSE(mask.contains(QPoint(200, 120))) << "inside zone 1 the desktop shows";
+    EXPECT_FALSE(mask.contains(QPoint(700, 600))) << "below the zones";
 
     bool compositing = true;
     overlay.setCompositingQuery([&] { return compositing; });
     overlay.show(primary, zones);
     EXPECT_TRUE(overlay.window()->mask().isEmpty()) << "translucent: no shape";
+    EXPECT_FALSE(overlay.view().outlinesOnly());
     compositing = false;
     overlay.show(primary, zones);
     EXPECT_EQ(overlay.window()->mask(), mask);
+}
+
+// Without a compositor: opaque outlines, the highlighted one wider, white numbers with a dark rim,
+// and exactly the pixels of the window's shape painted, so no black shows around them.
+TEST_F(OverlayPaint, OutlinesOnlyPaintOpaqueRingsAndNumbersAndExactlyTheirShape) {
+    view.setOutlinesOnly(true);
+    view.setItems({{Rect{100, 100, 400, 300}, true, "7"}, {Rect{600, 100, 400, 300}, false, "8"}});
+    const QImage image = render(view);
+    const QRegion shape = view.paintedRegion();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = at(image, x, y).alpha();
+            ASSERT_TRUE(alpha == 0 || alpha == 255) << x << ", " << y << ": no smoothed edge";
+            ASSERT_EQ(alpha == 255, shape.contains(QPoint(x, y))) << x << ", " << y;
+            painted += alpha == 255;
+        }
+    EXPECT_LT(painted, 1440 * 900 / 100) << "a thin outline, not a fill";
+    EXPECT_EQ(at(image, 150, 150).alpha(), 0) << "inside a zone";
+    EXPECT_EQ(at(image, 102, 250), accent) << "the outline in the accent";
+    // The highlighted outline is wider than the plain one.
+    auto width = [&](int x0, int y) {
+        int n = 0;
+        for (int x = x0 - 6; x <= x0 + 6; ++x) n += at(image, x, y).alpha() == 255;
+        return n;
+    };
+    EXPECT_GT(width(102, 250), width(602, 250));
+    // The number: white ink inside a dark rim.
+    const auto ink = labelInk(image, {560 + 200, 200, 80, 100});
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(at(image, ink->center().x(), ink->top()), QColor(Qt::white));
+    EXPECT_LT(at(image, ink->left() - 2, ink->center().y()).lightness(), 60) << "the rim";
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ protected:
             tab->refresh();
         });
         tab->refresh();
+        // Laid out at the size the tab was drawn for, so the canvas has its width.
+        tab->view()->resize(FlippedView::designSize);
+        tab->view()->show();
     }
 
     void choose(QComboBox* box, const QString& text) {
@@ -111,12 +114,13 @@ TEST_F(LayoutsTabTest, ChoosingHalvesFillsUpToNineAndSelectsZoneOne) {
 
 TEST_F(LayoutsTabTest, AMoveInTheEditorTurnsToCustomAndBackRestoresTheMatch) {
     choose(tab->popup(), "Quarters");
-    // The canvas is 500 wide: five points are one percent.
-    shiftDrag({100, 80}, {105, 80});
+    const double onePercent = tab->editor()->width() / 100.0;
+    ASSERT_GT(onePercent, 2);
+    shiftDrag({100, 80}, {100 + onePercent, 80});
     EXPECT_EQ(zone(0), (Zone{true, 1, 0, 50, 50}));
     EXPECT_EQ(chosen(), "Custom (current)");
     EXPECT_EQ(field(0), "1") << "the fields follow the drag";
-    shiftDrag({105, 80}, {100, 80});
+    shiftDrag({100 + onePercent, 80}, {100, 80});
     EXPECT_EQ(chosen(), "Quarters");
     EXPECT_EQ(notices, 3);
 }
@@ -202,11 +206,14 @@ const TypeCase typeCases[] = {
     {"LettersAreIgnored", z10, 0, "abc", z10, "10"},
     {"TrailingLettersAreIgnored", z10, 0, "12px", {true, 12, 20, 30, 40}, "12"},  // "12" counted as typed
     {"EmptyIsIgnored", z10, 0, "", z10, "10"},
-    {"AboveHundredIsHundred", z10, 0, "150", {true, 100, 20, 0, 40}, "100"},
+    // No typed value leaves a zone narrower or lower than the editor's minimum of 2.
+    {"AboveHundredStopsShortOfTheBorder", z10, 0, "150", {true, 98, 20, 2, 40}, "98"},
+    {"BottomBorderLeavesTheMinimumHeight", z10, 1, "100", {true, 10, 98, 30, 2}, "98"},
     {"NegativeIsZero", z10, 1, "-5", {true, 10, 0, 30, 40}, "0"},
     {"WidthStopsAtTheRightBorder", {true, 90, 20, 5, 40}, 2, "20", {true, 90, 20, 10, 40}, "10"},
     {"HeightStopsAtTheBottomBorder", {true, 10, 70, 30, 20}, 3, "45", {true, 10, 70, 30, 30}, "30"},
-    {"WidthAtLeastOne", z10, 2, "0", {true, 10, 20, 1, 40}, "1"},
+    {"WidthAtLeastTheMinimum", z10, 2, "0", {true, 10, 20, 2, 40}, "2"},
+    {"HeightAtLeastTheMinimum", z10, 3, "0.5", {true, 10, 20, 30, 2}, "2"},
     {"NotRoundedWhileStored", z10, 2, "33.333", {true, 10, 20, 33.333, 40}, "33.33"},
 };
 
@@ -229,27 +236,40 @@ TEST_P(LayoutsTyping, Field) {
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutsTyping, ::testing::ValuesIn(typeCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(LayoutsTabTest, AllNineInUseShowsTheMessageUntilAZoneIsDeleted) {
+TEST_F(LayoutsTabTest, WithAllNineInUseAddZoneIsDisabledUntilAZoneIsDeleted) {
+    EXPECT_TRUE(tab->addZoneButton()->isEnabled());
     for (Zone& z : settings().zones) z.enabled = true;
     tab->refresh();
-    const auto zones = settings().zones;
-    button("Add zone")->click();
-    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
-    EXPECT_EQ(desktop->dialogs.alerts[0].title, "All 9 zones are in use");
-    EXPECT_EQ(desktop->dialogs.alerts[0].text, "Remove a zone first (select it and press Delete).");
-    EXPECT_EQ(desktop->dialogs.alerts[0].buttons, std::vector<std::string>{"OK"});
-    EXPECT_EQ(settings().zones, zones);
+    EXPECT_FALSE(tab->addZoneButton()->isEnabled());
 
     QTest::mouseClick(tab->segments()->button(6), Qt::LeftButton);
     QTest::keyClick(tab->editor(), Qt::Key_Backspace);
     EXPECT_FALSE(zone(6).enabled);
     EXPECT_FALSE(tab->enabledBox()->isChecked());
+    EXPECT_TRUE(tab->addZoneButton()->isEnabled());
     QTest::mouseClick(tab->segments()->button(0), Qt::LeftButton);
-    button("Add zone")->click();
-    EXPECT_EQ(zone(6), (Zone{true, 25, 25, 50, 50}));
+    tab->addZoneButton()->click();
+    // Zones 8 and 9, switched on above, are the middle square of the padding: the new one steps aside.
+    EXPECT_EQ(zone(6), (Zone{true, 30, 30, 50, 50}));
     EXPECT_EQ(tab->selected(), 6);
     EXPECT_EQ(tab->editor()->selected(), 6);
-    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_FALSE(tab->addZoneButton()->isEnabled());
+    EXPECT_TRUE(desktop->dialogs.alerts.empty());
+}
+
+TEST_F(LayoutsTabTest, EachAddedZoneLeavesTheOnesAddedBeforeItInSight) {
+    settings().zones = Presets::pad({});
+    tab->refresh();
+    for (int i = 0; i < 9; ++i) tab->addZoneButton()->click();
+    // Down and right from the middle square, then from the top left: no two on top of each other.
+    const double at[] = {25, 30, 35, 40, 45, 50, 0, 5, 10};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(zone(i), (Zone{true, at[i], at[i], 50, 50})) << "zone " << i + 1;
+    // A zone moved away frees its place for the next one.
+    settings().zones[1].enabled = false;
+    settings().zones[0].x = 0;
+    tab->refresh();
+    tab->addZoneButton()->click();
+    EXPECT_EQ(zone(1), (Zone{true, 25, 25, 50, 50}));
 }
 
 TEST_F(LayoutsTabTest, ASegmentSelectsItsZoneEverywhere) {

@@ -59,8 +59,8 @@ protected:
         release(to);
     }
     // True when the canvas took the key.
-    bool key(Qt::Key k) {
-        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    bool key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
         QApplication::sendEvent(view.get(), &e);
         return e.isAccepted();
     }
@@ -228,6 +228,56 @@ TEST_F(EditorTest, DeleteOutOfRangeDoesNothingAndOtherKeysGoOn) {
     EXPECT_EQ(settings().zones, before);
     EXPECT_EQ(commits, 0);
     EXPECT_FALSE(key(Qt::Key_A)) << "handed on to the parent";
+}
+
+// Arrow keys on the selected zone: a grid step, or with Shift the size, always within the canvas.
+struct ArrowCase {
+    const char* name;
+    double grid;
+    Zone start;
+    Qt::Key key;
+    bool shift;
+    Zone result;
+};
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
+
+const ArrowCase arrowCases[] = {
+    {"RightByTheGridStep", 5, zoneA, Qt::Key_Right, false, {true, 25, 10, 28, 40}},
+    {"UpByTheGridStep", 2.5, zoneA, Qt::Key_Up, false, {true, 20, 7.5, 28, 40}},
+    {"OnePercentWithoutGrid", 0, zoneA, Qt::Key_Left, false, {true, 19, 10, 28, 40}},
+    {"StopsAtTheLeftBorder", 5, {true, 2, 10, 28, 40}, Qt::Key_Left, false, {true, 0, 10, 28, 40}},
+    {"StopsAtTheBottomBorder", 5, {true, 20, 58, 28, 40}, Qt::Key_Down, false, {true, 20, 60, 28, 40}},
+    {"ShiftRightWidens", 5, zoneA, Qt::Key_Right, true, {true, 20, 10, 33, 40}},
+    {"ShiftUpShortens", 5, zoneA, Qt::Key_Up, true, {true, 20, 10, 28, 35}},
+    {"ShiftLeftStopsAtTheMinimum", 5, {true, 20, 10, 4, 40}, Qt::Key_Left, true, {true, 20, 10, 2, 40}},
+    {"ShiftDownStopsAtTheBorder", 5, {true, 20, 58, 28, 40}, Qt::Key_Down, true, {true, 20, 58, 28, 42}},
+};
+
+class EditorArrows : public EditorTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(EditorArrows, MoveOrResizeTheSelectedZone) {
+    const ArrowCase& c = GetParam();
+    settings().gridStep = c.grid;
+    settings().zones[0] = c.start;
+    view->setSelected(0);
+    EXPECT_TRUE(key(c.key, c.shift ? Qt::ShiftModifier : Qt::NoModifier));
+    EXPECT_EQ(zone(0), c.result);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(commits, 1) << "each key press is saved and announced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorArrows, ::testing::ValuesIn(arrowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, ArrowsWithoutAnEnabledSelectionOrWithCtrlGoOn) {
+    view->setSelected(5);  // a padding zone, switched off
+    const auto before = settings().zones;
+    EXPECT_FALSE(key(Qt::Key_Right));
+    view->setSelected(0);
+    EXPECT_FALSE(key(Qt::Key_Right, Qt::ControlModifier));
+    EXPECT_EQ(settings().zones, before);
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus) << "Tab reaches the canvas";
 }
 
 TEST_F(EditorTest, AnOutOfRangeSelectionDisablesDragging) {

@@ -2,7 +2,9 @@
 // The settings controls kit: number format, label and button factories, the message alert.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "kit/controls_kit.h"
@@ -37,55 +39,68 @@ TEST_P(FmtNum, Text) { EXPECT_EQ(fmtNum(GetParam().value), GetParam().text); }
 INSTANTIATE_TEST_SUITE_P(Kit, FmtNum, ::testing::ValuesIn(numCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(Kit, LabelsUseTheirSizesWeightsAndPaletteRoles) {
-    std::unique_ptr<QLabel> label(makeLabel("Layout:", QRect(16, 15, 50, 18)));
-    EXPECT_EQ(label->geometry(), QRect(16, 15, 50, 18));
-    EXPECT_EQ(label->font().pixelSize(), 13);
+TEST(Kit, LabelsUseTheDesktopsFontAtTheirSizesWeightsAndPaletteRoles) {
+    const double standard = QApplication::font().pointSizeF();
+    ASSERT_GT(standard, 0);
+    std::unique_ptr<QLabel> label(makeLabel("Layout:"));
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), standard) << "13 points is the desktop's own size";
     EXPECT_FALSE(label->font().bold());
     EXPECT_EQ(label->foregroundRole(), QPalette::WindowText);
     EXPECT_FALSE(label->wordWrap());
     EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
 
-    std::unique_ptr<QLabel> heading(makeLabel("Keyboard shortcuts", QRect(0, 0, 300, 22), true, 16));
-    EXPECT_EQ(heading->font().pixelSize(), 16);
+    std::unique_ptr<QLabel> heading(makeLabel("Keyboard shortcuts", true, 16));
+    EXPECT_DOUBLE_EQ(heading->font().pointSizeF(), standard * 16 / 13);
     EXPECT_TRUE(heading->font().bold());
 
-    std::unique_ptr<QLabel> wrap(makeWrap("A note", QRect(0, 0, 200, 40)));
-    EXPECT_EQ(wrap->font().pixelSize(), 12);
+    std::unique_ptr<QLabel> wrap(makeWrap("A note"));
+    EXPECT_DOUBLE_EQ(wrap->font().pointSizeF(), standard * 12 / 13);
     EXPECT_TRUE(wrap->wordWrap());
     EXPECT_EQ(wrap->foregroundRole(), QPalette::PlaceholderText);
 
-    std::unique_ptr<QLabel> plainWrap(makeWrap("A note", QRect(0, 0, 200, 40), 13, false));
+    std::unique_ptr<QLabel> plainWrap(makeWrap("A note", 13, false));
     EXPECT_EQ(plainWrap->foregroundRole(), QPalette::WindowText);
 }
 
-TEST(Kit, TextWiderThanItsFrameIsNarrowedToFit) {
-    std::unique_ptr<QLabel> fits(makeLabel("Zone", QRect(0, 0, 200, 18)));
-    EXPECT_EQ(fits->font().stretch(), 100);
-    const QString text = "Zones appear while you hold:";
-    const int natural = QFontMetrics(fits->font()).horizontalAdvance(text);
-    std::unique_ptr<QLabel> tight(makeLabel(text, QRect(0, 0, natural * 93 / 100, 18)));
-    EXPECT_LT(tight->font().stretch(), 100);
-    EXPECT_LE(QFontMetrics(tight->font()).horizontalAdvance(text), tight->width());
-    EXPECT_EQ(tight->font().pixelSize(), 13) << "the size stays";
+TEST(Kit, ALargerDesktopFontMakesTheTextsLargerAndNoneIsNarrowed) {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    std::unique_ptr<QLabel> label(makeLabel("Zones appear while you hold:"));
+    std::unique_ptr<QLabel> small(makeLabel("Hotkey for this zone", false, 11));
+    QApplication::setFont(before);
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), large.pointSizeF());
+    EXPECT_DOUBLE_EQ(small->font().pointSizeF(), large.pointSizeF() * 11 / 13);
+    for (QLabel* l : {label.get(), small.get()}) {
+        EXPECT_EQ(l->font().stretch(), QFont::AnyStretch) << "never narrowed";
+        // A layout never gives a label less than its whole text.
+        EXPECT_GE(l->minimumSizeHint().width(), QFontMetrics(l->font()).horizontalAdvance(l->text()));
+    }
 }
 
-TEST(Kit, AChildAtZeroSitsAtTheTopOfAFlippedView) {
-    FlippedView view(QRect(0, 0, 780, 480));
+TEST(Kit, ATabsViewAsksForAtLeastTheSizeTheTabsWereDrawnFor) {
+    FlippedView view;
     EXPECT_TRUE(view.isFlipped());
-    EXPECT_EQ(view.size(), QSize(780, 480));
-    auto* l = addTo(&view, makeLabel("top", QRect(0, 0, 50, 18)));
+    auto* layout = new QVBoxLayout(&view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLabel* l = makeLabel("top");
+    layout->addWidget(l, 0, Qt::AlignTop);
+    EXPECT_EQ(view.sizeHint(), FlippedView::designSize);
     view.show();
-    EXPECT_EQ(l->mapTo(&view, QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_EQ(l->mapTo(&view, QPoint(0, 0)), QPoint(0, 0)) << "measured from the top-left corner";
+    FlippedView tall;
+    auto* rows = new QVBoxLayout(&tall);
+    for (int i = 0; i < 40; ++i) rows->addWidget(makeLabel("row"));
+    EXPECT_GT(tall.sizeHint().height(), FlippedView::designSize.height()) << "and more when its controls need it";
 }
 
 TEST(Kit, ButtonsRunTheirActionOnClick) {
     int clicks = 0;
-    std::unique_ptr<QPushButton> b(makeButton("Save as...", QRect(330, 11, 90, 28), nullptr, [&] { ++clicks; }));
-    EXPECT_EQ(b->geometry(), QRect(330, 11, 90, 28));
+    std::unique_ptr<QPushButton> b(makeButton("Save as...", nullptr, [&] { ++clicks; }));
     b->click();
     EXPECT_EQ(clicks, 1);
-    std::unique_ptr<QPushButton> none(makeButton("Idle", QRect(0, 0, 60, 28)));
+    std::unique_ptr<QPushButton> none(makeButton("Idle"));
     none->click();  // no action: nothing happens
 }
 

@@ -5,16 +5,61 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace mavelorn {
 namespace {
 
-TEST(Config, AddressesAreHttpsOnTheBuildsHost) {
-    EXPECT_EQ(Config::updateFeedURL(), "https://" + Config::updateHost() + "/mavelorn/version.json");
-    EXPECT_EQ(Config::websiteURL(), "https://" + Config::updateHost() + "/mavelorn/");
-    EXPECT_TRUE(isWebURL(Config::updateFeedURL()));
-    EXPECT_TRUE(isWebURL(Config::websiteURL()));
+// What a build was given and the addresses the program then uses.
+struct BuildCase {
+    const char* name;
+    Config::Addresses given;
+    bool checksForUpdates;
+    std::string website;
+    std::string supportEmail;
+};
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+
+class BuildAddresses : public ::testing::TestWithParam<BuildCase> {
+protected:
+    ~BuildAddresses() override { Config::addresses() = Config::builtAddresses(); }
+};
+
+TEST_P(BuildAddresses, OnlyAddressesGivenOutsideDotInvalidCount) {
+    const BuildCase& c = GetParam();
+    Config::addresses() = c.given;
+    EXPECT_EQ(Config::checksForUpdates(), c.checksForUpdates);
+    EXPECT_EQ(Config::websiteURL(), c.website);
+    EXPECT_EQ(Config::supportEmail(), c.supportEmail);
+    if (c.checksForUpdates) {
+        EXPECT_EQ(Config::updateFeedURL(), "https://" + c.given.updateHost + "/mavelorn/version.json");
+        EXPECT_TRUE(isWebURL(Config::updateFeedURL()));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, BuildAddresses,
+    ::testing::Values(
+        BuildCase{"TheDefault", Config::builtAddresses(), false, "", ""},
+        BuildCase{
+            "UpdateHostOnly", {"downloads.example.org", "", ""}, true, "https://downloads.example.org/mavelorn/", ""},
+        BuildCase{"HostWithPort", {"example.org:8443", "", ""}, true, "https://example.org:8443/mavelorn/", ""},
+        BuildCase{"AllThree",
+                  {"downloads.example.org", "https://www.example.org/mavelorn", "help@example.org"},
+                  true,
+                  "https://www.example.org/mavelorn",
+                  "help@example.org"},
+        BuildCase{"WebsiteAndMailWithoutUpdates",
+                  {"", "https://www.example.org/", "help@example.org"},
+                  false,
+                  "https://www.example.org/",
+                  "help@example.org"},
+        BuildCase{"EverythingUnderDotInvalid",
+                  {"updates.mavelorn.invalid", "https://mavelorn.invalid/", "support@mavelorn.INVALID"},
+                  false,
+                  "",
+                  ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct AddressCase {
     const char* name;

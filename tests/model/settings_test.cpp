@@ -108,7 +108,7 @@ const ReadCase readCases[] = {
      [](const AppSettings& s) {
          EXPECT_EQ(s.zones,
                    (std::vector<Zone>{
-                       {true, 0, 0, 50, 100}, {true, 99, 99, 1, 1}, {true, 60, 70, 40, 1}, {true, 99, 99, 1, 1}}));
+                       {true, 0, 0, 50, 100}, {true, 98, 98, 2, 2}, {true, 60, 70, 40, 2}, {true, 98, 98, 2, 2}}));
      }},
     {"SavedLayoutZonesHeldToo",
      R"({"userLayouts": [{"name": "Wide", "zones": [{"enabled":true,"x":-50,"y":0,"w":300,"h":100}]}]})", true,

@@ -125,6 +125,32 @@ TEST_F(WindowEngineTest, AnApplicationWithoutBundleIdentifierIsNeitherIgnoredNor
     EXPECT_FALSE(WindowEngine::isIgnored(std::nullopt));
 }
 
+// An entry of the ignored list and the application it names, or not.
+struct IgnoreCase {
+    const char* name;
+    const char* entry;
+    bool ignored;
+};
+void PrintTo(const IgnoreCase& c, std::ostream* os) { *os << c.name; }
+
+class IgnoredNames : public WindowEngineTest, public ::testing::WithParamInterface<IgnoreCase> {};
+
+TEST_P(IgnoredNames, EitherPartOfTheWindowClassInAnyCase) {
+    settings().ignoredApps = {GetParam().entry};
+    RunningApp app;
+    app.bundleID = "Firefox-esr";    // the class part of WM_CLASS
+    app.instanceName = "Navigator";  // its instance part
+    EXPECT_EQ(WindowEngine::isIgnored(app), GetParam().ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, IgnoredNames,
+                         ::testing::Values(IgnoreCase{"TheClass", "Firefox-esr", true},
+                                           IgnoreCase{"TheClassInLowerCase", "firefox-esr", true},
+                                           IgnoreCase{"TheInstance", "navigator", true},
+                                           IgnoreCase{"APartOfAName", "firefox", false},
+                                           IgnoreCase{"Empty", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WindowEngineTest, IgnoredUnusableAndOwnWindowsAreNotTouchedAndNothingSounds) {
     settings().ignoredApps = {"org.sample.editor"};
     auto& ignored = openFocusedWindow(editor, start);

@@ -126,7 +126,8 @@ protected:
         for (std::size_t i = 0; i < names.size(); ++i)
             saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
     }
-    std::vector<const char*> names{"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<const char*> names{"HOME",        "XDG_DATA_HOME", "XDG_DATA_DIRS",       "LC_ALL",
+                                   "LC_MESSAGES", "LANG",          "XDG_CURRENT_DESKTOP", "PATH"};
     std::vector<std::optional<std::string>> saved;
 };
 
@@ -157,6 +158,58 @@ TEST_F(EnvironmentTest, MessagesLocaleByPrecedence) {
     ::setenv("LC_ALL", "pt_BR.UTF-8", 1);
     EXPECT_EQ(messagesLocale(), "pt_BR.UTF-8");
 }
+
+TEST_F(EnvironmentTest, TheSessionsDesktopsAreTheColonSeparatedNames) {
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+    EXPECT_TRUE(currentDesktops().empty());
+    ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    EXPECT_EQ(currentDesktops(), (std::vector<std::string>{"ubuntu", "GNOME"}));
+}
+
+// An entry's keys, the desktops the session runs, and whether a list of applications offers it.
+struct OfferCase {
+    const char* name;
+    const char* keys;
+    std::vector<std::string> desktops;
+    bool offered;
+};
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class Offered : public DesktopEntriesTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(Offered, AsItsKeysSayForTheSessionsDesktops) {
+    const OfferCase& c = GetParam();
+    write(0, "probe.desktop", std::string("[Desktop Entry]\nType=Application\nName=Probe\n") + c.keys);
+    std::ofstream(root + "/tool") << "#!/bin/sh\n";
+    fs::permissions(root + "/tool", fs::perms::owner_all);
+    std::ofstream(root + "/data") << "not a program\n";
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", ("/nowhere:" + root).c_str(), 1);
+    const auto apps = installedApplications({folders[0]}, "C");
+    const DesktopEntry* probe = find(apps, "probe");
+    ASSERT_TRUE(probe);
+    const bool got = offered(*probe, c.desktops);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(got, c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Offered,
+    ::testing::Values(OfferCase{"Plain", "", {"XFCE"}, true},
+                      OfferCase{"NoDisplay", "NoDisplay=true\n", {"XFCE"}, false},
+                      OfferCase{"OnlyShowInOurs", "OnlyShowIn=GNOME;XFCE;\n", {"XFCE"}, true},
+                      OfferCase{"OnlyShowInOthers", "OnlyShowIn=GNOME;KDE\n", {"XFCE"}, false},
+                      OfferCase{"OnlyShowInWithoutADesktop", "OnlyShowIn=GNOME;\n", {}, false},
+                      OfferCase{"OnlyShowInTheSecondOfOurs", "OnlyShowIn=GNOME\n", {"ubuntu", "GNOME"}, true},
+                      OfferCase{"NotShowInOurs", "NotShowIn=KDE;XFCE;\n", {"XFCE"}, false},
+                      OfferCase{"NotShowInOthers", "NotShowIn=KDE;\n", {"XFCE"}, true},
+                      OfferCase{"TryExecFoundInPath", "TryExec=tool\n", {}, true},
+                      OfferCase{"TryExecMissing", "TryExec=no-such-tool\n", {}, false},
+                      OfferCase{"TryExecNotRunnable", "TryExec=data\n", {}, false},
+                      OfferCase{"TryExecAbsolute", "TryExec=/bin/sh\n", {}, true},
+                      OfferCase{"TryExecAbsoluteMissing", "TryExec=/nowhere/sh\n", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mavelorn::posix

@@ -12,10 +12,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
+#include <utility>
 
 #include "support/qt_modal.h"
 
@@ -176,6 +179,45 @@ TEST(QtDialogs, FieldTextComesBackAlsoOnCancel) {
     EXPECT_EQ(answer.fieldText, "X");
 }
 
+TEST(QtDialogs, AnAlertThatIsNotModalLeavesTheOtherWindowsUsableWhileItWaits) {
+    QtDialogs dialogs(noApplications);
+    QWidget other;
+    other.show();
+    AlertSpec spec = alert("Welcome to Mavelorn", "Try it.", {"Continue", "Open Settings"});
+    spec.modal = false;
+    bool otherBlocked = true;
+    bool sawBox = false;
+    // Acts when the box's window is shown: no modal dialog appears for whenModal to find.
+    struct OnShow : QObject {
+        std::function<void(QMessageBox*)> act;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show && act) {
+                QTimer::singleShot(0, box, [box, act = std::exchange(act, nullptr)] { act(box); });
+            }
+            return false;
+        }
+    } onShow;
+    onShow.act = [&](QMessageBox* box) {
+        sawBox = true;
+        otherBlocked = QApplication::activeModalWidget() != nullptr || !other.isEnabled();
+        buttonsOf(box).back()->click();
+    };
+    qApp->installEventFilter(&onShow);
+    // A bound, so that a box that never shows fails the test instead of hanging it.
+    QTimer bound;  // ends with the test, so it never reaches a later test's boxes
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w)) box->reject();
+    });
+    bound.start(5000);
+    const AlertAnswer answer = dialogs.runAlert(spec);
+    qApp->removeEventFilter(&onShow);
+    EXPECT_TRUE(sawBox);
+    EXPECT_FALSE(otherBlocked);
+    EXPECT_EQ(answer.button, 1);
+}
+
 class ChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,6 +228,9 @@ protected:
         write("editor.desktop", "Name=editor\n");
         write("term.desktop", "Name=Terminal\nStartupWMClass=XTerm\n");
         write("helper.desktop", "Name=Helper\nNoDisplay=true\nStartupWMClass=Helper\n");
+        write("kdeonly.desktop", "Name=Kde Only\nOnlyShowIn=KDE;\n");
+        write("broken.desktop", "Name=Broken Icon\nIcon=" + root + "/no-such-icon.png\n");
+        write("uninstalled.desktop", "Name=Uninstalled\nTryExec=no-such-program-here\n");
     }
     void TearDown() override { fs::remove_all(root); }
     void write(const std::string& file, const std::string& keys) {
@@ -226,7 +271,8 @@ TEST_F(ChooserTest, ListsOfferedApplicationsByNameAndGivesTheChosenOne) {
         confirm->click();
     });
     const auto chosen = dialogs.chooseApplication("Ignore");
-    EXPECT_EQ(rows, (std::vector<std::string>{"editor", "Terminal", "Zed Paint"}));
+    // Helper (NoDisplay), Kde Only (OnlyShowIn) and Uninstalled (TryExec) are installed but not offered.
+    EXPECT_EQ(rows, (std::vector<std::string>{"Broken Icon", "editor", "Terminal", "Zed Paint"}));
     EXPECT_FALSE(enabledBeforeSelection);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->bundleID, "XTerm");
@@ -246,6 +292,61 @@ TEST_F(ChooserTest, FilterNarrowsTheListAndActivatingARowChoosesIt) {
     EXPECT_EQ(rows, (std::vector<std::string>{"editor"}));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->bundleID, "editor");  // no StartupWMClass: the file name
+}
+
+TEST_F(ChooserTest, EveryRowsIconTakesTheSameRoomSoTheNamesAlign) {
+    QtDialogs dialogs({root + "/applications"});
+    std::vector<std::string> short_;
+    whenModal([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("applications"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->icon().actualSize(list->iconSize()) != list->iconSize())
+                short_.push_back(list->item(i)->text().toStdString());
+        button(dialog, "Cancel")->click();
+    });
+    dialogs.chooseApplication("Ignore");
+    EXPECT_TRUE(short_.empty()) << short_.front();
+}
+
+TEST_F(ChooserTest, DownGoesFromTheSearchIntoTheListAtItsFirstShownRow) {
+    QtDialogs dialogs({root + "/applications"});
+    QString current;
+    bool listFocused = false;
+    whenModal([&](QWidget* dialog) {
+        auto* filter = dialog->findChild<QLineEdit*>(QStringLiteral("filter"));
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("applications"));
+        QTest::keyClicks(filter, "ter");
+        QTest::keyClick(filter, Qt::Key_Down);
+        listFocused = list->hasFocus() || QApplication::focusWidget() == list;
+        current = list->currentItem() ? list->currentItem()->text() : QString();
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    const auto chosen = dialogs.chooseApplication("Ignore");
+    EXPECT_TRUE(listFocused);
+    EXPECT_EQ(current, "Terminal");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->bundleID, "XTerm");
+}
+
+TEST_F(ChooserTest, AProgramWithoutAnEntryIsChosenByItsTypedWindowClass) {
+    QtDialogs dialogs({root + "/applications"});
+    bool enabledForBlanks = true;
+    whenModal([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("applications"));
+        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("windowClass"));
+        ASSERT_TRUE(typed);
+        list->setCurrentItem(row(list, "Terminal"));
+        QTest::keyClicks(typed, "   ");
+        enabledForBlanks = button(dialog, "Ignore")->isEnabled();
+        QTest::keyClicks(typed, "Gimp-2.10 ");
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << "typing replaces the chosen row";
+        QTest::keyClick(typed, Qt::Key_Return);
+    });
+    const auto chosen = dialogs.chooseApplication("Ignore");
+    EXPECT_FALSE(enabledForBlanks);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->bundleID, "Gimp-2.10");
+    EXPECT_EQ(chosen->name, "Gimp-2.10");
 }
 
 TEST_F(ChooserTest, CancelGivesNothing) {

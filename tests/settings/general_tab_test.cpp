@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/store.h"
+#include "placement/window_engine.h"
 #include "settings/general_tab.h"
 #include "support/sim_fixture.h"
 
@@ -201,21 +202,45 @@ TEST_F(GeneralTabTest, ALoginFailureIsShownAndTheBoxFallsBack) {
     EXPECT_FALSE(tab->loginBox()->isChecked());
 }
 
-TEST_F(GeneralTabTest, ThePermissionTextChangesOnlyAtTheNextRefresh) {
+TEST_F(GeneralTabTest, TheWindowManagerSectionNamesItAndChangesOnlyAtTheNextRefresh) {
+    const QStringList sections = [&] {
+        QStringList out;
+        for (auto* l : tab->view()->findChildren<QLabel*>())
+            if (l->font().bold()) out << l->text();
+        return out;
+    }();
+    EXPECT_EQ(sections,
+              (QStringList{"Spacing", "Drag to snap", "Window manager", "Ignored apps", "Remember app positions"}));
+    EXPECT_EQ(tab->view()->findChildren<QPushButton*>().size(), 3) << "Add app..., Remove and Forget: nothing to grant";
+
     desktop->accessibility.trusted = false;
     tab->refresh();
-    EXPECT_EQ(tab->accLabel()->text(), "Not granted yet. Switch Mavelorn on in the Accessibility list.");
+    EXPECT_EQ(
+        tab->accLabel()->text(),
+        "No window manager is running. Mavelorn will start moving windows as soon as an EWMH window manager runs.");
     desktop->accessibility.trusted = true;
-    EXPECT_EQ(tab->accLabel()->text(), "Not granted yet. Switch Mavelorn on in the Accessibility list.");
+    desktop->accessibility.windowManager = "Openbox";
+    EXPECT_TRUE(tab->accLabel()->text().startsWith("No window manager"));
     tab->refresh();
-    EXPECT_EQ(tab->accLabel()->text(), "Granted. Mavelorn can move and resize windows.");
+    EXPECT_EQ(tab->accLabel()->text(), "Openbox is running. Mavelorn can move and resize windows.");
 }
 
-TEST_F(GeneralTabTest, OpenAccessibilitySettingsPromptsThenOpensTheList) {
-    desktop->accessibility.trusted = false;
-    button("Open Accessibility settings")->click();
-    EXPECT_EQ(desktop->accessibility.promptRequests, 1);
-    EXPECT_EQ(desktop->workspace.openedURLs.size(), 1u);
+TEST_F(GeneralTabTest, InAWaylandSessionTheStatusSaysOnlyX11WindowsArePlaced) {
+    desktop->accessibility.windowManager = "KWin";
+    desktop->accessibility.onlyX11Windows = true;
+    tab->refresh();
+    EXPECT_EQ(tab->accLabel()->text(),
+              "KWin is running. Mavelorn can move and resize windows. In this Wayland session "
+              "Mavelorn can place only X11 (XWayland) windows.");
+}
+
+TEST_F(GeneralTabTest, TheForgetButtonFollowsAppsRememberedWhileTheWindowIsOpen) {
+    addPrimaryScreen();
+    openFocusedWindow(10, Rect{100, 125, 800, 600});
+    world().apps.at(10).bundleID = "org.sample.editor";
+    WindowEngine::snapFocused(settings().zones[0], 0);
+    EXPECT_EQ(tab->forgetButton()->text(), "Forget remembered apps (1)");
+    EXPECT_TRUE(tab->forgetButton()->isEnabled());
 }
 
 }  // namespace

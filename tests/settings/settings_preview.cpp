@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     sim::SimDesktop desktop;
+    desktop.accessibility.windowManager = "Openbox";
     desktop.dialogs.installedApps = {{"org.sample.Editor", "Text Editor"}, {"org.sample.Player", "Music Player"}};
     // Two monitors, so the Layouts tab shows its monitor chooser.
     desktop.screens.add({0, 0, 1920, 1080}, {0, 0, 1920, 1050}, "DP-1");

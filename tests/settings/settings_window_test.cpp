@@ -2,7 +2,14 @@
 // The settings window: built once with its four tabs, reopened on the last tab, refreshed shown or not.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "model/presets.h"
 #include "model/store.h"
@@ -23,21 +30,26 @@ protected:
 
 TEST_F(SettingsWindowTest, TheTabsExistBeforeAnyWindow) {
     EXPECT_EQ(controller().window(), nullptr);
-    EXPECT_EQ(controller().layouts().view()->size(), QSize(780, 480));
+    EXPECT_NE(controller().layouts().popup(), nullptr);
     EXPECT_EQ(controller().shortcuts().recorders().size(), static_cast<std::size_t>(ActionID::count));
 }
 
-TEST_F(SettingsWindowTest, TheFirstShowBuildsAFixedWindowOnLayouts) {
+TEST_F(SettingsWindowTest, TheFirstShowBuildsAResizableWindowOnLayoutsAtItsDrawnSize) {
     controller().show();
     QWidget* w = controller().window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Mavelorn Settings");
-    EXPECT_EQ(w->size(), QSize(820, 540));
-    EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "not resizable";
-    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The size it was drawn for, which the standard font fits, within the screen (800 by 600 here).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize opened = QSize(820, 540).boundedTo(area.size());
+    EXPECT_EQ(w->size(), opened);
+    EXPECT_LE(w->minimumSize().width(), opened.width());
+    EXPECT_LE(w->minimumSize().height(), opened.height());
+    EXPECT_GT(w->maximumSize().width(), 820) << "resizable larger";
+    EXPECT_GT(w->maximumSize().height(), 540);
     QTabWidget* tabs = controller().tabs();
-    EXPECT_EQ(tabs->geometry(), QRect(10, 10, 800, 520));
+    EXPECT_EQ(tabs->geometry(), QRect(QPoint(10, 10), opened - QSize(20, 20)));
     ASSERT_EQ(tabs->count(), 4);
     const char* names[] = {"Layouts", "Shortcuts", "General", "About"};
     for (int i = 0; i < 4; ++i) {
@@ -105,6 +117,104 @@ TEST_F(SettingsWindowTest, ClearingAZoneHotKeyInTheLayoutsTabShowsInTheShortcuts
     layouts.clearHotkey();
     EXPECT_EQ(controller().shortcuts().recorders()[ActionID::zone3]->text(), "None");
     EXPECT_EQ(layouts.recorder()->text(), "None");
+}
+
+TEST_F(SettingsWindowTest, OnAScreenTooSmallForItsTextThePagesScrollAndTheWindowComesToRest) {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 2);
+    QApplication::setFont(large);
+    controller().show();
+    SettingsWindow* w = controller().window();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();  // 800 by 600 here
+    QApplication::processEvents();
+    EXPECT_LE(w->width(), area.width());
+    EXPECT_LE(w->height(), area.height());
+    for (TabPage* page : w->pages) EXPECT_TRUE(page->squeezed()) << page->objectName().toStdString();
+    // Once laid out, it asks for no further layout: fitting does not undo itself.
+    struct Requests : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    w->installEventFilter(&requests);
+    QApplication::processEvents();  // what the first layout still posted
+    requests.n = 0;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    w->removeEventFilter(&requests);
+    SettingsWindowController::resetShared();
+    QApplication::setFont(before);
+    EXPECT_EQ(requests.n, 0);
+}
+
+// The window by keyboard alone: Tab reaches every control, Return presses the focused button,
+// Escape closes the window.
+class SettingsKeyboard : public SettingsWindowTest {
+protected:
+    QWidget* open(Tab tab) {
+        controller().show(tab);
+        QWidget* w = controller().window();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000));
+        return w;
+    }
+    // The widgets Tab visits from the tab bar on, once round.
+    std::vector<QWidget*> tabRound(QWidget* w) {
+        controller().tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> seen;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (!f || f == controller().tabs()->tabBar() || !w->isAncestorOf(f)) break;
+            seen.push_back(f);
+        }
+        return seen;
+    }
+    static bool visits(const std::vector<QWidget*>& round, QWidget* target) {
+        return std::find(round.begin(), round.end(), target) != round.end();
+    }
+};
+
+TEST_F(SettingsKeyboard, TabReachesTheIgnoredAppsListAndTheZoneCanvas) {
+    QWidget* w = open(Tab::general);
+    const auto general = tabRound(w);
+    EXPECT_TRUE(visits(general, controller().general().table()));
+    EXPECT_TRUE(visits(general, controller().general().gapSlider()));
+    EXPECT_TRUE(visits(general, controller().general().forgetButton()) ||
+                !controller().general().forgetButton()->isEnabled());
+    controller().tabs()->setCurrentIndex(static_cast<int>(Tab::layouts));
+    const auto layouts = tabRound(w);
+    EXPECT_TRUE(visits(layouts, controller().layouts().editor()));
+    EXPECT_TRUE(visits(layouts, controller().layouts().fields()[3]));
+    EXPECT_TRUE(visits(layouts, controller().layouts().recorder()));
+}
+
+TEST_F(SettingsKeyboard, ReturnPressesTheFocusedButtonAndEscapeCloses) {
+    QWidget* w = open(Tab::general);
+    QPushButton* add = nullptr;
+    for (auto* b : controller().general().view()->findChildren<QPushButton*>())
+        if (b->text() == "Add app...") add = b;
+    ASSERT_NE(add, nullptr);
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(desktop->dialogs.chooserTitles, std::vector<std::string>{"Ignore"});
+
+    controller().tabs()->setCurrentIndex(static_cast<int>(Tab::layouts));
+    QLineEdit* x = controller().layouts().fields()[0];
+    x->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(x, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(SettingsKeyboard, ReturnOnAFocusedRecorderStartsRecording) {
+    open(Tab::shortcuts);
+    RecorderButton* rec = controller().shortcuts().recorders()[ActionID::center];
+    rec->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rec, Qt::Key_Return);
+    EXPECT_TRUE(rec->recording());
+    EXPECT_EQ(rec->text(), "Press keys...");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <cstdlib>
 #include <memory>
 
 #include "model/store.h"
@@ -44,24 +45,30 @@ protected:
 };
 
 TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
+    tab->view()->resize(FlippedView::designSize);
+    tab->view()->show();
     const auto rows = static_cast<std::size_t>(ActionID::count);
     ASSERT_EQ(tab->recorders().size(), rows);
-    std::vector<QString> titles;
-    for (auto* l : tab->documentView()->findChildren<QLabel*>()) titles.push_back(l->text());
+    const QList<QLabel*> titles = tab->documentView()->findChildren<QLabel*>();
     ASSERT_EQ(titles.size(), rows);
+    int lastTop = -1;
     for (int i = 0; i < ActionID::count; ++i) {
         const ActionID a = ActionID::allCases()[i];
-        EXPECT_EQ(titles[i].toStdString(), a.title());
+        EXPECT_EQ(titles[i]->text().toStdString(), a.title());
         EXPECT_EQ(tab->recorders()[i]->actionID(), a);
-        EXPECT_EQ(tab->recorders()[i]->geometry(), QRect(330, i * 32 + 6, 200, 26));
         ASSERT_NE(clearButton(i), nullptr);
-        EXPECT_EQ(clearButton(i)->geometry(), QRect(540, i * 32 + 5, 64, 28));
+        // A row reads title, shortcut, "Clear" from left to right, each row below the one before.
+        const QRect title = titles[i]->geometry(), rec = tab->recorders()[i]->geometry(),
+                    clear = clearButton(i)->geometry();
+        EXPECT_LE(title.right(), rec.left()) << a.title();
+        EXPECT_LE(rec.right(), clear.left()) << a.title();
+        EXPECT_GE(rec.width(), 200) << a.title();
+        EXPECT_GT(rec.top(), lastTop) << a.title();
+        EXPECT_LT(std::abs(title.center().y() - rec.center().y()), 3) << a.title();
+        lastTop = rec.bottom();
     }
     EXPECT_EQ(recorderTitle(ActionID::nextDisplay), "Ctrl+Alt+Super+Right");
-    EXPECT_EQ(tab->documentView()->height(), ActionID::count * 32 + 10);
-    EXPECT_EQ(tab->scrollView()->geometry(), QRect(16, 84, 740, 340));
-    tab->view()->show();
-    EXPECT_GT(tab->scrollView()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(tab->scrollView()->verticalScrollBar()->maximum(), 0) << "more rows than the tab shows";
 }
 
 TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Every test starts from a clean process state: no store, not paused; scenario helpers.
+// Every test starts from a clean process state: no store, not paused, the build's addresses; scenario helpers.
 #include "support/sim_fixture.h"
 
 #include <cmath>
 #include <variant>
 
+#include "model/config.h"
 #include "placement/window_engine.h"
 
 namespace mavelorn {
@@ -27,6 +28,7 @@ SimTest::~SimTest() {
     Store::resetShared();
     Runtime::paused = false;
     WindowEngine::reset();
+    Config::addresses() = Config::builtAddresses();
 }
 
 void SimTest::TearDown() {

@@ -60,6 +60,7 @@ void PrintTo(const HttpCase& c, std::ostream* os) {
 class UpdaterHttpTest : public test::SimTest {
 protected:
     UpdaterHttpTest() {
+        Config::addresses().updateHost = "updates.example.org";  // the fixture puts the build's back
         services().urlLoader = &loader;
         Updater::setFeedURLForTesting(server.url());
     }
@@ -118,6 +119,7 @@ TEST_P(HttpReplies, EndsAsTheCaseSays) {
 }
 
 const std::string you = "You have version " + Config::version() + ". ";
+const std::string productPage = "https://updates.example.org/mavelorn/";
 const std::string cannot = "Could not check for updates";
 std::string code(int n) {
     return "The update information is not available right now (code " + std::to_string(n) +
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         HttpCase{"SameAutomatic", Server::answers, 200, R"({"version":")" + Config::version() + R"("})", false,
                  std::nullopt, "", std::nullopt, true},
         HttpCase{"NotesAndUrlMissing", Server::answers, 200, R"({"version":"7"})", true, "Mavelorn 7 is available", you,
-                 Config::websiteURL(), true},
+                 productPage, true},
         HttpCase{"VersionAsNumberManual", Server::answers, 200, R"({"version":2})", true, cannot, code(200),
                  std::nullopt, false},
         HttpCase{"VersionAsNumberAutomatic", Server::answers, 200, R"({"version":2})", false, std::nullopt, "",
@@ -149,11 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         HttpCase{"NeverAnswersAutomatic", Server::silent, 0, "", false, std::nullopt, "", std::nullopt, false},
         HttpCase{"MarkupInNotesStaysText", Server::answers, 200,
                  R"({"version":"2.0","notes":"<b>Bold</b> <a href=\"file:///x\">link</a>"})", false,
-                 "Mavelorn 2.0 is available", you + R"(<b>Bold</b> <a href="file:///x">link</a>)", Config::websiteURL(),
-                 true},
+                 "Mavelorn 2.0 is available", you + R"(<b>Bold</b> <a href="file:///x">link</a>)", productPage, true},
         HttpCase{"NonWebDownloadAddress", Server::answers, 200,
                  R"({"version":"2.0","notes":"x","url":"file:///usr/bin/xterm"})", false, "Mavelorn 2.0 is available",
-                 you + "x", Config::websiteURL(), true}),
+                 you + "x", productPage, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdaterHttpTest, MarkupInNotesReachesTheRealAlertAsPlainText) {

@@ -17,6 +17,7 @@ using sim::SimUrlLoader;
 
 class UpdaterTest : public test::SimTest {
 protected:
+    UpdaterTest() { Config::addresses().updateHost = "updates.example.org"; }  // the fixture puts the build's back
     // Runs the check, answers its request and lets the main queue handle the reply.
     void checkAndAnswer(bool manual, const UrlResponse& response) {
         Updater::check(manual);
@@ -110,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(AroundOneDay, DueTest,
                                            DueCase{"OneSecondMoreThanADay", 86401, true},
                                            DueCase{"ClockSetBack", -3600, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, ABuildWithoutAnUpdateHostNeverChecksOnItsOwn) {
+    for (const char* host : {"updates.mavelorn.invalid", "", "Example.INVALID."}) {
+        Config::addresses().updateHost = host;
+        EXPECT_FALSE(Config::checksForUpdates()) << '"' << host << '"';
+        Updater::checkIfDue();
+    }
+    EXPECT_TRUE(desktop->urlLoader.requests.empty());
+}
 
 // --- replies -------------------------------------------------------------------------------
 

@@ -136,6 +136,16 @@ std::map<std::string, std::string> desktopFiles(const std::string& folder) {
     return files;
 }
 
+// The values of a list key: separated by ';', a last ';' optional, empty values dropped.
+std::vector<std::string> listOf(const std::string& value) {
+    std::vector<std::string> out;
+    std::stringstream in(value);
+    std::string item;
+    while (std::getline(in, item, ';'))
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
 std::optional<DesktopEntry> entryOf(const std::string& id, const std::string& path,
                                     const std::vector<std::string>& suffixes) {
     const auto values = readMainGroup(path);
@@ -160,7 +170,25 @@ std::optional<DesktopEntry> entryOf(const std::string& id, const std::string& pa
     e.bundleID = wmClass.empty() ? fs::path(path).stem().string() : wmClass;
     e.icon = unescape(get("Icon"));
     e.noDisplay = get("NoDisplay") == "true";
+    e.onlyShowIn = listOf(get("OnlyShowIn"));
+    e.notShowIn = listOf(get("NotShowIn"));
+    e.tryExec = unescape(get("TryExec"));
     return e;
+}
+
+bool runnable(const std::string& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+bool installed(const std::string& program) {
+    if (program.empty()) return true;
+    if (program.find('/') != std::string::npos) return program[0] == '/' && runnable(program);
+    std::stringstream path(env("PATH"));
+    std::string dir;
+    while (std::getline(path, dir, ':'))
+        if (!dir.empty() && runnable(dir + "/" + program)) return true;
+    return false;
 }
 
 }  // namespace
@@ -174,6 +202,26 @@ std::vector<std::string> applicationFolders() {
     while (std::getline(list, dir, ':'))
         if (!dir.empty() && dir[0] == '/') folders.push_back(dir + "/applications");
     return folders;
+}
+
+std::vector<std::string> currentDesktops() {
+    std::vector<std::string> out;
+    std::stringstream in(env("XDG_CURRENT_DESKTOP"));
+    std::string name;
+    while (std::getline(in, name, ':'))
+        if (!name.empty()) out.push_back(name);
+    return out;
+}
+
+bool offered(const DesktopEntry& e, const std::vector<std::string>& desktops) {
+    if (e.noDisplay) return false;
+    auto names = [&](const std::vector<std::string>& list) {
+        return std::any_of(desktops.begin(), desktops.end(),
+                           [&](const std::string& d) { return std::find(list.begin(), list.end(), d) != list.end(); });
+    };
+    if (!e.onlyShowIn.empty() && !names(e.onlyShowIn)) return false;
+    if (names(e.notShowIn)) return false;
+    return installed(e.tryExec);
 }
 
 std::string messagesLocale() {

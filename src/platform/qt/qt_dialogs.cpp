@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,12 +28,45 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The entry's icon, or a blank one so that every name starts at the same place.
-QIcon iconOf(const posix::DesktopEntry& e, const QIcon& blank) {
+// The entry's icon, or a blank one so that every name starts at the same place. An icon that
+// cannot be drawn at that size (a missing file, a theme name without a usable image) would take
+// no room at all and pull its row's name to the left: it counts as none.
+QIcon iconOf(const posix::DesktopEntry& e, const QIcon& blank, QSize size) {
     QIcon icon;
     if (!e.icon.empty()) icon = e.icon.front() == '/' ? QIcon(q(e.icon)) : QIcon::fromTheme(q(e.icon));
-    return icon.isNull() ? blank : icon;
+    if (icon.isNull() || icon.pixmap(size).isNull()) return blank;
+    return icon;
 }
+
+// A window class typed by the user: trimmed, without control characters, as WM_CLASS holds it.
+std::optional<std::string> typedClass(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 256) return std::nullopt;
+    for (QChar c : t)
+        if (c.category() == QChar::Other_Control) return std::nullopt;
+    return t.toStdString();
+}
+
+// Down in the search field goes on into the list, to its first shown row.
+class IntoList : public QObject {
+public:
+    IntoList(QLineEdit* field, QListWidget* list) : QObject(field), list_(list) { field->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Down) return false;
+        QListWidgetItem* current = list_->currentItem();
+        if (!current || current->isHidden() || !current->isSelected())
+            for (int i = 0; i < list_->count(); ++i)
+                if (!list_->item(i)->isHidden()) {
+                    list_->setCurrentItem(list_->item(i));
+                    break;
+                }
+        list_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QListWidget* list_;
+};
 
 void bringToFront(QWidget* w) {
     w->raise();
@@ -46,6 +81,17 @@ int runModal(QDialog& dialog, QWidget* focus) {
         if (focus) focus->setFocus();
     });
     return dialog.exec();
+}
+
+// Waits for the dialog's answer while every other window, the tray icon's menu included, still
+// takes input; the program quitting meanwhile ends the wait too.
+void runAlongside(QDialog& dialog) {
+    dialog.setWindowModality(Qt::NonModal);
+    QEventLoop wait;
+    QObject::connect(&dialog, &QDialog::finished, &wait, &QEventLoop::quit);
+    dialog.show();
+    QTimer::singleShot(0, &dialog, [&dialog] { bringToFront(&dialog); });
+    wait.exec();
 }
 
 }  // namespace
@@ -107,7 +153,10 @@ AlertAnswer QtDialogs::runAlert(const AlertSpec& spec) {
         }
         field->selectAll();
     }
-    runModal(box, field);
+    if (spec.modal)
+        runModal(box, field);
+    else
+        runAlongside(box);
 
     AlertAnswer answer;
     const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
@@ -118,8 +167,9 @@ AlertAnswer QtDialogs::runAlert(const AlertSpec& spec) {
 
 std::optional<ChosenApp> QtDialogs::chooseApplication(const std::string& confirmTitle) {
     std::vector<const posix::DesktopEntry*> apps;
+    const auto desktops = posix::currentDesktops();
     for (const auto& e : catalog(/*reload=*/true))
-        if (!e.noDisplay) apps.push_back(&e);
+        if (posix::offered(e, desktops)) apps.push_back(&e);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(apps.begin(), apps.end(),
@@ -140,10 +190,17 @@ std::optional<ChosenApp> QtDialogs::chooseApplication(const std::string& confirm
     transparent.fill(Qt::transparent);
     const QIcon blank(transparent);
     for (std::size_t i = 0; i < apps.size(); ++i) {
-        auto* item = new QListWidgetItem(iconOf(*apps[i], blank), q(apps[i]->name), list);
+        auto* item = new QListWidgetItem(iconOf(*apps[i], blank, list->iconSize()), q(apps[i]->name), list);
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
         item->setToolTip(q(apps[i]->bundleID));
     }
+    new IntoList(filter, list);
+    // Programs without a desktop entry are named by their window class, which the user types.
+    auto* classLabel = new QLabel(QStringLiteral("Or the window class of a program that is not listed:"), &dialog);
+    auto* classField = new QLineEdit(&dialog);
+    classField->setObjectName(QStringLiteral("windowClass"));
+    classField->setPlaceholderText(QStringLiteral("for example XTerm"));
+    classLabel->setBuddy(classField);
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* confirm = buttons->addButton(q(confirmTitle), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -151,29 +208,46 @@ std::optional<ChosenApp> QtDialogs::chooseApplication(const std::string& confirm
     confirm->setEnabled(false);
     layout->addWidget(filter);
     layout->addWidget(list);
+    layout->addWidget(classLabel);
+    layout->addWidget(classField);
     layout->addWidget(buttons);
-    dialog.resize(420, 480);
+    dialog.resize(420, 520);
 
-    QObject::connect(filter, &QLineEdit::textChanged, list, [list](const QString& text) {
+    auto chosenRow = [list]() -> QListWidgetItem* {
+        const auto selected = list->selectedItems();
+        return !selected.isEmpty() && !selected.front()->isHidden() ? selected.front() : nullptr;
+    };
+    auto update = [=] { confirm->setEnabled(chosenRow() || typedClass(classField->text())); };
+    QObject::connect(filter, &QLineEdit::textChanged, list, [list, update](const QString& text) {
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setHidden(!list->item(i)->text().contains(text, Qt::CaseInsensitive));
+        update();
     });
-    QObject::connect(list, &QListWidget::itemSelectionChanged, confirm, [list, confirm] {
-        const auto selected = list->selectedItems();
-        confirm->setEnabled(!selected.isEmpty() && !selected.front()->isHidden());
+    // One choice at a time: a row chosen clears the typed class, and typing clears the row.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, confirm, [=] {
+        if (chosenRow()) classField->clear();
+        update();
+    });
+    QObject::connect(classField, &QLineEdit::textEdited, confirm, [=] {
+        list->clearSelection();
+        update();
     });
     QObject::connect(list, &QListWidget::itemActivated, &dialog, [list, &dialog](QListWidgetItem* item) {
         list->setCurrentItem(item);
         dialog.accept();
     });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, confirm] {
+        if (confirm->isEnabled()) dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     if (runModal(dialog, filter) != QDialog::Accepted) return std::nullopt;
-    const auto selected = list->selectedItems();
-    if (selected.isEmpty() || selected.front()->isHidden()) return std::nullopt;
-    const auto* app = apps[selected.front()->data(Qt::UserRole).toULongLong()];
-    return ChosenApp{app->bundleID, app->name};
+    if (QListWidgetItem* row = chosenRow()) {
+        const auto* app = apps[row->data(Qt::UserRole).toULongLong()];
+        return ChosenApp{app->bundleID, app->name};
+    }
+    if (auto typed = typedClass(classField->text())) return ChosenApp{*typed, *typed};
+    return std::nullopt;
 }
 
 std::optional<std::string> QtDialogs::applicationName(const std::string& bundleID) {

@@ -29,10 +29,13 @@ public:
     void promptForTrust() override;
     // A window's id is its element's handle.
     std::optional<Element> windowWithID(std::uint64_t id) override;
+    // The name only while a window manager runs, as on a real desktop.
     std::optional<std::string> windowManagerName() override { return trusted ? windowManager : std::nullopt; }
+    bool placesOnlyX11Windows() override { return onlyX11Windows; }
 
     bool trusted = true;
-    std::optional<std::string> windowManager = "Simulated";
+    std::optional<std::string> windowManager = "Simulated";  // the name the running window manager gives itself
+    bool onlyX11Windows = false;
     int promptRequests = 0;  // every call
     int promptsShown = 0;    // calls while not trusted, which show the request
 

@@ -20,6 +20,7 @@ namespace mavelorn::sim {
 struct SimApp {
     Pid pid = 0;
     std::optional<std::string> bundleID;
+    std::optional<std::string> instanceName;
     ActivationPolicy policy = ActivationPolicy::regular;
     std::string name;
     // The application-level "AXEnhancedUserInterface"; absent means the attribute is unsupported.
@@ -33,7 +34,7 @@ struct SimApp {
         scriptedReads[attribute] = AXRead{status, std::nullopt};
     }
 
-    RunningApp running() const { return {pid, bundleID, policy, name}; }
+    RunningApp running() const { return {pid, bundleID, instanceName, policy, name}; }
 };
 
 struct SimWindow {

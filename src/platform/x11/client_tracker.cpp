@@ -141,6 +141,7 @@ std::map<Pid, RunningApp> ClientTracker::appsOf(const std::vector<xcb_window_t>&
         }
         if (!app.bundleID && f.wmClass) {
             app.bundleID = f.wmClass;
+            app.instanceName = f.wmInstance;
             app.name = *f.wmClass;
         }
         // A program shows in the taskbar when it has an ordinary window that does not skip it.

@@ -79,6 +79,7 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
                     std::string cls = c.bytes.substr(nul + 1);
                     if (auto end = cls.find('\0'); end != std::string::npos) cls.resize(end);
                     if (!cls.empty()) f.wmClass = cls;
+                    if (nul > 0) f.wmInstance = c.bytes.substr(0, nul);
                 }
             }
         }

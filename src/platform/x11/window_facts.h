@@ -26,7 +26,8 @@ struct WindowFacts {
     bool exists = false;  // answered: false for a window that is gone or a server that is silent
     bool gone = false;    // the server says there is no such window
     std::optional<Pid> pid;
-    std::optional<std::string> wmClass;  // the class part of WM_CLASS
+    std::optional<std::string> wmClass;     // the class part of WM_CLASS
+    std::optional<std::string> wmInstance;  // its instance part
     std::vector<xcb_atom_t> types;
     bool transient = false;
     std::vector<xcb_atom_t> states;

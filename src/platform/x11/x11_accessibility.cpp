@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/x11/window_facts.h"
 
@@ -53,6 +55,10 @@ std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout)
 }
 
 bool windowManagerRunning(Connection& conn, double timeout) { return windowManagerCheck(conn, timeout).has_value(); }
+
+bool inWaylandSession(const char* sessionType, const char* waylandDisplay) {
+    return (sessionType && std::string_view(sessionType) == "wayland") || (waylandDisplay && *waylandDisplay);
+}
 
 X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11Screens& screens)
     : conn_(conn), tracker_(tracker), screens_(screens) {
@@ -417,6 +423,10 @@ std::optional<Element> X11Accessibility::windowWithID(std::uint64_t id) {
         walks = std::move(higher);
     }
     return std::nullopt;
+}
+
+bool X11Accessibility::placesOnlyX11Windows() {
+    return inWaylandSession(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"));
 }
 
 }  // namespace mavelorn::x11

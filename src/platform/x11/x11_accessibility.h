@@ -17,6 +17,8 @@ namespace mavelorn::x11 {
 // While an EWMH window manager runs, the check window the root names and that names itself.
 std::optional<xcb_window_t> windowManagerCheck(Connection& conn, double timeout);
 bool windowManagerRunning(Connection& conn, double timeout);
+// A Wayland session, as its variables tell: there, an X11 program reaches only X11 windows.
+bool inWaylandSession(const char* sessionType, const char* waylandDisplay);
 
 class X11Accessibility : public Accessibility {
 public:
@@ -39,6 +41,7 @@ public:
 
     bool isProcessTrusted() override;
     void promptForTrust() override {}
+    bool placesOnlyX11Windows() override;
 
     // A client window or its frame, by XID.
     std::optional<Element> windowWithID(std::uint64_t id) override;

@@ -65,6 +65,28 @@ std::vector<xcb_window_t> trayIcons(XSession& x, const std::string& wmClass) {
     return out;
 }
 
+std::vector<xcb_window_t> shownPopups(XSession& x, const std::string& wmClass) {
+    std::vector<xcb_window_t> out;
+    xcb_connection_t* c = x.raw();
+    for (xcb_window_t w : children(c, x.root())) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, Free> a(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect && x.wmClass(w) == wmClass)
+            out.push_back(w);
+    }
+    return out;
+}
+
+std::optional<std::pair<int, int>> middleOf(XSession& x, xcb_window_t w) {
+    xcb_connection_t* c = x.raw();
+    std::unique_ptr<xcb_get_geometry_reply_t, Free> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    if (!g) return std::nullopt;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, Free> t(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, x.root(), 0, 0), nullptr));
+    if (!t) return std::nullopt;
+    return std::pair<int, int>{t->dst_x + g->width / 2, t->dst_y + g->height / 2};
+}
+
 std::vector<xcb_window_t> shownWindows(XSession& x, const std::string& wmClass, const std::string& wanted) {
     std::vector<xcb_window_t> out;
     for (xcb_window_t w : x.clientList())
