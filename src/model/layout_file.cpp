@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "model/settings.h"
 #include "model/stored_json.h"
 
 namespace mavelorn::LayoutFile {
@@ -53,7 +54,7 @@ Zone readZone(const json& j, std::size_t index) {
     if (enabled == j.end()) throw Bad{which + " has no \"enabled\"."};
     if (!enabled->is_boolean()) throw Bad{which + ": \"enabled\" must be true or false."};
     Zone z{enabled->get<bool>(), number(j, "x", which, 0, 100), number(j, "y", which, 0, 100),
-           number(j, "w", which, 1, 100), number(j, "h", which, 1, 100)};
+           number(j, "w", which, minimumZoneSize, 100), number(j, "h", which, minimumZoneSize, 100)};
     if (z.x + z.w > 100 + edgeSlack) throw Bad{which + " reaches past the right edge (x + w is more than 100)."};
     if (z.y + z.h > 100 + edgeSlack) throw Bad{which + " reaches past the bottom edge (y + h is more than 100)."};
     return z;

@@ -22,8 +22,9 @@ struct ReadResult {
 // {"name": ..., "zones": [{"enabled", "x", "y", "w", "h"}, ...]}, indented; absent when the
 // layout holds a number JSON cannot carry or a name that is not UTF-8.
 std::optional<std::string> write(const Layout& layout);
-// At most nine zones, each inside the area (x and y from 0 to 100, w and h from 1 to 100, not
-// past the right or bottom edge); the name trimmed and not empty. Unknown keys are ignored.
+// At most nine zones, each inside the area (x and y from 0 to 100, w and h from the smallest zone
+// size the settings window gives to 100, not past the right or bottom edge); the name trimmed and
+// not empty. Unknown keys are ignored.
 ReadResult read(const std::string& text);
 
 }  // namespace mavelorn::LayoutFile

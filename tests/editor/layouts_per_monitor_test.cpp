@@ -171,7 +171,7 @@ const BadFile badFiles[] = {
      [](const std::string& p) {
          writeFile(p, R"({"name": "Wide", "zones": [{"enabled":true,"x":0,"y":0,"w":150,"h":5}]})");
      },
-     "Zone 1: \"w\" must be from 1 to 100."},
+     "Zone 1: \"w\" must be from 2 to 100."},
     {"Missing", [](const std::string&) {}, "no such file."},
     {"AFolder", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }, "not a regular file."},
     {"ANamedPipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file."},
