@@ -41,16 +41,8 @@ protected:
         DesktopTest::TearDown();
     }
 
-    // A test client with the focus, its frame as the backend reports it.
-    Client& focusedClient(const Box& at = {300, 200, 400, 300}) {
-        Client& c = open(clientAt(at.x, at.y, at.w, at.h));
-        x().activate(c.window);
-        EXPECT_TRUE(waitFor([&] {
-            auto f = AX::focusedWindow();
-            return f && f->window == element(c.window);
-        })) << "the client did not get the focus";
-        return c;
-    }
+    // A test client with the focus.
+    Client& focusedClient(const Box& at = {300, 200, 400, 300}) { return DesktopTest::focusedClient(at); }
     std::optional<Rect> frameOf(const Client& c) { return axFrame(element(c.window)); }
     bool frameBecomes(const Client& c, const std::function<bool(const Rect&)>& wanted) {
         return waitFor([&] {

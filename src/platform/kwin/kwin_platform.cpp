@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <QOpenGLContext>
 #include <cmath>
 
 #include "model/action_id.h"
@@ -111,6 +112,12 @@ std::unique_ptr<KWinPlatform> KWinPlatform::install(const std::string& bridgeScr
     sv.hotKeys = s.hotKeys.get();
     sv.eventMonitors = s.eventMonitors.get();
     s.shared->installInto(sv);
+
+    // Qt's Wayland platform sets up its buffer integration, with a round trip to the compositor,
+    // when the first window appears. Done now, at start, so that the overlay's first showing
+    // (a layout shortcut's flash, a drag) never waits on a KWin that has stopped answering.
+    QOpenGLContext warmUp;
+    warmUp.create();
     return p;
 }
 

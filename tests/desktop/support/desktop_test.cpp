@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "model/store.h"
+#include "placement/ax.h"
 #include "placement/window_engine.h"
 
 namespace mavelorn::desktop {
@@ -106,6 +107,16 @@ bool DesktopTest::startMove(xcb_window_t window, int px, int py, double timeout)
         if (waitFor([&] { return x().outerBox(window) != start; }, 0.1)) return true;
     }
     return false;
+}
+
+Client& DesktopTest::focusedClient(const Box& at) {
+    Client& c = open(clientAt(at.x, at.y, at.w, at.h));
+    x().activate(c.window);
+    EXPECT_TRUE(waitFor([&] {
+        auto f = AX::focusedWindow();
+        return f && f->window == element(c.window);
+    })) << "the client did not get the focus";
+    return c;
 }
 
 std::optional<Rect> DesktopTest::axFrame(Element window) {

@@ -42,6 +42,9 @@ protected:
 
     // The outer frame the backend reports, AX space.
     std::optional<Rect> axFrame(Element window);
+    // A test client at that client box, with the focus as the program sees it; fails the test
+    // when it never gets it.
+    Client& focusedClient(const Box& at);
 
 private:
     std::unique_ptr<x11::RealPlatform> platform_;
