@@ -13,9 +13,12 @@
 #include "app/status_icon.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
+#include "placement/layout_switch.h"
+#include "placement/window_engine.h"
 #include "platform/services.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
@@ -152,6 +155,11 @@ void AppDelegate::observeSettingsChanges() {
     center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
     });
+    // A layout shortcut changes the layouts the settings window shows.
+    LayoutSwitch::afterShortcut = steps_.refreshSettings;
+    // Monitors that come and go take their snapped windows along, and change which zones the
+    // zone keys can reach.
+    WindowEngine::followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
 }
 
 void AppDelegate::tellSaveProblem() {
@@ -221,7 +229,8 @@ void AppDelegate::menuNeedsUpdate(QMenu* menu) { rebuild(menu); }
 void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
-    fill(menu, StatusMenu::contents());
+    menuScreen_ = LayoutSwitch::targetScreen();
+    fill(menu, StatusMenu::contents(menuScreen_));
 }
 
 void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
@@ -264,7 +273,8 @@ void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
         case H::runMenuAction:
             return runMenuAction(tag);
         case H::applyLayout:
-            return applyLayout(tag);
+            applyLayout(tag, menuScreen_);
+            return;
         case H::togglePause:
             return togglePause();
         case H::openSettings:
@@ -283,20 +293,26 @@ void AppDelegate::runMenuAction(int tag) {
 }
 
 void AppDelegate::applyLayout(int tag) {
+    // As a layout shortcut does: the new zones are shown briefly on that monitor.
+    const auto on = LayoutSwitch::targetScreen();
+    if (applyLayout(tag, on) && on) LayoutSwitch::flash(*on, LayoutSwitch::zoneItems(CurrentLayout::zones(*on), *on));
+}
+
+bool AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
     AppSettings& settings = Store::shared().settings;
     const Layout* layout = nullptr;
     if (tag < StatusMenu::userLayoutTagBase) {
         const auto& presets = Presets::all();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return;
+        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return false;
         layout = &presets[static_cast<std::size_t>(tag)];
     } else {
         const auto index = static_cast<std::size_t>(tag - StatusMenu::userLayoutTagBase);
-        if (index >= settings.userLayouts.size()) return;
+        if (index >= settings.userLayouts.size()) return false;
         layout = &settings.userLayouts[index];
     }
-    settings.zones = Presets::pad(layout->zones);
-    Store::shared().saveAndNotify();
+    LayoutSwitch::apply(*layout, on);
     call(steps_.refreshSettings);
+    return true;
 }
 
 void AppDelegate::togglePause() { setPaused(!Runtime::paused); }

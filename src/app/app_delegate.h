@@ -14,6 +14,7 @@
 
 #include "app/main_menu.h"
 #include "app/status_menu.h"
+#include "platform/screens.h"
 
 namespace mavelorn {
 
@@ -56,6 +57,7 @@ public:
 
     // Item handlers; the two that take a tag read it from the chosen item.
     void runMenuAction(int tag);
+    // For the focused window's monitor; chosen in the menu, for the monitor the menu named.
     void applyLayout(int tag);
     void togglePause();
     // Pauses or resumes as the pause item does, from the menu or from a command.
@@ -89,6 +91,8 @@ private:
     void tellSaveProblem();
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
+    // False when the tag names no layout.
+    bool applyLayout(int tag, const std::optional<Screen>& on);
 
     LaunchSteps steps_;
     State state_ = State::starting;
@@ -97,6 +101,8 @@ private:
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     QString title_;
     bool appearsDisabled_ = false;
+    // The monitor the menu's layouts were shown for when it last opened.
+    std::optional<Screen> menuScreen_;
     bool quitRequested_ = false;
 };
 

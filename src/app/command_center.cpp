@@ -7,10 +7,13 @@
 #include <utility>
 
 #include "app/status_menu.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
 #include "placement/ax.h"
+#include "placement/geo.h"
+#include "placement/layout_switch.h"
 #include "placement/window_engine.h"
 #include "platform/services.h"
 #include "shortcuts/hot_keys.h"
@@ -70,8 +73,12 @@ CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window)
     if (Runtime::paused) return Failure{Error::paused, "Mavelorn is paused; 'mavelorn resume' turns it back on."};
     if (!Permissions::isTrusted())
         return Failure{Error::noWindowManager, "No window manager is running, so no window can be moved."};
-    if (auto i = action.zoneIndex()) {
-        const auto& zones = Store::shared().settings.zones;
+    if (auto i = action.numberedZone()) {
+        // The layout of the monitor the window is on.
+        std::optional<Screen> on;
+        if (auto probe = window ? AX::windowWithID(window) : AX::focusedWindow())
+            if (auto frame = AX::frame(probe->window)) on = Geo::screen(*frame);
+        const auto& zones = on ? CurrentLayout::zones(*on) : Store::shared().settings.zones;
         const auto index = static_cast<std::size_t>(*i);
         if (index >= zones.size() || !zones[index].enabled)
             return Failure{Error::zoneDisabled,
@@ -123,10 +130,12 @@ std::string CommandCenter::layout() const {
 
 std::vector<CommandCenter::LayoutInfo> CommandCenter::layouts() const {
     const AppSettings& settings = Store::shared().settings;
+    // Current on the monitor a layout command would change: the focused window's.
+    const auto on = LayoutSwitch::targetScreen();
+    const std::vector<Zone>& current = on ? CurrentLayout::zones(*on) : settings.zones;
     std::vector<LayoutInfo> out;
-    for (const Layout& l : Presets::all()) out.push_back({l.name, true, Presets::pad(l.zones) == settings.zones});
-    for (const Layout& l : settings.userLayouts)
-        out.push_back({l.name, false, Presets::pad(l.zones) == settings.zones});
+    for (const Layout& l : Presets::all()) out.push_back({l.name, true, Presets::pad(l.zones) == current});
+    for (const Layout& l : settings.userLayouts) out.push_back({l.name, false, Presets::pad(l.zones) == current});
     return out;
 }
 

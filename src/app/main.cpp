@@ -21,6 +21,8 @@
 #include "app/single_instance.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
+#include "platform/kwin/kwin_platform.h"
+#include "platform/kwin/kwin_probe.h"
 #include "platform/posix/installation.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_url_loader.h"
@@ -95,14 +97,22 @@ int main(int argc, char** argv) {
             break;
     }
 
-    // Qt's X11 platform would abort without a display; say so plainly instead.
+    // In KWin's Wayland session no client may move another's windows: KWin itself does, through
+    // the bridge script. Everywhere else the program works on X11, also inside a session that
+    // offers other platforms.
+    const bool onKWin = kwin::kwinWaylandSession();
     std::string error;
-    if (!x11::probeDisplay(&error)) {
-        std::fprintf(stderr, "mavelorn: cannot start without an X display: %s\n", error.c_str());
-        return 1;
+    if (onKWin) {
+        // Xwayland serves the program's own windows where Qt's Wayland platform is missing.
+        ::setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+    } else {
+        // Qt's X11 platform would abort without a display; say so plainly instead.
+        if (!x11::probeDisplay(&error)) {
+            std::fprintf(stderr, "mavelorn: cannot start without an X display: %s\n", error.c_str());
+            return 1;
+        }
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    // The program works on X11 alone, also inside a session that offers other platforms.
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(Config::appName));
@@ -114,19 +124,34 @@ int main(int argc, char** argv) {
     // It lives in the tray: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    auto platform = x11::RealPlatform::install(&error);
-    if (!platform) {
-        std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
-        return 1;
+    const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+    std::unique_ptr<x11::RealPlatform> x11Platform;
+    std::unique_ptr<kwin::KWinPlatform> kwinPlatform;
+    if (onKWin) {
+        const auto bridge = kwin::KWinPlatform::findBridgeScript();
+        if (!bridge || !folder) {
+            std::fprintf(stderr, "mavelorn: cannot use KWin: %s\n",
+                         bridge ? "no folder for runtime files" : "the bridge script is not installed");
+            return 1;
+        }
+        kwinPlatform = kwin::KWinPlatform::install(*bridge, *folder);
+        kwin::KWinPlatform* k = kwinPlatform.get();
+        OverlayController::shared().setCompositingQuery([] { return true; });  // KWin always composites
+        OverlayController::shared().setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
+    } else {
+        x11Platform = x11::RealPlatform::install(&error);
+        if (!x11Platform) {
+            std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
+            return 1;
+        }
+        OverlayController::shared().setCompositingQuery(x11::compositingQuery(*x11Platform));
     }
     qt::QtUrlLoader urlLoader;
     qt::QtDialogs dialogs;
     services().urlLoader = &urlLoader;
     services().dialogs = &dialogs;
-    OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
     services().overlay = &OverlayController::shared();
 
-    const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
     SingleInstance instance(folder.value_or(""));
     LaunchSteps steps = LaunchSteps::real();
     AppDelegate* running = nullptr;
@@ -147,6 +172,8 @@ int main(int argc, char** argv) {
             // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
             if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
         }
+        // Only the one copy loads the bridge: a second would replace the first one's.
+        if (kwinPlatform) kwinPlatform->start();
         // The one copy also owns the name on the session bus, when there is one.
         bus = DBusService::publish(commands);
         if (bus) QObject::connect(running, &AppDelegate::pausedChanged, bus.get(), &DBusService::PausedChanged);
@@ -164,5 +191,6 @@ int main(int argc, char** argv) {
     const int status = app.exec();
     // The overlay outlives this function; its query must not reach the closed connection.
     OverlayController::shared().setCompositingQuery(nullptr);
+    OverlayController::shared().setPlacer(nullptr);
     return status;
 }

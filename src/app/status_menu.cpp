@@ -5,8 +5,11 @@
 #include <cstddef>
 
 #include "model/config.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "placement/layout_switch.h"
+#include "platform/services.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "system/permissions.h"
@@ -37,24 +40,38 @@ Item layoutRow(const Layout& layout, int tag, const std::vector<Zone>& current) 
     return i;
 }
 
+bool enabledIn(const std::vector<Zone>& zones, int index) {
+    return static_cast<std::size_t>(index) < zones.size() && zones[static_cast<std::size_t>(index)].enabled;
+}
+
 Item moveWindowMenu(bool canAct) {
     Item menu = row("Move window", Handler::none);
     menu.enabled = canAct;
     for (ActionID action : ActionID::allCases())
-        if (!action.zoneIndex() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action, canAct));
+        if (!action.numberedZone() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action, canAct));
     return menu;
 }
 
-Item layoutsMenu(const AppSettings& settings) {
-    Item menu = row("Layouts", Handler::none);
+Item extendMenu(const std::vector<Zone>& zones, bool canAct) {
+    Item menu = row("Extend window", Handler::none);
+    menu.enabled = canAct;
+    for (ActionID action : ActionID::extendActions())
+        if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action, canAct));
+    return menu;
+}
+
+Item layoutsMenu(const AppSettings& settings, const std::vector<Zone>& current, const std::optional<Screen>& on) {
+    // With several monitors the choice is for one of them, and the menu says which.
+    const bool several = services().screens && services().screens->screens().size() > 1;
+    Item menu = row(several && on && !on->name.empty() ? "Layouts (" + on->name + ")" : "Layouts", Handler::none);
     const auto& presets = Presets::all();
     for (std::size_t i = 0; i < presets.size(); ++i)
-        menu.submenu.push_back(layoutRow(presets[i], static_cast<int>(i), settings.zones));
+        menu.submenu.push_back(layoutRow(presets[i], static_cast<int>(i), current));
     if (!settings.userLayouts.empty()) {
         menu.submenu.push_back(Item::separatorItem());
         for (std::size_t i = 0; i < settings.userLayouts.size(); ++i)
             menu.submenu.push_back(
-                layoutRow(settings.userLayouts[i], userLayoutTagBase + static_cast<int>(i), settings.zones));
+                layoutRow(settings.userLayouts[i], userLayoutTagBase + static_cast<int>(i), current));
     }
     return menu;
 }
@@ -67,8 +84,11 @@ std::string shortcutText(ActionID action) {
     return binding && !HotKeys::isTaken(action) ? KeyNames::describe(binding) : "";
 }
 
-std::vector<Item> contents() {
+std::vector<Item> contents() { return contents(LayoutSwitch::targetScreen()); }
+
+std::vector<Item> contents(const std::optional<Screen>& on) {
     const AppSettings& settings = Store::shared().settings;
+    const std::vector<Zone>& zones = on ? CurrentLayout::zones(*on) : settings.zones;
     const std::string app = Config::appName;
     std::vector<Item> items;
 
@@ -87,14 +107,14 @@ std::vector<Item> contents() {
     items.push_back(Item::separatorItem());
 
     const bool canAct = trusted && !Runtime::paused;
-    for (ActionID action : ActionID::zoneActions()) {
-        const auto index = static_cast<std::size_t>(*action.zoneIndex());
-        // The settings always hold nine zones; a shorter list simply shows fewer rows.
-        if (index < settings.zones.size() && settings.zones[index].enabled) items.push_back(actionRow(action, canAct));
-    }
+    // The layout of the monitor the actions are for; a shorter list simply shows fewer rows.
+    for (ActionID action : ActionID::zoneActions())
+        if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action, canAct));
     items.push_back(actionRow(ActionID::arrangeAll, canAct));
     items.push_back(moveWindowMenu(canAct));
-    items.push_back(layoutsMenu(settings));
+    // Without an enabled zone there is nothing to extend to: no row rather than an empty one.
+    if (Item extend = extendMenu(zones, canAct); !extend.submenu.empty()) items.push_back(extend);
+    items.push_back(layoutsMenu(settings, zones, on));
     items.push_back(Item::separatorItem());
 
     Item pause = row("Pause " + app, Handler::togglePause);

@@ -2,10 +2,12 @@
 // What the tray menu holds when it opens: rows computed from the settings, the pause flag and the window manager.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/action_id.h"
+#include "platform/screens.h"
 
 namespace mavelorn::StatusMenu {
 
@@ -38,7 +40,9 @@ inline constexpr int userLayoutTagBase = 1000;
 // The text of the action's shortcut; empty when it has none, or when another program holds the
 // combination (it would not run the action).
 std::string shortcutText(ActionID action);
-// Every row, in the order the menu shows them, read afresh from the store and the platform.
+// Every row, in the order the menu shows them, read afresh from the store and the platform; the
+// zones and layouts are those of the monitor on (the focused window's when not given).
 std::vector<Item> contents();
+std::vector<Item> contents(const std::optional<Screen>& on);
 
 }  // namespace mavelorn::StatusMenu

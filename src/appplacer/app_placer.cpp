@@ -2,6 +2,7 @@
 // AppPlacer over the Accessibility, Workspace and MainQueue seams; every failure is silent.
 #include "appplacer/app_placer.h"
 
+#include "model/current_layout.h"
 #include "model/store.h"
 #include "placement/ax.h"
 #include "placement/geo.h"
@@ -103,7 +104,8 @@ std::optional<int> AppPlacer::zoneIndex(const RunningApp& app) const {
     if (it == s.appZones.end()) return std::nullopt;
     const std::int64_t i = it->second;
     if (i < 0 || i >= static_cast<std::int64_t>(s.zones.size())) return std::nullopt;
-    if (!s.zones[static_cast<std::size_t>(i)].enabled) return std::nullopt;
+    // The window's own monitor decides when it is placed; here only whether any layout has it.
+    if (!CurrentLayout::enabledAnywhere(static_cast<int>(i))) return std::nullopt;
     if (Runtime::paused) return std::nullopt;
     if (!Permissions::isTrusted()) return std::nullopt;
     if (WindowEngine::isIgnored(app)) return std::nullopt;
@@ -163,14 +165,17 @@ void AppPlacer::place(Element window, const RunningApp& app, int index) {
         }
     }
     if (!screen) return;
+    const auto& zones = CurrentLayout::zones(*screen);
+    if (static_cast<std::size_t>(index) >= zones.size() || !zones[static_cast<std::size_t>(index)].enabled) return;
 
     // Marked before the move: a window whose move fails is not tried again.
     if (placed_.size() > placedBound) placed_.clear();
     placed_.insert(k);
 
     const Rect visible = Geo::axVisible(*screen);
-    const Zone zone = Store::shared().settings.zones[static_cast<std::size_t>(index)];
-    WindowEngine::place(window, app.pid, Geo::zoneFrame(zone, visible), visible, std::nullopt);
+    const Zone zone = zones[static_cast<std::size_t>(index)];
+    WindowEngine::place(window, app.pid, Geo::zoneFrame(zone, visible), visible, std::nullopt,
+                        WindowEngine::ZoneSpot{screen->name, Geo::zoneBit(index)});
 }
 
 }  // namespace mavelorn

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "model/current_layout.h"
 #include "model/store.h"
 #include "model/zone.h"
 #include "placement/ax.h"
 #include "placement/geo.h"
+#include "placement/layout_switch.h"
 #include "placement/window_engine.h"
+#include "placement/zone_geometry.h"
 #include "platform/services.h"
 #include "system/permissions.h"
 
@@ -47,6 +50,11 @@ double now() {
 // bottom edge is not.
 bool mouseInRect(Point p, const Rect& r) {
     return p.x >= r.minX() && p.x < r.maxX() && p.y > r.minY() && p.y <= r.maxY();
+}
+
+// The modifier that spans zones while held with the trigger: Ctrl, or Alt when Ctrl is the trigger.
+std::uint64_t spanFlag(const std::string& trigger) {
+    return trigger == "control" ? ModifierFlag::option : ModifierFlag::control;
 }
 
 bool zoneTargetsActive(const std::string& trigger, std::uint64_t flags) {
@@ -129,6 +137,8 @@ void DragSnap::reset() {
     target.reset();
     targetBounds.reset();
     targetIndex.reset();
+    targetSpot.reset();
+    spanStart.reset();
     hideOverlay();
 }
 
@@ -193,7 +203,6 @@ void DragSnap::mouseDragged(const MouseEvent& event) {
     // From here on only the pointer, the screens and the settings: the window is left alone.
     const std::uint64_t flags = event.modifierFlags;
     const AppSettings& settings = Store::shared().settings;
-    const std::vector<Zone>& zones = settings.zones;
     const double gap = settings.gap;
     const std::string& trigger = settings.dragTrigger;
     const bool edgeSnap = settings.edgeSnap;
@@ -210,15 +219,18 @@ void DragSnap::mouseDragged(const MouseEvent& event) {
     }
     if (!screen) {
         target.reset();
+        targetSpot.reset();
         hideOverlay();
         return;
     }
+    const std::vector<Zone>& zones = CurrentLayout::zones(*screen);
 
     const Point p = Geo::axPoint(pointer);
     const Rect visible = Geo::axVisible(*screen);
     const Rect full = Geo::axFrame(*screen);
     target.reset();
     targetIndex.reset();
+    targetSpot.reset();
     targetBounds = visible;
 
     std::vector<OverlayItem> items;
@@ -238,15 +250,35 @@ void DragSnap::mouseDragged(const MouseEvent& event) {
                 bestArea = area;
             }
         }
-        items.reserve(kept.size());
-        for (const auto& [i, r] : kept) {
-            const bool isBest = best == i;
-            items.push_back(OverlayItem{r, isBest, std::to_string(i + 1)});
-            if (isBest) {
-                target = r;
-                targetIndex = i;
+        // Spanning: from the zone under the pointer when the span key went down to the one under
+        // it now; it begins afresh on another screen.
+        if (!(flags & spanFlag(trigger)))
+            spanStart.reset();
+        else if (!spanStart || spanScreen != screen->id) {
+            spanStart = best;
+            spanScreen = screen->id;
+        }
+        Geo::ZoneSet covered = best ? Geo::zoneBit(*best) : 0;
+        if (spanStart && best) {
+            const Geo::ZoneSet ends = Geo::zoneBit(*spanStart) | Geo::zoneBit(*best);
+            if (const auto span = Geo::spanZone(zones, ends)) {
+                covered = Geo::coveredZones(zones, *span) | ends;
+                target = Geo::zoneFrame(*span, visible);
+                targetSpot = WindowEngine::ZoneSpot{screen->name, ends};
             }
         }
+        items.reserve(kept.size());
+        for (const auto& [i, r] : kept) {
+            const bool lit = (covered & Geo::zoneBit(i)) != 0;
+            items.push_back(OverlayItem{r, lit, std::to_string(i + 1)});
+            if (best == i && !targetSpot) {
+                target = r;
+                targetIndex = i;
+                targetSpot = WindowEngine::ZoneSpot{screen->name, Geo::zoneBit(i)};
+            }
+        }
+        // A span over one zone is that zone.
+        if (spanStart && best && *spanStart == *best) targetIndex = best;
     } else if (edgeSnap) {
         if (auto region = edgeRegion(p, full)) {
             const Rect r = Geo::zoneFrame(*region, visible);
@@ -255,6 +287,7 @@ void DragSnap::mouseDragged(const MouseEvent& event) {
         }
     }
 
+    LayoutSwitch::cancelFlash();  // the drag's overlay from here on
     if (Overlay* o = services().overlay) {
         if (items.empty())
             o->hide();
@@ -271,6 +304,7 @@ void DragSnap::mouseUp(const MouseEvent&) {
     const bool wasDragging = dragging;
     const Rect previous = startFrame;
     const std::optional<int> index = targetIndex;
+    const std::optional<WindowEngine::ZoneSpot> spot = targetSpot;
 
     reset();
 
@@ -278,9 +312,9 @@ void DragSnap::mouseUp(const MouseEvent&) {
     MainQueue* queue = services().mainQueue;
     if (!queue) return;
     std::weak_ptr<DragSnap*> weak = self_;
-    queue->after(dropDelay, [weak, window, pid, to, within, previous, index] {
+    queue->after(dropDelay, [weak, window, pid, to, within, previous, index, spot] {
         if (weak.expired()) return;
-        WindowEngine::place(*window, pid, *to, within, previous);
+        WindowEngine::place(*window, pid, *to, within, previous, spot);
         if (!index) return;
         std::optional<std::string> bundleID;
         if (Workspace* ws = services().workspace)

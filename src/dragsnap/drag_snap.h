@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "placement/window_engine.h"
 #include "platform/accessibility.h"
 #include "platform/event_monitors.h"
 
@@ -40,6 +41,12 @@ public:
     std::optional<Rect> target;                                  // where the window goes if released now
     std::optional<Rect> targetBounds;                            // usable area of the screen under the pointer
     std::optional<int> targetIndex;                              // the target zone's index; absent for an edge region
+    // The zones the target covers and the monitor whose layout they belong to; absent for an edge
+    // region. Several zones while spanning.
+    std::optional<WindowEngine::ZoneSpot> targetSpot;
+    // While spanning: the zone under the pointer when it began, and its screen.
+    std::optional<int> spanStart;
+    std::uint64_t spanScreen = 0;
 
     void mouseDragged(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);

@@ -78,6 +78,7 @@ void OverlayController::cover(const Screen& screen) {
     window_->setGeometry(p.geometry);
     view_->setPointScale(p.scale);
     covered_ = frame;
+    if (placer_) placer_(frame);
 }
 
 void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& items) {

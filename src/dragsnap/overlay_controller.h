@@ -33,6 +33,10 @@ public:
     // window is cut to the shape of its items. Unknown (no query set) counts as none.
     void setCompositingQuery(std::function<bool()> query) { compositing_ = std::move(query); }
 
+    // Where the window manager must be told to put the window, for a desktop that does not let
+    // a client place its own windows; called with the covered screen's frame in AX space.
+    void setPlacer(std::function<void(const Rect&)> placer) { placer_ = std::move(placer); }
+
     // Absent before the first show.
     QWidget* window() const { return window_; }
     const OverlayView& view() const { return *view_; }
@@ -45,6 +49,7 @@ private:
     QPointer<OverlayView> view_;
     std::optional<Rect> covered_;  // the AX frame of the screen the window was last set to cover
     std::function<bool()> compositing_;
+    std::function<void(const Rect&)> placer_;
     std::optional<QRegion> mask_;  // the shape set last, none while the window is unshaped
 };
 

@@ -2,9 +2,12 @@
 // Building the Layouts tab and its handlers; everything it shows is read back from the settings.
 #include "editor/layouts_tab.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <locale.h>
@@ -14,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/edited_layout.h"
+#include "model/layout_file.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "platform/services.h"
@@ -85,8 +90,16 @@ void LayoutsTab::build() {
     popup_->setMinimumWidth(250);
     connect(popup_, &QComboBox::activated, this, [this] { layoutChosen(); });
     deleteLayoutButton_ = makeButton("Delete", this, [this] { deleteLayout(); });
-    root->addLayout(row(
-        {makeLabel("Layout:"), popup_, makeButton("Save as...", this, [this] { saveLayout(); }), deleteLayoutButton_}));
+    auto* top = row(
+        {makeLabel("Layout:"), popup_, makeButton("Save as...", this, [this] { saveLayout(); }), deleteLayoutButton_});
+    // With several monitors, the one whose layout the tab shows and edits, at the right.
+    monitorLabel_ = makeLabel("Monitor:");
+    monitorPopup_ = new QComboBox();
+    monitorPopup_->setMinimumWidth(160);
+    connect(monitorPopup_, &QComboBox::activated, this, [this] { monitorChosen(); });
+    top->addWidget(monitorLabel_);
+    top->addWidget(monitorPopup_);
+    root->addLayout(top);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(24);
@@ -114,7 +127,12 @@ void LayoutsTab::build() {
     for (const GridItem& g : gridItems) gridPopup_->addItem(g.title, g.step);
     connect(gridPopup_, &QComboBox::activated, this, [this] { gridChosen(); });
     canvas->addSpacing(rowSpacing(view_));
-    canvas->addLayout(row({makeLabel("Snap to grid:"), gridPopup_}));
+    auto* gridRow = row({makeLabel("Snap to grid:"), gridPopup_});
+    exportButton_ = makeButton("Export...", this, [this] { exportLayout(); });
+    importButton_ = makeButton("Import...", this, [this] { importLayout(); });
+    gridRow->addWidget(exportButton_);
+    gridRow->addWidget(importButton_);
+    canvas->addLayout(gridRow);
     canvas->addWidget(makeWrap(editorHint));
 
     auto* zone = new QVBoxLayout;
@@ -186,10 +204,18 @@ void LayoutsTab::build() {
     // The column as wide as the tab was drawn with; its note wraps inside it.
     note->setMinimumWidth(230);
     zone->addWidget(note);
+    zone->addSpacing(rowSpacing(view_));
+    zone->addWidget(makeLabel("Shortcut for this layout", false, 11, true));
+    layoutRecorder_ = new RecorderButton();
+    layoutRecorder_->setMinimumWidth(150);
+    layoutRecorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
+    layoutClear_ = makeButton("Clear", this, [this] { clearLayoutShortcut(); });
+    zone->addLayout(row({layoutRecorder_, layoutClear_}));
     zone->addStretch(1);
 }
 
 void LayoutsTab::refresh() {
+    rebuildMonitors();
     rebuildPopup();
     const double step = Store::shared().settings.gridStep;
     for (int i = 0; i < gridPopup_->count(); ++i)
@@ -219,7 +245,7 @@ void LayoutsTab::rebuildPopup() {
 }
 
 void LayoutsTab::syncSelection() {
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     int tag = customTag;
     const auto& presets = Presets::all();
     for (int i = 0; i < static_cast<int>(presets.size()) && tag == customTag; ++i)
@@ -229,6 +255,116 @@ void LayoutsTab::syncSelection() {
         if (Presets::pad(mine[j].zones) == zones) tag = userLayoutTagBase + j;
     popup_->setCurrentIndex(popup_->findData(tag));
     deleteLayoutButton_->setEnabled(tag > 999);
+    const auto layout = shownLayout();
+    if (layout) layoutRecorder_->configure(*layout);
+    layoutRecorder_->setEnabled(layout.has_value());
+    layoutClear_->setEnabled(layout.has_value());
+    if (!layout) layoutRecorder_->setText("None");
+}
+
+std::optional<LayoutRef> LayoutsTab::shownLayout() const {
+    const int tag = popup_->currentData().toInt();
+    if (tag < 0) return std::nullopt;
+    if (tag < userLayoutTagBase) {
+        const auto& presets = Presets::all();
+        if (tag >= static_cast<int>(presets.size())) return std::nullopt;
+        return LayoutRef{false, presets[static_cast<std::size_t>(tag)].name};
+    }
+    const auto& mine = Store::shared().settings.userLayouts;
+    const auto j = static_cast<std::size_t>(tag - userLayoutTagBase);
+    if (j >= mine.size()) return std::nullopt;
+    return LayoutRef{true, mine[j].name};
+}
+
+void LayoutsTab::rebuildMonitors() {
+    const auto list = services().screens ? services().screens->screens() : std::vector<Screen>{};
+    const bool several = list.size() > 1;
+    monitorLabel_->setVisible(several);
+    monitorPopup_->setVisible(several);
+    if (!several) {
+        EditedLayout::monitor.reset();
+        monitorPopup_->clear();
+        return;
+    }
+    // The chosen monitor stays chosen while it is there; at first, and once it is gone, the primary.
+    const std::string chosen = EditedLayout::monitor ? EditedLayout::monitor->name : list.front().name;
+    EditedLayout::monitor.reset();
+    monitorPopup_->clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const QString name = QString::fromStdString(list[i].name);
+        monitorPopup_->addItem(i == 0 ? name + " (primary)" : name, name);
+        if (list[i].name == chosen) EditedLayout::monitor = list[i];
+    }
+    if (!EditedLayout::monitor) EditedLayout::monitor = list.front();
+    monitorPopup_->setCurrentIndex(monitorPopup_->findData(QString::fromStdString(EditedLayout::monitor->name)));
+}
+
+void LayoutsTab::monitorChosen() {
+    const std::string name = monitorPopup_->currentData().toString().toStdString();
+    for (const Screen& s : services().screens ? services().screens->screens() : std::vector<Screen>{})
+        if (s.name == name) EditedLayout::monitor = s;
+    selected_ = 0;
+    refresh();
+    editor_->update();
+}
+
+void LayoutsTab::clearLayoutShortcut() {
+    const auto layout = shownLayout();
+    if (!layout) return;
+    setLayoutShortcut(Store::shared().layouts, *layout, std::nullopt);
+    Store::shared().saveAndNotify();
+    refreshAllTabs();
+}
+
+void LayoutsTab::exportLayout() {
+    Dialogs* d = services().dialogs;
+    if (!d) return;
+    const auto shown = shownLayout();
+    const std::string name = shown ? shown->name : "Custom";
+    const auto path = d->chooseFileToSave("Export layout", name + ".json");
+    if (!path) return;
+    const auto text = LayoutFile::write(Layout{name, EditedLayout::zones()});
+    QSaveFile file(QString::fromStdString(*path));
+    // Written whole or not at all: a half-written file would be a bad layout later.
+    const bool ok = text && file.open(QIODevice::WriteOnly) &&
+                    file.write(text->data(), static_cast<qint64>(text->size())) == static_cast<qint64>(text->size()) &&
+                    file.commit();
+    if (!ok)
+        showMessage(
+            "The layout was not exported",
+            *path + ": " +
+                (file.errorString().isEmpty() ? std::string("cannot be written") : file.errorString().toStdString()));
+}
+
+void LayoutsTab::importLayout() {
+    Dialogs* d = services().dialogs;
+    if (!d) return;
+    const auto path = d->chooseFileToOpen("Import layout");
+    if (!path) return;
+    auto refuse = [&](const std::string& problem) {
+        showMessage("The layout was not imported", *path + ": " + problem);
+    };
+    const QFileInfo info(QString::fromStdString(*path));
+    // A named pipe or a device would never end; only a regular file is read.
+    if (!info.isFile()) return refuse(info.exists() ? "not a regular file." : "no such file.");
+    if (info.size() > static_cast<qint64>(LayoutFile::maxBytes))
+        return refuse(LayoutFile::read(std::string(LayoutFile::maxBytes + 1, ' ')).problem);
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString().toStdString() + ".");
+    const QByteArray bytes = file.read(static_cast<qint64>(LayoutFile::maxBytes) + 1);
+    const auto read = LayoutFile::read(bytes.toStdString());
+    if (!read.layout) return refuse(read.problem);
+
+    // A new saved layout: a name that is taken gets a number.
+    AppSettings& s = Store::shared().settings;
+    Layout layout{read.layout->name, Presets::pad(read.layout->zones)};
+    auto taken = [&](const std::string& n) {
+        return std::any_of(s.userLayouts.begin(), s.userLayouts.end(), [&](const Layout& l) { return l.name == n; });
+    };
+    for (int n = 2; taken(layout.name); ++n) layout.name = read.layout->name + " " + std::to_string(n);
+    s.userLayouts.push_back(layout);
+    Store::shared().saveAndNotify();
+    refreshAllTabs();
 }
 
 void LayoutsTab::layoutChosen() {
@@ -245,7 +381,7 @@ void LayoutsTab::layoutChosen() {
         if (j >= static_cast<int>(s.userLayouts.size())) return;
         zones = s.userLayouts[j].zones;
     }
-    s.zones = Presets::pad(zones);
+    EditedLayout::edit() = Presets::pad(zones);
     Store::shared().saveAndNotify();
     selected_ = 0;
     refresh();
@@ -266,7 +402,7 @@ void LayoutsTab::saveLayout() {
     const std::string name = QString::fromStdString(answer.fieldText).trimmed().toStdString();
     if (name.empty()) return;
     AppSettings& s = Store::shared().settings;
-    Layout layout{name, s.zones};
+    Layout layout{name, EditedLayout::zones()};
     bool replaced = false;
     for (Layout& l : s.userLayouts)
         if (l.name == name) {
@@ -285,6 +421,9 @@ void LayoutsTab::deleteLayout() {
     if (tag < userLayoutTagBase) return;
     const int j = tag - userLayoutTagBase;
     if (j >= static_cast<int>(s.userLayouts.size())) return;
+    // Its shortcut goes with it.
+    setLayoutShortcut(Store::shared().layouts, LayoutRef{true, s.userLayouts[static_cast<std::size_t>(j)].name},
+                      std::nullopt);
     s.userLayouts.erase(s.userLayouts.begin() + j);
     Store::shared().saveAndNotify();
     rebuildPopup();
@@ -299,7 +438,7 @@ void LayoutsTab::selectZone(int i) {
     selected_ = std::clamp(i, 0, 8);
     editor_->setSelected(selected_);
     if (QAbstractButton* b = segments_->button(selected_)) b->setChecked(true);
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     if (selected_ < static_cast<int>(zones.size())) enabledBox_->setChecked(zones[selected_].enabled);
     recorder_->configure(ActionID::zoneActions()[selected_]);
     refreshFields();
@@ -308,7 +447,7 @@ void LayoutsTab::selectZone(int i) {
 }
 
 void LayoutsTab::refreshFields() {
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     if (selected_ >= static_cast<int>(zones.size())) return;
     const Zone& z = zones[selected_];
     const double values[] = {z.x, z.y, z.w, z.h};
@@ -324,8 +463,8 @@ void LayoutsTab::refreshFields() {
 void LayoutsTab::segmentChosen() { selectZone(segments_->checkedId()); }
 
 void LayoutsTab::enabledToggled() {
-    auto& zones = Store::shared().settings.zones;
-    if (selected_ >= static_cast<int>(zones.size())) return;
+    if (selected_ >= static_cast<int>(EditedLayout::zones().size())) return;
+    auto& zones = EditedLayout::edit();
     zones[selected_].enabled = enabledBox_->isChecked();
     Store::shared().saveAndNotify();
     editor_->update();
@@ -334,9 +473,9 @@ void LayoutsTab::enabledToggled() {
 }
 
 void LayoutsTab::addZone() {
-    auto& zones = Store::shared().settings.zones;
-    for (int i = 0; i < static_cast<int>(zones.size()); ++i) {
-        if (zones[i].enabled) continue;
+    for (int i = 0; i < static_cast<int>(EditedLayout::zones().size()); ++i) {
+        if (EditedLayout::zones()[i].enabled) continue;
+        auto& zones = EditedLayout::edit();
         // A zone exactly on top of another one would hide it: each new zone steps down and right
         // from the middle square until it covers none exactly, coming back at the top left once
         // it reaches the border. Eight other zones cannot fill the eleven places.
@@ -365,8 +504,8 @@ void LayoutsTab::clearHotkey() {
 }
 
 void LayoutsTab::controlTextDidChange() {
-    auto& zones = Store::shared().settings.zones;
-    if (selected_ >= static_cast<int>(zones.size())) return;
+    if (selected_ >= static_cast<int>(EditedLayout::zones().size())) return;
+    auto& zones = EditedLayout::edit();
     Zone& z = zones[selected_];
     double v[] = {z.x, z.y, z.w, z.h};
     for (int i = 0; i < 4; ++i)

@@ -5,15 +5,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "editor/zone_editor_view.h"
 #include "kit/controls_kit.h"
+#include "model/layout_settings.h"
 #include "shortcuts/recorder_button.h"
 
 namespace mavelorn {
@@ -44,6 +47,12 @@ public:
     void enabledToggled();
     void addZone();
     void clearHotkey();
+    // Which monitor's layout the tab shows, with several monitors.
+    void monitorChosen();
+    // The layout shortcut of the chosen layout, and layout documents.
+    void clearLayoutShortcut();
+    void exportLayout();
+    void importLayout();
     // Field callbacks: every keystroke, and leaving a field.
     void controlTextDidChange();
     void controlTextDidEndEditing();
@@ -58,6 +67,10 @@ public:
     RecorderButton* recorder() const { return recorder_; }
     QPushButton* addZoneButton() const { return addZoneButton_; }
     const std::array<QLineEdit*, 4>& fields() const { return fields_; }
+    QComboBox* monitorPopup() const { return monitorPopup_; }
+    RecorderButton* layoutRecorder() const { return layoutRecorder_; }
+    QPushButton* exportButton() const { return exportButton_; }
+    QPushButton* importButton() const { return importButton_; }
     int selected() const { return selected_; }
 
 private:
@@ -67,6 +80,9 @@ private:
     void selectZone(int i);
     void refreshFields();
     void refreshAllTabs();
+    void rebuildMonitors();
+    // The layout the chooser shows: a built-in or saved one, none for "Custom (current)".
+    std::optional<LayoutRef> shownLayout() const;
 
     QPointer<FlippedView> view_;
     QComboBox* popup_ = nullptr;
@@ -78,6 +94,12 @@ private:
     RecorderButton* recorder_ = nullptr;
     QPushButton* addZoneButton_ = nullptr;
     std::array<QLineEdit*, 4> fields_{};
+    QLabel* monitorLabel_ = nullptr;
+    QComboBox* monitorPopup_ = nullptr;
+    RecorderButton* layoutRecorder_ = nullptr;
+    QPushButton* layoutClear_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
     int selected_ = 0;
 
     std::array<bool, 4> editing_{};  // the user is typing in that field

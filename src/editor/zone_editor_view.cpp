@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "editor/edited_layout.h"
 #include "kit/controls_kit.h"
 #include "model/store.h"
 
@@ -70,7 +71,7 @@ void ZoneEditorView::paintEvent(QPaintEvent*) {
     guidePen.setDashPattern({6, 6});  // in pen widths: 3 points on, 3 off
     p.strokePath(guidePath, guidePen);
 
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     QFont numberFont = sizedFont(this, 22);
     numberFont.setWeight(QFont::DemiBold);
     for (int i = 0; i < static_cast<int>(zones.size()); ++i) {
@@ -167,8 +168,9 @@ void ZoneEditorView::focusOutEvent(QFocusEvent* e) {
 }
 
 bool ZoneEditorView::arrowKey(int dx, int dy, bool resize) {
-    auto& zones = Store::shared().settings.zones;
-    if (selected_ < 0 || selected_ >= static_cast<int>(zones.size()) || !zones[selected_].enabled) return false;
+    const auto& shown = EditedLayout::zones();
+    if (selected_ < 0 || selected_ >= static_cast<int>(shown.size()) || !shown[selected_].enabled) return false;
+    auto& zones = EditedLayout::edit();  // only a real change gives a monitor a layout of its own
     const double grid = Store::shared().settings.gridStep;
     const double step = grid > 0 ? grid : keyStepWithoutGrid;
     Zone z = zones[selected_];
@@ -191,7 +193,7 @@ bool ZoneEditorView::arrowKey(int dx, int dy, bool resize) {
 void ZoneEditorView::press(QPointF p) {
     startPoint_ = p;
     mode_ = Mode{};
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     const int n = static_cast<int>(zones.size());
 
     if (selected_ >= 0 && selected_ < n && zones[selected_].enabled) {
@@ -230,14 +232,15 @@ void ZoneEditorView::press(QPointF p) {
         if (onSelect) onSelect(hit);
     }
     mode_ = Mode{Mode::move};
-    startZone_ = Store::shared().settings.zones[hit];
+    startZone_ = EditedLayout::zones()[hit];
 }
 
 void ZoneEditorView::drag(QPointF p, bool shift) {
-    auto& zones = Store::shared().settings.zones;
     const double W = width(), H = height();
-    if (selected_ < 0 || selected_ >= static_cast<int>(zones.size()) || W <= 0 || H <= 0 || mode_.kind == Mode::none)
+    if (selected_ < 0 || selected_ >= static_cast<int>(EditedLayout::zones().size()) || W <= 0 || H <= 0 ||
+        mode_.kind == Mode::none)
         return;
+    auto& zones = EditedLayout::edit();  // only a real change gives a monitor a layout of its own
     const double dx = (p.x() - startPoint_.x()) / W * 100;
     const double dy = (p.y() - startPoint_.y()) / H * 100;
     const bool snapping = !shift;
@@ -295,8 +298,8 @@ void ZoneEditorView::release() {
 
 bool ZoneEditorView::deleteKey(std::int64_t macKeyCode) {
     if (macKeyCode != deleteKeyCode && macKeyCode != forwardDeleteKeyCode) return false;
-    auto& zones = Store::shared().settings.zones;
-    if (selected_ < 0 || selected_ >= static_cast<int>(zones.size())) return true;
+    if (selected_ < 0 || selected_ >= static_cast<int>(EditedLayout::zones().size())) return true;
+    auto& zones = EditedLayout::edit();
     zones[selected_].enabled = false;
     update();
     if (onCommit) onCommit();
@@ -305,7 +308,7 @@ bool ZoneEditorView::deleteKey(std::int64_t macKeyCode) {
 }
 
 double ZoneEditorView::snap(double value, int axis) const {
-    const auto& zones = Store::shared().settings.zones;
+    const auto& zones = EditedLayout::zones();
     bool found = false;
     double best = 0, bestDist = 0;
     auto consider = [&](double c) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The nineteen actions a hot key or menu item can ask for, with titles, zones and factory keys.
+// The actions a hot key or menu item can ask for, with titles, zones and factory keys.
 #pragma once
 
 #include <array>
@@ -33,13 +33,31 @@ public:
         nextDisplay,
         previousDisplay,
         arrangeAll,
+        // Later actions come after the first nineteen, so that the positions (the hot-key
+        // identifiers) and stored names of those never change.
+        extendZone1,
+        extendZone2,
+        extendZone3,
+        extendZone4,
+        extendZone5,
+        extendZone6,
+        extendZone7,
+        extendZone8,
+        extendZone9,
+        zoneLeft,
+        zoneRight,
+        zoneAbove,
+        zoneBelow,
     };
-    static constexpr int count = 19;
+    static constexpr int count = 32;
+    // The actions every stored record has known about.
+    static constexpr int originalCount = 19;
 
     constexpr ActionID(Case c) : case_(c) {}  // NOLINT: implicit, so cases read as values
 
     static const std::array<ActionID, count>& allCases();
     static const std::array<ActionID, 9>& zoneActions();
+    static const std::array<ActionID, 9>& extendActions();
     // Exact, case-sensitive match of a case name.
     static std::optional<ActionID> fromRawValue(std::string_view raw);
 
@@ -49,6 +67,10 @@ public:
     std::string rawValue() const;
     std::string title() const;
     std::optional<int> zoneIndex() const;
+    // The zone an "Extend to zone" action reaches, 0 to 8.
+    std::optional<int> extendIndex() const;
+    // Both kinds of zone-numbered actions: the zone whose enabled flag decides about the hot key.
+    std::optional<int> numberedZone() const { return zoneIndex() ? zoneIndex() : extendIndex(); }
     std::optional<Zone> fixedZone() const;
     Binding defaultBinding() const;
 

@@ -2,6 +2,7 @@
 // Loading and saving the settings record through the Defaults seam.
 #include "model/store.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "model/presets.h"
@@ -24,28 +25,68 @@ Store& Store::shared() {
 
 void Store::resetShared() { instance().reset(); }
 
+namespace {
+
+// One record as loading finds it: read when its bytes can be read as one; kept aside before the
+// first save replaces it when they cannot; a problem when nothing can be read at all (it may hold
+// everything the user set up, and only the user can say what to do with it).
+template <typename Record>
+std::optional<Record> load(Defaults& d, const std::string& key, std::optional<Record> (*read)(const std::string&),
+                           bool& keep, std::optional<SaveProblem>& problem,
+                           std::optional<std::string>* readBytes = nullptr) {
+    StoredData stored = d.data(key);
+    std::optional<Record> record;
+    switch (stored.kind) {
+        case StoredData::Kind::missing:
+            break;
+        case StoredData::Kind::readable:
+            record = read(stored.bytes);
+            keep = !record;
+            if (record && readBytes) *readBytes = stored.bytes;
+            break;
+        case StoredData::Kind::tooLarge:
+            keep = true;
+            break;
+        case StoredData::Kind::unreadable:
+            if (!problem) problem = SaveProblem{true, stored.problem};
+            break;
+    }
+    return record;
+}
+
+}  // namespace
+
 Store::Store() {
     std::optional<AppSettings> loaded;
+    std::optional<LayoutSettings> loadedLayouts;
     if (Defaults* d = services().defaults) {
-        StoredData stored = d->data(key);
-        switch (stored.kind) {
-            case StoredData::Kind::missing:
-                break;
-            case StoredData::Kind::readable:
-                loaded = readSettings(stored.bytes);
-                keepStored_ = !loaded;
-                break;
-            case StoredData::Kind::tooLarge:
-                keepStored_ = true;
-                break;
-            case StoredData::Kind::unreadable:
-                // It may hold everything the user set up; only the user can say what to do with it.
-                problem_ = SaveProblem{true, stored.problem};
-                break;
-        }
+        loaded = load<AppSettings>(*d, key, readSettings, keepStored_, problem_);
+        // The second record, with the same care.
+        loadedLayouts =
+            load<LayoutSettings>(*d, layoutsKey, readLayoutSettings, keepStoredLayouts_, problem_, &storedLayouts_);
     }
     settings = loaded ? *loaded : AppSettings();
     settings.zones = Presets::pad(settings.zones);
+    layouts = loadedLayouts ? *loadedLayouts : LayoutSettings();
+    for (auto& [name, zones] : layouts.monitorZones) zones = Presets::pad(zones);
+    offerNewActions(loaded.has_value());
+}
+
+void Store::offerNewActions(bool recordStored) {
+    auto& offered = layouts.offeredActions;
+    for (ActionID a : ActionID::allCases()) {
+        if (a.position() < ActionID::originalCount) continue;
+        const std::string name = a.rawValue();
+        if (std::find(offered.begin(), offered.end(), name) != offered.end()) continue;
+        offered.push_back(name);
+        // A fresh record holds every factory shortcut already. A stored one, written before the
+        // action existed, gets it unless the user gave the combination to another action.
+        if (!recordStored || settings.bindings.contains(name)) continue;
+        const Binding b = a.defaultBinding();
+        const bool taken = std::any_of(settings.bindings.begin(), settings.bindings.end(),
+                                       [&](const auto& entry) { return entry.second == b; });
+        if (!taken) settings.bindings[name] = b;
+    }
 }
 
 void Store::save() {
@@ -59,7 +100,18 @@ void Store::save() {
         if (WriteResult kept = d->keepUnreadable(key); !kept) return failed(kept.problem);
         keepStored_ = false;
     }
-    if (WriteResult written = d->setData(key, *bytes); !written) failed(written.problem);
+    if (WriteResult written = d->setData(key, *bytes); !written) return failed(written.problem);
+
+    auto more = writeLayoutSettings(layouts);
+    if (!more)
+        return failed("the monitors' layouts hold a name that is not valid UTF-8 or a number that is not finite");
+    if (more == storedLayouts_) return;  // nothing changed in it
+    if (keepStoredLayouts_) {
+        if (WriteResult kept = d->keepUnreadable(layoutsKey); !kept) return failed(kept.problem);
+        keepStoredLayouts_ = false;
+    }
+    if (WriteResult written = d->setData(layoutsKey, *more); !written) return failed(written.problem);
+    storedLayouts_ = *more;
 }
 
 void Store::failed(std::string why) {

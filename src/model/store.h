@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/action_id.h"
+#include "model/layout_settings.h"
 #include "model/settings.h"
 
 namespace mavelorn {
@@ -33,6 +34,9 @@ public:
 
     AppSettings settings;
     const std::string key = "mavelorn.settings.v1";
+    // The second record beside the first, saved with it.
+    LayoutSettings layouts;
+    const std::string layoutsKey = "mavelorn.layouts.v1";
 
     void save();
     void saveAndNotify();
@@ -45,12 +49,17 @@ public:
 
 private:
     Store();
+    // Gives the factory shortcuts of actions the stored record has not known yet.
+    void offerNewActions(bool recordStored);
     void failed(std::string why);
 
     // The stored value could not be read as a record: it is kept aside before the first save.
     bool keepStored_ = false;
     std::optional<SaveProblem> problem_;
     bool told_ = false;
+    bool keepStoredLayouts_ = false;
+    // The second record as last read or written, so a save that changes nothing in it leaves it be.
+    std::optional<std::string> storedLayouts_;
 };
 
 struct Runtime {

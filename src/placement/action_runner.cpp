@@ -15,11 +15,13 @@ void run(ActionID id, Element window) {
         Permissions::prompt();
         return;
     }
+    // The layout of this moment, of the focused window's monitor.
     if (auto i = id.zoneIndex()) {
-        const auto& zones = Store::shared().settings.zones;  // the layout of this moment
-        if (*i < 0 || static_cast<std::size_t>(*i) >= zones.size()) return;
-        const Zone z = zones[static_cast<std::size_t>(*i)];
-        if (z.enabled) WindowEngine::snapFocused(z, *i, window);
+        WindowEngine::snapFocusedToZone(*i, window);
+        return;
+    }
+    if (auto i = id.extendIndex()) {
+        WindowEngine::extendFocused(*i, window);
         return;
     }
     if (auto z = id.fixedZone()) {
@@ -41,6 +43,18 @@ void run(ActionID id, Element window) {
             break;
         case ActionID::arrangeAll:
             WindowEngine::arrangeAll(window);
+            break;
+        case ActionID::zoneLeft:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::left, window);
+            break;
+        case ActionID::zoneRight:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::right, window);
+            break;
+        case ActionID::zoneAbove:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::up, window);
+            break;
+        case ActionID::zoneBelow:
+            WindowEngine::moveFocusedToNeighbour(Geo::Direction::down, window);
             break;
         default:
             break;  // the zone and fixed-zone actions are handled above

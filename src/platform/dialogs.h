@@ -38,6 +38,16 @@ public:
     virtual std::optional<ChosenApp> chooseApplication(const std::string& confirmTitle) = 0;
     // The readable name of an installed application, absent when none has that identifier.
     virtual std::optional<std::string> applicationName(const std::string& bundleID) = 0;
+    // A path to write a file of this kind to (suggested is a file name), or one to read; absent
+    // when the user cancels. A platform without file panels gives none.
+    virtual std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& suggested) {
+        (void)title, (void)suggested;
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> chooseFileToOpen(const std::string& title) {
+        (void)title;
+        return std::nullopt;
+    }
 };
 
 }  // namespace mavelorn

@@ -37,6 +37,9 @@ public:
     virtual void removeMonitor(MonitorToken token) = 0;
     virtual Point mouseLocation() = 0;          // Cocoa space
     virtual std::uint64_t modifierFlags() = 0;  // held now
+    // False where the desktop never shows the keys held while the user moves a window, so that
+    // the mouse events' flags stay empty.
+    virtual bool showsModifiersWhileMoving() const { return true; }
 };
 
 }  // namespace mavelorn

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/geometry.h"
@@ -14,6 +16,9 @@ struct Screen {
     std::uint64_t id = 0;  // stable for one monitor while it exists
     Rect frame;            // whole screen, Cocoa space
     Rect visibleFrame;     // usable area (less panels), Cocoa space
+    // The monitor's name as the platform knows it (an output or monitor name); the same monitor
+    // gets the same name when it comes back. Empty where the platform names none.
+    std::string name;
     // Screens are the same object when their ids agree.
     friend bool operator==(const Screen& a, const Screen& b) { return a.id == b.id; }
 };
@@ -25,6 +30,9 @@ public:
     virtual std::vector<Screen> screens() const = 0;
     // The screen holding the active window, if any.
     virtual std::optional<Screen> mainScreen() const = 0;
+    // Calls changed on the main thread after monitors came, went or changed; a platform that
+    // cannot tell never calls it.
+    virtual void subscribe(std::function<void()> changed) { (void)changed; }
 };
 
 }  // namespace mavelorn

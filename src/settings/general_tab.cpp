@@ -148,6 +148,10 @@ void GeneralTab::build() {
     edgeBox_ = checkbox("Also snap at screen edges and corners", &GeneralTab::edgeToggled);
     left->addWidget(edgeBox_);
     left->addLayout(indented(makeWrap(edgeNote)));
+    // Where the trigger key cannot be seen, the one choice that works is said plainly.
+    if (EventMonitors* em = services().eventMonitors; em && !em->showsModifiersWhileMoving())
+        left->addLayout(
+            indented(makeWrap("This desktop hides the keys held during a move: choose \u201cNothing (always)\u201d.")));
 
     left->addSpacing(sectionSpacing(view_));
     left->addWidget(section("Window manager"));

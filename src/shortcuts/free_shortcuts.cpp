@@ -2,8 +2,9 @@
 // The list of alternatives, none with Super (icewm takes the keyboard when Super goes down) and
 // none that one of the tested window managers binds, with or without NumLock: zones on Alt+Shift
 // with the digit; the halves on Ctrl+Alt with , and . (left, right) and [ and ] (top, bottom);
-// the display moves on Ctrl+Alt+Shift with , and . (the < and > keys). The other factory
-// combinations are taken nowhere.
+// the display moves on Ctrl+Alt+Shift with , and . (the < and > keys); growing into a zone on
+// Ctrl+Shift with the digit; the moves to a neighbouring zone on Ctrl+Alt+Shift with their letters.
+// The other factory combinations are taken nowhere.
 #include "shortcuts/free_shortcuts.h"
 
 #include <algorithm>
@@ -14,13 +15,23 @@ namespace {
 constexpr std::int64_t optShift = CarbonMod::option | CarbonMod::shift;
 constexpr std::int64_t ctrlOpt = CarbonMod::control | CarbonMod::option;
 constexpr std::int64_t ctrlOptShift = ctrlOpt | CarbonMod::shift;
+constexpr std::int64_t ctrlShift = CarbonMod::control | CarbonMod::shift;
 // Virtual key codes of the keys used below.
 constexpr std::int64_t comma = 43, period = 47, leftBracket = 33, rightBracket = 30;
 }  // namespace
 
 std::optional<Binding> alternative(ActionID action) {
-    if (action.zoneIndex()) return Binding{action.defaultBinding().keyCode, optShift};
+    const Binding factory = action.defaultBinding();
+    if (action.zoneIndex()) return Binding{factory.keyCode, optShift};
+    // Growing into a zone: Ctrl+Shift with the digit.
+    if (action.extendIndex()) return Binding{factory.keyCode, ctrlShift};
     switch (action.position()) {
+        // The neighbouring zones keep their letters (H, L, K, J) with Shift for Super.
+        case ActionID::zoneLeft:
+        case ActionID::zoneRight:
+        case ActionID::zoneAbove:
+        case ActionID::zoneBelow:
+            return Binding{factory.keyCode, ctrlOptShift};
         case ActionID::leftHalf:
             return Binding{comma, ctrlOpt};
         case ActionID::rightHalf:

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "model/action_id.h"
+#include "model/current_layout.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
+#include "placement/layout_switch.h"
 #include "platform/services.h"
 #include "shortcuts/key_names.h"
 
@@ -21,13 +23,13 @@ namespace {
 
 // The platform takes key code and mask as unsigned 32-bit values; other stored values (only a
 // hand-edited record holds them) name no key, so such a binding registers nothing.
-// What each refused action was refused with, to tell a new refusal from one still standing.
-std::map<std::string, std::optional<Binding>> refusedAs;
-
 bool fitsRegistration(std::int64_t v) { return v >= 0 && v <= std::numeric_limits<std::uint32_t>::max(); }
 
 // The signature is not compared: only this program's hot keys reach the handler.
 void onPress(HotKeyID id) { handle(id.id); }
+
+// What each refused action was refused with, to tell a new refusal from one still standing.
+std::map<std::string, std::optional<Binding>> refusedAs;
 
 // Standard error names each combination once when it becomes refused, not at every later
 // registration that finds it still taken.
@@ -62,29 +64,37 @@ void registerAll() {
     if (!center) return;
 
     const Store& store = Store::shared();
-    const auto& zones = store.settings.zones;
+    // False when the platform refused the combination; one that cannot name a key is skipped.
+    auto add = [&](const Binding& binding, std::uint32_t id) {
+        if (!fitsRegistration(binding.keyCode) || !fitsRegistration(binding.mods)) return true;
+        auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding.keyCode),
+                                          static_cast<std::uint32_t>(binding.mods), HotKeyID{signature, id});
+        if (ref) refs.push_back(*ref);
+        return ref.has_value();
+    };
+    const std::uint32_t enabledZones = CurrentLayout::enabledAnywhere();
     for (ActionID action : ActionID::allCases()) {
-        if (auto zi = action.zoneIndex()) {
-            // A disabled zone keeps its binding but gets no hot key until it is enabled.
-            if (*zi < 0 || static_cast<std::size_t>(*zi) >= zones.size()) continue;
-            if (!zones[static_cast<std::size_t>(*zi)].enabled) continue;
-        }
-        const auto binding = store.binding(action);
-        if (!binding) continue;
-        if (!fitsRegistration(binding->keyCode) || !fitsRegistration(binding->mods)) continue;
-        const HotKeyID id{signature, static_cast<std::uint32_t>(action.position())};
-        if (auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding->keyCode),
-                                              static_cast<std::uint32_t>(binding->mods), id))
-            refs.push_back(*ref);
-        else {
-            refused.push_back(action);
-            refusedAs[action.rawValue()] = binding;
-        }
+        // A zone disabled in every monitor's layout keeps its binding but gets no hot key until it
+        // is enabled; the layout of the window's monitor decides at the press.
+        if (auto zi = action.numberedZone(); zi && !(enabledZones >> *zi & 1u)) continue;
+        if (const auto binding = store.binding(action))
+            if (!add(*binding, static_cast<std::uint32_t>(action.position()))) {
+                refused.push_back(action);
+                refusedAs[action.rawValue()] = binding;
+            }
     }
+    const auto& shortcuts = store.layouts.layoutShortcuts;
+    for (std::size_t i = 0; i < shortcuts.size(); ++i)
+        add(shortcuts[i].binding, LayoutSwitch::shortcutIdBase + static_cast<std::uint32_t>(i));
     report(before);
 }
 
 void handle(std::uint32_t id) {
+    if (id >= LayoutSwitch::shortcutIdBase) {
+        // Layout shortcuts are silenced by the pause like the actions.
+        if (!Runtime::paused) LayoutSwitch::applyShortcut(id - LayoutSwitch::shortcutIdBase);
+        return;
+    }
     if (id >= static_cast<std::uint32_t>(ActionID::count)) return;
     ActionRunner::run(ActionID::allCases()[id]);
 }

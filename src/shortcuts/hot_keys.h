@@ -26,9 +26,11 @@ inline std::vector<ActionID> refused;
 bool isTaken(ActionID action);
 
 // Installs the handler once, drops every earlier registration and registers the current
-// shortcuts of the fixed actions and of the enabled zones. Refused combinations are skipped.
+// shortcuts of the fixed actions, of the zones enabled on some monitor, and of the layouts.
+// Refused combinations are skipped.
 void registerAll();
-// Runs the action at position id of the action order; nothing for 19 and more.
+// Runs the action at position id of the action order, or from LayoutSwitch::shortcutIdBase on
+// the layout shortcut at id less that base; nothing for other identifiers.
 void handle(std::uint32_t id);
 
 // Forgets the handler and the registrations without unregistering; for tests, which bring a fresh

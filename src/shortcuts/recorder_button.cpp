@@ -13,7 +13,7 @@ namespace mavelorn {
 RecorderButton::RecorderButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, &RecorderButton::toggle);
-    setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(actionID_))));
+    setText(QString::fromStdString(KeyNames::describe(current())));
 }
 
 RecorderButton::~RecorderButton() {
@@ -26,12 +26,33 @@ RecorderButton::~RecorderButton() {
 void RecorderButton::configure(ActionID action) {
     if (recording_) stopRecording();
     actionID_ = action;
+    layout_.reset();
     refresh();
+}
+
+void RecorderButton::configure(const LayoutRef& layout) {
+    if (recording_) stopRecording();
+    layout_ = layout;
+    refresh();
+}
+
+std::optional<Binding> RecorderButton::current() const {
+    const Store& store = Store::shared();
+    return layout_ ? layoutShortcut(store.layouts, *layout_) : store.binding(actionID_);
+}
+
+std::optional<std::string> RecorderButton::holder(const Binding& b) const {
+    const Store& store = Store::shared();
+    for (ActionID other : ActionID::allCases())
+        if ((layout_ || other != actionID_) && store.binding(other) == b) return other.title();
+    for (const LayoutShortcut& l : store.layouts.layoutShortcuts)
+        if (l.layout != layout_ && l.binding == b) return "the layout " + l.layout.name;
+    return std::nullopt;
 }
 
 void RecorderButton::refresh() {
     if (recording_) return;
-    setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(actionID_))));
+    setText(QString::fromStdString(KeyNames::describe(current())));
 }
 
 void RecorderButton::toggle() {
@@ -59,7 +80,7 @@ void RecorderButton::stopRecording() {
         monitor_.reset();
     }
     recording_ = false;
-    setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(actionID_))));
+    setText(QString::fromStdString(KeyNames::describe(current())));
 }
 
 void RecorderButton::flash(const std::string& text) {
@@ -90,24 +111,24 @@ bool RecorderButton::handleKey(const KeyEvent& event) {
         return false;
     }
     const Binding candidate{*event.keyCode, mods};
-    Store& store = Store::shared();
-    for (ActionID other : ActionID::allCases()) {
-        if (other == actionID_) continue;
-        if (store.binding(other) == candidate) {
-            flash(inUsePrefix + other.title());
-            return false;
-        }
+    if (auto other = holder(candidate)) {
+        flash(inUsePrefix + *other);
+        return false;
     }
-    // Another program's grab would leave the shortcut dead; the action's own combination is
+    Store& store = Store::shared();
+    // Another program's grab would leave the shortcut dead; the shortcut's own combination is
     // this program's to keep.
-    if (store.binding(actionID_) != candidate)
+    if (current() != candidate)
         if (HotKeyCenter* keys = services().hotKeys)
             if (!keys->canRegister(static_cast<std::uint32_t>(candidate.keyCode),
                                    static_cast<std::uint32_t>(candidate.mods))) {
                 flash(takenText);
                 return false;
             }
-    store.setBinding(candidate, actionID_);
+    if (layout_)
+        setLayoutShortcut(store.layouts, *layout_, candidate);
+    else
+        store.setBinding(candidate, actionID_);
     store.saveAndNotify();
     stopRecording();
     if (onChange) onChange();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/action_id.h"
+#include "model/layout_settings.h"
 #include "platform/event_monitors.h"
 
 namespace mavelorn {
@@ -28,12 +29,16 @@ public:
 
     // Ends any recording, then shows and records the shortcut of action.
     void configure(ActionID action);
+    // The same for a layout's shortcut.
+    void configure(const LayoutRef& layout);
     // Shows the action's stored shortcut, unless recording.
     void refresh();
     // The click: starts a recording, or ends the one that runs.
     void toggle();
 
     ActionID actionID() const { return actionID_; }
+    // The layout whose shortcut is shown, when configured for one.
+    const std::optional<LayoutRef>& layout() const { return layout_; }
     bool recording() const { return recording_; }
     // Called after a new shortcut has been stored.
     std::function<void()> onChange;
@@ -45,7 +50,12 @@ private:
     // The key monitor's work; false swallows the event.
     bool handleKey(const KeyEvent& event);
 
+    // The shortcut shown now, and the text of whatever else holds a combination.
+    std::optional<Binding> current() const;
+    std::optional<std::string> holder(const Binding& b) const;
+
     ActionID actionID_ = ActionID::zone1;
+    std::optional<LayoutRef> layout_;
     std::optional<MonitorToken> monitor_;
     bool recording_ = false;
 };

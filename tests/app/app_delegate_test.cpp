@@ -20,6 +20,7 @@
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
 #include "model/config.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/settings.h"
 #include "model/store.h"
@@ -396,7 +397,7 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     returningUser();
     launch();
     QMenu* menu = open();
-    EXPECT_EQ(lines(menu).size(), 15u);
+    EXPECT_EQ(lines(menu).size(), 16u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
     EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
     EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);
@@ -404,7 +405,7 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     // The global shortcuts stand in the shortcut column as text only; the window commands none.
     for (const char* title : {"Snap to Zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
         EXPECT_TRUE(item(menu, title)->shortcut().isEmpty()) << title;
-    EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 9u);
+    EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 13u);
 
     settings().zones[1].enabled = false;
     settings().userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 100, 100)})}};
@@ -575,6 +576,38 @@ TEST_F(AppDelegateTest, TagsOutOfRangeDoNothing) {
     EXPECT_TRUE(log.empty());
     delegate->applyLayout(1000);  // the last valid tag still works
     EXPECT_EQ(settings().zones, settings().userLayouts[0].zones);
+}
+
+TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorAndSaySo) {
+    returningUser();
+    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "HDMI-1");
+    addApp(10, "org.sample.editor");
+    openFocusedWindow(10, {1600, 100, 400, 300});
+    launch();
+    QMenu* menu = open();
+    ASSERT_NE(item(menu, "Layouts (HDMI-1)"), nullptr);
+    choose("Halves");
+    EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[1].zones);
+    EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary keeps its layout";
+    menu = open();
+    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_NE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
+    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
+}
+
+TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {
+    returningUser();
+    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "HDMI-1");
+    addApp(10, "org.sample.editor");
+    openFocusedWindow(10, {1600, 100, 400, 300});
+    launch();
+    delegate->applyLayout(1);  // "Halves", as `mavelorn layout Halves` asks
+    EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[1].zones);
+    EXPECT_EQ(settings().zones, Presets::all()[0].zones);
+    ASSERT_TRUE(desktop->overlay.visible());
+    EXPECT_EQ(desktop->overlay.screen(), right);
+    desktop->advance(0.5);
+    EXPECT_FALSE(desktop->overlay.visible());
 }
 
 TEST_F(AppDelegateTest, TheIconIsTheFirstGlyphThereIsOrTheTitleMV) {

@@ -58,6 +58,7 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
                                 "Snap to Zone 5 | Ctrl+Alt+5",
                                 "Arrange windows into zones | Ctrl+Alt+A",
                                 "Move window >",
+                                "Extend window >",
                                 "Layouts >",
                                 "---",
                                 "Pause Mavelorn",
@@ -129,8 +130,9 @@ std::vector<TopRowsCase> topRowsCases() {
          [](sim::SimDesktop&, AppSettings& s) {
              for (Zone& z : s.zones) z.enabled = false;
          },
-         // Arrange shows its shortcut like every other action.
-         {"---", "Arrange windows into zones | Ctrl+Alt+A", "Move window >"}},
+         // Arrange shows its shortcut like every other action; nothing to extend to: no "Extend
+         // window" row either.
+         {"---", "Arrange windows into zones | Ctrl+Alt+A", "Move window >", "Layouts >"}},
         {"OnlySomeZonesEnabled",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
@@ -147,7 +149,7 @@ std::vector<TopRowsCase> topRowsCases() {
              Runtime::paused = true;
          },
          {"---", "Snap to Zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
-          "Move window [off] >", "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
+          "Move window [off] >", "Extend window [off] >", "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
         {"WithoutAWindowManagerOneGreyRowSaysItWaits",
          [](sim::SimDesktop& d, AppSettings& s) {
              d.accessibility.trusted = false;
@@ -176,6 +178,32 @@ TEST_F(StatusMenuTest, PausedGreysEveryRowOfTheMoveWindowMenu) {
     Runtime::paused = false;
     const auto running = StatusMenu::contents();
     for (const Item& i : find(running, "Move window").submenu) EXPECT_TRUE(i.enabled) << i.title;
+}
+
+// Submenu rows as "title | shortcut" with their tags.
+std::vector<std::pair<std::string, int>> rowsOf(const Item& menu) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const Item& i : menu.submenu) rows.emplace_back(i.title + " | " + i.shortcut, i.tag);
+    return rows;
+}
+
+TEST_F(StatusMenuTest, MoveWindowEndsWithTheNeighbourMovesAndExtendHoldsTheEnabledZones) {
+    const auto items = StatusMenu::contents();
+    const auto move = rowsOf(find(items, "Move window"));
+    ASSERT_EQ(move.size(), 13u);
+    EXPECT_EQ(std::vector(move.end() - 4, move.end()), (std::vector<std::pair<std::string, int>>{
+                                                           {"Move to the zone on the left | Ctrl+Alt+Super+H", 28},
+                                                           {"Move to the zone on the right | Ctrl+Alt+Super+L", 29},
+                                                           {"Move to the zone above | Ctrl+Alt+Super+K", 30},
+                                                           {"Move to the zone below | Ctrl+Alt+Super+J", 31},
+                                                       }));
+    EXPECT_EQ(rowsOf(find(items, "Extend window")), (std::vector<std::pair<std::string, int>>{
+                                                        {"Extend to zone 1 | Ctrl+Alt+Super+1", 19},
+                                                        {"Extend to zone 2 | Ctrl+Alt+Super+2", 20},
+                                                        {"Extend to zone 3 | Ctrl+Alt+Super+3", 21},
+                                                        {"Extend to zone 4 | Ctrl+Alt+Super+4", 22},
+                                                        {"Extend to zone 5 | Ctrl+Alt+Super+5", 23},
+                                                    }));
 }
 
 TEST_F(StatusMenuTest, PauseRowIsCheckedExactlyWhilePaused) {

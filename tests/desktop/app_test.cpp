@@ -191,8 +191,12 @@ TEST_F(AppOnDesktop, KillsWhileSavingLeaveOnlyTheRecordAtTheNextStart) {
     // A kill between writing and renaming leaves such a file; plant one in case none of these did.
     const std::string folder = program->settingsFolder();
     std::ofstream(folder + "/mavelorn.settings.v1.json.tmp-Ab12Cd") << R"({"gap": 8, "zo)";
+    std::ofstream(folder + "/mavelorn.layouts.v1.json.tmp-Ef34Gh") << R"({"monitors": {)";
     startFirst();
-    EXPECT_EQ(entries(folder), std::vector<std::string>{"mavelorn.settings.v1.json"});
+    // The second record is there once one save went through whole.
+    auto left = entries(folder);
+    std::erase(left, "mavelorn.layouts.v1.json");
+    EXPECT_EQ(left, std::vector<std::string>{"mavelorn.settings.v1.json"});
     const auto record = readSettings(program->settingsRecord());
     ASSERT_TRUE(record) << program->settingsRecord();
     EXPECT_TRUE(record->hasOnboarded);

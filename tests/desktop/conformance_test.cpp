@@ -93,64 +93,6 @@ protected:
     }
 };
 
-// The program as a user starts it the first time: welcome, the offers this window manager calls
-// for (each accepted with Return), its icon in the tray, and the left half by its shortcut.
-TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks) {
-    // It runs first, on the desktop as a login finds it: some window managers let go of their
-    // keys for a moment now and then and take them again (openbox), and whoever asks in between,
-    // as the cases below do, gets a key for good.
-    for (ActionID a : wm().takesFactoryKeys)
-        ASSERT_TRUE(x().waitLooking([&] { return x().factoryKeyTaken(a); }))
-            << wm().name << " let go of the key of " << a.rawValue();
-    Program program(desktop(), desktop().folder() + "/program");
-    std::optional<Process> running = program.start();
-    ASSERT_TRUE(running);
-    auto answer = [&](const std::string& title) {
-        std::vector<xcb_window_t> shown;
-        EXPECT_TRUE(waitFor([&] { return (shown = shownWindows(x(), "Mavelorn", "Mavelorn")).size() == 1; }, 15))
-            << title << "\n"
-            << program.log();
-        if (shown.size() != 1) return;
-        x().activate(shown[0]);
-        ASSERT_TRUE(waitFor([&] { return x().activeWindow() == shown[0]; })) << title;
-        x().tapKeycode(x().keycode(0xff0d));  // Return: the default, first button
-        EXPECT_TRUE(waitFor([&] { return shownWindows(x(), "Mavelorn", "Mavelorn").empty(); })) << title;
-    };
-    answer("welcome");
-    if (wm().shiftDragTiles) answer("the drag trigger");
-    if (!wm().takesFactoryKeys.empty()) answer("free shortcuts");
-    EXPECT_TRUE(waitFor([&] { return trayIcons(x(), "Mavelorn").size() == 1; }, 15)) << program.log();
-
-    // What it stored, once the last answer is saved, is what it now uses.
-    std::optional<AppSettings> stored;
-    auto asAnswered = [&] {
-        stored = readSettings(program.settingsRecord());
-        if (!stored || !stored->hasOnboarded) return false;
-        if (stored->dragTrigger != (wm().shiftDragTiles ? "control" : "shift")) return false;
-        Store::shared().settings = *stored;
-        // Zones of the factory layout that are off get no hot key, so nothing was offered for them.
-        return std::all_of(wm().takesFactoryKeys.begin(), wm().takesFactoryKeys.end(), [](ActionID a) {
-            const bool on = !a.zoneIndex() || Store::shared().settings.zones[std::size_t(*a.zoneIndex())].enabled;
-            return !on || Store::shared().binding(a) == FreeShortcuts::alternative(a);
-        });
-    };
-    EXPECT_TRUE(x().waitLooking(asAnswered, 5)) << program.settingsRecord();
-
-    // Saved first, then grabbed: the press waits until the program holds the combination.
-    const auto b = Store::shared().binding(ActionID::leftHalf);
-    ASSERT_TRUE(b);
-    const auto key = usKeysymOf(b->keyCode);
-    const auto mods = x11::xModsForCarbon(b->mods);
-    ASSERT_TRUE(key && mods);
-    EXPECT_TRUE(x().waitLooking([&] { return x().combinationTaken(*key, *mods); }, 10)) << program.log();
-    Client& c = open(clientAt(200, 200, 600, 400));
-    x().activate(c.window);
-    ASSERT_TRUE(waitFor([&] { return x().activeWindow() == c.window; }));
-    press(ActionID::leftHalf);
-    EXPECT_TRUE(outerBecomes(c, leftHalf)) << "at " << at(c) << "\n" << program.log();
-    running->stop();
-}
-
 TEST_F(Conformance, EachMonitorsUsableAreaLeavesOutThePanelOnIt) {
     auto screens = services().screens->screens();
     ASSERT_EQ(screens.size(), 2u);
@@ -164,7 +106,7 @@ TEST_F(Conformance, TheFactoryKeysItTakesAreTheKnownOnesAndTheOffersAreFreeHere)
     std::vector<std::string> known, refused;
     for (ActionID a : ActionID::allCases()) {
         const auto& taken = wm().takesFactoryKeys;
-        const bool on = !a.zoneIndex() || Store::shared().settings.zones[std::size_t(*a.zoneIndex())].enabled;
+        const bool on = !a.numberedZone() || Store::shared().settings.zones[std::size_t(*a.numberedZone())].enabled;
         if (on && std::find(taken.begin(), taken.end(), a) != taken.end()) known.push_back(a.rawValue());
     }
     for (ActionID a : HotKeys::refused) refused.push_back(a.rawValue());
@@ -193,7 +135,7 @@ class ByKey : public Conformance, public ::testing::WithParamInterface<KeyCase> 
 TEST_P(ByKey, PutsTheFocusedWindowWhereItBelongs) {
     const ActionID action = GetParam().action;
     registerAcceptingTheOffer();
-    Client& c = focusedClient();
+    Client& c = focusedClient({300, 200, 400, 300});
     const Zone z =
         action.zoneIndex() ? Store::shared().settings.zones[std::size_t(*action.zoneIndex())] : *action.fixedZone();
     press(action);
@@ -212,7 +154,7 @@ TEST_F(Conformance, MaximizeLeavesTheMargin) {
     Store::shared().settings.gap = 10;
     Store::shared().settings.margin = 8;
     registerAcceptingTheOffer();
-    Client& c = focusedClient();
+    Client& c = focusedClient({300, 200, 400, 300});
     const auto before = x().outerBox(c.window);
     ASSERT_TRUE(before);
     press(ActionID::maximize);
@@ -291,13 +233,71 @@ TEST_F(Conformance, EdgeDragGivesTheLeftHalf) {
 TEST_F(Conformance, AnApplicationsNewWindowOpensInItsLastZone) {
     registerAcceptingTheOffer();
     AppPlacer::shared().start();
-    Client& first = focusedClient();
+    Client& first = focusedClient({300, 200, 400, 300});
     press(ActionID::zone2);
     const Box zone2 = zoneOnMain(Store::shared().settings.zones[1]);
     ASSERT_TRUE(outerBecomes(first, zone2)) << "at " << at(first);
     EXPECT_EQ(Store::shared().settings.appZones.at("MavelornTestClient"), 1);
     Client& second = open(clientAt(600, 500, 300, 200));
     EXPECT_TRUE(outerBecomes(second, zone2)) << "at " << at(second);
+}
+
+// The program as a user starts it the first time: welcome, the offers this window manager calls
+// for (each accepted with Return), its icon in the tray, and the left half by its shortcut.
+TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks) {
+    // Some window managers let go of their keys for a moment now and then and take them again
+    // (openbox); whoever asks in between gets a key for good. The program starts once the window
+    // manager holds them, as a login finds it.
+    for (ActionID a : wm().takesFactoryKeys)
+        ASSERT_TRUE(x().waitLooking([&] { return x().factoryKeyTaken(a); }))
+            << wm().name << " let go of the key of " << a.rawValue();
+    Program program(desktop(), desktop().folder() + "/program");
+    std::optional<Process> running = program.start();
+    ASSERT_TRUE(running);
+    auto answer = [&](const std::string& title) {
+        std::vector<xcb_window_t> shown;
+        EXPECT_TRUE(waitFor([&] { return (shown = shownWindows(x(), "Mavelorn", "Mavelorn")).size() == 1; }, 15))
+            << title << "\n"
+            << program.log();
+        if (shown.size() != 1) return;
+        x().activate(shown[0]);
+        ASSERT_TRUE(waitFor([&] { return x().activeWindow() == shown[0]; })) << title;
+        x().tapKeycode(x().keycode(0xff0d));  // Return: the default, first button
+        EXPECT_TRUE(waitFor([&] { return shownWindows(x(), "Mavelorn", "Mavelorn").empty(); })) << title;
+    };
+    answer("welcome");
+    if (wm().shiftDragTiles) answer("the drag trigger");
+    if (!wm().takesFactoryKeys.empty()) answer("free shortcuts");
+    EXPECT_TRUE(waitFor([&] { return trayIcons(x(), "Mavelorn").size() == 1; }, 15)) << program.log();
+
+    // What it stored, once the last answer is saved, is what it now uses.
+    std::optional<AppSettings> stored;
+    auto asAnswered = [&] {
+        stored = readSettings(program.settingsRecord());
+        if (!stored || !stored->hasOnboarded) return false;
+        if (stored->dragTrigger != (wm().shiftDragTiles ? "control" : "shift")) return false;
+        Store::shared().settings = *stored;
+        // Zones of the factory layout that are off get no hot key, so nothing was offered for them.
+        return std::all_of(wm().takesFactoryKeys.begin(), wm().takesFactoryKeys.end(), [](ActionID a) {
+            const bool on = !a.numberedZone() || Store::shared().settings.zones[std::size_t(*a.numberedZone())].enabled;
+            return !on || Store::shared().binding(a) == FreeShortcuts::alternative(a);
+        });
+    };
+    EXPECT_TRUE(x().waitLooking(asAnswered, 5)) << program.settingsRecord();
+
+    // Saved first, then grabbed: the press waits until the program holds the combination.
+    const auto b = Store::shared().binding(ActionID::leftHalf);
+    ASSERT_TRUE(b);
+    const auto key = usKeysymOf(b->keyCode);
+    const auto mods = x11::xModsForCarbon(b->mods);
+    ASSERT_TRUE(key && mods);
+    EXPECT_TRUE(x().waitLooking([&] { return x().combinationTaken(*key, *mods); }, 10)) << program.log();
+    Client& c = open(clientAt(200, 200, 600, 400));
+    x().activate(c.window);
+    ASSERT_TRUE(waitFor([&] { return x().activeWindow() == c.window; }));
+    press(ActionID::leftHalf);
+    EXPECT_TRUE(outerBecomes(c, leftHalf)) << "at " << at(c) << "\n" << program.log();
+    running->stop();
 }
 
 }  // namespace

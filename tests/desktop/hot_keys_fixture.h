@@ -41,6 +41,8 @@ protected:
         DesktopTest::TearDown();
     }
 
+    // A test client with the focus.
+    Client& focusedClient(const Box& at = {300, 200, 400, 300}) { return DesktopTest::focusedClient(at); }
     std::optional<Rect> frameOf(const Client& c) { return axFrame(element(c.window)); }
     bool frameBecomes(const Client& c, const std::function<bool(const Rect&)>& wanted) {
         return waitFor([&] {

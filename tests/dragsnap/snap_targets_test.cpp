@@ -62,7 +62,8 @@ constexpr Point leftEdge{3, 450};
 
 const TriggerCase triggerCases[] = {
     {"ShiftHeld", "shift", shiftKey, mid, Shown::zones},
-    {"ShiftWithOtherModifiersToo", "shift", shiftKey | controlKey | optionKey, mid, Shown::zones},
+    // Ctrl would span zones (a drag test of its own).
+    {"ShiftWithOtherModifiersToo", "shift", shiftKey | optionKey | ModifierFlag::command, mid, Shown::zones},
     {"ShiftNotHeld", "shift", 0, mid, Shown::nothing},
     {"ShiftNotHeldAtAnEdge", "shift", 0, leftEdge, Shown::edge},
     {"ControlHeld", "control", controlKey, mid, Shown::zones},

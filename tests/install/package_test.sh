@@ -23,6 +23,7 @@ expected="./usr/bin/mavelorn
 ./usr/share/icons/hicolor/scalable/apps/$app.svg
 ./usr/share/icons/hicolor/symbolic/apps/$app-symbolic.svg
 ./usr/share/man/man1/mavelorn.1.gz
+./usr/share/mavelorn/kwin/mavelorn_bridge.js
 ./usr/share/metainfo/$app.metainfo.xml"
 dpkg-deb --contents "$DEB" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$work/got"
 printf '%s\n' "$expected" >"$work/expected"
@@ -33,7 +34,7 @@ dpkg-deb --contents "$DEB" | awk '$2 != "root/root" { print }' >"$work/owners"
 [ -s "$work/owners" ] && { problem "files not owned by root:"; cat "$work/owners"; }
 
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6network6 libxcb1 qt6-qpa-plugins libqt6svg6 hicolor-icon-theme; do
+for needed in libqt6widgets6 libqt6network6 libxcb1 qt6-qpa-plugins qt6-wayland libqt6svg6 hicolor-icon-theme; do
     printf '%s\n' "$depends" | grep -q "\(^\|, \)$needed\( \|,\|$\)" || problem "the package does not depend on $needed: $depends"
 done
 printf '%s\n' "$depends" | grep -q -- '-dev\b' && problem "the package depends on a development package: $depends"

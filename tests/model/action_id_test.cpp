@@ -8,12 +8,15 @@ namespace mavelorn {
 namespace {
 
 TEST(ActionID, AllCasesRoundTripThroughRawValuesInOrder) {
-    const char* expected[] = {"zone1",     "zone2",       "zone3",           "zone4",     "zone5",
-                              "zone6",     "zone7",       "zone8",           "zone9",     "leftHalf",
-                              "rightHalf", "topHalf",     "bottomHalf",      "maximize",  "center",
-                              "restore",   "nextDisplay", "previousDisplay", "arrangeAll"};
-    ASSERT_EQ(ActionID::allCases().size(), 19u);
-    for (int i = 0; i < 19; ++i) {
+    const char* expected[] = {
+        "zone1", "zone2", "zone3", "zone4", "zone5", "zone6", "zone7", "zone8", "zone9", "leftHalf", "rightHalf",
+        "topHalf", "bottomHalf", "maximize", "center", "restore", "nextDisplay", "previousDisplay", "arrangeAll",
+        // later ones after the first nineteen, whose positions never change
+        "extendZone1", "extendZone2", "extendZone3", "extendZone4", "extendZone5", "extendZone6", "extendZone7",
+        "extendZone8", "extendZone9", "zoneLeft", "zoneRight", "zoneAbove", "zoneBelow"};
+    ASSERT_EQ(ActionID::allCases().size(), std::size(expected));
+    ASSERT_EQ(ActionID::originalCount, 19);
+    for (int i = 0; i < ActionID::count; ++i) {
         ActionID a = ActionID::allCases()[i];
         EXPECT_EQ(a.position(), i);
         EXPECT_EQ(a.rawValue(), expected[i]);

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, ReadingRules, ::testing::ValuesIn(readCases),
 TEST(Settings, FreshRecord) {
     AppSettings s;
     EXPECT_EQ(s.zones, Presets::all()[0].zones);
-    EXPECT_EQ(s.bindings.size(), 19u);
+    EXPECT_EQ(s.bindings.size(), static_cast<std::size_t>(ActionID::count));
     EXPECT_EQ(s.bindings.at("maximize"), (Binding{36, 6144}));
     EXPECT_EQ(s.dragTrigger, "shift");
     EXPECT_TRUE(s.dragEnabled);

@@ -99,13 +99,13 @@ TEST_F(WindowEngineTest, ZoneActionsRememberTheZoneAndSaveOnlyOnChange) {
     openFocusedWindow(editor, start);
     snapTo(2);
     EXPECT_EQ(settings().appZones.at("org.sample.editor"), 2);
-    EXPECT_EQ(desktop->defaults.writes, 1);
+    EXPECT_EQ(desktop->defaults.keyWrites[store().key], 1);
     snapTo(2);
-    EXPECT_EQ(desktop->defaults.writes, 1);
+    EXPECT_EQ(desktop->defaults.keyWrites[store().key], 1);
     WindowEngine::snapFocused(*ActionID(ActionID::leftHalf).fixedZone(), std::nullopt);
     WindowEngine::centerFocused();
     EXPECT_EQ(settings().appZones.at("org.sample.editor"), 2);
-    EXPECT_EQ(desktop->defaults.writes, 1);
+    EXPECT_EQ(desktop->defaults.keyWrites[store().key], 1);
 }
 
 TEST_F(WindowEngineTest, NoZoneMemoryWhenItIsOff) {

@@ -208,7 +208,7 @@ TEST_P(FileKinds, LoadAndFirstSave) {
     }
     for (const std::string& name : entries(folder))
         EXPECT_TRUE(name == "mavelorn.settings.v1.json" || name == "mavelorn.settings.v1.json.unreadable" ||
-                    name == "elsewhere.json")
+                    name == "elsewhere.json" || name == "mavelorn.layouts.v1.json")  // the second record
             << name;
 }
 

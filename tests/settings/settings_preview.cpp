@@ -20,12 +20,16 @@ int main(int argc, char** argv) {
     sim::SimDesktop desktop;
     desktop.accessibility.windowManager = "Openbox";
     desktop.dialogs.installedApps = {{"org.sample.Editor", "Text Editor"}, {"org.sample.Player", "Music Player"}};
+    // Two monitors, so the Layouts tab shows its monitor chooser.
+    desktop.screens.add({0, 0, 1920, 1080}, {0, 0, 1920, 1050}, "DP-1");
+    desktop.screens.add({1920, 0, 1440, 900}, {1920, 0, 1440, 900}, "HDMI-1");
     AppSettings& s = Store::shared().settings;
     s.gap = 8;
     s.margin = 4;
     s.ignoredApps = {"org.sample.Editor", "org.sample.Player", "com.example.retired"};
     s.appZones = {{"org.sample.Terminal", 0}, {"org.sample.Browser", 3}};
     s.userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 60, 100), Presets::z(60, 0, 40, 100)})}};
+    Store::shared().layouts.layoutShortcuts = {{{false, "3 top + 2 bottom"}, {17, 6400}}};
 
     using Tab = SettingsWindowController::Tab;
     Tab tab = Tab::layouts;

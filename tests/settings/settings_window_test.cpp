@@ -31,7 +31,7 @@ protected:
 TEST_F(SettingsWindowTest, TheTabsExistBeforeAnyWindow) {
     EXPECT_EQ(controller().window(), nullptr);
     EXPECT_NE(controller().layouts().popup(), nullptr);
-    EXPECT_EQ(controller().shortcuts().recorders().size(), 19u);
+    EXPECT_EQ(controller().shortcuts().recorders().size(), static_cast<std::size_t>(ActionID::count));
 }
 
 TEST_F(SettingsWindowTest, TheFirstShowBuildsAResizableWindowOnLayoutsAtItsDrawnSize) {

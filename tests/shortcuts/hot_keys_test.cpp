@@ -6,8 +6,10 @@
 #include <limits>
 #include <set>
 
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "placement/layout_switch.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "support/sim_fixture.h"
@@ -37,6 +39,15 @@ protected:
         for (const auto& k : center().registrations()) ids.insert(k.id.id);
         return ids;
     }
+    // The zone actions and the extend actions of these zones (index 0 to 8) are missing.
+    static std::set<std::uint32_t> allIdsButZones(std::set<std::uint32_t> zones, std::set<std::uint32_t> others = {}) {
+        std::set<std::uint32_t> missing = others;
+        for (std::uint32_t z : zones) {
+            missing.insert(z);
+            missing.insert(static_cast<std::uint32_t>(ActionID::extendActions()[z].position()));
+        }
+        return allIdsBut(missing);
+    }
     static std::set<std::uint32_t> allIdsBut(std::set<std::uint32_t> missing) {
         std::set<std::uint32_t> ids;
         for (std::uint32_t i = 0; i < ActionID::count; ++i)
@@ -51,7 +62,7 @@ protected:
 TEST_F(HotKeysTest, AFreshRecordRegistersTheFixedActionsAndTheFiveZonesOfItsLayout) {
     settings() = AppSettings();
     HotKeys::registerAll();
-    EXPECT_EQ(registeredIds(), allIdsBut({5, 6, 7, 8}));
+    EXPECT_EQ(registeredIds(), allIdsButZones({5, 6, 7, 8}));
 }
 
 TEST_F(HotKeysTest, FactoryShortcutsRegisterEveryActionUnderItsPosition) {
@@ -85,7 +96,7 @@ TEST_F(HotKeysTest, RegisteringAgainInstallsOnceAndReplacesTheRegistrations) {
 TEST_F(HotKeysTest, ADisabledZoneGetsNoHotKeyUntilItIsEnabled) {
     settings().zones[3].enabled = false;
     HotKeys::registerAll();
-    EXPECT_EQ(registeredIds(), allIdsBut({3}));
+    EXPECT_EQ(registeredIds(), allIdsButZones({3}));
     auto& w = openFocusedWindow(editor, start);
     press(ActionID(ActionID::zone4).defaultBinding());
     EXPECT_EQ(w.frame, start);
@@ -101,7 +112,7 @@ TEST_F(HotKeysTest, ShortZoneListAndMissingBindingsRegisterNothingForThoseAction
     settings().zones.resize(7);  // not written by the program, but it must not reach past the end
     store().setBinding(std::nullopt, ActionID::center);
     HotKeys::registerAll();
-    EXPECT_EQ(registeredIds(), allIdsBut({7, 8, 14}));
+    EXPECT_EQ(registeredIds(), allIdsButZones({7, 8}, {14}));
 }
 
 TEST_F(HotKeysTest, APressRunsTheActionOfItsIdentifier) {
@@ -117,7 +128,9 @@ TEST_F(HotKeysTest, APressRunsTheActionOfItsIdentifier) {
 
     w.frame = start;
     world().writes.clear();
-    for (std::uint32_t id : {19u, 20u, 1000u, std::numeric_limits<std::uint32_t>::max()})
+    // Past the actions, and a layout shortcut that is not there.
+    const auto past = static_cast<std::uint32_t>(ActionID::count);
+    for (std::uint32_t id : {past, past + 1, 999u, 1000u, std::numeric_limits<std::uint32_t>::max()})
         center().deliver({HotKeys::signature, id});
     EXPECT_EQ(w.frame, start);
     EXPECT_TRUE(world().writes.empty());
@@ -231,6 +244,36 @@ TEST_P(Unregistrable, SkipsOnlyThatAction) {
 
 INSTANTIATE_TEST_SUITE_P(HotKeys, Unregistrable, ::testing::ValuesIn(unregistrableCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(HotKeysTest, ALayoutShortcutMakesItsLayoutCurrentOnTheFocusedWindowsMonitorAndShowsIt) {
+    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "RIGHT");
+    store().layouts.layoutShortcuts = {{{false, "Halves"}, {4, 6656}}, {{true, "Gone"}, {5, 6656}}};
+    HotKeys::registerAll();
+    EXPECT_EQ(center().registrationFor(LayoutSwitch::shortcutIdBase),
+              (sim::SimHotKey{4, 6656, {HotKeys::signature, 1000}}));
+    ASSERT_TRUE(center().registrationFor(LayoutSwitch::shortcutIdBase + 1));
+
+    const auto primaryZones = settings().zones;
+    openFocusedWindow(editor, {1600, 100, 400, 300});
+    press({4, 6656});
+    EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[1].zones);
+    EXPECT_EQ(settings().zones, primaryZones) << "the primary keeps its layout";
+    ASSERT_TRUE(desktop->overlay.visible());
+    EXPECT_EQ(desktop->overlay.screen(), right);
+    EXPECT_EQ(desktop->overlay.items().size(), 2u);
+    desktop->advance(LayoutSwitch::flashSeconds - 0.1);
+    EXPECT_TRUE(desktop->overlay.visible());
+    desktop->advance(0.1);
+    EXPECT_FALSE(desktop->overlay.visible());
+
+    // A saved layout that is no longer there does nothing.
+    const auto shows = desktop->overlay.shows();
+    press({5, 6656});
+    EXPECT_EQ(desktop->overlay.shows(), shows);
+    Runtime::paused = true;
+    press({4, 6656});
+    EXPECT_EQ(desktop->overlay.shows(), shows);
+}
 
 }  // namespace
 }  // namespace mavelorn

@@ -167,7 +167,7 @@ TEST_F(RecorderTest, AStoredShortcutIsSavedAndAnnouncedOnce) {
     press(8, ModifierFlag::control | ModifierFlag::command);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(desktop->defaults.writes, 1);
+    EXPECT_EQ(desktop->defaults.keyWrites[store().key], 1);
     Store::resetShared();  // what was written reads back
     EXPECT_EQ(store().binding(ActionID::center), (Binding{8, 4096 | 256}));
 }

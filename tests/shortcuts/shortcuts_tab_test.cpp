@@ -48,13 +48,14 @@ protected:
 TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
     tab->view()->resize(FlippedView::designSize);
     tab->view()->show();
-    ASSERT_EQ(tab->recorders().size(), 19u);
+    const auto rows = static_cast<std::size_t>(ActionID::count);
+    ASSERT_EQ(tab->recorders().size(), rows);
     QList<QLabel*> titles;
     for (auto* l : tab->documentView()->findChildren<QLabel*>())
         if (l->text() != "Taken by another program") titles.push_back(l);
-    ASSERT_EQ(titles.size(), 19u);
+    ASSERT_EQ(titles.size(), rows);
     int lastTop = -1;
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < ActionID::count; ++i) {
         const ActionID a = ActionID::allCases()[i];
         EXPECT_EQ(titles[i]->text().toStdString(), a.title());
         EXPECT_EQ(tab->recorders()[i]->actionID(), a);
@@ -78,7 +79,7 @@ TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {
     EXPECT_EQ(store().binding(ActionID::maximize), std::nullopt);
     EXPECT_EQ(recorderTitle(ActionID::maximize), "None");
     EXPECT_EQ(recorderTitle(ActionID::center), "Ctrl+Alt+C");
-    EXPECT_EQ(settings().bindings.size(), 18u);
+    EXPECT_EQ(settings().bindings.size(), static_cast<std::size_t>(ActionID::count - 1));
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(refreshes, 1);
 }
@@ -116,7 +117,7 @@ TEST_F(ShortcutsTabTest, RecordingInARowRefreshesTheWindow) {
 
 TEST_F(ShortcutsTabTest, TagsOutsideTheListDoNothing) {
     tab->clearTapped(-1);
-    tab->clearTapped(19);
+    tab->clearTapped(ActionID::count);
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(refreshes, 0);

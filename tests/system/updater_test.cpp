@@ -290,7 +290,7 @@ TEST_F(UpdaterTest, SavingTheCheckTimeAnnouncesNoChange) {
     int changes = 0;
     desktop->notifications.observe(settingsChangedNotification, [&] { ++changes; });
     checkAndAnswer(false, SimUrlLoader::http(200, document("1.0.0")));
-    EXPECT_EQ(desktop->defaults.writes, 1);
+    EXPECT_EQ(desktop->defaults.keyWrites[store().key], 1);
     EXPECT_EQ(changes, 0);
 }
 

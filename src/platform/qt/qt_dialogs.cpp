@@ -6,7 +6,9 @@
 #include <QCollator>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -257,6 +259,25 @@ std::optional<std::string> QtDialogs::applicationName(const std::string& bundleI
     }
     if (hidden) return hidden->name;
     return std::nullopt;
+}
+
+namespace {
+const QString layoutFilter = QStringLiteral("Layouts (*.json);;All files (*)");
+std::optional<std::string> chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+}  // namespace
+
+std::optional<std::string> QtDialogs::chooseFileToSave(const std::string& title, const std::string& suggested) {
+    activateApp();
+    const QString start = QDir::home().filePath(QString::fromStdString(suggested));
+    return chosen(QFileDialog::getSaveFileName(nullptr, QString::fromStdString(title), start, layoutFilter));
+}
+
+std::optional<std::string> QtDialogs::chooseFileToOpen(const std::string& title) {
+    activateApp();
+    return chosen(QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QDir::homePath(), layoutFilter));
 }
 
 }  // namespace mavelorn::qt

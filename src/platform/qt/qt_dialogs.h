@@ -25,6 +25,9 @@ public:
     // A list of the installed applications with a filter; the confirm button bears confirmTitle.
     std::optional<ChosenApp> chooseApplication(const std::string& confirmTitle) override;
     std::optional<std::string> applicationName(const std::string& bundleID) override;
+    // File panels for layout documents (*.json), starting in the home folder.
+    std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& suggested) override;
+    std::optional<std::string> chooseFileToOpen(const std::string& title) override;
 
 private:
     // Read on first use; the chooser reads afresh, so applications installed meanwhile appear.

@@ -25,6 +25,7 @@ WriteResult SimDefaults::setData(const std::string& key, const std::string& byte
     if (failWrites) return failed;
     values[key] = bytes;
     ++writes;
+    ++keyWrites[key];
     return {};
 }
 

@@ -24,7 +24,8 @@ public:
     std::map<std::string, std::string> kept;        // unreadable copies by key
     std::map<std::string, std::string> cannotRead;  // keys whose value cannot be read, with the reason
     bool failWrites = false;
-    int writes = 0;  // successful setData calls
+    int writes = 0;                        // successful setData calls
+    std::map<std::string, int> keyWrites;  // the same, by key
     int cleanups = 0;
 };
 

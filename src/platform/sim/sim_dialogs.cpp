@@ -27,4 +27,20 @@ std::optional<std::string> SimDialogs::applicationName(const std::string& bundle
     return it->second;
 }
 
+std::optional<std::string> SimDialogs::chooseFileToSave(const std::string& title, const std::string& suggested) {
+    filePanels.push_back(title + ": " + suggested);
+    if (fileAnswers.empty()) return std::nullopt;
+    auto a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+}
+
+std::optional<std::string> SimDialogs::chooseFileToOpen(const std::string& title) {
+    filePanels.push_back(title);
+    if (fileAnswers.empty()) return std::nullopt;
+    auto a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+}
+
 }  // namespace mavelorn::sim

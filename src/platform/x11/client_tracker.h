@@ -13,22 +13,12 @@
 #include <vector>
 
 #include "platform/accessibility.h"
+#include "platform/accessibility_books.h"
 #include "platform/workspace.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/window_facts.h"
 
 namespace mavelorn::x11 {
-
-// Element references: a window's is its key, (counter << 32) | XID, with a counter the
-// tracker assigns when it first sees the window, so a later window with a reused XID never
-// shares a key with an old one. Applications and the system-wide element have tag bits.
-namespace ElementRef {
-inline constexpr std::uint64_t applicationTag = 1ull << 63;
-inline constexpr std::uint64_t systemWide = 1ull << 62;
-inline bool isApplication(std::uint64_t r) { return (r & applicationTag) != 0; }
-inline Element application(Pid pid) { return {applicationTag | static_cast<std::uint32_t>(pid)}; }
-inline Pid pidOf(std::uint64_t r) { return static_cast<Pid>(static_cast<std::uint32_t>(r)); }
-}  // namespace ElementRef
 
 struct ClientChange {
     enum Kind { launched, activated, terminated, windowCreated } kind = launched;
@@ -43,7 +33,9 @@ public:
     ClientTracker(const ClientTracker&) = delete;
     ClientTracker& operator=(const ClientTracker&) = delete;
 
-    // The element of a window, tracking it from now on.
+    // The element of a window, tracking it from now on. Its reference is the window's key,
+    // (counter << 32) | XID, with a counter assigned when the window is first seen, so a later
+    // window with a reused XID never shares a key with an old one.
     Element elementFor(xcb_window_t window);
     // The window of an element while that very window exists; absent for anything else.
     std::optional<xcb_window_t> windowOf(Element element) const;

@@ -2,10 +2,6 @@
 // The one place that knows which real piece stands behind each seam.
 #include "platform/x11/real_platform.h"
 
-#include <cstdlib>
-
-#include "model/action_id.h"
-#include "platform/posix/installation.h"
 #include "platform/qt/open_url.h"
 #include "platform/x11/real_platform_parts.h"
 
@@ -38,16 +34,7 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
         LocalKeySource{
             [km](MonitorToken t, std::function<bool(const KeyEvent&)> h) { return km->add(t, std::move(h)); },
             [km](MonitorToken t) { km->remove(t); }});
-    s.mainQueue = std::make_unique<qt::QtMainQueue>();
-    s.clock = std::make_unique<qt::SystemClock>();
-    s.defaults = std::make_unique<posix::FileDefaults>();
-    s.notifications = std::make_unique<NotificationCenter>();
-    // An installed copy starts at login by name, so that the entry outlives a move of the
-    // file; a build tree's copy by its path.
-    const std::string program = posix::ownExecutable();
-    const std::string command = posix::launchCommand("mavelorn", program, std::getenv("PATH"));
-    s.loginItems = std::make_unique<posix::XdgAutostart>(command, std::nullopt, std::nullopt,
-                                                         command == program ? "" : Config::appId);
+    s.shared = std::make_unique<qt::DesktopParts>();
 
     p->previous_ = services();
     Services& sv = services();
@@ -57,11 +44,7 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
     sv.windowList = s.windowList.get();
     sv.hotKeys = s.hotKeys.get();
     sv.eventMonitors = s.eventMonitors.get();
-    sv.mainQueue = s.mainQueue.get();
-    sv.clock = s.clock.get();
-    sv.defaults = s.defaults.get();
-    sv.notifications = s.notifications.get();
-    sv.loginItems = s.loginItems.get();
+    s.shared->installInto(sv);
     // The URL loader, the dialogs and the overlay come from the widgets' side and are set
     // there; what was installed for them stays.
     return p;

@@ -4,11 +4,8 @@
 
 #include <memory>
 
-#include "platform/notification_center.h"
-#include "platform/posix/file_defaults.h"
-#include "platform/posix/xdg_autostart.h"
+#include "platform/qt/desktop_parts.h"
 #include "platform/qt/qt_key_monitor.h"
-#include "platform/qt/qt_main_queue.h"
 #include "platform/x11/client_tracker.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/real_platform.h"
@@ -31,19 +28,11 @@ struct RealPlatform::Parts {
     std::unique_ptr<X11HotKeyCenter> hotKeys;
     std::unique_ptr<qt::QtKeyMonitor> keyMonitor;
     std::unique_ptr<X11EventMonitors> eventMonitors;
-    std::unique_ptr<qt::QtMainQueue> mainQueue;
-    std::unique_ptr<qt::SystemClock> clock;
-    std::unique_ptr<posix::FileDefaults> defaults;
-    std::unique_ptr<NotificationCenter> notifications;
-    std::unique_ptr<posix::XdgAutostart> loginItems;
+    std::unique_ptr<qt::DesktopParts> shared;
 
     // Torn down in the reverse order of making, the connection last.
     ~Parts() {
-        loginItems.reset();
-        notifications.reset();
-        defaults.reset();
-        clock.reset();
-        mainQueue.reset();
+        shared.reset();
         eventMonitors.reset();
         keyMonitor.reset();
         hotKeys.reset();

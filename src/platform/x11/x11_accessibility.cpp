@@ -14,19 +14,6 @@ namespace mavelorn::x11 {
 
 namespace {
 
-AXRead ok(AXValue v) {
-    AXRead r;
-    r.status = AXError::success;
-    r.value = std::move(v);
-    return r;
-}
-
-AXRead fail(AXError e) {
-    AXRead r;
-    r.status = e;
-    return r;
-}
-
 // X coordinates are 16-bit; a value out of range or not finite cannot be asked for.
 std::optional<int> coordinate(double v, int lo, int hi) {
     if (!std::isfinite(v)) return std::nullopt;
@@ -63,47 +50,24 @@ bool inWaylandSession(const char* sessionType, const char* waylandDisplay) {
 X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11Screens& screens)
     : conn_(conn), tracker_(tracker), screens_(screens) {
     tracker_.observe([this](const ClientChange& change) {
-        // Observers end with their process: a later program that gets the same pid hears
-        // nothing through them.
-        if (change.kind == ClientChange::terminated)
-            std::erase_if(observers_, [&](const auto& o) { return o.second.pid == change.pid; });
+        if (change.kind == ClientChange::terminated) observers_.processEnded(change.pid);
         if (change.kind != ClientChange::windowCreated) return;
-        // Observers are looked up when the notice is delivered, so one made by a launch
-        // notice just before hears about the application's first window.
-        conn_.post([this, pid = change.pid, window = change.window] {
-            std::vector<ObserverId> due;
-            for (const auto& [id, o] : observers_)
-                if (o.pid == pid && o.windowCreated) due.push_back(id);
-            for (ObserverId id : due)
-                if (auto it = observers_.find(id); it != observers_.end()) {
-                    auto callback = it->second.callback;
-                    callback(window, "AXWindowCreated");
-                }
-        });
+        conn_.post([this, pid = change.pid, window = change.window] { observers_.windowCreated(pid, window); });
     });
     tracker_.onForgotten([this](std::uint64_t key) {
-        timeouts_.erase(key);
+        timeouts_.forget(key);
         unsettled_.erase(key);
     });
 }
 
-double X11Accessibility::timeoutFor(Element element) const {
-    if (auto it = timeouts_.find(element.ref); it != timeouts_.end()) return it->second;
-    return globalTimeout_.value_or(conn_.defaultTimeout);
-}
+double X11Accessibility::timeoutFor(Element element) const { return timeouts_.of(element, conn_.defaultTimeout); }
 
 AXError X11Accessibility::setMessagingTimeout(Element element, double seconds) {
-    if (!element || !std::isfinite(seconds) || seconds < 0) return AXError::illegalArgument;
-    // Zero restores the default, as on the system-wide element it sets the default itself.
-    if (element.ref == ElementRef::systemWide) {
-        globalTimeout_ = seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
-    } else if (seconds == 0) {
-        timeouts_.erase(element.ref);
-    } else {
-        if (!ElementRef::isApplication(element.ref) && !tracker_.windowOf(element)) return AXError::invalidElement;
-        timeouts_[element.ref] = seconds;
-    }
-    return AXError::success;
+    // Only a window that still exists gets a time-out of its own.
+    if (element && element.ref != ElementRef::systemWide && std::isfinite(seconds) && seconds > 0 &&
+        !ElementRef::isApplication(element.ref) && !tracker_.windowOf(element))
+        return AXError::invalidElement;
+    return timeouts_.set(element, seconds);
 }
 
 std::vector<xcb_window_t> X11Accessibility::windowsOf(Pid pid, double t) {
@@ -117,84 +81,85 @@ std::vector<xcb_window_t> X11Accessibility::windowsOf(Pid pid, double t) {
 }
 
 AXRead X11Accessibility::copyAttribute(Element element, const std::string& attribute) {
-    if (!element) return fail(AXError::illegalArgument);
+    if (!element) return readFailure(AXError::illegalArgument);
     const double t = timeoutFor(element);
     if (element.ref == ElementRef::systemWide) {
         if (attribute == "AXFocusedApplication") {
             const xcb_window_t active = tracker_.activeWindow(t);
-            if (auto pid = active ? tracker_.pidOf(active, t) : std::nullopt) return ok(ElementRef::application(*pid));
-            return fail(AXError::noValue);
+            if (auto pid = active ? tracker_.pidOf(active, t) : std::nullopt)
+                return readValue(ElementRef::application(*pid));
+            return readFailure(AXError::noValue);
         }
-        return fail(AXError::attributeUnsupported);
+        return readFailure(AXError::attributeUnsupported);
     }
     if (ElementRef::isApplication(element.ref)) return readApplication(ElementRef::pidOf(element.ref), attribute, t);
     const auto window = tracker_.windowOf(element);
-    if (!window) return fail(AXError::invalidElement);
+    if (!window) return readFailure(AXError::invalidElement);
     return readWindow(*window, element, attribute, t);
 }
 
 AXRead X11Accessibility::readApplication(Pid pid, const std::string& attribute, double t) {
-    if (attribute == "AXRole") return ok(std::string("AXApplication"));
+    if (attribute == "AXRole") return readValue(std::string("AXApplication"));
     if (attribute == "AXWindows") {
         std::vector<Element> out;
         for (xcb_window_t w : windowsOf(pid, t)) out.push_back(tracker_.elementFor(w));
-        return ok(out);
+        return readValue(out);
     }
     if (attribute == "AXFocusedWindow") {
         const xcb_window_t active = tracker_.activeWindow(t);
-        if (active && tracker_.pidOf(active, t) == pid) return ok(tracker_.elementFor(active));
+        if (active && tracker_.pidOf(active, t) == pid) return readValue(tracker_.elementFor(active));
         // Not in front: its window highest in the stacking order stands for its focus.
         const auto mine = windowsOf(pid, t);
         const auto stacking = tracker_.stackingTopFirst(t);
         for (xcb_window_t w : stacking)
-            if (std::find(mine.begin(), mine.end(), w) != mine.end()) return ok(tracker_.elementFor(w));
-        return fail(AXError::noValue);
+            if (std::find(mine.begin(), mine.end(), w) != mine.end()) return readValue(tracker_.elementFor(w));
+        return readFailure(AXError::noValue);
     }
     if (attribute == "AXTitle") {
         for (const RunningApp& app : tracker_.applications(t))
-            if (app.pid == pid) return ok(app.name);
-        return fail(AXError::noValue);
+            if (app.pid == pid) return readValue(app.name);
+        return readFailure(AXError::noValue);
     }
     // No program here has an enhanced user interface to switch off, and so on.
-    return fail(AXError::attributeUnsupported);
+    return readFailure(AXError::attributeUnsupported);
 }
 
 AXRead X11Accessibility::readWindow(xcb_window_t window, Element element, const std::string& attribute, double t) {
     if (attribute == "AXPosition" || attribute == "AXSize") {
         auto f = framesOf(conn_, {window}, 0, t);
-        if (f[0].facts.gone) return fail(AXError::invalidElement);
-        if (!f[0].outer) return fail(AXError::cannotComplete);
+        if (f[0].facts.gone) return readFailure(AXError::invalidElement);
+        if (!f[0].outer) return readFailure(AXError::cannotComplete);
         const Rect r = X11Screens::toAX(screens_.origin(), *f[0].outer);
-        if (attribute == "AXPosition") return ok(r.origin());
-        return ok(r.size());
+        if (attribute == "AXPosition") return readValue(r.origin());
+        return readValue(r.size());
     }
-    if (attribute == "AXWindow") return ok(element);
+    if (attribute == "AXWindow") return readValue(element);
     const bool kindAttribute =
         attribute == "AXRole" || attribute == "AXSubrole" || attribute == "AXMinimized" || attribute == "AXFullScreen";
-    if (!kindAttribute && attribute != "AXTitle") return fail(AXError::attributeUnsupported);
+    if (!kindAttribute && attribute != "AXTitle") return readFailure(AXError::attributeUnsupported);
 
     auto facts = readFacts(conn_, {window}, kindAttribute ? Facts::kind : Facts::title, t);
     const WindowFacts& f = facts[0];
-    if (f.gone) return fail(AXError::invalidElement);
-    if (!f.exists) return fail(AXError::cannotComplete);
-    if (attribute == "AXTitle") return ok(f.title);
-    if (attribute == "AXMinimized") return ok(f.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)));
-    if (attribute == "AXFullScreen") return ok(f.hasState(conn_.atom(Atom::_NET_WM_STATE_FULLSCREEN)));
+    if (f.gone) return readFailure(AXError::invalidElement);
+    if (!f.exists) return readFailure(AXError::cannotComplete);
+    if (attribute == "AXTitle") return readValue(f.title);
+    if (attribute == "AXMinimized") return readValue(f.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)));
+    if (attribute == "AXFullScreen") return readValue(f.hasState(conn_.atom(Atom::_NET_WM_STATE_FULLSCREEN)));
     const WindowKind k = kindOf(conn_, f);
-    if (attribute == "AXRole") return ok(std::string(isApplicationWindow(k) ? "AXWindow" : "AXUnknown"));
+    if (attribute == "AXRole") return readValue(std::string(isApplicationWindow(k) ? "AXWindow" : "AXUnknown"));
     switch (k) {
         case WindowKind::normal:
-            return ok(std::string("AXStandardWindow"));
+            return readValue(std::string("AXStandardWindow"));
         case WindowKind::dialog:
-            return ok(std::string("AXDialog"));
+            return readValue(std::string("AXDialog"));
         case WindowKind::utility:
         case WindowKind::menu:
-            return ok(std::string("AXFloatingWindow"));
+            return readValue(std::string("AXFloatingWindow"));
         case WindowKind::splash:
         case WindowKind::notification:
-            return ok(std::string("AXSystemDialog"));
+            return readValue(std::string("AXSystemDialog"));
         default:
-            return ok(std::string("AXUnknown"));
+            return readValue(std::string("AXUnknown"));
     }
 }
 
@@ -416,22 +381,14 @@ std::optional<Pid> X11Accessibility::pid(Element element) {
 }
 
 std::optional<ObserverId> X11Accessibility::createObserver(Pid pid, ObserverCallback callback) {
-    if (pid <= 0 || !callback) return std::nullopt;
-    const ObserverId id = ++nextObserver_;
-    observers_[id] = {pid, std::move(callback), false};
-    return id;
+    return observers_.create(pid, std::move(callback));
 }
 
 AXError X11Accessibility::addNotification(ObserverId observer, Element element, const std::string& notification) {
-    auto it = observers_.find(observer);
-    if (it == observers_.end()) return AXError::illegalArgument;
-    if (element != ElementRef::application(it->second.pid)) return AXError::illegalArgument;
-    if (notification != "AXWindowCreated") return AXError::notImplemented;
-    it->second.windowCreated = true;
-    return AXError::success;
+    return observers_.add(observer, element, notification);
 }
 
-void X11Accessibility::removeObserver(ObserverId observer) { observers_.erase(observer); }
+void X11Accessibility::removeObserver(ObserverId observer) { observers_.remove(observer); }
 
 bool X11Accessibility::isProcessTrusted() { return windowManagerRunning(conn_, conn_.defaultTimeout); }
 

@@ -73,15 +73,8 @@ private:
     ClientTracker& tracker_;
     X11Screens& screens_;
 
-    struct Observer {
-        Pid pid = 0;
-        ObserverCallback callback;
-        bool windowCreated = false;
-    };
-    std::map<ObserverId, Observer> observers_;
-    ObserverId nextObserver_ = 0;
-    std::unordered_map<std::uint64_t, double> timeouts_;
-    std::optional<double> globalTimeout_;
+    ObserverBook observers_;
+    TimeoutBook timeouts_;
 };
 
 }  // namespace mavelorn::x11

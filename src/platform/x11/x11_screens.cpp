@@ -15,7 +15,10 @@ X11Screens::X11Screens(Connection& conn, ClientTracker& tracker) : conn_(conn), 
     tracker_.onStrutsChanged([this] { reserved_.reset(); });
     conn_.addListener([this](const xcb_generic_event_t& ev) {
         if ((ev.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return;
-        if (reinterpret_cast<const xcb_configure_notify_event_t&>(ev).window == conn_.root()) layout_.reset();
+        if (reinterpret_cast<const xcb_configure_notify_event_t&>(ev).window == conn_.root()) {
+            layout_.reset();
+            changed();
+        }
     });
     if (conn_.randr.present) {
         xcb_randr_select_input(conn_.raw(), conn_.root(),
@@ -26,10 +29,48 @@ X11Screens::X11Screens(Connection& conn, ClientTracker& tracker) : conn_(conn), 
                 t == conn_.randr.firstEvent + XCB_RANDR_NOTIFY) {
                 reserved_.reset();
                 layout_.reset();
+                changed();
             }
         });
         conn_.flush();
     }
+}
+
+void X11Screens::subscribe(std::function<void()> changed) { subscribers_.push_back(std::move(changed)); }
+
+void X11Screens::changed() {
+    // Listeners run inside waits: the subscribers are told from the event loop, once per burst.
+    if (subscribers_.empty() || changePosted_) return;
+    changePosted_ = true;
+    conn_.post([this] {
+        changePosted_ = false;
+        const auto due = subscribers_;
+        for (const auto& s : due) s();
+    });
+}
+
+bool X11Screens::nameMonitors(std::vector<Monitor>& monitors, double timeout) const {
+    std::vector<std::pair<std::uint32_t, unsigned int>> asked;
+    for (const Monitor& m : monitors) {
+        const auto atom = static_cast<std::uint32_t>(m.id);
+        if (!names_.contains(atom) &&
+            std::none_of(asked.begin(), asked.end(), [&](auto& a) { return a.first == atom; }))
+            asked.emplace_back(atom, xcb_get_atom_name(conn_.raw(), atom).sequence);
+    }
+    const Deadline deadline(timeout);
+    for (const auto& [atom, sequence] : asked) {
+        if (auto r = conn_.reply<xcb_get_atom_name_reply_t>(sequence, deadline))
+            names_[atom] = std::string(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get()));
+    }
+    bool all = true;
+    for (Monitor& m : monitors) {
+        auto it = names_.find(static_cast<std::uint32_t>(m.id));
+        if (it != names_.end())
+            m.name = it->second;
+        else
+            all = false;
+    }
+    return all;
 }
 
 X11Screens::Layout X11Screens::layout() const {
@@ -62,7 +103,7 @@ X11Screens::Layout X11Screens::layout() const {
                 const xcb_randr_monitor_info_t* m = it.data;
                 const auto rect = onRoot({m->x, m->y, m->width, m->height}, l.rootW, l.rootH);
                 if (!rect) continue;
-                Monitor mon{m->name ? m->name : 1u, *rect, {}};
+                Monitor mon{m->name ? m->name : 1u, "", *rect, {}};
                 (m->primary && out.empty() ? out : rest).push_back(mon);
             }
             out.insert(out.end(), rest.begin(), rest.end());
@@ -70,7 +111,10 @@ X11Screens::Layout X11Screens::layout() const {
             answered = false;
         }
     }
-    if (out.empty()) out.push_back({1, {0, 0, l.rootW, l.rootH}, {}});
+    if (out.empty())
+        out.push_back({1, "", {0, 0, l.rootW, l.rootH}, {}});
+    else if (monCookie && !nameMonitors(out, t))
+        answered = false;
     // Only a whole answer is kept; the root's own changes are heard of since the tracker began.
     if (answered) layout_ = l;
     return l;
@@ -101,7 +145,7 @@ std::vector<Screen> X11Screens::screens() const {
     const auto ms = monitors();
     const Origin o{ms.front().rect.x, ms.front().rect.y, ms.front().rect.h};
     std::vector<Screen> out;
-    for (const Monitor& m : ms) out.push_back({m.id, toCocoa(o, m.rect), toCocoa(o, m.usable)});
+    for (const Monitor& m : ms) out.push_back({m.id, toCocoa(o, m.rect), toCocoa(o, m.usable), m.name});
     return out;
 }
 
@@ -127,7 +171,7 @@ std::optional<Screen> X11Screens::mainScreen() const {
         }
     }
     const Monitor& m = ms[best];
-    return Screen{m.id, toCocoa(o, m.rect), toCocoa(o, m.usable)};
+    return Screen{m.id, toCocoa(o, m.rect), toCocoa(o, m.usable), m.name};
 }
 
 const X11Screens::Reserved& X11Screens::reserved() const {

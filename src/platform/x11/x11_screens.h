@@ -4,7 +4,10 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/screens.h"
@@ -20,11 +23,14 @@ public:
 
     std::vector<Screen> screens() const override;
     std::optional<Screen> mainScreen() const override;
+    // Told once per burst of monitor events, from the event loop.
+    void subscribe(std::function<void()> changed) override;
 
     struct Monitor {
         std::uint64_t id = 0;
-        XRect rect;    // root coordinates
-        XRect usable;  // root coordinates
+        std::string name;  // the monitor's name atom as text; empty without RandR
+        XRect rect;        // root coordinates
+        XRect usable;      // root coordinates
     };
     // Primary first; one monitor covering the root when RandR gives none.
     std::vector<Monitor> monitors() const;
@@ -70,8 +76,15 @@ private:
     };
     Layout layout() const;
 
+    void changed();
+    // Names of monitor atoms, asked once each: atoms live as long as the server.
+    bool nameMonitors(std::vector<Monitor>& monitors, double timeout) const;
+
     Connection& conn_;
     ClientTracker& tracker_;
+    mutable std::map<std::uint32_t, std::string> names_;
+    std::vector<std::function<void()>> subscribers_;
+    bool changePosted_ = false;
     mutable std::optional<Reserved> reserved_;
     mutable std::optional<Layout> layout_;  // until the root or RandR reports a change
 };

@@ -30,8 +30,6 @@ protected:
     // A client window that stays until the end of the test; fails the test when none opens.
     Client& open(const TestClientOptions& options = {});
     Client& launch(const std::vector<std::string>& argv);
-    // A test client of that client size and place that has the focus, as the backend sees it.
-    Client& focusedClient(const Box& at = {300, 200, 400, 300});
     // The backend's element for a window.
     Element element(xcb_window_t window) { return parts().tracker->elementFor(window); }
     // Runs the event loop until done() holds (at most timeout seconds).
@@ -44,6 +42,9 @@ protected:
 
     // The outer frame the backend reports, AX space.
     std::optional<Rect> axFrame(Element window);
+    // A test client at that client box, with the focus as the program sees it; fails the test
+    // when it never gets it.
+    Client& focusedClient(const Box& at);
 
 private:
     std::unique_ptr<x11::RealPlatform> platform_;

@@ -121,9 +121,12 @@ std::vector<WindowManager> make() {
     icewm.files = {{".icewm/preferences", "ShowTaskBar=0\n", "", {}}};
     // Workspaces on Ctrl+Alt with digits and arrows; its menu on the Super key takes the keyboard
     // whenever Super goes down, so no combination with Super reaches another program.
-    icewm.takesFactoryKeys = {A::zone1,     A::zone2,      A::zone3,       A::zone4,          A::zone5,
-                              A::zone6,     A::zone7,      A::zone8,       A::zone9,          A::leftHalf,
-                              A::rightHalf, A::bottomHalf, A::nextDisplay, A::previousDisplay};
+    icewm.takesFactoryKeys = {A::zone1,       A::zone2,       A::zone3,       A::zone4,           A::zone5,
+                              A::zone6,       A::zone7,       A::zone8,       A::zone9,           A::leftHalf,
+                              A::rightHalf,   A::bottomHalf,  A::nextDisplay, A::previousDisplay, A::extendZone1,
+                              A::extendZone2, A::extendZone3, A::extendZone4, A::extendZone5,     A::extendZone6,
+                              A::extendZone7, A::extendZone8, A::extendZone9, A::zoneLeft,        A::zoneRight,
+                              A::zoneAbove,   A::zoneBelow};
     all.push_back(icewm);
 
     WindowManager jwm;

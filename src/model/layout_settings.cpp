@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// Reading and writing the second settings record, with the same rules as the first.
+#include "model/layout_settings.h"
+
+#include <algorithm>
+
+#include "model/stored_json.h"
+
+namespace mavelorn {
+
+using namespace StoredJSON;
+
+namespace {
+
+// Held to the ranges of the first record's zones, so no zone lands off its screen.
+std::vector<Zone> readMonitor(const json& j) {
+    if (!j.is_object()) throw Unreadable{};
+    std::vector<Zone> zones = readZones(member(j, "zones"));
+    for (Zone& z : zones) z = heldToRange(z);
+    return zones;
+}
+
+LayoutShortcut readShortcut(const json& j) {
+    if (!j.is_object()) throw Unreadable{};
+    return LayoutShortcut{{readBool(member(j, "saved")), readString(member(j, "layout"))}, readBinding(j)};
+}
+
+}  // namespace
+
+std::optional<Binding> layoutShortcut(const LayoutSettings& s, const LayoutRef& layout) {
+    for (const LayoutShortcut& l : s.layoutShortcuts)
+        if (l.layout == layout) return l.binding;
+    return std::nullopt;
+}
+
+void setLayoutShortcut(LayoutSettings& s, const LayoutRef& layout, std::optional<Binding> binding) {
+    auto& list = s.layoutShortcuts;
+    auto it = std::find_if(list.begin(), list.end(), [&](const LayoutShortcut& l) { return l.layout == layout; });
+    if (!binding) {
+        if (it != list.end()) list.erase(it);
+    } else if (it != list.end()) {
+        it->binding = *binding;
+    } else {
+        list.push_back({layout, *binding});
+    }
+}
+
+std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    LayoutSettings s;
+    try {
+        field(j, "monitors", [&](const json& v) { s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor); });
+        field(j, "layoutShortcuts",
+              [&](const json& v) { s.layoutShortcuts = readArray<LayoutShortcut>(v, readShortcut); });
+        field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
+    } catch (const Unreadable&) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
+    json monitors = json::object();
+    for (const auto& [name, zones] : s.monitorZones) {
+        if (!finite(zones)) return std::nullopt;
+        monitors[name] = {{"zones", zonesJSON(zones)}};
+    }
+    json shortcuts = json::array();
+    for (const auto& l : s.layoutShortcuts) {
+        json b = bindingJSON(l.binding);
+        b["layout"] = l.layout.name;
+        b["saved"] = l.layout.saved;
+        shortcuts.push_back(b);
+    }
+    return dump({{"monitors", monitors}, {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions}});
+}
+
+}  // namespace mavelorn

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The second settings record: what the first one's fourteen keys have no room for (each
+// monitor's own layout, layout shortcuts), and its stored JSON form.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/zone.h"
+
+namespace mavelorn {
+
+// A built-in layout or one of the user's saved layouts, by name.
+struct LayoutRef {
+    bool saved = false;
+    std::string name;
+    friend bool operator==(const LayoutRef&, const LayoutRef&) = default;
+};
+
+struct LayoutShortcut {
+    LayoutRef layout;
+    Binding binding;
+    friend bool operator==(const LayoutShortcut&, const LayoutShortcut&) = default;
+};
+
+struct LayoutSettings {
+    // The zones of each monitor the user gave a layout of its own, by monitor name; the others
+    // use the one current layout of the first record.
+    std::map<std::string, std::vector<Zone>> monitorZones;
+    // In the order they were recorded; a layout has at most one.
+    std::vector<LayoutShortcut> layoutShortcuts;
+    // Names of the actions added after the first nineteen whose factory shortcut was given
+    // once; an action the user later cleared stays cleared.
+    std::vector<std::string> offeredActions;
+
+    friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
+};
+
+// The shortcut of a layout, if it has one.
+std::optional<Binding> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
+// Gives the layout that shortcut (replacing its old one), or takes its shortcut away.
+void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Binding> binding);
+
+// Reads a stored record; absent when any present field cannot be read as its type. Missing
+// keys keep their fresh values, unknown keys are ignored.
+std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
+// Compact JSON with all three keys; absent when the record cannot be written.
+std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
+
+}  // namespace mavelorn

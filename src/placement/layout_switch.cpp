@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// LayoutSwitch: per-monitor layout choice and the flash of the new zones.
+#include "placement/layout_switch.h"
+
+#include <string>
+
+#include "model/current_layout.h"
+#include "model/presets.h"
+#include "model/store.h"
+#include "placement/ax.h"
+#include "placement/geo.h"
+#include "platform/services.h"
+
+namespace mavelorn::LayoutSwitch {
+
+namespace {
+// Every flash and every other show counts; a delayed hide acts only while its flash is the last.
+std::uint64_t flashes = 0;
+}  // namespace
+
+std::optional<Layout> find(const LayoutRef& ref) {
+    const auto& list = ref.saved ? Store::shared().settings.userLayouts : Presets::all();
+    for (const Layout& l : list)
+        if (l.name == ref.name) return l;
+    return std::nullopt;
+}
+
+std::optional<Screen> targetScreen() {
+    if (auto focused = AX::focusedWindow())
+        if (auto frame = AX::frame(focused->window))
+            if (auto s = Geo::screen(*frame)) return s;
+    const Screens* screens = services().screens;
+    if (!screens) return std::nullopt;
+    if (auto main = screens->mainScreen()) return main;
+    const auto list = screens->screens();
+    if (list.empty()) return std::nullopt;
+    return list.front();
+}
+
+void apply(const Layout& layout, const std::optional<Screen>& on) {
+    if (on)
+        CurrentLayout::set(*on, layout.zones);
+    else
+        Store::shared().settings.zones = Presets::pad(layout.zones);
+    Store::shared().saveAndNotify();
+}
+
+void applyShortcut(std::size_t index) {
+    const auto& shortcuts = Store::shared().layouts.layoutShortcuts;
+    if (index >= shortcuts.size()) return;
+    const auto layout = find(shortcuts[index].layout);
+    if (!layout) return;
+    const auto on = targetScreen();
+    apply(*layout, on);
+    if (afterShortcut) afterShortcut();
+    if (on) flash(*on, zoneItems(CurrentLayout::zones(*on), *on));
+}
+
+std::vector<OverlayItem> zoneItems(const std::vector<Zone>& zones, const Screen& on) {
+    const Rect usable = Geo::axVisible(on);
+    std::vector<OverlayItem> items;
+    for (std::size_t i = 0; i < zones.size(); ++i)
+        if (zones[i].enabled)
+            items.push_back(OverlayItem{Geo::zoneFrame(zones[i], usable), false, std::to_string(i + 1)});
+    return items;
+}
+
+void flash(const Screen& on, const std::vector<OverlayItem>& items) {
+    Overlay* overlay = services().overlay;
+    if (!overlay || items.empty()) return;
+    const std::uint64_t mine = ++flashes;
+    overlay->show(on, items);
+    MainQueue* queue = services().mainQueue;
+    if (!queue) return;
+    // One delayed hide, not a timer: it does nothing once another show came after it.
+    queue->after(flashSeconds, [mine] {
+        if (mine != flashes) return;
+        if (Overlay* o = services().overlay) o->hide();
+    });
+}
+
+void cancelFlash() { ++flashes; }
+
+}  // namespace mavelorn::LayoutSwitch

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The bridge makes each shortcut once; its key is set and cleared through KWin's shortcut service,
+// which answers with the keys granted and so shows a key held elsewhere.
+#include "platform/kwin/kwin_hot_key_center.h"
+
+#include "platform/kwin/kwin_keys.h"
+
+namespace mavelorn::kwin {
+
+KWinHotKeyCenter::KWinHotKeyCenter(Link& link, std::function<std::string(HotKeyID)> title)
+    : link_(link), title_(std::move(title)) {}
+
+std::string KWinHotKeyCenter::nameFor(HotKeyID id) {
+    return std::string(Link::shortcutPrefix) + std::to_string(id.signature) + "-" + std::to_string(id.id);
+}
+
+bool KWinHotKeyCenter::installHandler(std::function<void(HotKeyID)> handler) {
+    handler_ = std::move(handler);
+    return true;
+}
+
+bool KWinHotKeyCenter::apply(const Registration& r) {
+    const std::string name = nameFor(r.id);
+    const std::string text = title_ ? title_(r.id) : name;
+    if (!known_[name]) {
+        // The shortcut has to exist before it can have a key.
+        const auto made = link_.command({{"op", "shortcut"}, {"name", name}, {"text", text}}, link_.timeout());
+        if (!made) return false;
+        known_[name] = true;
+    }
+    return link_.setShortcutKey(name, text, r.key);
+}
+
+std::optional<HotKeyRef> KWinHotKeyCenter::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
+    const auto key = qtKeyForBinding(keyCode, modifiers);
+    if (!key) return std::nullopt;
+    for (const auto& [ref, r] : regs_)
+        if (r.key == *key) return std::nullopt;  // an earlier registration holds it
+    const Registration r{id, *key};
+    // Before the bridge is up nothing can be told: the registration waits for it, and the
+    // program registers everything again once it is there.
+    if (link_.live() && !apply(r)) return std::nullopt;
+    const HotKeyRef ref = ++next_;
+    regs_[ref] = r;
+    return ref;
+}
+
+bool KWinHotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifiers) {
+    const auto key = qtKeyForBinding(keyCode, modifiers);
+    if (!key) return false;
+    const auto holders = link_.shortcutsHolding(*key);
+    if (!holders) return true;  // KWin did not say: as good as free until a registration tells
+    for (const std::string& h : *holders)
+        if (h.rfind(Link::shortcutPrefix, 0) != 0) return false;
+    return true;
+}
+
+void KWinHotKeyCenter::unregisterHotKey(HotKeyRef ref) {
+    auto it = regs_.find(ref);
+    if (it == regs_.end()) return;
+    const HotKeyID id = it->second.id;
+    regs_.erase(it);
+    // Another registration may still use the same shortcut with a new key.
+    for (const auto& [other, r] : regs_)
+        if (r.id == id) return;
+    link_.setShortcutKey(nameFor(id), title_ ? title_(id) : nameFor(id), 0);
+}
+
+void KWinHotKeyCenter::bridgeUp() { known_.clear(); }
+
+void KWinHotKeyCenter::noticed(const Notice& n) {
+    if (n.kind != Notice::key || !handler_) return;
+    for (const auto& [ref, r] : regs_)
+        if (nameFor(r.id) == n.name) {
+            handler_(r.id);
+            return;
+        }
+}
+
+}  // namespace mavelorn::kwin

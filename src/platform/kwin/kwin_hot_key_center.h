@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// System-wide hot keys as KWin global shortcuts of the bridge, one per hot-key identifier.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/hot_key_center.h"
+#include "platform/kwin/kwin_link.h"
+
+namespace mavelorn::kwin {
+
+class KWinHotKeyCenter : public HotKeyCenter {
+public:
+    // title names a hot-key identifier for the user, as KWin's shortcut settings list it.
+    KWinHotKeyCenter(Link& link, std::function<std::string(HotKeyID)> title);
+
+    bool installHandler(std::function<void(HotKeyID)> handler) override;
+    // Refused for a key without an equivalent, a key another shortcut holds, or without an
+    // answer from KWin in time.
+    std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
+    void unregisterHotKey(HotKeyRef ref) override;
+    // Asked of KWin's shortcuts without taking the key: free, or held by this program.
+    bool canRegister(std::uint32_t keyCode, std::uint32_t modifiers) override;
+
+    // Called for every notice of the link, on the main thread.
+    void noticed(const Notice& n);
+    // A new bridge has no shortcuts yet: they are made again as the program registers anew.
+    void bridgeUp();
+
+    static std::string nameFor(HotKeyID id);
+
+private:
+    struct Registration {
+        HotKeyID id;
+        int key = 0;
+    };
+    bool apply(const Registration& r);
+
+    Link& link_;
+    std::function<std::string(HotKeyID)> title_;
+    std::function<void(HotKeyID)> handler_;
+    std::map<HotKeyRef, Registration> regs_;
+    std::map<std::string, bool> known_;  // shortcuts this bridge has made
+    HotKeyRef next_ = 0;
+};
+
+}  // namespace mavelorn::kwin

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The second settings record: its reading rules, its place beside the first record in the store,
+// the kept unreadable copy, and the factory shortcuts of actions an older record never knew.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "model/current_layout.h"
+#include "model/layout_settings.h"
+#include "model/presets.h"
+#include "support/sim_fixture.h"
+
+namespace mavelorn {
+namespace {
+
+const char* const halvesZones =
+    R"([{"enabled":true,"x":0,"y":0,"w":50,"h":100},{"enabled":true,"x":50,"y":0,"w":50,"h":100}])";
+
+struct ReadCase {
+    const char* name;
+    std::string json;
+    std::optional<LayoutSettings> expected;  // none: unreadable
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+LayoutSettings with(std::map<std::string, std::vector<Zone>> monitors, std::vector<LayoutShortcut> shortcuts = {},
+                    std::vector<std::string> offered = {}) {
+    return LayoutSettings{std::move(monitors), std::move(shortcuts), std::move(offered)};
+}
+
+const std::vector<Zone> halvesTwo = {{true, 0, 0, 50, 100}, {true, 50, 0, 50, 100}};
+
+const ReadCase readCases[] = {
+    {"EmptyObjectIsFresh", "{}", LayoutSettings()},
+    {"NullsAreFresh", R"({"monitors": null, "layoutShortcuts": null, "offeredActions": null})", LayoutSettings()},
+    {"AMonitorsZones", std::string(R"({"monitors": {"HDMI-1": {"zones": )") + halvesZones + "}}}",
+     with({{"HDMI-1", halvesTwo}})},
+    {"AShortcutOfASavedLayout",
+     R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 18, "mods": 6656}]})",
+     with({}, {{{true, "Work"}, {18, 6656}}})},
+    {"UnknownKeysAreIgnored", R"({"later": [1, 2], "offeredActions": ["zoneLeft"]})", with({}, {}, {"zoneLeft"})},
+    {"NotJSON", "{monitors", std::nullopt},
+    {"NotAnObject", "[]", std::nullopt},
+    {"MonitorWithoutZones", R"({"monitors": {"HDMI-1": {}}})", std::nullopt},
+    {"ZoneLackingEnabled", R"({"monitors": {"HDMI-1": {"zones": [{"x":0,"y":0,"w":50,"h":100}]}}})", std::nullopt},
+    {"ShortcutLackingMods", R"({"layoutShortcuts": [{"layout": "Halves", "saved": false, "keyCode": 18}]})",
+     std::nullopt},
+    {"ShortcutWithATextForSaved", R"({"layoutShortcuts": [{"layout": "Halves", "saved": "no", "keyCode": 18,
+     "mods": 0}]})",
+     std::nullopt},
+    {"OfferedActionsNotTexts", R"({"offeredActions": [3]})", std::nullopt},
+};
+
+class LayoutSettingsReading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(LayoutSettingsReading, FollowsTheRulesOfTheFirstRecord) {
+    const ReadCase& c = GetParam();
+    const auto read = readLayoutSettings(c.json);
+    EXPECT_EQ(read, c.expected);
+    if (read) {
+        EXPECT_EQ(readLayoutSettings(*writeLayoutSettings(*read)), read) << "survives a write";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, LayoutSettingsReading, ::testing::ValuesIn(readCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(LayoutSettingsWriting, AllThreeKeysCompactly) {
+    const auto text = writeLayoutSettings(with({{"DP-2", halvesTwo}}, {{{false, "Halves"}, {18, 6656}}}));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find('\n'), std::string::npos);
+    const auto j = nlohmann::json::parse(*text);
+    EXPECT_EQ(j.size(), 3u);
+    EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
+    EXPECT_FALSE(writeLayoutSettings(with({{"DP-2", {{true, NAN, 0, 1, 1}}}})));
+}
+
+class SecondRecordTest : public test::SimTest {
+protected:
+    SecondRecordTest() { addPrimaryScreen(); }
+    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.layouts.v1"); }
+    void storeSecond(const std::string& json) {
+        desktop->defaults.values["mavelorn.layouts.v1"] = json;
+        Store::resetShared();
+    }
+};
+
+TEST_F(SecondRecordTest, SavedBesideTheFirstAndReadBackPadded) {
+    store().layouts.monitorZones["HDMI-1"] = halvesTwo;
+    store().layouts.layoutShortcuts = {{{false, "Thirds"}, {20, 6656}}};
+    store().save();
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(nlohmann::json::parse(*desktop->defaults.value("mavelorn.settings.v1")).size(), 14u)
+        << "the first record keeps its fourteen keys";
+    Store::resetShared();
+    EXPECT_EQ(CurrentLayout::zones("HDMI-1"), Presets::pad(halvesTwo));
+    EXPECT_EQ(store().layouts.layoutShortcuts, (std::vector<LayoutShortcut>{{{false, "Thirds"}, {20, 6656}}}));
+}
+
+TEST_F(SecondRecordTest, ASaveThatChangesNothingInItLeavesItAlone) {
+    store().save();
+    const int written = desktop->defaults.keyWrites["mavelorn.layouts.v1"];
+    EXPECT_EQ(written, 1);
+    settings().gap = 4;
+    store().save();
+    EXPECT_EQ(desktop->defaults.keyWrites["mavelorn.layouts.v1"], written);
+    EXPECT_EQ(desktop->defaults.keyWrites["mavelorn.settings.v1"], 2);
+}
+
+TEST_F(SecondRecordTest, AnUnreadableOneIsKeptAsideBeforeItIsReplaced) {
+    const std::string typo = R"({"monitors": {"HDMI-1": {"zones": [}})";
+    storeSecond(typo);
+    EXPECT_EQ(store().layouts, [] {
+        LayoutSettings fresh;
+        for (int i = ActionID::originalCount; i < ActionID::count; ++i)
+            fresh.offeredActions.push_back(ActionID::allCases()[i].rawValue());
+        return fresh;
+    }());
+    EXPECT_EQ(stored(), typo) << "untouched until a save";
+    desktop->defaults.failWrites = true;
+    store().save();
+    EXPECT_EQ(stored(), typo);
+    desktop->defaults.failWrites = false;
+    store().save();
+    EXPECT_EQ(desktop->defaults.kept["mavelorn.layouts.v1"], typo);
+    EXPECT_TRUE(readLayoutSettings(*stored()));
+}
+
+TEST_F(SecondRecordTest, OneThatCannotBeReadAtAllIsLeftAsItIsAndTold) {
+    desktop->defaults.cannotRead["mavelorn.layouts.v1"] = "mavelorn.layouts.v1.json: a named pipe";
+    Store::resetShared();
+    store().layouts.monitorZones["HDMI-1"] = halvesTwo;
+    store().save();
+    EXPECT_EQ(desktop->defaults.writes, 0) << "neither record is replaced this run";
+    const auto problem = store().untoldProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->refused);
+    EXPECT_EQ(problem->why, "mavelorn.layouts.v1.json: a named pipe");
+}
+
+TEST_F(SecondRecordTest, AnOlderRecordGetsTheNewFactoryShortcutsOnceWhereTheyAreFree) {
+    // Written before the later actions: Ctrl+Opt+Cmd+H already belongs to maximize.
+    storeRecord(R"({"bindings": {"maximize": {"keyCode": 4, "mods": 6400}}})");
+    EXPECT_EQ(store().binding(ActionID::maximize), (Binding{4, 6400}));
+    EXPECT_FALSE(store().binding(ActionID::zoneLeft)) << "its combination is taken";
+    EXPECT_EQ(store().binding(ActionID::zoneRight), ActionID(ActionID::zoneRight).defaultBinding());
+    EXPECT_FALSE(store().binding(ActionID::center)) << "the first nineteen stay as stored";
+
+    // Cleared by the user, an offered shortcut stays cleared.
+    store().setBinding(std::nullopt, ActionID::zoneRight);
+    store().save();
+    Store::resetShared();
+    EXPECT_FALSE(store().binding(ActionID::zoneRight));
+    EXPECT_EQ(store().binding(ActionID::extendZone3), ActionID(ActionID::extendZone3).defaultBinding());
+}
+
+}  // namespace
+}  // namespace mavelorn

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// The program in a KWin session with two outputs side by side: display moves, hot keys on the
+// second output, and a drag whose overlay covers the output under the pointer.
+#include <gtest/gtest.h>
+
+#include "support/kwin_program.h"
+
+namespace mavelorn::wayland {
+
+namespace {
+
+const Rect second{KWinSession::width, 0, KWinSession::width, KWinSession::height};
+const Frame secondLeftHalf{KWinSession::width, 0, KWinSession::width / 2, KWinSession::height};
+
+class KWinOutputsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        program_ = new Program(nlohmann::json{{"dragTrigger", "always"}});
+        ASSERT_TRUE(program_->start()) << program_->log();
+        wayland_ = new std::optional<desktop::Process>(session->openWaylandWindow("native window", "mavelorn-outputs"));
+        x11_ = new std::optional<desktop::Process>(session->openX11Window("xwayland window", "MavelornOutputs"));
+        ASSERT_TRUE(*wayland_ && *x11_);
+    }
+    static void TearDownTestSuite() {
+        delete wayland_;
+        delete x11_;
+        program_->stop();
+        delete program_;
+    }
+    static Program* program_;
+    static std::optional<desktop::Process>* wayland_;
+    static std::optional<desktop::Process>* x11_;
+};
+Program* KWinOutputsTest::program_ = nullptr;
+std::optional<desktop::Process>* KWinOutputsTest::wayland_ = nullptr;
+std::optional<desktop::Process>* KWinOutputsTest::x11_ = nullptr;
+
+}  // namespace
+
+TEST_F(KWinOutputsTest, DisplayMovesKeepTheRelativePlace) {
+    for (const char* title : {"native window", "xwayland window"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->activate(title));
+        session->input().chord(with(ctrlAlt, Key::left));
+        ASSERT_TRUE(session->waitForFrame(title, {0, 0, 720, 900}));
+        session->input().chord(with(with(ctrlAlt, Key::super), Key::right));
+        EXPECT_TRUE(session->waitForFrame(title, secondLeftHalf)) << session->windowTitled(title)->frame;
+        // On the second output the zones are that output's.
+        session->input().chord(with(ctrlAlt, Key::right));
+        EXPECT_TRUE(session->waitForFrame(title, {1440 + 720, 0, 720, 900})) << session->windowTitled(title)->frame;
+        session->input().chord(with(ctrlAlt, Key::digit1 + 1));
+        EXPECT_TRUE(session->waitForFrame(title, zoneFrame(1, second))) << session->windowTitled(title)->frame;
+        session->input().chord(with(with(ctrlAlt, Key::super), Key::left));
+        EXPECT_TRUE(session->waitForFrame(title, zoneFrame(1))) << session->windowTitled(title)->frame;
+    }
+}
+
+TEST_F(KWinOutputsTest, TheOverlayCoversTheOutputUnderThePointer) {
+    const Frame zone = zoneFrame(4, second);
+    for (const char* title : {"native window", "xwayland window"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->activate(title));
+        session->dragTitleBar(title, zone.x + zone.w / 2.0, zone.y + zone.h / 2.0, true);
+        EXPECT_TRUE(session->waitFor([] {
+            const auto o = session->windowTitled("Mavelorn overlay");
+            return o && o->keepAbove && o->frame == Frame{1440, 0, 1440, 900};
+        })) << (session->windowTitled("Mavelorn overlay") ? "misplaced" : "no overlay");
+        session->input().button(false);
+        EXPECT_TRUE(session->waitForFrame(title, zone)) << session->windowTitled(title)->frame;
+    }
+}
+
+}  // namespace mavelorn::wayland
+
+int main(int argc, char** argv) { return mavelorn::wayland::runKWinTests(argc, argv, 2); }

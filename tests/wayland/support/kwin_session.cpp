@@ -1,0 +1,486 @@
+// SPDX-License-Identifier: MIT
+// The session's parts in the order a desktop starts them; KWin runs from a copy of its binary,
+// since a container refuses the file capability the installed one carries.
+#include "support/kwin_session.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+namespace mavelorn::wayland {
+
+std::ostream& operator<<(std::ostream& os, const Frame& f) {
+    return os << f.x << "," << f.y << " " << f.w << "x" << f.h;
+}
+
+namespace {
+
+constexpr const char* connectionName = "mavelorn-harness";
+
+// Reports every window to the harness whenever one comes, goes, moves, is renamed or activated.
+constexpr const char* watchScript = R"JS(
+var v6 = typeof workspace.windowList === "function";
+function all() { return v6 ? workspace.windowList() : workspace.clientList(); }
+function active() { return v6 ? workspace.activeWindow : workspace.activeClient; }
+function snapshot(without) {
+    var list = all(), out = [];
+    for (var i = 0; i < list.length; i++) {
+        var w = list[i];
+        if (w === without || w.deleted) continue;
+        var g = w.frameGeometry;
+        out.push({id: String(w.internalId), pid: w.pid, cls: String(w.resourceClass), title: String(w.caption),
+                  x: g.x, y: g.y, w: g.width, h: g.height, active: w === active(), above: !!w.keepAbove,
+                  x11: w.windowId !== undefined && w.windowId !== 0, xid: w.windowId || 0});
+    }
+    callDBus(HARNESS, "/harness", "org.mavelorn.Harness", "windows", JSON.stringify(out));
+}
+function watch(w) {
+    w.frameGeometryChanged.connect(function() { snapshot(); });
+    w.captionChanged.connect(function() { snapshot(); });
+    w.keepAboveChanged.connect(function() { snapshot(); });
+}
+all().forEach(watch);
+(v6 ? workspace.windowAdded : workspace.clientAdded).connect(function(w) { watch(w); snapshot(); });
+(v6 ? workspace.windowRemoved : workspace.clientRemoved).connect(function(w) { snapshot(w); });
+(v6 ? workspace.windowActivated : workspace.clientActivated).connect(function() { snapshot(); });
+snapshot();
+)JS";
+
+using Steady = std::chrono::steady_clock;
+
+int millis(double s) { return static_cast<int>(s * 1000); }
+
+std::string tempFolder() {
+    char tmpl[] = "/tmp/mavelorn-kwin-XXXXXX";
+    if (!::mkdtemp(tmpl)) return "";
+    return tmpl;
+}
+
+// The Xwayland that KWin started, found among its children: its first argument names the display.
+std::optional<std::string> xwaylandDisplay(pid_t kwin) {
+    DIR* d = ::opendir("/proc");
+    if (!d) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = ::readdir(d)) {
+        const std::string pid = e->d_name;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || line.find("(Xwayland)") == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent != kwin) continue;
+        std::ifstream cmd("/proc/" + pid + "/cmdline");
+        std::string argv0, argv1;
+        std::getline(cmd, argv0, '\0');
+        std::getline(cmd, argv1, '\0');
+        if (!argv1.empty() && argv1[0] == ':') found = argv1;
+    }
+    ::closedir(d);
+    return found;
+}
+
+}  // namespace
+
+// What the harness has heard on the session bus: window reports, evaluated results, the tray.
+class Harness : public QObject {
+    Q_OBJECT
+public:
+    std::vector<KWinWindow> windows;
+    bool reported = false;
+    std::map<std::string, std::string> results;
+    QStringList trayItems;
+
+    void take(const QString& report) {
+        const auto j = nlohmann::json::parse(report.toStdString(), nullptr, false);
+        if (!j.is_array()) return;
+        std::vector<KWinWindow> list;
+        for (const auto& w : j) {
+            KWinWindow k;
+            k.id = w.value("id", "");
+            k.pid = w.value("pid", 0);
+            k.resourceClass = w.value("cls", "");
+            k.title = w.value("title", "");
+            k.frame = {w.value("x", 0), w.value("y", 0), w.value("w", 0), w.value("h", 0)};
+            k.active = w.value("active", false);
+            k.keepAbove = w.value("above", false);
+            k.x11 = w.value("x11", false);
+            k.xid = w.value("xid", std::uint64_t{0});
+            list.push_back(k);
+        }
+        windows = std::move(list);
+        reported = true;
+    }
+};
+
+// The calls of the scripts the harness loads into KWin.
+class HarnessEndpoint : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mavelorn.Harness")
+public:
+    explicit HarnessEndpoint(Harness& h) : h_(h) {}
+public Q_SLOTS:
+    Q_SCRIPTABLE void windows(const QString& report) { h_.take(report); }
+    Q_SCRIPTABLE void result(const QString& token, const QString& value) {
+        h_.results[token.toStdString()] = value.toStdString();
+    }
+
+private:
+    Harness& h_;
+};
+
+// A tray host as Plasma's panel offers one: programs register their StatusNotifierItem here.
+class TrayWatcher : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    explicit TrayWatcher(Harness& h) : h_(h) {}
+    QStringList items() const { return h_.trayItems; }
+    bool hostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service) {
+        // An item names its service, or only its path on the caller's connection.
+        const QString item = service.startsWith('/') ? message().service() + service : service;
+        if (!h_.trayItems.contains(item)) h_.trayItems << item;
+        emit StatusNotifierItemRegistered(item);
+    }
+    Q_SCRIPTABLE void RegisterStatusNotifierHost(const QString&) {}
+
+Q_SIGNALS:
+    Q_SCRIPTABLE void StatusNotifierItemRegistered(const QString& service);
+    Q_SCRIPTABLE void StatusNotifierItemUnregistered(const QString& service);
+    Q_SCRIPTABLE void StatusNotifierHostRegistered();
+
+private:
+    Harness& h_;
+};
+
+std::unique_ptr<KWinSession> KWinSession::start(std::string* error, int outputs) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    std::unique_ptr<KWinSession> s(new KWinSession());
+    s->folder_ = tempFolder();
+    if (s->folder_.empty()) return fail("no temporary folder");
+    const std::string runtime = s->folder_ + "/runtime", home = s->folder_ + "/home";
+    ::mkdir(runtime.c_str(), 0700);
+    ::mkdir(home.c_str(), 0700);
+
+    desktop::Process::Options busOptions;
+    busOptions.pipeStdout = true;
+    busOptions.logFile = "";
+    auto bus = desktop::Process::start({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, busOptions);
+    if (!bus) return fail("dbus-daemon did not start");
+    s->busDaemon_ = std::move(*bus);
+    const auto address = s->busDaemon_.readLine(10);
+    if (!address || address->empty()) return fail("dbus-daemon gave no address");
+    s->bus_ = *address;
+
+    // Without the installed binary's file capability, which a container does not grant.
+    const std::string kwin = s->folder_ + "/kwin_wayland";
+    std::error_code ec;
+    std::filesystem::copy_file("/usr/bin/kwin_wayland", kwin, ec);
+    if (ec) return fail("cannot copy kwin_wayland: " + ec.message());
+    ::chmod(kwin.c_str(), 0755);
+
+    QDBusConnection c = QDBusConnection::connectToBus(QString::fromStdString(s->bus_), connectionName);
+    if (!c.isConnected()) return fail("cannot reach the session bus");
+    s->harness_ = std::make_unique<Harness>();
+    auto* endpoint = new HarnessEndpoint(*s->harness_);
+    endpoint->setParent(s->harness_.get());
+    c.registerObject("/harness", endpoint, QDBusConnection::ExportScriptableSlots);
+    auto* tray = new TrayWatcher(*s->harness_);
+    tray->setParent(s->harness_.get());
+    c.registerObject("/StatusNotifierWatcher", tray,
+                     QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals |
+                         QDBusConnection::ExportAllProperties);
+    c.registerService("org.kde.StatusNotifierWatcher");
+
+    bool kwinUp = false;
+    QDBusServiceWatcher watcher("org.kde.KWin", c, QDBusServiceWatcher::WatchForRegistration);
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&] { kwinUp = true; });
+
+    s->socket_ = "wayland-mavelorn";
+    desktop::Process::Options o;
+    o.env = {{"XDG_RUNTIME_DIR", runtime},
+             {"HOME", home},
+             {"XDG_CONFIG_HOME", home + "/.config"},
+             {"XDG_DATA_HOME", home + "/.local/share"},
+             {"DBUS_SESSION_BUS_ADDRESS", s->bus_},
+             {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"},
+             {"WAYLAND_DISPLAY", ""},
+             {"DISPLAY", ""}};
+    o.logFile = s->folder_ + "/kwin.log";
+    auto k = desktop::Process::start(
+        {kwin, "--virtual", "--width", std::to_string(width), "--height", std::to_string(height), "--output-count",
+         std::to_string(outputs), "--xwayland", "--socket", s->socket_},
+        o);
+    if (!k) return fail("kwin_wayland did not start");
+    s->kwin_ = std::move(*k);
+    if (!s->waitFor([&] { return kwinUp || !s->kwin_.running(); }, 20) || !kwinUp)
+        return fail("KWin did not come up; see " + o.logFile);
+
+    // Xwayland is KWin's child; its display listens from the start.
+    const auto until = Steady::now() + std::chrono::seconds(10);
+    while (Steady::now() < until) {
+        if (auto d = xwaylandDisplay(s->kwin_.pid())) {
+            s->xDisplay_ = *d;
+            break;
+        }
+        s->waitFor([] { return false; }, 0.02);
+    }
+    if (s->xDisplay_.empty()) return fail("KWin started no Xwayland");
+
+    s->input_ = FakeInput::connect(runtime + "/" + s->socket_);
+    if (!s->input_) return fail("KWin offers no fake input");
+
+    const std::string script = s->folder_ + "/harness-watch.js";
+    {
+        std::ofstream out(script);
+        out << "var HARNESS = \"" << c.baseService().toStdString() << "\";\n" << watchScript;
+    }
+    if (!s->loadScript(script, "mavelorn-harness-watch")) return fail("KWin did not load the report script");
+    if (!s->waitFor([&] { return s->harness_->reported; }, 10)) return fail("the report script said nothing");
+    return s;
+}
+
+KWinSession::~KWinSession() {
+    input_.reset();
+    kwin_.stop(5);
+    {
+        QDBusConnection c(connectionName);
+        c.unregisterService("org.kde.StatusNotifierWatcher");
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+    busDaemon_.stop(5);
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+std::map<std::string, std::string> KWinSession::clientEnv() const {
+    return {{"XDG_RUNTIME_DIR", folder_ + "/runtime"},
+            {"DBUS_SESSION_BUS_ADDRESS", bus_},
+            {"WAYLAND_DISPLAY", socket_},
+            {"DISPLAY", xDisplay_},
+            {"XDG_SESSION_TYPE", "wayland"},
+            {"XDG_CURRENT_DESKTOP", "KDE"},
+            {"HOME", folder_ + "/home"}};
+}
+
+bool KWinSession::waitFor(const std::function<bool()>& done, double timeout) {
+    const auto until = Steady::now() + std::chrono::milliseconds(millis(timeout));
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
+        if (left <= 0) return false;
+        // Wakes on the next event of any kind (a D-Bus call, a child's output) or at the bound.
+        bound.start(static_cast<int>(left));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(left));
+        bound.stop();
+    }
+    return true;
+}
+
+void KWinSession::freeze(bool frozen) { ::kill(kwin_.pid(), frozen ? SIGSTOP : SIGCONT); }
+
+const std::vector<KWinWindow>& KWinSession::windows() const { return harness_->windows; }
+
+std::optional<KWinWindow> KWinSession::windowTitled(const std::string& title) const {
+    for (const KWinWindow& w : harness_->windows)
+        if (w.title == title) return w;
+    return std::nullopt;
+}
+
+bool KWinSession::waitForFrame(const std::string& title, const Frame& f, double timeout) {
+    return waitFor(
+        [&] {
+            const auto w = windowTitled(title);
+            return w && w->frame == f;
+        },
+        timeout);
+}
+
+namespace {
+
+QDBusMessage scripting(const char* method) {
+    return QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", method);
+}
+
+}  // namespace
+
+bool KWinSession::scriptLoaded(const std::string& plugin) {
+    auto m = scripting("isScriptLoaded");
+    m << QString::fromStdString(plugin);
+    const QDBusMessage r = QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    return r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty() && r.arguments().at(0).toBool();
+}
+
+bool KWinSession::loadScript(const std::string& file, const std::string& plugin) {
+    QDBusConnection c(connectionName);
+    auto m = scripting("loadScript");
+    m << QString::fromStdString(file) << QString::fromStdString(plugin);
+    const QDBusMessage r = c.call(m, QDBus::Block, 5000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty() || r.arguments().at(0).toInt() < 0)
+        return false;
+    return c.call(scripting("start"), QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+QStringList KWinSession::shortcutNames(const QString& prefix) {
+    auto m = QDBusMessage::createMethodCall("org.kde.kglobalaccel", "/component/kwin", "org.kde.kglobalaccel.Component",
+                                            "shortcutNames");
+    const QDBusMessage r = QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    QStringList out;
+    if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
+        for (const QString& n : r.arguments().at(0).toStringList())
+            if (n.startsWith(prefix)) out << n;
+    return out;
+}
+
+QList<int> KWinSession::shortcutKeys(const QString& name) {
+    auto m =
+        QDBusMessage::createMethodCall("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", "shortcut");
+    m << QStringList{QStringLiteral("kwin"), name, QString(), QString()};
+    const QDBusMessage r = QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return {};
+    return qdbus_cast<QList<int>>(r.arguments().at(0));
+}
+
+std::optional<std::string> KWinSession::evaluate(const std::string& js, double timeout) {
+    const std::string token = std::to_string(++probes_);
+    const std::string plugin = "mavelorn-harness-probe-" + token;
+    const std::string file = folder_ + "/" + plugin + ".js";
+    {
+        std::ofstream out(file);
+        out << "function done(v) { callDBus(\"" << QDBusConnection(connectionName).baseService().toStdString()
+            << "\", \"/harness\", \"org.mavelorn.Harness\", \"result\", \"" << token << "\", JSON.stringify(v)); }\n"
+            << "var v6 = typeof workspace.windowList === \"function\";\n"
+            << js << "\n";
+    }
+    std::optional<std::string> out;
+    if (loadScript(file, plugin) && waitFor([&] { return harness_->results.count(token) != 0; }, timeout))
+        out = harness_->results[token];
+    auto m = scripting("unloadScript");
+    m << QString::fromStdString(plugin);
+    QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    return out;
+}
+
+bool KWinSession::callProgram(const QString& method, const QVariantList& args) {
+    auto m = QDBusMessage::createMethodCall("org.mavelorn.Mavelorn", "/org/mavelorn/Mavelorn", "org.mavelorn.Mavelorn1",
+                                            method);
+    m.setArguments(args);
+    return QDBusConnection(connectionName).call(m, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+QStringList KWinSession::trayItems() const { return harness_->trayItems; }
+
+QVariant KWinSession::trayItemProperty(const QString& item, const QString& name) {
+    const auto slash = item.indexOf('/');
+    const QString service = slash < 0 ? item : item.left(slash);
+    const QString path = slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash);
+    auto m = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Properties", "Get");
+    m << QStringLiteral("org.kde.StatusNotifierItem") << name;
+    const QDBusMessage r = QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return {};
+    return r.arguments().at(0).value<QDBusVariant>().variant();
+}
+
+bool KWinSession::shownWhole(const std::string& title) const {
+    // Both clients ask for 400 by 300; KWin's title bar comes on top once it has the window.
+    const auto w = windowTitled(title);
+    return w && w->frame.w == 400 && w->frame.h > 300;
+}
+
+std::optional<desktop::Process> KWinSession::openWaylandWindow(const std::string& title, const std::string& appId) {
+    desktop::Process::Options o;
+    o.env = clientEnv();
+    o.env["QT_QPA_PLATFORM"] = "wayland";
+    o.logFile = folder_ + "/client-" + appId + ".log";
+    auto p = desktop::Process::start({MAVELORN_WAYLAND_CLIENT, "--title", title, "--app-id", appId}, o);
+    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return std::nullopt;
+    return p;
+}
+
+std::optional<desktop::Process> KWinSession::openX11Window(const std::string& title, const std::string& cls) {
+    desktop::Process::Options o;
+    o.env = clientEnv();
+    o.logFile = folder_ + "/client-" + cls + ".log";
+    auto p = desktop::Process::start({MAVELORN_X11_CLIENT, "--title", title, "--class", cls}, o);
+    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return std::nullopt;
+    return p;
+}
+
+void KWinSession::dragTitleBar(const std::string& title, double x, double y, bool hold) {
+    const auto w = windowTitled(title);
+    if (!w) return;
+    // The middle of the title bar, a little below the frame's top edge.
+    const double fromX = w->frame.x + w->frame.w / 2.0, fromY = w->frame.y + 12;
+    input_->pointerTo(fromX, fromY);
+    input_->button(true);
+    // A hand starts slowly: KWin begins the move after a few pixels, still on the title bar.
+    double atX = fromX, atY = fromY;
+    const double towards = std::hypot(x - fromX, y - fromY);
+    for (int i = 1; i <= 4 && towards > 0; ++i) {
+        atX = fromX + (x - fromX) * 4 * i / towards;
+        atY = fromY + (y - fromY) * 4 * i / towards;
+        input_->pointerTo(atX, atY);
+    }
+    // Each step has reached KWin (a round trip) before the next.
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) input_->pointerTo(atX + (x - atX) * i / steps, atY + (y - atY) * i / steps);
+    if (!hold) input_->button(false);
+}
+
+bool KWinSession::activate(const std::string& title) {
+    const auto w = windowTitled(title);
+    if (!w) return false;
+    // As a task bar does: KWin is asked to, through a script.
+    const nlohmann::json id = w->id;
+    evaluate(
+        "var list = v6 ? workspace.windowList() : workspace.clientList();\n"
+        "for (var i = 0; i < list.length; i++) if (String(list[i].internalId) === " +
+        id.dump() +
+        ") { if (v6) workspace.activeWindow = list[i]; else workspace.activeClient = list[i]; }\n"
+        "done(true);");
+    return waitFor([&] {
+        const auto now = windowTitled(title);
+        return now && now->active;
+    });
+}
+
+}  // namespace mavelorn::wayland
+
+#include "kwin_session.moc"
