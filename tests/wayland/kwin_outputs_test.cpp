@@ -70,6 +70,31 @@ TEST_F(KWinOutputsTest, TheOverlayCoversTheOutputUnderThePointer) {
     }
 }
 
+TEST_F(KWinOutputsTest, EachOutputKeepsTheLayoutChosenOnIt) {
+    const char* title = "native window";
+    ASSERT_TRUE(session->activate(title));
+    // The left half of whichever output the window is on, then the second output's.
+    const Frame firstLeftHalf{0, 0, 720, 900};
+    session->input().chord(with(ctrlAlt, Key::left));
+    ASSERT_TRUE(session->waitFor([&] {
+        const auto w = session->windowTitled(title);
+        return w && (w->frame == firstLeftHalf || w->frame == secondLeftHalf);
+    }));
+    if (session->windowTitled(title)->frame == firstLeftHalf) {
+        session->input().chord(with(with(ctrlAlt, Key::super), Key::right));
+        ASSERT_TRUE(session->waitForFrame(title, secondLeftHalf));
+    }
+    // Chosen with the focused window on the second output, the layout is that output's alone.
+    ASSERT_EQ(program_->command({"layout", "Halves"}), 0) << program_->log();
+    // Its zones flash on that output, and the keys right after still reach the window.
+    session->input().chord(with(ctrlAlt, Key::digit1 + 1));
+    EXPECT_TRUE(session->waitForFrame(title, {1440 + 720, 0, 720, 900})) << session->windowTitled(title)->frame;
+    session->input().chord(with(with(ctrlAlt, Key::super), Key::left));
+    ASSERT_TRUE(session->waitForFrame(title, {720, 0, 720, 900})) << session->windowTitled(title)->frame;
+    session->input().chord(with(ctrlAlt, Key::digit1 + 1));
+    EXPECT_TRUE(session->waitForFrame(title, zoneFrame(1))) << session->windowTitled(title)->frame;
+}
+
 }  // namespace mavelorn::wayland
 
 int main(int argc, char** argv) { return mavelorn::wayland::runKWinTests(argc, argv, 2); }

@@ -3,6 +3,8 @@
 // which answers with the keys granted and so shows a key held elsewhere.
 #include "platform/kwin/kwin_hot_key_center.h"
 
+#include <QTimer>
+
 #include "platform/kwin/kwin_keys.h"
 
 namespace mavelorn::kwin {
@@ -36,10 +38,25 @@ std::optional<HotKeyRef> KWinHotKeyCenter::registerHotKey(std::uint32_t keyCode,
     if (!key) return std::nullopt;
     for (const auto& [ref, r] : regs_)
         if (r.key == *key) return std::nullopt;  // an earlier registration holds it
-    const Registration r{id, *key};
+    Registration r{id, *key};
+    if (auto it = clearing_.find(id.id); it != clearing_.end() && it->second.id == id) {
+        r.applied = it->second.applied && it->second.key == *key;
+        clearing_.erase(it);
+    }
+    // A shortcut let go of a moment ago that still holds this key gives it up first.
+    for (auto it = clearing_.begin(); it != clearing_.end(); ++it)
+        if (it->second.key == *key) {
+            const HotKeyID other = it->second.id;
+            clearing_.erase(it);
+            clear(other);
+            break;
+        }
     // Before the bridge is up nothing can be told: the registration waits for it, and the
     // program registers everything again once it is there.
-    if (link_.live() && !apply(r)) return std::nullopt;
+    if (!r.applied && link_.live()) {
+        if (!apply(r)) return std::nullopt;
+        r.applied = true;
+    }
     const HotKeyRef ref = ++next_;
     regs_[ref] = r;
     return ref;
@@ -58,15 +75,31 @@ bool KWinHotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifier
 void KWinHotKeyCenter::unregisterHotKey(HotKeyRef ref) {
     auto it = regs_.find(ref);
     if (it == regs_.end()) return;
-    const HotKeyID id = it->second.id;
+    const Registration gone = it->second;
     regs_.erase(it);
     // Another registration may still use the same shortcut with a new key.
     for (const auto& [other, r] : regs_)
-        if (r.id == id) return;
-    link_.setShortcutKey(nameFor(id), title_ ? title_(id) : nameFor(id), 0);
+        if (r.id == gone.id) return;
+    clearing_[gone.id.id] = gone;
+    if (clearScheduled_) return;
+    clearScheduled_ = true;
+    QTimer::singleShot(0, &timers_, [this] { clearLeftOver(); });
 }
 
-void KWinHotKeyCenter::bridgeUp() { known_.clear(); }
+void KWinHotKeyCenter::clear(HotKeyID id) { link_.setShortcutKey(nameFor(id), title_ ? title_(id) : nameFor(id), 0); }
+
+void KWinHotKeyCenter::clearLeftOver() {
+    clearScheduled_ = false;
+    auto left = std::move(clearing_);
+    clearing_.clear();
+    for (const auto& [n, entry] : left) clear(entry.id);
+}
+
+void KWinHotKeyCenter::bridgeUp() {
+    known_.clear();
+    for (auto& [ref, r] : regs_) r.applied = false;
+    for (auto& [n, r] : clearing_) r.applied = false;
+}
 
 void KWinHotKeyCenter::noticed(const Notice& n) {
     if (n.kind != Notice::key || !handler_) return;

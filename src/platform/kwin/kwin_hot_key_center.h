@@ -2,6 +2,7 @@
 // System-wide hot keys as KWin global shortcuts of the bridge, one per hot-key identifier.
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,14 +36,23 @@ private:
     struct Registration {
         HotKeyID id;
         int key = 0;
+        bool applied = false;  // KWin's shortcut has this key
     };
     bool apply(const Registration& r);
+    void clear(HotKeyID id);
+    void clearLeftOver();
 
     Link& link_;
     std::function<std::string(HotKeyID)> title_;
     std::function<void(HotKeyID)> handler_;
     std::map<HotKeyRef, Registration> regs_;
     std::map<std::string, bool> known_;  // shortcuts this bridge has made
+    // Keys let go of but not yet cleared in KWin: the program registers everything anew after
+    // every change of the settings, and a shortcut registered again with the same key keeps it
+    // without a gap in which a press would find no shortcut. Cleared once the event loop turns.
+    std::map<std::uint32_t, Registration> clearing_;  // by id.id
+    bool clearScheduled_ = false;
+    QObject timers_;  // ends the clearing's timer with this center
     HotKeyRef next_ = 0;
 };
 

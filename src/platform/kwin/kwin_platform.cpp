@@ -88,6 +88,7 @@ std::unique_ptr<KWinPlatform> KWinPlatform::install(const std::string& bridgeScr
 
     Parts* parts = &s;
     l.setListener([parts](const Notice& n) {
+        parts->screens->noticed(n);
         parts->accessibility->noticed(n);
         parts->workspace->noticed(n);
         parts->hotKeys->noticed(n);

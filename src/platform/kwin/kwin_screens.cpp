@@ -21,6 +21,7 @@ std::vector<Screen> screensOf(const Mirror& m) {
         Screen sc;
         // Named outputs keep their id while they exist; the name is all KWin says of them.
         sc.id = std::hash<std::string>{}(o.name) | 1;
+        sc.name = o.name;
         sc.frame = s.toCocoa(o.frame);
         sc.visibleFrame = s.toCocoa(o.usable);
         out.push_back(sc);
@@ -32,6 +33,12 @@ std::vector<Screen> screensOf(const Mirror& m) {
 
 std::vector<Screen> KWinScreens::screens() const {
     return link_.read([](const Mirror& m) { return screensOf(m); });
+}
+
+void KWinScreens::noticed(const Notice& n) {
+    // A new bridge (after KWin came back) reports its outputs afresh too.
+    if (n.kind != Notice::outputs && n.kind != Notice::hello) return;
+    for (const auto& changed : listeners_) changed();
 }
 
 std::optional<Screen> KWinScreens::mainScreen() const {

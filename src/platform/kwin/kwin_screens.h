@@ -2,6 +2,9 @@
 // Screens from KWin's outputs as the bridge reports them, and the coordinate spaces they define.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "platform/kwin/kwin_link.h"
 #include "platform/screens.h"
 
@@ -24,9 +27,13 @@ public:
     explicit KWinScreens(Link& link) : link_(link) {}
     std::vector<Screen> screens() const override;
     std::optional<Screen> mainScreen() const override;
+    void subscribe(std::function<void()> changed) override { listeners_.push_back(std::move(changed)); }
+    // A report of the bridge, on the main thread: outputs that came, went or changed.
+    void noticed(const Notice& n);
 
 private:
     Link& link_;
+    std::vector<std::function<void()>> listeners_;
 };
 
 }  // namespace mavelorn::kwin

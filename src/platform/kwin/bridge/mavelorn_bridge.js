@@ -164,6 +164,33 @@ var overlayRect = null;
 var overlayWindow = null;
 var beforeOverlay = null;
 
+function giveFocusBack() {
+    // Only while the overlay still has it: the user may have chosen a window meanwhile.
+    var now = activeWindow();
+    if (!now || !isOverlay(now)) return;
+    if (beforeOverlay && !beforeOverlay.deleted) setActiveWindow(beforeOverlay);
+}
+
+// Runs f once KWin has finished what it is doing (a single-shot timer, where the script engine
+// offers one), or at once.
+function timerFor(f) {
+    try {
+        var t = new QTimer();
+        t.singleShot = true;
+        t.timeout.connect(f);
+        return t;
+    } catch (e) {
+        return null;
+    }
+}
+function later(timer, f) {
+    if (timer)
+        timer.start(0);
+    else
+        f();
+}
+var focusBack = timerFor(giveFocusBack);
+
 function placeOverlay() {
     var w = overlayWindow;
     if (!w || !overlayRect) return;
@@ -273,12 +300,30 @@ function removed(w) {
     reportStacking();
 }
 
+function reportNoWindow() {
+    send({k: "active", id: ""});
+}
+var noWindow = timerFor(reportNoWindow);
+
 function activated(w) {
-    if (w && w === overlayWindow) {
-        // The overlay never keeps the focus: the window that had it gets it back.
-        if (beforeOverlay && !beforeOverlay.deleted) setActiveWindow(beforeOverlay);
+    // KWin may activate the overlay before it announces it (its first showing, a layout's flash
+    // outside a drag): it is told by its caption, not by having been adopted already.
+    if (w && isOverlay(w)) {
+        if (w !== overlayWindow) adoptOverlay(w);
+        if (noWindow) noWindow.stop();
+        // The overlay never keeps the focus: the window that had it gets it back, once KWin is
+        // done activating (an activation asked for inside this signal does not hold). For the
+        // program the focus never left that window.
+        later(focusBack, giveFocusBack);
         return;
     }
+    // KWin passes through no window between two activations (around the overlay too): the
+    // program hears of it only when it lasts, so that a key pressed meanwhile finds its window.
+    if (!w) {
+        later(noWindow, reportNoWindow);
+        return;
+    }
+    if (noWindow) noWindow.stop();
     // KWin may activate a window before it announces it: the program hears of it first.
     if (w && !watched[idOf(w)]) {
         watch(w);
