@@ -77,6 +77,7 @@ struct Options {
     std::vector<int> windowCounts = {10, 50, 100, 200};
     int dragEvents = 2000;
     std::string out;
+    std::string wm;  // a window manager of the test matrix for the program's desktop; empty: the test one
 };
 
 void fail(const std::string& why) {
@@ -153,22 +154,37 @@ struct Presses {
 // warm up and are not counted.
 Presses pressAlternating(XSession& x, Watch& w, xcb_window_t window, const Halves& halves, const Options& o) {
     Presses out;
+    // The pointer rests on the panel, where no window comes: under a window manager whose focus
+    // follows the mouse, a window moving under it would take the focus from the measured one.
+    x.pointerTo(700, 12);
     x.activate(window);
     if (!x.waitFor([&] { return x.activeWindow() == window; }, 5)) fail("the client window did not take focus");
     w.watchGeometry(window);
     const xcb_keycode_t left = w.keycode(Keysym::left), right = w.keycode(Keysym::right);
+    auto clientOf = [&](const Box& outer) {
+        const auto& e = halves.extents;
+        return Box{outer.x + int(e[0]), outer.y + int(e[2]), outer.w - int(e[0] + e[1]), outer.h - int(e[2] + e[3])};
+    };
     for (int i = 0; i < o.warmup + o.presses; ++i) {
         const bool toRight = i % 2 == 1;
+        const Box from = toRight ? halves.left : halves.right;
+        // Every press starts from the other half, even after a press that missed, so that one
+        // slow press cannot make the next ones look like misses.
+        if (x.outerBox(window) != from) {
+            x.moveResize(window, clientOf(from));
+            x.waitFor([&] { return x.outerBox(window) == from; }, 10.0);
+        }
         x.keyDown(Keysym::control);
         x.keyDown(Keysym::alt);
         w.resetGeometry();
         const auto start = Clock::now();
         w.tap(toRight ? right : left);
-        const Watch::Changes c = w.collect(start, 2000, 150);
+        // A bound far beyond any press on a loaded machine: a slow press is measured, not missed.
+        const Watch::Changes c = w.collect(start, 10000, 150);
         x.keyUp(Keysym::alt);
         x.keyUp(Keysym::control);
         const Box want = toRight ? halves.right : halves.left;
-        const bool placed = x.waitFor([&] { return x.outerBox(window) == want; }, 1.0);
+        const bool placed = x.waitFor([&] { return x.outerBox(window) == want; }, 5.0);
         if (i < o.warmup) continue;
         if (c.count == 0) {
             ++out.missed;
@@ -371,6 +387,17 @@ Idle idleAfterStart(pid_t pid, double seconds) {
     i.allWakeups = wakeupsOfAll(pid, &i.threads) - allBefore;
     i.rssMiB = double(statusOf("/proc/" + std::to_string(pid) + "/status")["VmRSS"]) / 1024.0;
     return i;
+}
+
+// Wake-ups of the program's main thread while the pointer moves about without a button, as it
+// does most of the day: each motion through XTEST, as a mouse makes it.
+long wakeupsDuringMotions(pid_t pid, XSession& x, int motions) {
+    const std::string main = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status";
+    const long before = statusOf(main)["voluntary_ctxt_switches"];
+    for (int i = 0; i < motions; ++i) x.pointerTo(300 + (i * 7) % 800, 200 + (i * 11) % 500);
+    // Time for whatever those motions would wake to run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return statusOf(main)["voluntary_ctxt_switches"] - before;
 }
 
 // Requests and round trips of the backend's connection in between.
@@ -605,6 +632,7 @@ struct Results {
     Presses a, b, c;
     std::vector<Start> starts;
     Idle idle;
+    long motionWakeups = -1;  // of the main thread, during the pointer motions without a button
     DragCost realDrag, simDrag;
     double overlayRepaintMs = 0, simDragBenchUs = 0;
     ActionCost action;
@@ -661,6 +689,8 @@ std::string table(const Results& r, const Options& o) {
     t << "| idle: wake-ups of the main thread in " << fmt(o.idleSeconds, 0) << " s after start-up | "
       << r.idle.mainWakeups << " (all " << r.idle.threads << " threads: " << r.idle.allWakeups << ") | | | 0 | "
       << yes(r.idle.mainWakeups == 0) << " |\n";
+    t << "| wake-ups of the main thread during 300 pointer motions without a button | " << r.motionWakeups
+      << " | | | 0 | " << yes(r.motionWakeups == 0) << " |\n";
     t << "| resident memory after start-up, tray icon shown | " << fmt(r.idle.rssMiB, 1)
       << " MiB | | | at most 40 MiB | " << yes(r.idle.rssMiB <= 40) << " |\n";
     std::vector<double> ready, tray, keys;
@@ -759,7 +789,9 @@ int run(const Options& o) {
                                                                 nullptr, o.dragEvents, folder);
 
     std::string error;
-    auto d = VirtualDesktop::start({}, &error);
+    desktop::DesktopOptions desktopOptions;
+    desktopOptions.stockWindowManager = o.wm;
+    auto d = VirtualDesktop::start(desktopOptions, &error);
     if (!d) fail("the test desktop did not start: " + error);
     useDesktop(*d);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -786,6 +818,7 @@ int run(const Options& o) {
                 // Settled for a second, then idle.
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 r.idle = idleAfterStart(s.process->pid(), o.idleSeconds);
+                r.motionWakeups = wakeupsDuringMotions(s.process->pid(), x, 300);
             }
             r.starts.push_back(std::move(s));
         }
@@ -797,6 +830,14 @@ int run(const Options& o) {
 
         note("hot keys: a hot-key daemon and a one-shot mover");
         r.c = daemonAndMover(*d, client->window, o);
+        if (!o.wm.empty()) {
+            // On another window manager only the hot keys are compared; the rest needs the test one.
+            for (const auto& [what, p] : {std::pair{"(a) mavelorn", &r.a}, std::pair{"(c) daemon and mover", &r.c}})
+                std::printf("%s under %s: last change median %s ms, p90 %s ms (%zu presses, %d missed, %d wrong)\n",
+                            what, o.wm.c_str(), fmt(median(p->last)).c_str(), fmt(percentile(p->last, 90)).c_str(),
+                            p->last.size(), p->missed, p->wrong);
+            return 0;
+        }
 
         note("drag events on the real backend");
         {
@@ -852,10 +893,13 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--out") {
             o.out = v, ++i;
+        } else if (a == "--wm" && mavelorn::desktop::windowManager(v)) {
+            o.wm = v, ++i;
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--presses N] [--starts N] [--idle SECONDS] [--windows N,N,...] [--out FILE]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--presses N] [--starts N] [--idle SECONDS] [--windows N,N,...] [--out FILE] [--wm NAME]\n",
+                argv[0]);
             return 2;
         }
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/app_icon.h"
+#include "app/desktop_offers.h"
 #include "app/status_icon.h"
 #include "appplacer/app_placer.h"
 #include "dragsnap/drag_snap.h"
@@ -102,10 +103,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     // A record that could not be read is told of now that the icon can say it.
     tellSaveProblem();
     // 9. A welcome for a first run; otherwise the trust request while not trusted.
-    if (!Store::shared().settings.hasOnboarded)
+    const bool firstRun = !Store::shared().settings.hasOnboarded;
+    if (firstRun)
         showWelcome();
     else if (!Permissions::isTrusted())
         Permissions::prompt();
+    // 10. What the desktop takes from the program is said once, with an offer around it.
+    if (firstRun) DesktopOffers::offerDragTrigger();
+    DesktopOffers::offerFreeShortcuts();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -139,10 +144,14 @@ void AppDelegate::observeSettingsChanges() {
     NotificationCenter* center = services().notifications;
     if (!center) return;
     QPointer<AppDelegate> weak(this);
-    center->observe(settingsChangedNotification, [weak, registerHotKeys = steps_.registerHotKeys] {
-        call(registerHotKeys);
-        if (weak) weak->refreshStatusIcon();
-    });
+    center->observe(settingsChangedNotification,
+                    [weak, registerHotKeys = steps_.registerHotKeys, refreshSettings = steps_.refreshSettings] {
+                        const auto takenBefore = HotKeys::refused;
+                        call(registerHotKeys);
+                        if (weak) weak->refreshStatusIcon();
+                        // Rows marked as taken follow the registration just made.
+                        if (HotKeys::refused != takenBefore) call(refreshSettings);
+                    });
     center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
     });

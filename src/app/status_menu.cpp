@@ -10,6 +10,7 @@
 #include "model/store.h"
 #include "placement/layout_switch.h"
 #include "platform/services.h"
+#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "system/permissions.h"
 
@@ -79,7 +80,8 @@ Item layoutsMenu(const AppSettings& settings, const std::vector<Zone>& current, 
 
 std::string shortcutText(ActionID action) {
     const auto binding = Store::shared().binding(action);
-    return binding ? KeyNames::describe(binding) : "";
+    // A combination another program holds would not run the action: the menu offers none.
+    return binding && !HotKeys::isTaken(action) ? KeyNames::describe(binding) : "";
 }
 
 std::vector<Item> contents() { return contents(LayoutSwitch::targetScreen()); }

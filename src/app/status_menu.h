@@ -37,7 +37,8 @@ struct Item {
 // Layout tags: presets by their index, the user's own from here on.
 inline constexpr int userLayoutTagBase = 1000;
 
-// The text of the action's shortcut, empty when it has none.
+// The text of the action's shortcut; empty when it has none, or when another program holds the
+// combination (it would not run the action).
 std::string shortcutText(ActionID action);
 // Every row, in the order the menu shows them, read afresh from the store and the platform; the
 // zones and layouts are those of the monitor on (the focused window's when not given).

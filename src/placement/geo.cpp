@@ -88,8 +88,11 @@ Rect zoneFrame(const Zone& zone, const Rect& in) {
     Rect cell{inner.minX() + inner.width * (zone.x / 100), inner.minY() + inner.height * (zone.y / 100),
               inner.width * (zone.w / 100), inner.height * (zone.h / 100)};
     cell = keptInside(insetOrKeep(cell, half, half), in);
-    return {roundHalfAway(cell.minX()), roundHalfAway(cell.minY()), std::max(roundHalfAway(cell.width), minimumSide),
-            std::max(roundHalfAway(cell.height), minimumSide)};
+    // Edges are rounded, not origin and size apart: zones that share an edge meet exactly, and
+    // a zone that ends at the area's edge never ends a point past it.
+    const double x = roundHalfAway(cell.minX()), y = roundHalfAway(cell.minY());
+    return {x, y, std::max(roundHalfAway(cell.maxX()) - x, minimumSide),
+            std::max(roundHalfAway(cell.maxY()) - y, minimumSide)};
 }
 
 }  // namespace mavelorn::Geo

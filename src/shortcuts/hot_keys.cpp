@@ -2,7 +2,12 @@
 // HotKeys over the HotKeyCenter seam: the skipping rules, the identifiers and the press handler.
 #include "shortcuts/hot_keys.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "model/action_id.h"
 #include "model/current_layout.h"
@@ -10,6 +15,7 @@
 #include "placement/action_runner.h"
 #include "placement/layout_switch.h"
 #include "platform/services.h"
+#include "shortcuts/key_names.h"
 
 namespace mavelorn::HotKeys {
 
@@ -22,7 +28,24 @@ bool fitsRegistration(std::int64_t v) { return v >= 0 && v <= std::numeric_limit
 // The signature is not compared: only this program's hot keys reach the handler.
 void onPress(HotKeyID id) { handle(id.id); }
 
+// What each refused action was refused with, to tell a new refusal from one still standing.
+std::map<std::string, std::optional<Binding>> refusedAs;
+
+// Standard error names each combination once when it becomes refused, not at every later
+// registration that finds it still taken.
+void report(const std::vector<std::pair<ActionID, std::optional<Binding>>>& before) {
+    for (ActionID action : refused) {
+        const auto binding = Store::shared().binding(action);
+        if (std::find(before.begin(), before.end(), std::pair{action, binding}) != before.end()) continue;
+        std::fprintf(stderr, "mavelorn: %s (%s) is taken by another program; that shortcut does nothing\n",
+                     KeyNames::describe(binding).c_str(), action.title().c_str());
+    }
+    std::fflush(stderr);
+}
+
 }  // namespace
+
+bool isTaken(ActionID action) { return std::find(refused.begin(), refused.end(), action) != refused.end(); }
 
 void registerAll() {
     HotKeyCenter* center = services().hotKeys;
@@ -34,7 +57,10 @@ void registerAll() {
     if (center)
         for (HotKeyRef ref : refs) center->unregisterHotKey(ref);
     refs.clear();
+    std::vector<std::pair<ActionID, std::optional<Binding>>> before;
+    for (ActionID action : refused) before.emplace_back(action, refusedAs[action.rawValue()]);
     refused.clear();
+    refusedAs.clear();
     if (!center) return;
 
     const Store& store = Store::shared();
@@ -52,11 +78,15 @@ void registerAll() {
         // is enabled; the layout of the window's monitor decides at the press.
         if (auto zi = action.numberedZone(); zi && !(enabledZones >> *zi & 1u)) continue;
         if (const auto binding = store.binding(action))
-            if (!add(*binding, static_cast<std::uint32_t>(action.position()))) refused.push_back(action);
+            if (!add(*binding, static_cast<std::uint32_t>(action.position()))) {
+                refused.push_back(action);
+                refusedAs[action.rawValue()] = binding;
+            }
     }
     const auto& shortcuts = store.layouts.layoutShortcuts;
     for (std::size_t i = 0; i < shortcuts.size(); ++i)
         add(shortcuts[i].binding, LayoutSwitch::shortcutIdBase + static_cast<std::uint32_t>(i));
+    report(before);
 }
 
 void handle(std::uint32_t id) {
@@ -74,6 +104,7 @@ void reset() {
     handlerRef = nullptr;
     refs.clear();
     refused.clear();
+    refusedAs.clear();
 }
 
 }  // namespace mavelorn::HotKeys

@@ -22,6 +22,8 @@ inline std::vector<HotKeyRef> refs;
 // The actions whose shortcut the platform refused at the last registerAll: another program
 // holds the combination, or the keyboard has no such key.
 inline std::vector<ActionID> refused;
+// Whether the action's shortcut was refused at the last registration.
+bool isTaken(ActionID action);
 
 // Installs the handler once, drops every earlier registration and registers the current
 // shortcuts of the fixed actions, of the zones enabled on some monitor, and of the layouts.

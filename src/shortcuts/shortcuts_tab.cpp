@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "model/store.h"
+#include "shortcuts/hot_keys.h"
 
 namespace mavelorn {
 
@@ -15,7 +16,8 @@ namespace {
 constexpr const char* noteText =
     "Click a shortcut, then press the new key combination (include Ctrl, Alt or Super). Zone shortcuts only work "
     "for zones that are enabled in the Layouts tab.";
-}
+constexpr const char* takenText = "Taken by another program";
+}  // namespace
 
 ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll)
     : view_(new FlippedView), refreshAll_(std::move(refreshAll)) {
@@ -65,6 +67,10 @@ void ShortcutsTab::build() {
         auto* clear = makeButton("Clear", this, [this, i] { clearTapped(i); });
         clear->setProperty("tag", i);
         rows->addWidget(clear, i, 2);
+        auto* taken = makeLabel(takenText, false, 11, true);
+        taken->setVisible(HotKeys::isTaken(action));
+        rows->addWidget(taken, i, 3);
+        taken_.push_back(taken);
     }
     rows->setRowStretch(n, 1);
     scroll_->setWidget(document_);
@@ -74,6 +80,8 @@ void ShortcutsTab::build() {
 
 void ShortcutsTab::refresh() {
     for (RecorderButton* r : recorders_) r->refresh();
+    const auto& actions = ActionID::allCases();
+    for (std::size_t i = 0; i < taken_.size(); ++i) taken_[i]->setVisible(HotKeys::isTaken(actions[i]));
 }
 
 void ShortcutsTab::clearTapped(int tag) {

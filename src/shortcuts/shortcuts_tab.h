@@ -20,7 +20,8 @@ public:
     explicit ShortcutsTab(std::function<void()> refreshAll = {});
     ~ShortcutsTab() override;
 
-    // Every recorder that is not recording shows its action's shortcut.
+    // Every recorder that is not recording shows its action's shortcut, and rows whose
+    // combination another program holds say so.
     void refresh();
     // Clears the shortcut of the row with that tag.
     void clearTapped(int tag);
@@ -29,6 +30,8 @@ public:
 
     FlippedView* view() const { return view_; }
     const std::vector<RecorderButton*>& recorders() const { return recorders_; }
+    // Row i's "Taken by another program", shown while that action's combination is refused.
+    const std::vector<QLabel*>& takenMarks() const { return taken_; }
     QScrollArea* scrollView() const { return scroll_; }
     QWidget* documentView() const { return document_; }
 
@@ -38,6 +41,7 @@ private:
 
     QPointer<FlippedView> view_;
     std::vector<RecorderButton*> recorders_;
+    std::vector<QLabel*> taken_;
     QScrollArea* scroll_ = nullptr;
     QWidget* document_ = nullptr;
     std::function<void()> refreshAll_;

@@ -25,7 +25,9 @@
 #include "model/settings.h"
 #include "model/store.h"
 #include "settings/settings_window_controller.h"
+#include "shortcuts/free_shortcuts.h"
 #include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
@@ -208,12 +210,79 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     EXPECT_TRUE(stored()->hasOnboarded);
     EXPECT_EQ(notices, 0);  // saved silently
 
-    // The next start of the same record greets no more.
+    // The next start of the same record greets no more. (A new process holds no grabs.)
     delegate.reset();
+    for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
     HotKeys::reset();
     Store::resetShared();
     launch();
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
+// Factory shortcuts that another program holds: said once, with free ones offered; only a yes
+// changes them, and a later start does not ask again about the same ones.
+TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
+    returningUser();
+    desktop->hotKeys.taken = {{123, 6144}, {124, 6144}};     // Ctrl+Opt+Left and Right
+    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep Mine"
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    const AlertSpec& a = desktop->dialogs.alerts[0];
+    EXPECT_EQ(a.title, "Some shortcuts are taken by another program");
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use Free Shortcuts", "Keep Mine"}));
+    for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
+        const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).defaultBinding()) + " → " +
+                                KeyNames::describe(FreeShortcuts::alternative(h));
+        EXPECT_NE(a.text.find(row), std::string::npos) << a.text;
+    }
+    EXPECT_EQ(settings().bindings.at("leftHalf"), (Binding{123, 6144}));  // nothing changed
+
+    auto relaunch = [&] {
+        delegate.reset();
+        for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
+        HotKeys::reset();
+        launch();
+    };
+    relaunch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u) << "asked once";
+
+    // Another one taken later is offered on its own; yes gives it the free combination at once.
+    desktop->hotKeys.taken.insert({126, 6144});  // Ctrl+Opt+Up
+    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});
+    relaunch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
+    EXPECT_NE(desktop->dialogs.alerts[1].text.find("Top half"), std::string::npos);
+    EXPECT_EQ(Store::shared().settings.bindings.at("topHalf"), FreeShortcuts::alternative(ActionID::topHalf));
+    EXPECT_EQ(Store::shared().settings.bindings.at("leftHalf"), (Binding{123, 6144}));
+    EXPECT_FALSE(HotKeys::isTaken(ActionID::topHalf));
+    EXPECT_TRUE(HotKeys::isTaken(ActionID::leftHalf));
+}
+
+// Under a window manager whose Shift-drags go into its own tiles, the first start offers Ctrl.
+TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
+    desktop->accessibility.windowManager = "KWin";
+    desktop->dialogs.answers = {AlertAnswer{0, ""}, AlertAnswer{0, ""}};
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
+    EXPECT_EQ(desktop->dialogs.alerts[1].title, "Drag with Ctrl held?");
+    EXPECT_EQ(desktop->dialogs.alerts[1].buttons, (std::vector<std::string>{"Use Ctrl", "Keep Shift"}));
+    EXPECT_EQ(Store::shared().settings.dragTrigger, "control");
+
+    // Elsewhere, or on a later start, Shift stays and nothing is asked.
+    for (const char* wm : {"Openbox", "KWin"}) {
+        delegate.reset();
+        for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
+        HotKeys::reset();
+        Store::shared().settings.dragTrigger = "shift";
+        Store::shared().settings.hasOnboarded = std::string(wm) == "KWin";
+        Store::shared().save();
+        desktop->accessibility.windowManager = wm;
+        desktop->dialogs.alerts.clear();
+        desktop->dialogs.answers = {AlertAnswer{0, ""}};
+        launch();
+        EXPECT_EQ(Store::shared().settings.dragTrigger, "shift") << wm;
+        for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_NE(alert.title, "Drag with Ctrl held?") << wm;
+    }
 }
 
 TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {

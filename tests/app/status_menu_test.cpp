@@ -11,6 +11,7 @@
 #include "model/config.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "shortcuts/hot_keys.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
@@ -82,6 +83,16 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
             EXPECT_EQ(i.shortcut, "") << i.title << ": the window shortcuts do nothing in a tray menu";
         }
     }
+}
+
+TEST_F(StatusMenuTest, AShortcutAnotherProgramHoldsIsNotShown) {
+    HotKeys::refused = {ActionID::leftHalf};
+    const auto items = StatusMenu::contents();
+    HotKeys::refused.clear();
+    const Item& move = find(items, "Move window");
+    EXPECT_EQ(move.submenu.at(0).title, "Left half");
+    EXPECT_EQ(move.submenu.at(0).shortcut, "");
+    EXPECT_EQ(move.submenu.at(1).shortcut, "Ctrl+Alt+Right");
 }
 
 TEST_F(StatusMenuTest, ABuildWithAnUpdateHostOffersTheCheck) {

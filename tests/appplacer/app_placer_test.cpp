@@ -20,7 +20,7 @@ constexpr Pid viewer = 20;  // remembered for zone 4
 const Rect opened{100, 125, 800, 600};
 // The "Quarters" layout on the usable area (0, 25, 1440, 875).
 const Rect zone2{720, 25, 720, 438};
-const Rect zone4{720, 463, 720, 438};
+const Rect zone4{720, 463, 720, 437};
 
 class AppPlacerTest : public test::SimTest {
 protected:

@@ -13,7 +13,7 @@ namespace {
 
 // Zone 5 of the default layout on the 1440 by 900 screen less the 25-point panel, gap and
 // margin 0; and the left half of that area.
-const Box zone5{720, 463, 720, 438};
+const Box zone5{720, 463, 720, 437};
 const Box leftHalf{0, 25, 720, 875};
 
 using ShiftDrag = DragSnapDesktop;

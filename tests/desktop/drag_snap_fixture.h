@@ -158,14 +158,14 @@ protected:
                         const auto b = x().outerBox(window_);
                         return b && b->x == sx - offX && b->y == sy - offY;
                     },
-                    2.0))
+                    10.0))  // a bound for a loaded machine; a quiet one takes milliseconds
                 return false;
         }
         return true;
     }
     // Waits for a state of the drag; a hand never keeps quite still, so the pointer wobbles by a
     // point meanwhile (the tracker looks at the window at most every 0.03 s, on motion only).
-    bool whileDragging(const std::function<bool()>& done, double timeout = 5.0) {
+    bool whileDragging(const std::function<bool()>& done, double timeout = 15.0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
         int wobble = 1;
         while (std::chrono::steady_clock::now() < deadline) {

@@ -19,18 +19,18 @@ TEST_F(TwoMonitors, TheZonesFollowThePointerToTheOtherMonitorAndTheWindowDropsTh
     ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 4 && overlayShown(); }));
     const xcb_window_t w = overlayWindow();
     EXPECT_EQ(overlayBox(), (Box{1280, 0, 1440, 900}));
-    EXPECT_EQ(tracker.target, Rect(720, 463, 720, 438));
+    EXPECT_EQ(tracker.target, Rect(720, 463, 720, 437));
 
     ASSERT_TRUE(moveTo(900, 600));
     ASSERT_TRUE(whileDragging([&] { return tracker.target && tracker.target->x < 0 && overlayShown(); }));
     EXPECT_EQ(overlayWindow(), w) << "one window, moved";
     EXPECT_EQ(overlayBox(), (Box{0, 0, 1280, 800}));
     EXPECT_EQ(tracker.targetIndex, 4);
-    EXPECT_EQ(tracker.target, Rect(-640, 413, 640, 388));  // zone 5 of LEFT, AX space
+    EXPECT_EQ(tracker.target, Rect(-640, 413, 640, 387));  // zone 5 of LEFT, AX space
 
     release();
     EXPECT_TRUE(waitFor([&] {
-        return x().outerBox(c.window) == (Box{640, 413, 640, 388});
+        return x().outerBox(c.window) == (Box{640, 413, 640, 387});
     })) << *x().outerBox(c.window);
 }
 

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"MaximizeGap10", ActionID::maximize, 10, 0, "", {0, 25, 1440, 875}},
         PlaceCase{
             "FirstOfThreeTopTwoBottomGap12Margin6", ActionID::zone1, 12, 6, "3 top + 2 bottom", {6, 31, 468, 426}},
-        PlaceCase{"FifthOfThreeTopTwoBottom", ActionID::zone5, 0, 0, "3 top + 2 bottom", {720, 463, 720, 438}}),
+        PlaceCase{"FifthOfThreeTopTwoBottom", ActionID::zone5, 0, 0, "3 top + 2 bottom", {720, 463, 720, 437}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PlacementOnDesktop, CentreKeepsTheSizeAndRestoreGoesBack) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Starts the test desktop for people and scripts: prints DISPLAY and XAUTHORITY as shell
 // assignments, then keeps the desktop until stdin closes or a signal arrives.
-//   mavelorn-virtual-desktop [--size WxH] [--monitor NAME:WxH+X+Y[:primary]]... [--no-panel]
-//                            [--no-compositor] [--no-window-manager] [--until-stdin-closes]
+//   mavelorn-virtual-desktop [--size WxH] [--monitor NAME:WxH+X+Y[:primary]]... [--wm NAME [--edge-off]]
+//                            [--no-panel] [--no-compositor] [--no-window-manager] [--until-stdin-closes]
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
             m.primary = std::strcmp(flag, "primary") == 0;
             o.monitors.push_back(m);
             ++i;
+        } else if (a == "--wm" && windowManager(v)) {
+            o.stockWindowManager = v;
+            ++i;
+        } else if (a == "--edge-off") {
+            o.edgeOff = true;
         } else if (a == "--no-panel") {
             o.panel = false;
         } else if (a == "--no-compositor") {
@@ -48,9 +53,10 @@ int main(int argc, char** argv) {
             untilStdinCloses = true;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--size WxH] [--monitor NAME:WxH+X+Y[:primary]]... [--no-panel] "
-                         "[--no-compositor] [--no-window-manager] [--until-stdin-closes]\n",
-                         argv[0]);
+                         "usage: %s [--size WxH] [--monitor NAME:WxH+X+Y[:primary]]... [--wm NAME [--edge-off]] "
+                         "[--no-panel] [--no-compositor] [--no-window-manager] [--until-stdin-closes]\n"
+                         "window managers: %s\n",
+                         argv[0], windowManagerNames().c_str());
             return 2;
         }
     }

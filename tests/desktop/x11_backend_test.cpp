@@ -606,6 +606,42 @@ TEST_F(X11Backend, RawEventsArriveDuringATitleBarDrag) {
     EXPECT_EQ(m.modifierFlags() & ModifierFlag::control, 0u);
 }
 
+// Moving the mouse around without a button wakes the program not at all: raw motion is asked for
+// only between a left press and its release.
+TEST_F(X11Backend, RawMotionReachesTheBackendOnlyWhileTheLeftButtonIsDown) {
+    auto& m = *services().eventMonitors;
+    auto token = m.addGlobalMonitor(MouseEventType::leftMouseDragged, [](const MouseEvent&) {});
+    ASSERT_TRUE(token);
+    x11::X11EventMonitors& monitors = *parts().eventMonitors;
+    // Everything the server sent so far is read by the backend, and what it asked for in return
+    // carried out, before the test goes on.
+    auto caughtUp = [&] {
+        bool done = false;
+        parts().conn->post([&] {
+            parts().conn->sync(1.0);
+            done = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    };
+    auto moveAbout = [&] {
+        for (int i = 0; i < 20; ++i) x().pointerTo(700 + (i % 5) * 7, 500 + (i % 3) * 5);
+        caughtUp();
+    };
+    const auto before = monitors.rawMotions();
+    moveAbout();
+    EXPECT_EQ(monitors.rawMotions(), before);
+    x().button(1, true);
+    caughtUp();
+    moveAbout();
+    EXPECT_GT(monitors.rawMotions(), before);
+    x().button(1, false);
+    caughtUp();
+    const auto held = monitors.rawMotions();
+    moveAbout();
+    EXPECT_EQ(monitors.rawMotions(), held);
+    m.removeMonitor(*token);
+}
+
 // A server that answers no one (grabbed by another client) cannot hold the backend.
 TEST_F(X11Backend, RequestsAreBoundedWhileTheServerAnswersNoOne) {
     Client& c = open(clientAt(300, 200, 400, 300));

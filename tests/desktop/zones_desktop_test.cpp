@@ -87,7 +87,11 @@ TEST_F(ZonesOnTwoMonitors, TheDragOverlayShowsTheLayoutOfTheMonitorUnderThePoint
     Client& c = open(clientAt(onMain.x, onMain.y, onMain.w, onMain.h));
     ASSERT_TRUE(grab(c.window, {Keysym::shift}));
     ASSERT_TRUE(moveTo(2400, 600));
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 1 && overlayShown(); }));
+    // Zone 2 is there on both monitors: the wait is for the one on RIGHT, not for an event from
+    // the way there.
+    ASSERT_TRUE(whileDragging([&] {
+        return tracker.targetIndex == 1 && overlayShown() && overlayBox() == Box{1440, 0, 1280, 1024};
+    }));
     EXPECT_EQ(overlayBox(), (Box{1440, 0, 1280, 1024}));
     EXPECT_EQ(overlay->view().items().size(), 2u);
     ASSERT_TRUE(moveTo(1100, 700));

@@ -14,7 +14,7 @@ using test::editorID;
 using test::shiftKey;
 
 const Rect start{100, 100, 600, 400};
-const Rect zone5{720, 463, 720, 438};  // "3 top + 2 bottom", bottom right
+const Rect zone5{720, 463, 720, 437};  // "3 top + 2 bottom", bottom right
 const Point inZone5{1000, 700};
 
 AXRead value(AXValue v) { return AXRead{AXError::success, std::move(v)}; }

@@ -24,8 +24,8 @@ const Rect leftHalf{0, 25, 720, 875};
 const Rect rightHalf{720, 25, 720, 875};
 const Rect topLeft{0, 25, 720, 438};
 const Rect topRight{720, 25, 720, 438};
-const Rect bottomLeft{0, 463, 720, 438};
-const Rect bottomRight{720, 463, 720, 438};
+const Rect bottomLeft{0, 463, 720, 437};
+const Rect bottomRight{720, 463, 720, 437};
 const Rect wholeArea{0, 25, 1440, 875};
 
 std::vector<std::string> labels(const std::vector<OverlayItem>& items) {

@@ -57,7 +57,7 @@ TEST_F(ActionRunnerTest, ADisabledZoneDoesNothingUntilItIsEnabled) {
     EXPECT_EQ(w.frame, start);
     settings().zones[3].enabled = true;
     ActionRunner::run(ActionID::zone4);
-    EXPECT_EQ(w.frame, (Rect{0, 463, 720, 438}));
+    EXPECT_EQ(w.frame, (Rect{0, 463, 720, 437}));
 }
 
 TEST_F(ActionRunnerTest, MaximizeIgnoresTheLayoutAndTheZoneMemory) {
@@ -88,11 +88,11 @@ void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.action.rawValue
 
 const DispatchCase dispatchCases[] = {
     {ActionID::zone1, {0, 25, 480, 438}},
-    {ActionID::zone5, {720, 463, 720, 438}},
+    {ActionID::zone5, {720, 463, 720, 437}},
     {ActionID::leftHalf, {0, 25, 720, 875}},
     {ActionID::rightHalf, {720, 25, 720, 875}},
     {ActionID::topHalf, {0, 25, 1440, 438}},
-    {ActionID::bottomHalf, {0, 463, 1440, 438}},
+    {ActionID::bottomHalf, {0, 463, 1440, 437}},
     {ActionID::maximize, {0, 25, 1440, 875}},
     {ActionID::center, {320, 163, 800, 600}},
     {ActionID::restore, start},  // never moved: it stays (and beeps)

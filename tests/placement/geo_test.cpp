@@ -38,8 +38,8 @@ const ZoneCase zoneCases[] = {
     {"PresetTopLeft", 0, 0, preset(0), usable, {0, 25, 480, 438}},
     {"PresetTopMiddle", 0, 0, preset(1), usable, {480, 25, 480, 438}},
     {"PresetTopRight", 0, 0, preset(2), usable, {960, 25, 480, 438}},
-    {"PresetBottomLeft", 0, 0, preset(3), usable, {0, 463, 720, 438}},
-    {"PresetBottomRight", 0, 0, preset(4), usable, {720, 463, 720, 438}},
+    {"PresetBottomLeft", 0, 0, preset(3), usable, {0, 463, 720, 437}},
+    {"PresetBottomRight", 0, 0, preset(4), usable, {720, 463, 720, 437}},
     {"PresetTopLeftGap12Margin6", 12, 6, preset(0), usable, {6, 31, 468, 426}},
     {"OnePercentAtTheCorner", 0, 0, {true, 0, 0, 1, 1}, usable, {0, 25, 40, 40}},
     {"OnePercentRoundsHalfAway", 0, 0, {true, 50, 50, 1, 1}, usable, {720, 463, 40, 40}},
@@ -113,6 +113,32 @@ TEST_F(GeoTest, FlipBetweenCocoaAndAXSpace) {
     EXPECT_EQ(Geo::flip(Geo::flip({12, 34, 56, 78})), (Rect{12, 34, 56, 78}));
     EXPECT_EQ(Geo::axVisible(desktop->screens.list[0]), usable);
     EXPECT_EQ(Geo::axPoint({100, 900}), (Point{100, 0}));
+}
+
+// On areas whose sizes the percentages do not divide, every preset's zones stay inside the area
+// and zones that share an edge in the layout meet on the same pixel.
+TEST_F(GeoTest, ZonesOfEveryPresetMeetExactlyAndStayInsideTheArea) {
+    for (const Rect area : {usable, Rect{0, 27, 1366, 741}, Rect{-1920, 31, 1917, 1049}}) {
+        for (const Layout& layout : Presets::all()) {
+            for (std::size_t i = 0; i < layout.zones.size(); ++i) {
+                const Zone& a = layout.zones[i];
+                const Rect fa = Geo::zoneFrame(a, area);
+                if (a.w < 5 || a.h < 5) continue;  // the 40-point minimum may reach past the edge
+                EXPECT_LE(fa.maxX(), area.maxX()) << layout.name << " zone " << i + 1;
+                EXPECT_LE(fa.maxY(), area.maxY()) << layout.name << " zone " << i + 1;
+                for (std::size_t j = 0; j < layout.zones.size(); ++j) {
+                    const Zone& b = layout.zones[j];
+                    const Rect fb = Geo::zoneFrame(b, area);
+                    if (std::abs(a.x + a.w - b.x) < 1e-9) {
+                        EXPECT_EQ(fa.maxX(), fb.minX()) << layout.name;
+                    }
+                    if (std::abs(a.y + a.h - b.y) < 1e-9) {
+                        EXPECT_EQ(fa.maxY(), fb.minY()) << layout.name;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(GeoTest, WithoutScreens) {

@@ -11,6 +11,7 @@
 #include "model/store.h"
 #include "placement/layout_switch.h"
 #include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
@@ -104,7 +105,7 @@ TEST_F(HotKeysTest, ADisabledZoneGetsNoHotKeyUntilItIsEnabled) {
     HotKeys::registerAll();
     EXPECT_EQ(registeredIds(), allIdsBut({}));
     press(ActionID(ActionID::zone4).defaultBinding());
-    EXPECT_EQ(w.frame, (Rect{720, 463, 720, 438}));  // the bottom right quarter
+    EXPECT_EQ(w.frame, (Rect{720, 463, 720, 437}));  // the bottom right quarter
 }
 
 TEST_F(HotKeysTest, ShortZoneListAndMissingBindingsRegisterNothingForThoseActions) {
@@ -150,15 +151,28 @@ TEST_F(HotKeysTest, WhilePausedPressesRunNothingAndWorkAgainAfterwards) {
     EXPECT_EQ(center().registerCalls, ActionID::count);  // no new registration was needed
 }
 
-TEST_F(HotKeysTest, ATakenCombinationIsSkippedAndTheOthersWork) {
+TEST_F(HotKeysTest, ATakenCombinationIsSkippedNamedOnceOnStandardErrorAndTheOthersWork) {
     center().taken.insert({123, 6144});  // Ctrl+Alt+Left held by another program
+    testing::internal::CaptureStderr();
     HotKeys::registerAll();
+    HotKeys::registerAll();  // still taken: not named again
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "mavelorn: " + KeyNames::describe(ActionID(ActionID::leftHalf).defaultBinding()) +
+                        " (Left half) is taken by another program; that shortcut does nothing\n");
     EXPECT_EQ(registeredIds(), allIdsBut({9}));
     EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count - 1));
     EXPECT_EQ(HotKeys::refused, std::vector<ActionID>{ActionID::leftHalf});
+    EXPECT_TRUE(HotKeys::isTaken(ActionID::leftHalf));
+    EXPECT_FALSE(HotKeys::isTaken(ActionID::rightHalf));
     auto& w = openFocusedWindow(editor, start);
     press(ActionID(ActionID::rightHalf).defaultBinding());
     EXPECT_EQ(w.frame, rightHalf);
+
+    // Let go by the other program, it is registered at the next registration and no longer marked.
+    center().taken.clear();
+    HotKeys::registerAll();
+    EXPECT_TRUE(HotKeys::refused.empty());
+    EXPECT_EQ(registeredIds(), allIdsBut({}));
 }
 
 TEST_F(HotKeysTest, AFailedHandlerInstallIsNotRetriedAndTheKeysAreRegisteredAllTheSame) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/store.h"
+#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "shortcuts/shortcuts_tab.h"
 #include "support/sim_fixture.h"
@@ -49,7 +50,9 @@ TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
     tab->view()->show();
     const auto rows = static_cast<std::size_t>(ActionID::count);
     ASSERT_EQ(tab->recorders().size(), rows);
-    const QList<QLabel*> titles = tab->documentView()->findChildren<QLabel*>();
+    QList<QLabel*> titles;
+    for (auto* l : tab->documentView()->findChildren<QLabel*>())
+        if (l->text() != "Taken by another program") titles.push_back(l);
     ASSERT_EQ(titles.size(), rows);
     int lastTop = -1;
     for (int i = 0; i < ActionID::count; ++i) {
@@ -118,6 +121,24 @@ TEST_F(ShortcutsTabTest, TagsOutsideTheListDoNothing) {
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(refreshes, 0);
+}
+
+// A combination another program holds is marked on its row while it stays refused.
+TEST_F(ShortcutsTabTest, ARowWhoseCombinationIsTakenSaysSo) {
+    auto marked = [&] {
+        std::vector<int> rows;
+        for (std::size_t i = 0; i < tab->takenMarks().size(); ++i)
+            if (!tab->takenMarks()[i]->isHidden()) rows.push_back(static_cast<int>(i));
+        return rows;
+    };
+    EXPECT_TRUE(marked().empty());
+    HotKeys::refused = {ActionID::leftHalf, ActionID::zone3};
+    tab->refresh();
+    EXPECT_EQ(marked(), (std::vector<int>{2, 9}));
+    EXPECT_EQ(tab->takenMarks()[9]->text(), "Taken by another program");
+    HotKeys::refused.clear();
+    tab->refresh();
+    EXPECT_TRUE(marked().empty());
 }
 
 }  // namespace

@@ -86,13 +86,57 @@ std::vector<xcb_window_t> ClientTracker::clientList(double timeout) {
 }
 
 std::vector<xcb_window_t> ClientTracker::stackingTopFirst(double timeout) {
+    const Deadline deadline(timeout);
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST_STACKING));
+    const auto tree = xcb_query_tree(conn_.raw(), conn_.root());
     b.run();
+    auto children = conn_.reply<xcb_query_tree_reply_t>(tree.sequence, deadline);
     conn_.pump(false);
     const Property& p = b.get(i);
     if (!p.present || p.format != 32) return {};
-    return {p.longs.rbegin(), p.longs.rend()};
+    // The list as the window manager writes it, bottom first by the standard.
+    std::vector<xcb_window_t> listed(p.longs.begin(), p.longs.end());
+    if (!children) return {listed.rbegin(), listed.rend()};
+    for (xcb_window_t w : listed) elementFor(w);
+    findTopLevels(listed, deadline.left());
+    std::unordered_map<xcb_window_t, int> height;  // of each child of the root, 0 at the bottom
+    const xcb_window_t* kids = xcb_query_tree_children(children.get());
+    for (int k = 0; k < xcb_query_tree_children_length(children.get()); ++k) height[kids[k]] = k;
+    auto heightOf = [&](xcb_window_t w) {
+        auto t = tracked_.find(w);
+        if (t == tracked_.end()) return -1;
+        auto h = height.find(t->second.topLevel);
+        return h == height.end() ? -1 : h->second;
+    };
+    // Top first; windows of one frame (tabs) and windows not found keep the list's order.
+    std::vector<xcb_window_t> out(listed.rbegin(), listed.rend());
+    std::stable_sort(out.begin(), out.end(), [&](xcb_window_t a, xcb_window_t b) { return heightOf(a) > heightOf(b); });
+    return out;
+}
+
+void ClientTracker::findTopLevels(const std::vector<xcb_window_t>& windows, double timeout) {
+    const Deadline deadline(timeout);
+    // Each client climbs from itself towards the root, all of them a level at a time.
+    std::vector<std::pair<xcb_window_t, xcb_window_t>> climbing;  // client, window reached
+    for (xcb_window_t w : windows)
+        if (auto t = tracked_.find(w); t != tracked_.end() && !t->second.topLevel) climbing.emplace_back(w, w);
+    for (int level = 0; !climbing.empty() && level < 8; ++level) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        for (const auto& [client, at] : climbing) cookies.push_back(xcb_query_tree(conn_.raw(), at));
+        std::vector<std::pair<xcb_window_t, xcb_window_t>> next;
+        for (std::size_t k = 0; k < climbing.size(); ++k) {
+            auto r = conn_.reply<xcb_query_tree_reply_t>(cookies[k].sequence, deadline);
+            if (!r) continue;  // gone, or no answer in time: looked for again next time
+            const auto [client, at] = climbing[k];
+            if (r->parent == conn_.root()) {
+                if (auto t = tracked_.find(client); t != tracked_.end()) t->second.topLevel = at;
+            } else if (r->parent != XCB_WINDOW_NONE) {
+                next.emplace_back(client, r->parent);
+            }
+        }
+        climbing = std::move(next);
+    }
 }
 
 xcb_window_t ClientTracker::activeWindow(double timeout) {
@@ -186,6 +230,8 @@ void ClientTracker::clientListChanged() {
     for (xcb_window_t w : clients) elementFor(w);
     // Struts too: the usable area is worked out afresh after this change and finds them kept.
     const auto facts = readFacts(conn_, clients, Facts::identity | Facts::kind | Facts::struts, t);
+    // Their frames are known before anyone asks for the stacking order.
+    findTopLevels(clients, t);
     auto apps = appsOf(clients, facts);
 
     const std::set<xcb_window_t> before(snapshot_.begin(), snapshot_.end());
@@ -249,6 +295,12 @@ void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
             auto it = tracked_.find(e.window);
             // A notice older than the tracking is about an earlier window with this XID.
             if (it != tracked_.end() && ev.full_sequence >= it->second.since) forget(e.window);
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            // Into another frame: its top-level ancestor is looked for again.
+            const auto& e = reinterpret_cast<const xcb_reparent_notify_event_t&>(ev);
+            if (auto it = tracked_.find(e.window); it != tracked_.end()) it->second.topLevel = XCB_WINDOW_NONE;
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {

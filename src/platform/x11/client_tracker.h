@@ -42,6 +42,8 @@ public:
 
     // Fresh from the server; empty when unreadable.
     std::vector<xcb_window_t> clientList(double timeout);
+    // The managed clients top first, in the order the server stacks their frames: the window
+    // manager's stacking list says which windows there are, not always in which order.
     std::vector<xcb_window_t> stackingTopFirst(double timeout);
     xcb_window_t activeWindow(double timeout);
     std::optional<std::uint32_t> currentDesktop(double timeout);
@@ -78,7 +80,10 @@ private:
         std::uint64_t configures = 0;
         unsigned int lastConfigure = 0;  // sequence the last geometry report carried
         std::uint64_t properties = 0;
+        xcb_window_t topLevel = XCB_WINDOW_NONE;  // the child of the root that holds it, once known
     };
+    // Finds (and keeps) the top-level ancestor of each of these windows, a level per round trip.
+    void findTopLevels(const std::vector<xcb_window_t>& windows, double timeout);
 
     void onEvent(const xcb_generic_event_t& ev);
     void forget(xcb_window_t window);

@@ -54,7 +54,10 @@ X11Accessibility::X11Accessibility(Connection& conn, ClientTracker& tracker, X11
         if (change.kind != ClientChange::windowCreated) return;
         conn_.post([this, pid = change.pid, window = change.window] { observers_.windowCreated(pid, window); });
     });
-    tracker_.onForgotten([this](std::uint64_t key) { timeouts_.forget(key); });
+    tracker_.onForgotten([this](std::uint64_t key) {
+        timeouts_.forget(key);
+        unsettled_.erase(key);
+    });
 }
 
 double X11Accessibility::timeoutFor(Element element) const { return timeouts_.of(element, conn_.defaultTimeout); }
@@ -178,8 +181,8 @@ AXError X11Accessibility::setAttribute(Element element, const std::string& attri
     return AXError::attributeUnsupported;
 }
 
-AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<Point> origin, std::optional<Size> size,
-                                   double t) {
+AXError X11Accessibility::setFrame(xcb_window_t window, Element element, std::optional<Point> origin,
+                                   std::optional<Size> size, double t) {
     const auto o = screens_.origin();
     std::optional<int> x, y, w, h;
     if (origin) {
@@ -247,12 +250,35 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<P
     }
 
     const XRect now = *current[0].outer;
-    const XRect wanted{x.value_or(now.x), y.value_or(now.y), w.value_or(now.w), h.value_or(now.h)};
+    XRect wanted{x.value_or(now.x), y.value_or(now.y), w.value_or(now.w), h.value_or(now.h)};
+    if (size && !origin) {
+        // A new size that would carry the window past its monitor's right or bottom edge makes
+        // window managers move it back by themselves, some of them later than they report the
+        // size, so that the move after it is undone. The corner moves in just as far with the size.
+        for (const auto& m : screens_.monitors()) {
+            const XRect& r = m.rect;
+            if (now.x < r.x || now.y < r.y || now.x >= r.x + r.w || now.y >= r.y + r.h) continue;
+            if (wanted.x + wanted.w > r.x + r.w) wanted.x = std::max(r.x, r.x + r.w - wanted.w);
+            if (wanted.y + wanted.h > r.y + r.h) wanted.y = std::max(r.y, r.y + r.h - wanted.h);
+            break;
+        }
+    }
     const WindowFacts& f = current[0].facts;
     XRect client = clientFor(wanted, f.frame, f.gtk);
+    const bool moving = origin.has_value(), sizing = size.has_value();
+    // A request that never showed within its bound may still be under way (a window manager on
+    // a loaded machine): the part of it not set now stands as asked, rather than what the window
+    // shows at this moment, which a new request would otherwise put back.
+    if (auto p = unsettled_.find(element.ref); p != unsettled_.end()) {
+        if (!moving) client.x = p->second.x, client.y = p->second.y;
+        if (!sizing) client.w = p->second.w, client.h = p->second.h;
+    }
     client.w = std::max(client.w, 1);
     client.h = std::max(client.h, 1);
-    if (current[0].client && client == *current[0].client) return AXError::success;
+    auto matches = [moving, sizing, client](const XRect& c) {
+        return (!moving || (c.x == client.x && c.y == client.y)) && (!sizing || (c.w == client.w && c.h == client.h));
+    };
+    if (current[0].client && matches(*current[0].client)) return AXError::success;
 
     // The window manager places the frame's top-left corner where a north-west gravity asks.
     const int frameX = client.x - f.frame.left;
@@ -288,10 +314,40 @@ AXError X11Accessibility::setFrame(xcb_window_t window, Element, std::optional<P
                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
                 .sequence;
     }
-    // Reports carry the sequence of the last request the server had done: one at or after
-    // this request's answers it, and reports already on their way before it do not count.
-    conn_.waitUntil([&] { return tracker_.configuredSince(window, request); }, bound);
+    if (settle(
+            window, request, [client](const XRect& c) { return c == client; }, bound))
+        unsettled_.erase(element.ref);
+    else
+        unsettled_[element.ref] = client;
     return AXError::success;
+}
+
+bool X11Accessibility::settle(xcb_window_t window, unsigned int request, const std::function<bool(const XRect&)>& asked,
+                              double t) {
+    // Reports carry the sequence of the last request the server had done: one at or after this
+    // request's may still be the window manager's late answer to an earlier one (fvwm3 sends
+    // such reports), or one step of several. So the window is read from the server after each
+    // report: done once it is where it was asked to be, or once it has kept still for a moment
+    // after an answer.
+    const Deadline deadline(t);
+    std::uint64_t seen = tracker_.configureCount(window);
+    bool answered = false;
+    for (;;) {
+        const double left = deadline.left();
+        if (left <= 0) return false;
+        const bool changed =
+            conn_.waitUntil([&] { return tracker_.configureCount(window) != seen; }, std::min(left, settleQuiet));
+        if (!changed) {
+            if (answered) return false;
+            continue;
+        }
+        seen = tracker_.configureCount(window);
+        if (!tracker_.configuredSince(window, request)) continue;
+        answered = true;
+        auto now = framesOf(conn_, {window}, 0, deadline.left());
+        if (!now[0].facts.exists) return true;
+        if (now[0].client && asked(*now[0].client)) return true;
+    }
 }
 
 std::optional<Element> X11Accessibility::elementAtPosition(Element systemWide, Point p) {

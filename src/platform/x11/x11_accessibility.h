@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -50,14 +51,23 @@ public:
 
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;
+    // A frame that has not changed for this long after the window manager's answer is settled,
+    // even where it is not the one asked for (size steps, a minimum size, the window manager's own
+    // limits).
+    double settleQuiet = 0.05;
 
 private:
     double timeoutFor(Element element) const;
+    // Per window key, the client geometry last asked for when it never showed within the bound.
+    std::unordered_map<std::uint64_t, XRect> unsettled_;
     AXRead readWindow(xcb_window_t window, Element element, const std::string& attribute, double t);
     AXRead readApplication(Pid pid, const std::string& attribute, double t);
     AXError setFrame(xcb_window_t window, Element element, std::optional<Point> origin, std::optional<Size> size,
                      double t);
     std::vector<xcb_window_t> windowsOf(Pid pid, double t);
+    // Waits until the window's client geometry is as asked (true), or has kept still after an
+    // answer, or the bound is over (false).
+    bool settle(xcb_window_t window, unsigned int request, const std::function<bool(const XRect&)>& asked, double t);
 
     Connection& conn_;
     ClientTracker& tracker_;

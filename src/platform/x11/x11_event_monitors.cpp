@@ -12,7 +12,19 @@ namespace mavelorn::x11 {
 
 namespace {
 constexpr std::uint32_t kLeftButton = 1;
-}
+constexpr std::uint32_t kButtons =
+    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+
+// One event mask for all master devices, as XISelectEvents takes it.
+struct RawMask {
+    explicit RawMask(std::uint32_t b) : bits(b) {
+        head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+        head.mask_len = 1;
+    }
+    xcb_input_event_mask_t head{};
+    std::uint32_t bits;
+};
+}  // namespace
 
 X11EventMonitors::X11EventMonitors(Connection& conn, X11Screens& screens, LocalKeySource local)
     : conn_(conn), screens_(screens), local_(std::move(local)) {
@@ -35,20 +47,19 @@ bool X11EventMonitors::selectRawEvents(bool on) {
         if (!v || v->major_version < 2 || (v->major_version == 2 && v->minor_version < 1)) return false;
         versionAnnounced_ = true;
     }
-    struct {
-        xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask{};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.bits = on ? (XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
-                      XCB_INPUT_XI_EVENT_MASK_RAW_MOTION)
-                   : 0;
+    RawMask mask(on ? kButtons : 0u);
     const auto code = conn_.check(xcb_input_xi_select_events_checked(conn_.raw(), conn_.root(), 1, &mask.head), t);
     if (!code || *code != 0) return false;
     selected_ = on;
     if (!on) leftDown_ = false;
     return true;
+}
+
+void X11EventMonitors::selectMotion(bool on) {
+    if (!selected_) return;
+    RawMask mask(kButtons | (on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u));
+    xcb_input_xi_select_events(conn_.raw(), conn_.root(), 1, &mask.head);
+    conn_.flush();
 }
 
 std::optional<MonitorToken> X11EventMonitors::addGlobalMonitor(MouseEventType type,
@@ -106,14 +117,17 @@ void X11EventMonitors::onEvent(const xcb_generic_event_t& ev) {
         case XCB_INPUT_RAW_BUTTON_PRESS:
             if (raw.detail != kLeftButton) return;
             leftDown_ = true;
+            selectMotion(true);
             conn_.post([this] { deliver(MouseEventType::leftMouseDown); });
             break;
         case XCB_INPUT_RAW_BUTTON_RELEASE:
             if (raw.detail != kLeftButton || !leftDown_) return;
             leftDown_ = false;
+            selectMotion(false);
             conn_.post([this] { deliver(MouseEventType::leftMouseUp); });
             break;
         case XCB_INPUT_RAW_MOTION:
+            ++rawMotions_;
             // Motions queued faster than they are handled fold into one: each delivery asks
             // for the pointer as it is then.
             if (!leftDown_ || dragPending_) return;

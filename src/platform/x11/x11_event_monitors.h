@@ -32,6 +32,9 @@ public:
     Point mouseLocation() override;
     std::uint64_t modifierFlags() override;
 
+    // Raw motion events that reached the backend so far, for tests and benchmarks.
+    std::uint64_t rawMotions() const { return rawMotions_; }
+
 private:
     struct PointerState {
         Point cocoa;
@@ -39,6 +42,9 @@ private:
     };
     std::optional<PointerState> queryPointer();
     bool selectRawEvents(bool on);
+    // Raw motion is asked for only while the left button is down, so moving the mouse around
+    // wakes the program not at all; sent from the listener without waiting for the answer.
+    void selectMotion(bool on);
     void onEvent(const xcb_generic_event_t& ev);
     void deliver(MouseEventType type);
 
@@ -48,6 +54,7 @@ private:
     bool versionAnnounced_ = false;
     bool selected_ = false;
     bool leftDown_ = false;
+    std::uint64_t rawMotions_ = 0;
     bool dragPending_ = false;
     std::map<MonitorToken, std::pair<MouseEventType, std::function<void(const MouseEvent&)>>> global_;
     std::map<MonitorToken, bool> localTokens_;

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -53,6 +54,9 @@ private:
     std::vector<std::pair<xcb_keycode_t, std::uint16_t>> variants(const Registration& r) const;
     bool heldByOne(const std::vector<xcb_keycode_t>& keycodes, std::uint16_t mods) const;
     bool grab(Registration& r);
+    // Another client holds the combination in a way a core grab does not see (below).
+    bool heldThroughXInput(const std::vector<std::pair<xcb_keycode_t, std::uint16_t>>& variants);
+    bool modifierKeyHeld(std::uint16_t mods);
     void ungrab(Registration& r);
     void keyboardChanged();
     void onEvent(const xcb_generic_event_t& ev);
@@ -66,6 +70,9 @@ private:
     std::set<xcb_keycode_t> held_;  // pressed and not yet released, with detectable repeats
     std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease_;
     std::uint64_t repeatsIgnored_ = 0;
+    bool xinputAnnounced_ = false;
+    // The keys people press for each modifier bit, read once per keyboard; empty until then.
+    std::optional<std::array<std::vector<xcb_keycode_t>, 8>> modifierKeys_;
 };
 
 }  // namespace mavelorn::x11

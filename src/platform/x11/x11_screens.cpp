@@ -130,7 +130,9 @@ std::optional<XRect> X11Screens::onRoot(const XRect& m, int rootW, int rootH) {
 std::vector<X11Screens::Monitor> X11Screens::monitors() const {
     Layout l = layout();
     const Reserved& res = reserved();
-    for (Monitor& m : l.monitors) m.usable = usableArea(m.rect, l.rootW, l.rootH, res);
+    Reserved perMonitor = res;
+    perMonitor.workArea = workAreaFor(res, l.monitors.size());
+    for (Monitor& m : l.monitors) m.usable = usableArea(m.rect, l.rootW, l.rootH, perMonitor);
     return l.monitors;
 }
 
@@ -213,6 +215,14 @@ const X11Screens::Reserved& X11Screens::reserved() const {
     }
     reserved_ = std::move(r);
     return *reserved_;
+}
+
+std::optional<XRect> X11Screens::workAreaFor(const Reserved& r, std::size_t monitorCount) {
+    // Window managers differ in what they write there with several monitors: the first
+    // monitor's height across the whole desktop, the largest monitor, the part all monitors
+    // share. The struts on each monitor tell its own area instead.
+    if (monitorCount > 1) return std::nullopt;
+    return r.workArea;
 }
 
 XRect X11Screens::usableArea(const XRect& m, int rootW, int rootH, const Reserved& r) const {

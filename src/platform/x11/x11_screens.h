@@ -66,6 +66,9 @@ private:
     };
     const Reserved& reserved() const;
     XRect usableArea(const XRect& monitor, int rootW, int rootH, const Reserved& r) const;
+    // The window manager's work area where it can speak for each monitor: one rectangle for the
+    // whole desktop (as _NET_WORKAREA is) says nothing reliable about one of several monitors.
+    static std::optional<XRect> workAreaFor(const Reserved& r, std::size_t monitorCount);
 
     struct Layout {
         std::vector<Monitor> monitors;  // without usable areas

@@ -20,15 +20,10 @@ std::optional<std::vector<WindowInfo>> X11WindowList::onScreenWindows() {
 
 bool X11WindowList::visitOnScreenWindows(const std::function<bool(const WindowInfo&)>& visit) {
     const double t = conn_.defaultTimeout;
-    PropertyBatch b(conn_, t);
-    const auto list = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST_STACKING));
-    const auto desk = b.add(conn_.root(), conn_.atom(Atom::_NET_CURRENT_DESKTOP), 1);
-    b.run();
-    const Property& p = b.get(list);
     // Without a window manager's list there is no order to report.
-    if (!p.present || p.format != 32) return false;
-    const std::vector<xcb_window_t> stacking(p.longs.rbegin(), p.longs.rend());
-    const auto current = b.get(desk).first();
+    const std::vector<xcb_window_t> stacking = tracker_.stackingTopFirst(t);
+    if (stacking.empty()) return false;
+    const auto current = tracker_.currentDesktop(t);
     const auto origin = screens_.origin();
 
     // A scan usually stops within the first windows; each further group costs one round trip.

@@ -96,19 +96,6 @@ Client& DesktopTest::launch(const std::vector<std::string>& argv) {
     return *clients_.back();
 }
 
-bool DesktopTest::startMove(xcb_window_t window, int px, int py, double timeout) {
-    const auto start = x().outerBox(window);
-    if (!start) return false;
-    x().pointerTo(px, py);
-    x().button(1, true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
-    for (int nudge = 1; std::chrono::steady_clock::now() < deadline; ++nudge) {
-        x().pointerTo(px + nudge, py);
-        if (waitFor([&] { return x().outerBox(window) != start; }, 0.1)) return true;
-    }
-    return false;
-}
-
 Client& DesktopTest::focusedClient(const Box& at) {
     Client& c = open(clientAt(at.x, at.y, at.w, at.h));
     x().activate(c.window);
@@ -117,6 +104,28 @@ Client& DesktopTest::focusedClient(const Box& at) {
         return f && f->window == element(c.window);
     })) << "the client did not get the focus";
     return c;
+}
+
+bool DesktopTest::startMove(xcb_window_t window, int px, int py, double timeout) {
+    const auto start = x().outerBox(window);
+    if (!start) return false;
+    x().pointerTo(px, py);
+    x().button(1, true);
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    const auto deadline = now() + std::chrono::duration<double>(timeout);
+    auto pressed = now();
+    for (int nudge = 1; now() < deadline; ++nudge) {
+        x().pointerTo(px + nudge, py);
+        if (waitFor([&] { return x().outerBox(window) != start; }, 0.1)) return true;
+        // Some window managers start no move on a press that came right after the pointer
+        // arrived: the button goes up and down again, long after a double click's time.
+        if (now() - pressed > std::chrono::seconds(1)) {
+            x().button(1, false);
+            x().button(1, true);
+            pressed = now();
+        }
+    }
+    return false;
 }
 
 std::optional<Rect> DesktopTest::axFrame(Element window) {

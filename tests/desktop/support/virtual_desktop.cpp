@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #ifndef MAVELORN_DESKTOP_CONFIG_DIR
@@ -100,15 +101,11 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
     if (!options.monitors.empty() && !d->startMonitors(error)) return nullptr;
 
     XSession& x = *d->x_;
-    if (options.windowManager) {
-        const std::string config = options.windowManagerConfig.empty()
-                                       ? std::string(MAVELORN_DESKTOP_CONFIG_DIR "/openbox-rc.xml")
-                                       : options.windowManagerConfig;
-        d->wm_ = d->spawn({"openbox", "--sm-disable", "--config-file", config}, "openbox.log");
-        if (!d->wm_ || !x.waitFor([&] { return x.wmRunning(); }, kReady))
-            return fail("the window manager did not start");
-    }
-    if (options.compositor) {
+    if (options.windowManager && !d->startWindowManager(error)) return nullptr;
+    if (options.compositor && d->stock_ && d->stock_->ownCompositor) {
+        if (!x.waitFor([&] { return x.selectionOwner("_NET_WM_CM_S0") != XCB_WINDOW_NONE; }, kReady))
+            return fail("the window manager's compositor did not start");
+    } else if (options.compositor) {
         d->compositor_ = d->spawn({"xcompmgr"}, "xcompmgr.log");
         if (!d->compositor_ || !x.waitFor([&] { return x.selectionOwner("_NET_WM_CM_S0") != XCB_WINDOW_NONE; }, kReady))
             return fail("the compositor did not start");
@@ -119,12 +116,104 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
         auto ready = [&] {
             if (!x.selectionOwner("_NET_SYSTEM_TRAY_S0")) return false;
             if (!options.windowManager) return true;
+            // A panel on each monitor, each with its strut, before the window manager's sum of them.
+            if (options.monitors.size() > 1) {
+                std::size_t struts = 0;
+                for (xcb_window_t w : x.clientList()) {
+                    const auto s = x.cardinals(w, "_NET_WM_STRUT_PARTIAL");
+                    if (s.size() >= 3 && s[2] > 0) ++struts;
+                }
+                if (struts < options.monitors.size()) return false;
+            }
+            if (d->stock_ && !d->stock_->workAreaHasStruts) return true;
             auto wa = x.workArea();
             return wa.size() == 4 && wa[1] == 25;
         };
         if (!d->panel_ || !x.waitFor(ready, kReady)) return fail("the panel did not start");
     }
+    // Ready once the window manager holds its own keys (looked for last, when its start-up is
+    // likely over): a program started earlier would race it for them.
+    if (d->stock_) {
+        // All of them: some take their keys in more than one step (mutter).
+        for (ActionID a : d->stock_->takesFactoryKeys)
+            if (!x.waitLooking([&] { return x.factoryKeyTaken(a); }, kReady))
+                return fail(d->stock_->name + " did not take the factory keys of " + a.rawValue());
+    }
     return d;
+}
+
+bool VirtualDesktop::writeConfig(const ConfigFile& file, std::string* error) {
+    const std::string path = folder_ + "/home/" + file.path;
+    for (std::size_t slash = path.find('/', folder_.size() + 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    std::string text = file.text;
+    if (!file.from.empty()) {
+        std::ifstream in(file.from);
+        std::stringstream all;
+        all << in.rdbuf();
+        text = all.str();
+        if (!in || text.empty()) {
+            if (error) *error = "cannot read " + file.from;
+            return false;
+        }
+        for (const auto& [pattern, by] : file.replace) {
+            const std::regex re(pattern);
+            if (!std::regex_search(text, re)) {
+                if (error) *error = file.from + " has nothing like " + pattern;
+                return false;
+            }
+            text = std::regex_replace(text, re, by);
+        }
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool VirtualDesktop::startWindowManager(std::string* error) {
+    XSession& x = *x_;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + "\n" + logs();
+        return false;
+    };
+    if (options_.stockWindowManager.empty()) {
+        const std::string config = options_.windowManagerConfig.empty()
+                                       ? std::string(MAVELORN_DESKTOP_CONFIG_DIR "/openbox-rc.xml")
+                                       : options_.windowManagerConfig;
+        wm_ = spawn({"openbox", "--sm-disable", "--config-file", config}, "openbox.log");
+        if (!wm_ || !x.waitFor([&] { return x.wmRunning(); }, kReady)) return fail("the window manager did not start");
+        return true;
+    }
+    stock_ = windowManager(options_.stockWindowManager);
+    if (!stock_) return fail("no such window manager: " + options_.stockWindowManager);
+    // Its settings live in a home folder of its own, so that nothing of the user's reaches it.
+    const std::string home = folder_ + "/home";
+    ::mkdir(home.c_str(), 0700);
+    for (const ConfigFile& f : stock_->files)
+        if (!writeConfig(f, error)) return false;
+    if (options_.edgeOff)
+        for (const ConfigFile& f : stock_->edgeOff)
+            if (!writeConfig(f, error)) return false;
+    wmEnv_ = {{"HOME", home},
+              {"XDG_CONFIG_HOME", home + "/.config"},
+              {"GSETTINGS_BACKEND", "keyfile"},  // settings in a file under that home, no daemon
+              {"NO_AT_BRIDGE", "1"}};
+    if (stock_->softwareGL) wmEnv_["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    if (stock_->sessionBus) {
+        wmBus_ = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"}, "wm-dbus.log",
+                       true, false, wmEnv_);
+        const auto address = wmBus_ ? wmBus_->readLine(kReady) : std::nullopt;
+        if (!address || address->empty()) return fail("the session bus did not start");
+        wmEnv_["DBUS_SESSION_BUS_ADDRESS"] = *address;
+    }
+    wm_ = spawn(stock_->command, "wm.log", false, false, wmEnv_);
+    if (!wm_ || !x.waitFor([&] { return x.wmRunning(); }, kReady)) return fail(stock_->name + " did not start");
+    return true;
 }
 
 bool VirtualDesktop::startServer(std::string* error) {
@@ -204,9 +293,11 @@ bool VirtualDesktop::startBus(std::string* error) {
 }
 
 std::optional<Process> VirtualDesktop::spawn(const std::vector<std::string>& argv, const std::string& log,
-                                             bool pipeStdout, bool pipeStdin) {
+                                             bool pipeStdout, bool pipeStdin,
+                                             const std::map<std::string, std::string>& extra) {
     Process::Options o;
     o.env = env();
+    for (const auto& [k, v] : extra) o.env[k] = v;
     o.logFile = folder_ + "/" + log;
     o.pipeStdout = pipeStdout;
     o.pipeStdin = pipeStdin;
@@ -226,7 +317,7 @@ std::map<std::string, std::string> VirtualDesktop::env() const {
 
 VirtualDesktop::~VirtualDesktop() {
     x_.reset();
-    for (auto* p : {&compositor_, &panel_, &wm_, &monitors_}) {
+    for (auto* p : {&compositor_, &panel_, &wm_, &wmBus_, &monitors_}) {
         if (*p) {
             (*p)->closeStdin();
             (*p)->stop();
@@ -284,8 +375,8 @@ std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o,
 
 std::string VirtualDesktop::logs() const {
     std::string out;
-    for (const char* name :
-         {"Xvfb.log", "dbus.log", "monitors.log", "openbox.log", "tint2.log", "xcompmgr.log", "clients.log"}) {
+    for (const char* name : {"Xvfb.log", "dbus.log", "wm-dbus.log", "monitors.log", "openbox.log", "wm.log",
+                             "tint2.log", "xcompmgr.log", "clients.log"}) {
         const std::string t = tail(folder_ + "/" + name, 8);
         if (!t.empty()) out += std::string(name) + ":\n" + t;
     }

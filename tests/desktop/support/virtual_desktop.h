@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/window_managers.h"
 #include "support/x_session.h"
 
 namespace mavelorn::desktop {
@@ -28,7 +29,11 @@ struct DesktopOptions {
     std::vector<MonitorSpec> monitors;  // none: the server's one monitor covers the root
     bool windowManager = true;
     std::string windowManagerConfig;  // empty: the test configuration, with no key bindings
-    bool panel = true;                // 25 pixels at the top, with a tray
+    // A window manager of the matrix in its stock settings (window_managers.h) instead of the
+    // test configuration; with edgeOff, its own reaction to edge drags is turned off.
+    std::string stockWindowManager;
+    bool edgeOff = false;
+    bool panel = true;  // 25 pixels at the top, with a tray
     bool compositor = true;
     // A session bus of its own (dbus-daemon); without one the desktop's programs are pointed at
     // none, never at the bus of the session the tests run in.
@@ -90,6 +95,8 @@ public:
     // The X server's process, for tests of a server that stops answering.
     pid_t serverPid() const { return server_ ? server_->pid() : -1; }
     const DesktopOptions& options() const { return options_; }
+    // The window manager of the matrix that runs, or null for the test configuration.
+    const WindowManager* stockWindowManager() const { return stock_; }
 
     // Starts a program and waits until its new window is managed and shown.
     std::optional<Client> launch(const std::vector<std::string>& argv, double timeout = 15.0);
@@ -101,13 +108,19 @@ private:
     VirtualDesktop() = default;
     bool startServer(std::string* error);
     bool startMonitors(std::string* error);
+    bool startWindowManager(std::string* error);
+    bool writeConfig(const ConfigFile& file, std::string* error);
     bool startBus(std::string* error);
     std::optional<Process> spawn(const std::vector<std::string>& argv, const std::string& log, bool pipeStdout = false,
-                                 bool pipeStdin = false);
+                                 bool pipeStdin = false, const std::map<std::string, std::string>& extra = {});
 
     DesktopOptions options_;
+    const WindowManager* stock_ = nullptr;
     std::string folder_, display_, xauthority_, cookie_, busAddress_;
-    std::optional<Process> server_, monitors_, wm_, panel_, compositor_, bus_;
+    // The window manager's own session bus (its settings daemon, its shortcuts), apart from the
+    // desktop's: the clients under test never see it.
+    std::optional<Process> server_, monitors_, wmBus_, wm_, panel_, compositor_, bus_;
+    std::map<std::string, std::string> wmEnv_;
     std::unique_ptr<XSession> x_;
 };
 

@@ -6,6 +6,8 @@
 #include <sys/uio.h>
 #include <xcb/randr.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <QCoreApplication>
@@ -18,10 +20,19 @@
 #include <cstring>
 #include <ostream>
 
+#include "base/key_map.h"
+
 namespace mavelorn::desktop {
 
 namespace {
 using Steady = std::chrono::steady_clock;
+
+// What the key of a stored code types on the test desktop's US layout; absent for none.
+std::optional<std::uint32_t> usKeysymOf(std::int64_t code) {
+    const Key* k = Keys::byCode(code);
+    if (!k || !k->usKeysym) return std::nullopt;
+    return k->usKeysym;
+}
 
 template <typename R>
 struct Freed {
@@ -54,7 +65,9 @@ std::unique_ptr<XSession> XSession::open(const std::string& display, std::string
     }
     s->root_ = xcb_setup_roots_iterator(xcb_get_setup(s->c_)).data->root;
     s->syms_ = xcb_key_symbols_alloc(s->c_);
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Structure events of the root carry the announcements sent to it (a new tray's MANAGER).
+    const std::uint32_t mask =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(s->c_, s->root_, XCB_CW_EVENT_MASK, &mask);
     for (xcb_window_t w : s->clientList()) s->watch(w);
     s->sync();
@@ -138,6 +151,13 @@ bool XSession::waitFor(const std::function<bool()>& done, double timeout) {
     }
 }
 
+bool XSession::waitLooking(const std::function<bool()>& done, double timeout, double slice) {
+    const auto deadline = Steady::now() + std::chrono::duration<double>(timeout);
+    while (Steady::now() < deadline)
+        if (waitFor(done, slice)) return true;
+    return done();
+}
+
 std::optional<std::vector<std::uint8_t>> XSession::property(xcb_window_t w, xcb_atom_t p, std::uint8_t* format,
                                                             xcb_atom_t* type) {
     // Whole values, up to 4 MiB: a window's icons are tens of thousands of words.
@@ -174,6 +194,18 @@ xcb_window_t XSession::frameOf(xcb_window_t client) {
     }
 }
 
+std::vector<xcb_window_t> XSession::topLevelOrderOf(const std::vector<xcb_window_t>& clients) {
+    std::map<xcb_window_t, xcb_window_t> byFrame;  // top-level ancestor to client
+    for (xcb_window_t w : clients) byFrame[frameOf(w)] = w;
+    Freed<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr)};
+    std::vector<xcb_window_t> out;
+    if (!t) return out;
+    const xcb_window_t* kids = xcb_query_tree_children(t.p);
+    for (int i = xcb_query_tree_children_length(t.p) - 1; i >= 0; --i)
+        if (auto it = byFrame.find(kids[i]); it != byFrame.end()) out.push_back(it->second);
+    return out;
+}
+
 xcb_window_t XSession::activeWindow() {
     auto v = cardinals(root_, "_NET_ACTIVE_WINDOW");
     return v.empty() ? xcb_window_t(XCB_WINDOW_NONE) : v[0];
@@ -208,6 +240,16 @@ bool XSession::wmRunning() {
 }
 
 xcb_window_t XSession::selectionOwner(const std::string& selection) {
+    // A new owner is announced to those who ask for it, so that waits on owners wake.
+    const xcb_atom_t a = atom(selection);
+    if (!selectionsWatched_[a]) {
+        selectionsWatched_[a] = true;
+        std::free(xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 5, 0), nullptr));
+        xcb_xfixes_select_selection_input(c_, root_, a,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
     Freed<xcb_get_selection_owner_reply_t> r{
         xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, atom(selection)), nullptr)};
     return r ? r->owner : xcb_window_t(XCB_WINDOW_NONE);
@@ -306,6 +348,65 @@ xcb_keycode_t XSession::keycode(std::uint32_t keysym) {
     const xcb_keycode_t k = codes ? codes[0] : 0;
     std::free(codes);
     return k;
+}
+
+bool XSession::combinationTaken(std::uint32_t keysym, std::uint16_t mods) {
+    const xcb_keycode_t k = keycode(keysym);
+    if (!k) return false;
+    // Each grab is let go in the same burst of requests that makes it, so that a window manager
+    // taking its keys at this moment is not refused them by the look.
+    const auto core = xcb_grab_key_checked(c_, 0, root_, mods, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_ungrab_key(c_, k, root_, mods);
+    // XInput 2 grabs (as mutter makes them) do not clash with core ones; a passive grab of the
+    // same kind answers with the modifiers it could not have.
+    std::free(xcb_input_xi_query_version_reply(c_, xcb_input_xi_query_version(c_, 2, 2), nullptr));
+    const std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS, modifiers = mods;
+    const auto xi = xcb_input_xi_passive_grab_device(
+        c_, XCB_CURRENT_TIME, root_, XCB_CURSOR_NONE, k, XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+        XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &mask, &modifiers);
+    xcb_input_xi_passive_ungrab_device(c_, root_, k, XCB_INPUT_DEVICE_ALL_MASTER, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                       &modifiers);
+    // A client that grabs every key of one of the modifiers (icewm its Super keys) gets the
+    // keyboard as soon as that key goes down with the others held.
+    std::vector<std::pair<int, xcb_void_cookie_t>> modifierKeys;
+    Freed<xcb_get_modifier_mapping_reply_t> map{
+        xcb_get_modifier_mapping_reply(c_, xcb_get_modifier_mapping(c_), nullptr)};
+    const std::uint32_t usual[8][2] = {{Keysym::shift, 0xffe2}, {0, 0}, {Keysym::control, 0xffe4},
+                                       {Keysym::alt, 0xffea},   {0, 0}, {0, 0},
+                                       {Keysym::super, 0xffec}, {0, 0}};
+    for (int mod = 0; map && mod < 8; ++mod) {
+        if (!(mods & (1u << mod)) || !usual[mod][0]) continue;
+        const auto others = static_cast<std::uint16_t>(mods & ~(1u << mod));
+        for (std::uint32_t sym : usual[mod]) {
+            const xcb_keycode_t mk = keycode(sym);
+            if (!mk) continue;
+            modifierKeys.emplace_back(
+                mod, xcb_grab_key_checked(c_, 0, root_, others, mk, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            xcb_ungrab_key(c_, mk, root_, others);
+        }
+    }
+    xcb_flush(c_);
+    xcb_generic_error_t* e = xcb_request_check(c_, core);
+    const bool heldCore = e != nullptr;
+    std::free(e);
+    Freed<xcb_input_xi_passive_grab_device_reply_t> r{xcb_input_xi_passive_grab_device_reply(c_, xi, nullptr)};
+    std::map<int, std::pair<int, int>> heldOfMod;  // modifier: keys held elsewhere, keys tried
+    for (auto& [mod, cookie] : modifierKeys) {
+        xcb_generic_error_t* me = xcb_request_check(c_, cookie);
+        heldOfMod[mod].second++;
+        if (me) heldOfMod[mod].first++;
+        std::free(me);
+    }
+    bool modifierHeld = false;
+    for (const auto& [mod, n] : heldOfMod) modifierHeld = modifierHeld || n.first == n.second;
+    return heldCore || (r && r->num_modifiers > 0) || modifierHeld;
+}
+
+bool XSession::factoryKeyTaken(ActionID action) {
+    const Binding b = action.defaultBinding();
+    const auto keysym = usKeysymOf(b.keyCode);
+    const auto mods = x11::xModsForCarbon(b.mods);
+    return keysym && mods && combinationTaken(*keysym, *mods);
 }
 
 void XSession::fake(std::uint8_t type, std::uint8_t detail, int x, int y) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "model/action_id.h"
+
 class QSocketNotifier;
 
 namespace mavelorn::desktop {
@@ -45,12 +47,17 @@ public:
     // event loop meanwhile (so the backend under test is served); it wakes on every event of
     // this connection, so conditions about the desktop are seen as soon as they hold.
     bool waitFor(const std::function<bool()>& done, double timeout = 10.0);
+    // The same for a condition that no event announces (another client's grabs): looked at
+    // again every slice seconds.
+    bool waitLooking(const std::function<bool()>& done, double timeout = 10.0, double slice = 0.05);
     // One round trip: the server has carried out everything sent so far.
     void sync();
 
     // Reading.
     std::vector<xcb_window_t> clientList();
     std::vector<xcb_window_t> stackingBottomFirst();
+    // These client windows in the order the server stacks their frames, top first.
+    std::vector<xcb_window_t> topLevelOrderOf(const std::vector<xcb_window_t>& clients);
     xcb_window_t activeWindow();
     std::vector<std::uint32_t> cardinals(xcb_window_t w, const std::string& property);
     std::vector<xcb_atom_t> atoms(xcb_window_t w, const std::string& property);
@@ -77,6 +84,12 @@ public:
     bool setMonitor(const std::string& name, const Box& box);
     bool deleteMonitor(const std::string& name);
 
+    // Whether another client holds a key combination (X modifier mask) on the root, by a core
+    // grab or an XInput 2 one: tried and let go again at once.
+    bool combinationTaken(std::uint32_t keysym, std::uint16_t mods);
+    // The same for the factory shortcut of an action.
+    bool factoryKeyTaken(ActionID action);
+
     // Input through XTEST, which also makes the raw events real devices make.
     xcb_keycode_t keycode(std::uint32_t keysym);
     void keyDown(std::uint32_t keysym);
@@ -102,6 +115,7 @@ private:
     xcb_key_symbols_t* syms_ = nullptr;
     std::map<std::string, xcb_atom_t> atoms_;
     std::map<xcb_window_t, bool> watched_;
+    std::map<xcb_atom_t, bool> selectionsWatched_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The offers go through the Dialogs seam; what was offered is kept under a key of its own, so the
+// settings record keeps its fourteen fields.
+#include "app/desktop_offers.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+#include "model/store.h"
+#include "platform/services.h"
+#include "shortcuts/free_shortcuts.h"
+#include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
+
+namespace mavelorn::DesktopOffers {
+
+namespace {
+
+std::set<std::string> offeredBefore() {
+    std::set<std::string> out;
+    Defaults* d = services().defaults;
+    if (!d) return out;
+    const StoredData stored = d->data(offeredKey);
+    if (stored.kind != StoredData::Kind::readable) return out;  // unreadable: offered as if new
+    const auto j = nlohmann::json::parse(stored.bytes, nullptr, false);
+    if (!j.is_array()) return out;
+    for (const auto& e : j)
+        if (e.is_string()) out.insert(e.template get<std::string>());
+    return out;
+}
+
+// The button chosen; the second ("no") when there is nobody to ask, so that nothing changes.
+int ask(const AlertSpec& alert) {
+    Dialogs* dialogs = services().dialogs;
+    if (!dialogs) return 1;
+    dialogs->activateApp();
+    return dialogs->runAlert(alert).button;
+}
+
+void remember(const std::set<std::string>& offered) {
+    if (Defaults* d = services().defaults) d->setData(offeredKey, nlohmann::json(offered).dump());
+}
+
+}  // namespace
+
+bool offerFreeShortcuts() {
+    Store& store = Store::shared();
+    std::set<std::string> offered = offeredBefore();
+    auto offer = FreeShortcuts::offer(HotKeys::refused, store.settings);
+    std::erase_if(offer, [&](const auto& o) { return offered.count(o.first.rawValue()) != 0; });
+    if (offer.empty()) return false;
+
+    std::string list;
+    for (const auto& [action, alt] : offer)
+        list += "\n" + action.title() + ": " + KeyNames::describe(action.defaultBinding()) + " → " +
+                KeyNames::describe(alt);
+    AlertSpec alert;
+    alert.title = "Some shortcuts are taken by another program";
+    alert.text = std::string(
+                     "Another program (often the window manager) already uses these combinations, so they do "
+                     "nothing in ") +
+                 Config::appName + ". Use these free ones instead?\n" + list +
+                 "\n\nYou can change any shortcut later in Settings, Shortcuts.";
+    alert.buttons = {"Use Free Shortcuts", "Keep Mine"};
+    const int answer = ask(alert);
+    for (const auto& o : offer) offered.insert(o.first.rawValue());
+    remember(offered);
+    if (answer != 0) return true;
+    for (const auto& [action, alt] : offer) store.setBinding(alt, action);
+    store.saveAndNotify();
+    return true;
+}
+
+bool tilesShiftDrags(const std::string& windowManagerName) { return windowManagerName == "KWin"; }
+
+bool offerDragTrigger() {
+    Store& store = Store::shared();
+    Accessibility* ax = services().accessibility;
+    const auto name = ax ? ax->windowManagerName() : std::nullopt;
+    if (!name || !tilesShiftDrags(*name)) return false;
+    const std::string trigger = store.settings.dragTrigger;
+    if (trigger == "control" || trigger == "command" || trigger == "always") return false;
+    AlertSpec alert;
+    alert.title = "Drag with Ctrl held?";
+    alert.text = *name + " puts a window dragged with Shift held into its own tiles, so " + Config::appName +
+                 "'s zones would not get it. Hold Ctrl while dragging a window to show the zones instead?";
+    alert.buttons = {"Use Ctrl", "Keep Shift"};
+    if (ask(alert) == 0) {
+        store.settings.dragTrigger = "control";
+        store.save();
+    }
+    return true;
+}
+
+}  // namespace mavelorn::DesktopOffers

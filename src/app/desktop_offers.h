@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// What the program offers once when the desktop gets in its way: free combinations for factory
+// shortcuts another program holds, and Ctrl as the drag trigger where the window manager's own
+// tiling takes Shift-drags. Nothing changes without the user's yes.
+#pragma once
+
+#include <string>
+
+namespace mavelorn::DesktopOffers {
+
+// Defaults key of the factory shortcuts already offered (answered yes or no), so each is offered once.
+inline constexpr const char* offeredKey = "mavelorn.offeredShortcuts.v1";
+
+// When factory shortcuts were refused at the last registration and some of them have a free
+// alternative and were not offered before: one alert naming them and offering the alternatives; "Use Free
+// Shortcuts" stores them (and the hot keys are registered again). True when it asked.
+bool offerFreeShortcuts();
+
+// Whether the window manager of that name tiles Shift-dragged windows by itself.
+bool tilesShiftDrags(const std::string& windowManagerName);
+// At the first start under such a window manager with the Shift trigger: offers Ctrl instead.
+// True when it asked.
+bool offerDragTrigger();
+
+}  // namespace mavelorn::DesktopOffers

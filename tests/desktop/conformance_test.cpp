@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: MIT
+// What every window manager of the matrix must give a user, each in its stock settings: the hot
+// keys (its own taken ones replaced by the offered free ones), zone 5 by key and by drag, maximize
+// with a margin, the display move and its wrap, Arrange's order, the edge drag, app memory, and
+// the program itself with its tray icon and offers.
+//   conformance_tests --wm NAME [--edge-off] [gtest options]
+// Without --edge-off the edge-drag case is left out: it runs on a desktop of its own with the
+// window manager's own edge behaviour off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "appplacer/app_placer.h"
+#include "base/key_map.h"
+#include "drag_snap_fixture.h"
+#include "model/presets.h"
+#include "model/store.h"
+#include "placement/action_runner.h"
+#include "placement/ax.h"
+#include "placement/geo.h"
+#include "placement/window_engine.h"
+#include "shortcuts/free_shortcuts.h"
+#include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
+#include "support/program.h"
+#include "support/tray_icons.h"
+
+namespace mavelorn::desktop {
+namespace {
+
+// Root 3360 by 1080: MAIN (1440 by 900, primary) at the left, RIGHT (1920 by 1080) beside it;
+// the panel runs along the top of both.
+const Rect mainUsable{0, 25, 1440, 875};
+const Rect rightUsable{1440, 25, 1920, 1055};
+const Box zone5{720, 463, 720, 437};  // of the factory layout on MAIN
+const Box leftHalf{0, 25, 720, 875};
+
+// What the key of a stored code types on the test desktop's US layout; absent for none.
+std::optional<std::uint32_t> usKeysymOf(std::int64_t code) {
+    const Key* k = Keys::byCode(code);
+    if (!k || !k->usKeysym) return std::nullopt;
+    return k->usKeysym;
+}
+
+const WindowManager& wm() { return *currentDesktop().stockWindowManager(); }
+
+class Conformance : public DragSnapDesktop {
+protected:
+    void SetUp() override {
+        DragSnapDesktop::SetUp();
+        if (HasFatalFailure()) return;
+        HotKeys::reset();
+        AppPlacer::resetShared();
+    }
+    void TearDown() override {
+        AppPlacer::resetShared();
+        HotKeys::reset();
+        DragSnapDesktop::TearDown();
+    }
+
+    // The hot keys as a user ends up with them: the factory ones, and in place of those the
+    // window manager takes, the free ones the program offers.
+    void registerAcceptingTheOffer() {
+        HotKeys::registerAll();
+        for (const auto& [action, alt] : FreeShortcuts::offer(HotKeys::refused, Store::shared().settings))
+            Store::shared().setBinding(alt, action);
+        HotKeys::registerAll();
+    }
+    // Presses the action's current shortcut as a user does.
+    void press(ActionID action) {
+        const auto b = Store::shared().binding(action);
+        ASSERT_TRUE(b) << action.rawValue();
+        const auto key = usKeysymOf(b->keyCode);
+        ASSERT_TRUE(key);
+        std::vector<std::uint32_t> mods;
+        if (b->mods & CarbonMod::control) mods.push_back(Keysym::control);
+        if (b->mods & CarbonMod::option) mods.push_back(Keysym::alt);
+        if (b->mods & CarbonMod::shift) mods.push_back(Keysym::shift);
+        if (b->mods & CarbonMod::command) mods.push_back(Keysym::super);
+        x().chord(mods, *key);
+    }
+    bool outerBecomes(const Client& c, const Box& wanted) {
+        return waitFor([&] { return x().outerBox(c.window) == wanted; });
+    }
+    std::string at(const Client& c) { return ::testing::PrintToString(x().outerBox(c.window)); }
+    Box zoneOnMain(const Zone& z) {
+        const Rect r = Geo::zoneFrame(z, mainUsable);
+        return {int(r.x), int(r.y), int(r.width), int(r.height)};
+    }
+};
+
+TEST_F(Conformance, EachMonitorsUsableAreaLeavesOutThePanelOnIt) {
+    auto screens = services().screens->screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(Geo::axVisible(screens[0]), mainUsable);
+    EXPECT_EQ(Geo::axVisible(screens[1]), rightUsable);
+}
+
+TEST_F(Conformance, TheFactoryKeysItTakesAreTheKnownOnesAndTheOffersAreFreeHere) {
+    HotKeys::registerAll();
+    // Of the actions it takes, those registered at all (zones of the factory layout that are on).
+    std::vector<std::string> known, refused;
+    for (ActionID a : ActionID::allCases()) {
+        const auto& taken = wm().takesFactoryKeys;
+        const bool on = !a.numberedZone() || Store::shared().settings.zones[std::size_t(*a.numberedZone())].enabled;
+        if (on && std::find(taken.begin(), taken.end(), a) != taken.end()) known.push_back(a.rawValue());
+    }
+    for (ActionID a : HotKeys::refused) refused.push_back(a.rawValue());
+    EXPECT_EQ(refused, known);
+    for (ActionID a : ActionID::allCases()) {
+        const auto alt = FreeShortcuts::alternative(a);
+        if (!alt) continue;
+        const auto key = usKeysymOf(alt->keyCode);
+        const auto mods = x11::xModsForCarbon(alt->mods);
+        ASSERT_TRUE(key && mods);
+        EXPECT_FALSE(x().combinationTaken(*key, *mods)) << KeyNames::describe(alt) << " for " << a.rawValue();
+    }
+    registerAcceptingTheOffer();
+    EXPECT_TRUE(HotKeys::refused.empty());
+}
+
+// One row per key action whose result is a fixed frame on MAIN.
+struct KeyCase {
+    const char* name;
+    ActionID action;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class ByKey : public Conformance, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ByKey, PutsTheFocusedWindowWhereItBelongs) {
+    const ActionID action = GetParam().action;
+    registerAcceptingTheOffer();
+    Client& c = focusedClient({300, 200, 400, 300});
+    const Zone z =
+        action.zoneIndex() ? Store::shared().settings.zones[std::size_t(*action.zoneIndex())] : *action.fixedZone();
+    press(action);
+    EXPECT_TRUE(outerBecomes(c, zoneOnMain(z))) << "at " << at(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ByKey,
+                         ::testing::Values(KeyCase{"LeftHalf", ActionID::leftHalf},
+                                           KeyCase{"RightHalf", ActionID::rightHalf},
+                                           KeyCase{"TopHalf", ActionID::topHalf},
+                                           KeyCase{"BottomHalf", ActionID::bottomHalf},
+                                           KeyCase{"Zone5", ActionID::zone5}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Conformance, MaximizeLeavesTheMargin) {
+    Store::shared().settings.gap = 10;
+    Store::shared().settings.margin = 8;
+    registerAcceptingTheOffer();
+    Client& c = focusedClient({300, 200, 400, 300});
+    const auto before = x().outerBox(c.window);
+    ASSERT_TRUE(before);
+    press(ActionID::maximize);
+    EXPECT_TRUE(outerBecomes(c, {8, 33, 1424, 859})) << "at " << at(c);
+    press(ActionID::restore);
+    EXPECT_TRUE(outerBecomes(c, *before)) << "at " << at(c);
+}
+
+TEST_F(Conformance, TheDisplayMoveKeepsTheRelativePlaceAndWrapsAround) {
+    if (!wm().seesMonitorsWithoutOutputs) GTEST_SKIP() << wm().name << " keeps windows on the first monitor here";
+    registerAcceptingTheOffer();
+    Client& c = focusedClient({500, 300, 400, 300});
+    const Element w = element(c.window);
+    services().accessibility->setAttribute(w, "AXSize", AXValue{Size{720, 350}});
+    services().accessibility->setAttribute(w, "AXPosition", AXValue{Point{360, 200}});
+    ASSERT_TRUE(outerBecomes(c, {360, 200, 720, 350})) << "at " << at(c);
+    // A quarter across and a fifth down, half as wide and two fifths as high.
+    press(ActionID::nextDisplay);
+    EXPECT_TRUE(outerBecomes(c, {1920, 236, 960, 422})) << "at " << at(c);
+    press(ActionID::nextDisplay);  // from the last display to the first
+    EXPECT_TRUE(outerBecomes(c, {360, 200, 720, 350})) << "at " << at(c);
+}
+
+TEST_F(Conformance, ArrangeFillsTheZonesFrontToBack) {
+    registerAcceptingTheOffer();
+    Client& back = focusedClient({100, 150, 400, 300});
+    Client& middle = focusedClient({300, 250, 400, 300});
+    Client& front = focusedClient({500, 350, 400, 300});
+    // The order the server shows, whatever the window manager writes in its lists.
+    ASSERT_TRUE(waitFor([&] {
+        const auto order = x().topLevelOrderOf({back.window, middle.window, front.window});
+        return order == std::vector<xcb_window_t>{front.window, middle.window, back.window};
+    }));
+    press(ActionID::arrangeAll);
+    const auto& zones = Store::shared().settings.zones;
+    EXPECT_TRUE(outerBecomes(front, zoneOnMain(zones[0]))) << "front at " << at(front);
+    EXPECT_TRUE(outerBecomes(middle, zoneOnMain(zones[1]))) << "middle at " << at(middle);
+    EXPECT_TRUE(outerBecomes(back, zoneOnMain(zones[2]))) << "back at " << at(back);
+}
+
+TEST_F(Conformance, ADragWithTheTriggerDropsIntoZoneFive) {
+    // Where the window manager tiles Shift-drags itself, the user took the offered Ctrl.
+    const bool ctrl = wm().shiftDragTiles;
+    Store::shared().settings.dragTrigger = ctrl ? "control" : "shift";
+    const std::uint32_t trigger = ctrl ? Keysym::control : Keysym::shift;
+    Client& c = open(clientAt(200, 150, 400, 300));
+    // Held from the press where that starts a move; otherwise pressed once the move is under way.
+    if (wm().movesWithKeyHeld) {
+        ASSERT_TRUE(grab(c.window, {trigger}));
+    } else {
+        ASSERT_TRUE(grab(c.window));
+        x().keyDown(trigger);
+    }
+    // The target follows the pointer; where the window manager lets the window lag or snap
+    // to edges on the way does not matter.
+    for (int i = 1; i <= 8; ++i) x().pointerTo(260 + (1000 - 260) * i / 8, 158 + (700 - 158) * i / 8);
+    ASSERT_TRUE(whileDragging([&] { return tracker.dragging && tracker.targetIndex == 4; }));
+    release();
+    if (!wm().movesWithKeyHeld) x().keyUp(trigger);
+    EXPECT_TRUE(outerBecomes(c, zone5)) << "at " << at(c);
+}
+
+TEST_F(Conformance, EdgeDragGivesTheLeftHalf) {
+    Store::shared().settings.edgeSnap = true;
+    Client& c = open(clientAt(500, 300, 400, 300));
+    ASSERT_TRUE(grab(c.window));
+    // The window may stop at the edge (resistance) while the pointer goes on: the pointer decides.
+    for (int px : {400, 200, 60, 2}) x().pointerTo(px, 450);
+    ASSERT_TRUE(whileDragging([&] { return tracker.target == Rect(0, 25, 720, 875); }))
+        << "candidate " << bool(tracker.candidate) << ", dragging " << tracker.dragging << ", target "
+        << ::testing::PrintToString(tracker.target) << ", window at " << at(c);
+    release();
+    EXPECT_TRUE(outerBecomes(c, leftHalf)) << "at " << at(c);
+}
+
+TEST_F(Conformance, AnApplicationsNewWindowOpensInItsLastZone) {
+    registerAcceptingTheOffer();
+    AppPlacer::shared().start();
+    Client& first = focusedClient({300, 200, 400, 300});
+    press(ActionID::zone2);
+    const Box zone2 = zoneOnMain(Store::shared().settings.zones[1]);
+    ASSERT_TRUE(outerBecomes(first, zone2)) << "at " << at(first);
+    EXPECT_EQ(Store::shared().settings.appZones.at("MavelornTestClient"), 1);
+    Client& second = open(clientAt(600, 500, 300, 200));
+    EXPECT_TRUE(outerBecomes(second, zone2)) << "at " << at(second);
+}
+
+// The program as a user starts it the first time: welcome, the offers this window manager calls
+// for (each accepted with Return), its icon in the tray, and the left half by its shortcut.
+TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks) {
+    // Some window managers let go of their keys for a moment now and then and take them again
+    // (openbox); whoever asks in between gets a key for good. The program starts once the window
+    // manager holds them, as a login finds it.
+    for (ActionID a : wm().takesFactoryKeys)
+        ASSERT_TRUE(x().waitLooking([&] { return x().factoryKeyTaken(a); }))
+            << wm().name << " let go of the key of " << a.rawValue();
+    Program program(desktop(), desktop().folder() + "/program");
+    std::optional<Process> running = program.start();
+    ASSERT_TRUE(running);
+    auto answer = [&](const std::string& title) {
+        std::vector<xcb_window_t> shown;
+        EXPECT_TRUE(waitFor([&] { return (shown = shownWindows(x(), "Mavelorn", "Mavelorn")).size() == 1; }, 15))
+            << title << "\n"
+            << program.log();
+        if (shown.size() != 1) return;
+        x().activate(shown[0]);
+        ASSERT_TRUE(waitFor([&] { return x().activeWindow() == shown[0]; })) << title;
+        x().tapKeycode(x().keycode(0xff0d));  // Return: the default, first button
+        EXPECT_TRUE(waitFor([&] { return shownWindows(x(), "Mavelorn", "Mavelorn").empty(); })) << title;
+    };
+    answer("welcome");
+    if (wm().shiftDragTiles) answer("the drag trigger");
+    if (!wm().takesFactoryKeys.empty()) answer("free shortcuts");
+    EXPECT_TRUE(waitFor([&] { return trayIcons(x(), "Mavelorn").size() == 1; }, 15)) << program.log();
+
+    // What it stored, once the last answer is saved, is what it now uses.
+    std::optional<AppSettings> stored;
+    auto asAnswered = [&] {
+        stored = readSettings(program.settingsRecord());
+        if (!stored || !stored->hasOnboarded) return false;
+        if (stored->dragTrigger != (wm().shiftDragTiles ? "control" : "shift")) return false;
+        Store::shared().settings = *stored;
+        // Zones of the factory layout that are off get no hot key, so nothing was offered for them.
+        return std::all_of(wm().takesFactoryKeys.begin(), wm().takesFactoryKeys.end(), [](ActionID a) {
+            const bool on = !a.numberedZone() || Store::shared().settings.zones[std::size_t(*a.numberedZone())].enabled;
+            return !on || Store::shared().binding(a) == FreeShortcuts::alternative(a);
+        });
+    };
+    EXPECT_TRUE(x().waitLooking(asAnswered, 5)) << program.settingsRecord();
+
+    // Saved first, then grabbed: the press waits until the program holds the combination.
+    const auto b = Store::shared().binding(ActionID::leftHalf);
+    ASSERT_TRUE(b);
+    const auto key = usKeysymOf(b->keyCode);
+    const auto mods = x11::xModsForCarbon(b->mods);
+    ASSERT_TRUE(key && mods);
+    EXPECT_TRUE(x().waitLooking([&] { return x().combinationTaken(*key, *mods); }, 10)) << program.log();
+    Client& c = open(clientAt(200, 200, 600, 400));
+    x().activate(c.window);
+    ASSERT_TRUE(waitFor([&] { return x().activeWindow() == c.window; }));
+    press(ActionID::leftHalf);
+    EXPECT_TRUE(outerBecomes(c, leftHalf)) << "at " << at(c) << "\n" << program.log();
+    running->stop();
+}
+
+}  // namespace
+}  // namespace mavelorn::desktop
+
+int main(int argc, char** argv) {
+    using namespace mavelorn::desktop;
+    DesktopOptions o;
+    o.width = 3360;
+    o.height = 1080;
+    o.monitors = {{"MAIN", 0, 0, 1440, 900, true}, {"RIGHT", 1440, 0, 1920, 1080, false}};
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--wm") == 0 && i + 1 < argc && windowManager(argv[i + 1])) {
+            o.stockWindowManager = argv[++i];
+        } else if (std::strcmp(argv[i], "--edge-off") == 0) {
+            o.edgeOff = true;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (o.stockWindowManager.empty()) {
+        std::fprintf(stderr, "usage: %s --wm NAME [--edge-off] [gtest options]; NAME one of %s\n", argv[0],
+                     windowManagerNames().c_str());
+        return 2;
+    }
+    // The edge case needs the window manager's own edge behaviour off, the others its stock one.
+    static std::string filter = o.edgeOff ? "--gtest_filter=*EdgeDrag*" : "--gtest_filter=-*EdgeDrag*";
+    rest.insert(rest.begin() + 1, filter.data());
+    int n = static_cast<int>(rest.size());
+    return runDesktopTests(n, rest.data(), o);
+}
