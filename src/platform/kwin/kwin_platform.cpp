@@ -106,12 +106,8 @@ std::unique_ptr<KWinPlatform> KWinPlatform::install(const std::string& bridgeScr
 
     p->previous_ = services();
     Services& sv = services();
-    sv.screens = s.screens.get();
-    sv.accessibility = s.accessibility.get();
-    sv.workspace = s.workspace.get();
-    sv.windowList = s.windowList.get();
-    sv.hotKeys = s.hotKeys.get();
-    sv.eventMonitors = s.eventMonitors.get();
+    installDesktopSeams(sv, {s.screens.get(), s.accessibility.get(), s.workspace.get(), s.windowList.get(),
+                             s.hotKeys.get(), s.eventMonitors.get()});
     s.shared->installInto(sv);
 
     // Qt's Wayland platform sets up its buffer integration, with a round trip to the compositor,

@@ -38,12 +38,8 @@ std::unique_ptr<RealPlatform> RealPlatform::install(std::string* error, const st
 
     p->previous_ = services();
     Services& sv = services();
-    sv.screens = s.screens.get();
-    sv.accessibility = s.accessibility.get();
-    sv.workspace = s.workspace.get();
-    sv.windowList = s.windowList.get();
-    sv.hotKeys = s.hotKeys.get();
-    sv.eventMonitors = s.eventMonitors.get();
+    installDesktopSeams(sv, {s.screens.get(), s.accessibility.get(), s.workspace.get(), s.windowList.get(),
+                             s.hotKeys.get(), s.eventMonitors.get()});
     s.shared->installInto(sv);
     // The URL loader, the dialogs and the overlay come from the widgets' side and are set
     // there; what was installed for them stays.
