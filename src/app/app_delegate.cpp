@@ -35,7 +35,7 @@ constexpr double menuActionDelay = 0.15;
 
 const QString fallbackTitle = QStringLiteral("MV");
 
-std::string welcomeText() {
+std::string welcomeText(bool trayShown) {
     const std::string app = Config::appName;
     std::string text = app +
                        " moves windows through the window manager: it needs an X11 session with a window manager "
@@ -43,10 +43,14 @@ std::string welcomeText() {
     const Permissions::Status wm = Permissions::status();
     if (wm.onlyX11Windows) text += " " + Permissions::onlyX11WindowsText();
     if (!wm.trusted) text += " " + Permissions::statusText(wm);
-    return text + "\n\n" +
-           "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
-           "a window to see the zones. Click the " + app +
-           " icon in the panel's tray, then Settings, to design your own layout.";
+    text += std::string("\n\n") +
+            "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
+            "a window to see the zones. ";
+    // Desktops without a tray (GNOME's, for one) have no icon to point to.
+    if (!trayShown)
+        return text + "No tray shows the " + app + " icon yet: to design your own layout, start " + app +
+               " again (or run \"mavelorn settings\") to open its settings.";
+    return text + "Click the " + app + " icon in the panel's tray, then Settings, to design your own layout.";
 }
 
 void call(const std::function<void()>& step) {
@@ -74,6 +78,7 @@ AppDelegate::AppDelegate(LaunchSteps steps)
       trayMessage([this](const QString& title, const QString& text) {
           if (statusItem_) statusItem_->showMessage(title, text, QSystemTrayIcon::Warning);
       }),
+      trayShown([] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       steps_(std::move(steps)),
       mainMenu_([this] { quit(); }) {}
 
@@ -187,7 +192,7 @@ void AppDelegate::showWelcome() {
         dialogs->activateApp();
         AlertSpec alert;
         alert.title = std::string("Welcome to ") + Config::appName;
-        alert.text = welcomeText();
+        alert.text = welcomeText(!trayShown || trayShown());
         alert.buttons = {"Continue", "Open Settings"};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;

@@ -78,6 +78,8 @@ public:
     std::function<QIcon(const std::string&)> symbolImage;
     // A message from the tray icon: the tray's own balloon or notification unless replaced.
     std::function<void(const QString& title, const QString& text)> trayMessage;
+    // Whether the desktop shows tray icons now (a panel with a tray, or a StatusNotifierItem host).
+    std::function<bool()> trayShown;
 
 signals:
     // The pause flag changed, by whichever way.

@@ -139,8 +139,10 @@ protected:
     }
 
     void returningUser() { settings().hasOnboarded = true; }
+    bool trayShown = true;  // a panel with a tray, as on most desktops
     AppDelegate& launch() {
         delegate = std::make_unique<AppDelegate>(steps);
+        delegate->trayShown = [this] { return trayShown; };
         delegate->trayMessage = [this](const QString& title, const QString& text) {
             log.push_back("tray " + title.toStdString());
             trayTexts.push_back(text.toStdString());
@@ -295,6 +297,17 @@ TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
                   " In this Wayland session Mavelorn can place only X11 (XWayland) windows. No window manager is "
                   "running. Mavelorn will start moving windows as soon as an EWMH window manager runs." +
                   welcomeTry);
+}
+
+TEST_F(AppDelegateTest, WithoutATrayTheWelcomeSaysHowToReachTheSettings) {
+    trayShown = false;  // GNOME's panel, for one, shows no tray icons
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].text,
+              welcomeNeeds +
+                  "\n\nTry it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while "
+                  "dragging a window to see the zones. No tray shows the Mavelorn icon yet: to design your own "
+                  "layout, start Mavelorn again (or run \"mavelorn settings\") to open its settings.");
 }
 
 TEST_F(AppDelegateTest, QuitFromTheTrayWhileTheWelcomeWaitsOpensNoSettings) {
