@@ -145,6 +145,10 @@ void GeneralTab::build() {
     auto* trigger = row({makeLabel("Zones appear while you hold:"), triggerPopup_});
     trigger->setContentsMargins(20, 0, 0, 0);
     left->addLayout(trigger);
+    shiftNote_ = makeWrap(
+        "This window manager makes a window stick to edges while Shift is held during a move: start the drag, "
+        "then hold Shift, or choose Ctrl.");
+    left->addLayout(indented(shiftNote_));
     edgeBox_ = checkbox("Also snap at screen edges and corners", &GeneralTab::edgeToggled);
     left->addWidget(edgeBox_);
     left->addLayout(indented(makeWrap(edgeNote)));
@@ -213,6 +217,7 @@ void GeneralTab::refresh() {
     showRemembered();
     const int trigger = triggerPopup_->findData(QString::fromStdString(s.dragTrigger));
     if (trigger >= 0) triggerPopup_->setCurrentIndex(trigger);
+    showShiftNote();
     const Permissions::Status wm = Permissions::status();
     std::string status = Permissions::statusText(wm);
     if (wm.onlyX11Windows) status += " " + Permissions::onlyX11WindowsText();
@@ -224,6 +229,12 @@ void GeneralTab::showRemembered() {
     const auto& zones = Store::shared().settings.appZones;
     forgetButton_->setText(QString("Forget remembered apps (%1)").arg(zones.size()));
     forgetButton_->setEnabled(!zones.empty());
+}
+
+void GeneralTab::showShiftNote() {
+    const AppSettings& s = Store::shared().settings;
+    const auto wm = Permissions::status().windowManager;
+    shiftNote_->setVisible(s.dragEnabled && s.dragTrigger == "shift" && wm && Permissions::sticksToEdgesWithShift(*wm));
 }
 
 void GeneralTab::showSpacing() {
@@ -265,6 +276,7 @@ void GeneralTab::triggerChosen() {
     if (v.typeId() != QMetaType::QString) return;
     Store::shared().settings.dragTrigger = v.toString().toStdString();
     Store::shared().save();
+    showShiftNote();
 }
 
 void GeneralTab::edgeToggled() {

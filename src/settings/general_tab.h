@@ -81,6 +81,7 @@ public:
     QCheckBox* edgeBox() const { return edgeBox_; }
     QListView* table() const { return table_; }
     QLabel* accLabel() const { return accLabel_; }
+    QLabel* shiftNote() const { return shiftNote_; }
     QCheckBox* rememberBox() const { return rememberBox_; }
     QPushButton* forgetButton() const { return forgetButton_; }
 
@@ -89,6 +90,8 @@ private:
     void showSpacing();
     // The forget button's count, also while the window is open and an app is remembered.
     void showRemembered();
+    // Shown where the window manager sticks windows to edges while Shift is the trigger.
+    void showShiftNote();
     std::string displayName(const std::string& bundleID) const;
 
     QPointer<FlippedView> view_;
@@ -102,6 +105,7 @@ private:
     QCheckBox* edgeBox_ = nullptr;
     QListView* table_ = nullptr;
     QLabel* accLabel_ = nullptr;
+    QLabel* shiftNote_ = nullptr;
     QCheckBox* rememberBox_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
     IgnoredAppsModel* model_ = nullptr;

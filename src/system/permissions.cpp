@@ -39,4 +39,9 @@ std::string onlyX11WindowsText() {
     return std::string("In this Wayland session ") + Config::appName + " can place only X11 (XWayland) windows.";
 }
 
+bool sticksToEdgesWithShift(const std::string& name) {
+    // The names they give themselves: "Metacity", "Metacity (Marco)", "Mutter", "Mutter (Muffin)".
+    return name.starts_with("Metacity") || name.starts_with("Mutter") || name == "GNOME Shell";
+}
+
 }  // namespace mavelorn::Permissions

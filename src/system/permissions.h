@@ -25,4 +25,9 @@ std::string statusText(const Status& s);
 // The sentence of a Wayland session where only X11 (XWayland) windows can be placed.
 std::string onlyX11WindowsText();
 
+// Window managers of Metacity's line (Metacity, Marco, Mutter, Cinnamon's Muffin, GNOME Shell)
+// stick a window moved with Shift held to the edges of the screen and of other windows, so a
+// window that starts against an edge does not move at first.
+bool sticksToEdgesWithShift(const std::string& windowManagerName);
+
 }  // namespace mavelorn::Permissions

@@ -4,6 +4,8 @@
 
 #include <QTest>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "model/store.h"
 #include "placement/window_engine.h"
@@ -232,6 +234,44 @@ TEST_F(GeneralTabTest, InAWaylandSessionTheStatusSaysOnlyX11WindowsArePlaced) {
     EXPECT_EQ(tab->accLabel()->text(),
               "KWin is running. Mavelorn can move and resize windows. In this Wayland session "
               "Mavelorn can place only X11 (XWayland) windows.");
+}
+
+TEST_F(GeneralTabTest, TheShiftNoteStandsWhereTheWindowManagerSticksShiftMovesToEdges) {
+    struct Case {
+        std::optional<std::string> windowManager;
+        std::string trigger;
+        bool dragEnabled;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"Metacity", "shift", true, true},    {"Metacity (Marco)", "shift", true, true},
+        {"Mutter", "shift", true, true},      {"Mutter (Muffin)", "shift", true, true},
+        {"GNOME Shell", "shift", true, true}, {"Mutter", "control", true, false},
+        {"Mutter", "shift", false, false},    {"Openbox", "shift", true, false},
+        {"KWin", "shift", true, false},       {std::nullopt, "shift", true, false},
+    };
+    for (const Case& c : cases) {
+        desktop->accessibility.trusted = c.windowManager.has_value();
+        desktop->accessibility.windowManager = c.windowManager;
+        settings().dragTrigger = c.trigger;
+        settings().dragEnabled = c.dragEnabled;
+        tab->refresh();
+        EXPECT_EQ(!tab->shiftNote()->isHidden(), c.shown)
+            << c.windowManager.value_or("none") << ", " << c.trigger << ", drag " << c.dragEnabled;
+    }
+    // Choosing another trigger takes the note away at once, and choosing Shift brings it back.
+    desktop->accessibility.trusted = true;
+    desktop->accessibility.windowManager = "Mutter";
+    settings().dragEnabled = true;
+    settings().dragTrigger = "shift";
+    tab->refresh();
+    chooseTrigger("Ctrl");
+    EXPECT_TRUE(tab->shiftNote()->isHidden());
+    chooseTrigger("Shift");
+    EXPECT_FALSE(tab->shiftNote()->isHidden());
+    EXPECT_EQ(tab->shiftNote()->text(),
+              "This window manager makes a window stick to edges while Shift is held during a move: start the drag, "
+              "then hold Shift, or choose Ctrl.");
 }
 
 TEST_F(GeneralTabTest, TheForgetButtonFollowsAppsRememberedWhileTheWindowIsOpen) {
