@@ -49,6 +49,10 @@ bool offerFreeShortcuts() {
     std::set<std::string> offered = offeredBefore();
     auto offer = FreeShortcuts::offer(HotKeys::refused, store.settings);
     std::erase_if(offer, [&](const auto& o) { return offered.count(o.first.rawValue()) != 0; });
+    // A free combination that would be refused as well (another program holds it, or its
+    // modifiers switch the keyboard's layout) would be no better than the one it replaces.
+    if (HotKeyCenter* center = services().hotKeys)
+        std::erase_if(offer, [&](const auto& o) { return !center->canRegister(o.second.keyCode, o.second.mods); });
     if (offer.empty()) return false;
 
     std::string list;

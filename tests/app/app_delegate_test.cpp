@@ -260,6 +260,32 @@ TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     EXPECT_TRUE(HotKeys::isTaken(ActionID::leftHalf));
 }
 
+// A free combination that is refused as well is not offered: only those that would work are.
+TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
+    returningUser();
+    const Binding leftAlt = *FreeShortcuts::alternative(ActionID::leftHalf);
+    desktop->hotKeys.taken = {{123, 6144}, {124, 6144}, {std::uint32_t(leftAlt.keyCode), std::uint32_t(leftAlt.mods)}};
+    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use Free Shortcuts"
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].text.find("Left half"), std::string::npos) << desktop->dialogs.alerts[0].text;
+    EXPECT_NE(desktop->dialogs.alerts[0].text.find("Right half"), std::string::npos);
+    EXPECT_EQ(Store::shared().settings.bindings.at("leftHalf"), ActionID(ActionID::leftHalf).defaultBinding());
+    EXPECT_EQ(Store::shared().settings.bindings.at("rightHalf"), FreeShortcuts::alternative(ActionID::rightHalf));
+
+    // All taken: nothing to offer, nothing asked.
+    const Binding rightAlt = *FreeShortcuts::alternative(ActionID::rightHalf);
+    desktop->hotKeys.taken.insert({std::uint32_t(rightAlt.keyCode), std::uint32_t(rightAlt.mods)});
+    desktop->hotKeys.taken.insert({125, 6144});  // Ctrl+Opt+Down, not offered before
+    const Binding bottomAlt = *FreeShortcuts::alternative(ActionID::bottomHalf);
+    desktop->hotKeys.taken.insert({std::uint32_t(bottomAlt.keyCode), std::uint32_t(bottomAlt.mods)});
+    delegate.reset();
+    for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
+    HotKeys::reset();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
 // Under a window manager whose Shift-drags go into its own tiles, the first start offers Ctrl.
 TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
     desktop->accessibility.windowManager = "KWin";

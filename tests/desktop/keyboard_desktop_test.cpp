@@ -39,7 +39,8 @@ protected:
     void TearDown() override {
         recorderWindow_.reset();
         services().notifications->remove(observer_);
-        if (layoutChanged_) setxkbmap({"-keycodes", "evdev+aliases(qwerty)", "-layout", "us", "-variant", ""});
+        if (layoutChanged_)
+            setxkbmap({"-keycodes", "evdev+aliases(qwerty)", "-layout", "us", "-variant", "", "-option", ""});
         HotKeysOnDesktop::TearDown();
     }
 
@@ -178,6 +179,48 @@ TEST_F(KeyboardOnDesktop, FactoryZoneKeysStayOnTheNumberRowWhileTheLayoutChanges
     press(ctrlAlt, keyAt("AE07"));
     EXPECT_TRUE(frameBecomes(c, zoneRect(6)));
     EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count));
+}
+
+// Where the keyboard's options make a pair of modifiers the layout switch, combinations with both
+// never arrive: they are refused as taken, and the others stay free.
+TEST_F(KeyboardOnDesktop, CombinationsWhoseModifiersSwitchTheLayoutAreRefused) {
+    constexpr std::int64_t ctrl = 4096, alt = 2048, shift = 512, super = 256;
+    constexpr std::int64_t one = 18;  // the 1 key of the number row
+    struct Case {
+        const char* options;
+        std::vector<std::int64_t> refused, free;
+    };
+    const Case cases[] = {
+        {"grp:alt_shift_toggle", {alt | shift, ctrl | alt | shift}, {ctrl | alt, ctrl | shift, ctrl | super}},
+        {"grp:ctrl_shift_toggle", {ctrl | shift, ctrl | alt | shift}, {ctrl | alt, alt | shift}},
+        {"grp:ctrl_alt_toggle", {ctrl | alt, ctrl | alt | super}, {alt | shift, ctrl | shift}},
+        {"grp:caps_toggle,grp_led:scroll", {}, {ctrl | alt, alt | shift, ctrl | shift}},
+    };
+    auto& center = *parts().hotKeys;
+    for (const Case& c : cases) {
+        setxkbmap({"-layout", "us,ru", "-option", "", "-option", c.options});
+        // The options are written after the new keyboard, and read once they are.
+        ASSERT_TRUE(waitFor([&] { return center.keyboard().options() == c.options; }))
+            << c.options << ": " << center.keyboard().options();
+        for (std::int64_t m : c.refused)
+            EXPECT_FALSE(center.canRegister(one, static_cast<std::uint32_t>(m))) << c.options << ", mods " << m;
+        for (std::int64_t m : c.free)
+            EXPECT_TRUE(center.canRegister(one, static_cast<std::uint32_t>(m))) << c.options << ", mods " << m;
+    }
+    // A shortcut on such a pair is left out and marked, and comes back once the option goes.
+    Store::shared().setBinding(Binding{one, alt | shift}, ActionID::zone1);
+    Store::shared().saveAndNotify();
+    setxkbmap({"-layout", "us,ru", "-option", "", "-option", "grp:alt_shift_toggle"});
+    ASSERT_TRUE(waitFor([&] { return center.keyboard().options() == "grp:alt_shift_toggle"; }));
+    HotKeys::registerAll();
+    EXPECT_TRUE(HotKeys::isTaken(ActionID::zone1));
+    setxkbmap({"-layout", "us", "-option", ""});
+    ASSERT_TRUE(waitFor([&] { return center.keyboard().options().empty(); }));
+    HotKeys::registerAll();
+    EXPECT_FALSE(HotKeys::isTaken(ActionID::zone1));
+    Client& w = focusedClient();
+    press({Keysym::alt, Keysym::shift}, keyAt("AE01"));
+    EXPECT_TRUE(frameBecomes(w, zoneRect(0)));
 }
 
 TEST_F(KeyboardOnDesktop, OnKeycodesOtherThanEvdevsAKeyIsFoundByItsName) {

@@ -12,6 +12,7 @@ namespace mavelorn::x11 {
     X(WM_PROTOCOLS)                     \
     X(WM_DELETE_WINDOW)                 \
     X(UTF8_STRING)                      \
+    X(_XKB_RULES_NAMES)                 \
     X(_NET_SUPPORTED)                   \
     X(_NET_SUPPORTING_WM_CHECK)         \
     X(_NET_CLIENT_LIST)                 \

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Grabs with every combination of NumLock and CapsLock, checked so that a refusal is seen; a
 // combination another client holds through XInput 2 (which core grabs do not clash with), or by
-// grabbing its modifier keys themselves, is refused as well, since its presses would go there.
+// grabbing its modifier keys themselves, is refused as well, since its presses would go there,
+// and so is one whose modifiers switch the keyboard's layout.
 #include "platform/x11/x11_hot_key_center.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ std::optional<HotKeyRef> X11HotKeyCenter::add(Registration r) {
 bool X11HotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifiers) {
     const auto keycode = keyboard_.keycodeFor(keyCode);
     const auto mods = xModsForCarbon(modifiers);
-    if (!keycode || !mods) return false;
+    if (!keycode || !mods || keyboard_.switchesLayout(*mods)) return false;
     // A grab of this connection would replace its own one, and letting go would lose it.
     if (heldByOne({*keycode}, *mods)) return true;
     Registration trial;
@@ -98,6 +99,11 @@ std::vector<std::pair<xcb_keycode_t, std::uint16_t>> X11HotKeyCenter::variants(c
 }
 
 bool X11HotKeyCenter::grab(Registration& r) {
+    // Held together these keys change the keyboard's layout: no press of the combination comes.
+    if (keyboard_.switchesLayout(r.mods)) {
+        r.grabbed.clear();
+        return false;
+    }
     const auto wanted = variants(r);
     std::vector<xcb_void_cookie_t> cookies;
     for (const auto& [k, m] : wanted)

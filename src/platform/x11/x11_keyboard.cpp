@@ -39,7 +39,43 @@ std::string textOf(xcb_keysym_t keysym) {
 
 bool isDigit(const std::string& t) { return t.size() == 1 && t[0] >= '0' && t[0] <= '9'; }
 
+// The layout switches of xkeyboard-config that take modifiers people combine with keys.
+struct LayoutSwitch {
+    std::string_view option;
+    std::uint16_t mods;
+};
+constexpr LayoutSwitch layoutSwitches[] = {
+    {"grp:alt_shift_toggle", XMod::mod1 | XMod::shift},
+    {"grp:lalt_lshift_toggle", XMod::mod1 | XMod::shift},
+    {"grp:ctrl_shift_toggle", XMod::control | XMod::shift},
+    {"grp:lctrl_lshift_toggle", XMod::control | XMod::shift},
+    {"grp:ctrl_alt_toggle", XMod::control | XMod::mod1},
+    {"grp:lctrl_lwin_toggle", XMod::control | XMod::mod4},
+    {"grp:lctrl_lwin_rctrl_menu", XMod::control | XMod::mod4},
+    // Either Win key selects the other layout while held, and is no Super key any more.
+    {"grp:win_switch", XMod::mod4},
+};
+
 }  // namespace
+
+std::vector<std::uint16_t> layoutSwitchModifiers(std::string_view options) {
+    std::vector<std::uint16_t> out;
+    while (!options.empty()) {
+        const std::size_t comma = options.find(',');
+        const std::string_view option = options.substr(0, comma);
+        for (const LayoutSwitch& s : layoutSwitches)
+            if (s.option == option) out.push_back(s.mods);
+        if (comma == std::string_view::npos) break;
+        options.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+bool X11Keyboard::switchesLayout(std::uint16_t mods) const {
+    for (std::uint16_t s : layoutSwitches_)
+        if ((mods & s) == s) return true;
+    return false;
+}
 
 X11Keyboard::X11Keyboard(Connection& conn) : conn_(conn) {
     if (conn_.xkb.present) {
@@ -76,6 +112,12 @@ bool X11Keyboard::changedBy(const xcb_generic_event_t& ev) const {
         const auto& e = reinterpret_cast<const xcb_mapping_notify_event_t&>(ev);
         return e.request == XCB_MAPPING_KEYBOARD || e.request == XCB_MAPPING_MODIFIER;
     }
+    // The options behind a layout are written by whoever set it (setxkbmap, the desktop's
+    // keyboard settings), after the new keyboard itself.
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(ev);
+        return e.window == conn_.root() && e.atom == conn_.atom(Atom::_XKB_RULES_NAMES);
+    }
     if (xkb_ && type == xkbEvent_) {
         const auto kind = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t&>(ev).xkbType;
         return kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY || kind == XCB_XKB_NAMES_NOTIFY;
@@ -90,6 +132,9 @@ void X11Keyboard::refresh() {
     if (syms_) xcb_key_symbols_free(syms_);
     syms_ = xcb_key_symbols_alloc(conn_.raw());
     auto mm = xcb_get_modifier_mapping(conn_.raw());
+    // Rules, model, layout, variant and options, each ended by a zero byte.
+    auto rules =
+        xcb_get_property(conn_.raw(), 0, conn_.root(), conn_.atom(Atom::_XKB_RULES_NAMES), XCB_ATOM_STRING, 0, 1024);
     std::optional<unsigned int> names;
     if (xkb_)
         names = xcb_xkb_get_names(conn_.raw(), XCB_XKB_ID_USE_CORE_KBD,
@@ -107,6 +152,18 @@ void X11Keyboard::refresh() {
                 const xcb_keycode_t kc = codes[mod * per + k];
                 if (kc && keysym(kc, 0) == kNumLock) numLock_ = static_cast<std::uint16_t>(1u << mod);
             }
+    }
+    layoutSwitches_.clear();
+    options_.clear();
+    if (auto r = conn_.reply<xcb_get_property_reply_t>(rules.sequence, deadline); r && r->format == 8) {
+        const auto* bytes = static_cast<const char*>(xcb_get_property_value(r.get()));
+        std::string_view rest(bytes, static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+        for (int field = 0; field < 4 && !rest.empty(); ++field) {
+            const std::size_t end = rest.find('\0');
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        options_ = std::string(rest.substr(0, rest.find('\0')));
+        layoutSwitches_ = layoutSwitchModifiers(options_);
     }
     named_ = false;
     nameOf_.fill({});

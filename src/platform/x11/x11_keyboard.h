@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/x11/connection.h"
 
@@ -40,6 +42,12 @@ public:
     bool detectableRepeat() const { return detectableRepeat_; }
     // The modifier bit NumLock sets (0 when no modifier holds it).
     std::uint16_t numLockMask() const { return numLock_; }
+    // Whether the modifiers hold all of a combination that the keyboard's options make a layout
+    // switch (grp:alt_shift_toggle and the like): pressed together, those keys change the layout
+    // instead, so no combination with them ever reaches a grab.
+    bool switchesLayout(std::uint16_t mods) const;
+    // The XKB options last read, as the server's rules names give them.
+    const std::string& options() const { return options_; }
     // How often the keyboard was read after a change, for tests that wait for one.
     std::uint64_t changesSeen() const { return changes_; }
 
@@ -57,6 +65,12 @@ private:
     std::array<std::string, 256> nameOf_{};        // keycode to its XKB key name
     std::map<std::string, xcb_keycode_t> byName_;  // XKB key name or alias to keycode
     std::uint64_t changes_ = 0;
+    std::string options_;
+    std::vector<std::uint16_t> layoutSwitches_;  // modifier masks that switch the layout
 };
+
+// The modifier masks that switch the layout under the XKB options of _XKB_RULES_NAMES (a list
+// separated by commas). Those on the left hand count, where people press them.
+std::vector<std::uint16_t> layoutSwitchModifiers(std::string_view options);
 
 }  // namespace mavelorn::x11
