@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMessageBox>
 #include <cstdio>
 #include <utility>
 
@@ -79,6 +80,13 @@ AppDelegate::AppDelegate(LaunchSteps steps)
           if (statusItem_) statusItem_->showMessage(title, text, QSystemTrayIcon::Warning);
       }),
       trayShown([] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
+      messageWindow([](const QString& title, const QString& text) {
+          // Not modal and not waited for: it may come up in the middle of an action.
+          auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok);
+          box->setAttribute(Qt::WA_DeleteOnClose);
+          box->setWindowModality(Qt::NonModal);
+          box->show();
+      }),
       steps_(std::move(steps)),
       mainMenu_([this] { quit(); }) {}
 
@@ -182,7 +190,13 @@ void AppDelegate::tellSaveProblem() {
                                  ? "cannot read the settings, so nothing is saved and the file is left as it is: "
                                  : "cannot save the settings: ";
     std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
-    if (trayMessage) trayMessage(QStringLiteral("Settings cannot be saved"), QString::fromStdString(text));
+    const QString title = QStringLiteral("Settings cannot be saved");
+    // Where no tray shows the icon, its message would reach no one.
+    if (!trayShown || trayShown()) {
+        if (trayMessage) trayMessage(title, QString::fromStdString(text));
+    } else if (messageWindow) {
+        messageWindow(title, QString::fromStdString(text));
+    }
 }
 
 void AppDelegate::showWelcome() {

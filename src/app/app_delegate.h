@@ -80,6 +80,8 @@ public:
     std::function<void(const QString& title, const QString& text)> trayMessage;
     // Whether the desktop shows tray icons now (a panel with a tray, or a StatusNotifierItem host).
     std::function<bool()> trayShown;
+    // The same message where no tray shows one: a small window of its own unless replaced.
+    std::function<void(const QString& title, const QString& text)> messageWindow;
 
 signals:
     // The pause flag changed, by whichever way.

@@ -143,6 +143,10 @@ protected:
     AppDelegate& launch() {
         delegate = std::make_unique<AppDelegate>(steps);
         delegate->trayShown = [this] { return trayShown; };
+        delegate->messageWindow = [this](const QString& title, const QString& text) {
+            log.push_back("window " + title.toStdString());
+            trayTexts.push_back(text.toStdString());
+        };
         delegate->trayMessage = [this](const QString& title, const QString& text) {
             log.push_back("tray " + title.toStdString());
             trayTexts.push_back(text.toStdString());
@@ -548,6 +552,24 @@ TEST_F(AppDelegateTest, TheFirstFailedSaveIsToldOnce) {
               "Mavelorn could not save its settings; it tries again with every change.\n"
               "simulated disk: No space left on device");
     EXPECT_EQ(ownLines(err), "mavelorn: cannot save the settings: simulated disk: No space left on device\n");
+}
+
+TEST_F(AppDelegateTest, WithoutATrayAFailedSaveIsToldInAWindowOfItsOwn) {
+    returningUser();
+    trayShown = false;
+    launch();
+    desktop->defaults.failWrites = true;
+    open();
+    ::testing::internal::CaptureStderr();
+    choose("Halves");
+    choose("Thirds");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "window Settings cannot be saved"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tray Settings cannot be saved"), 0);
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Mavelorn could not save its settings; it tries again with every change.\n"
+              "simulated disk: No space left on device");
 }
 
 TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
