@@ -159,6 +159,15 @@ protected:
         emit delegate->menu()->aboutToShow();
         return delegate->menu();
     }
+    // Two layouts chosen from the menu on a disk that takes no writes; what standard error got.
+    std::string twoFailedSaves() {
+        desktop->defaults.failWrites = true;
+        open();
+        ::testing::internal::CaptureStderr();
+        choose("Halves");
+        choose("Thirds");
+        return ::testing::internal::GetCapturedStderr();
+    }
     void choose(const std::string& title) {
         QAction* a = item(delegate->menu(), title);
         ASSERT_NE(a, nullptr) << title;
@@ -540,12 +549,7 @@ TEST_F(AppDelegateTest, ARecordThatCannotBeReadIsToldOnceWhenTheIconIsThere) {
 TEST_F(AppDelegateTest, TheFirstFailedSaveIsToldOnce) {
     returningUser();
     launch();
-    desktop->defaults.failWrites = true;
-    open();
-    ::testing::internal::CaptureStderr();
-    choose("Halves");
-    choose("Thirds");
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = twoFailedSaves();
     EXPECT_EQ(std::count(log.begin(), log.end(), "tray Settings cannot be saved"), 1);
     ASSERT_EQ(trayTexts.size(), 1u);
     EXPECT_EQ(trayTexts[0],
@@ -558,12 +562,7 @@ TEST_F(AppDelegateTest, WithoutATrayAFailedSaveIsToldInAWindowOfItsOwn) {
     returningUser();
     trayShown = false;
     launch();
-    desktop->defaults.failWrites = true;
-    open();
-    ::testing::internal::CaptureStderr();
-    choose("Halves");
-    choose("Thirds");
-    ::testing::internal::GetCapturedStderr();
+    twoFailedSaves();
     EXPECT_EQ(std::count(log.begin(), log.end(), "window Settings cannot be saved"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "tray Settings cannot be saved"), 0);
     ASSERT_EQ(trayTexts.size(), 1u);
