@@ -116,7 +116,10 @@ TEST_F(KWinSessionTest, DraggingToTheLeftEdgeGivesTheLeftHalf) {
         // Away from the edge first: centred.
         const Frame f = session->windowTitled(title)->frame;
         session->input().chord(with(ctrlAlt, Key::c));
-        ASSERT_TRUE(session->waitForFrame(title, {(1440 - f.w) / 2, (900 - f.h) / 2, f.w, f.h}));
+        ASSERT_TRUE(session->waitForFrame(title, {(1440 - f.w) / 2, (900 - f.h) / 2, f.w, f.h}))
+            << session->windowTitled(title)->frame << " from " << f << "; native window at "
+            << session->windowTitled("native window")->frame << "\n"
+            << program_->log();
         // A few points in from the edge: KWin's own tiling waits for the edge itself.
         session->dragTitleBar(title, 3, 450);
         EXPECT_TRUE(session->waitForFrame(title, {0, 0, 720, 900})) << session->windowTitled(title)->frame;

@@ -467,18 +467,28 @@ void KWinSession::dragTitleBar(const std::string& title, double x, double y, boo
 bool KWinSession::activate(const std::string& title) {
     const auto w = windowTitled(title);
     if (!w) return false;
-    // As a task bar does: KWin is asked to, through a script.
     const nlohmann::json id = w->id;
-    evaluate(
-        "var list = v6 ? workspace.windowList() : workspace.clientList();\n"
-        "for (var i = 0; i < list.length; i++) if (String(list[i].internalId) === " +
-        id.dump() +
-        ") { if (v6) workspace.activeWindow = list[i]; else workspace.activeClient = list[i]; }\n"
-        "done(true);");
-    return waitFor([&] {
+    auto isActive = [&] {
         const auto now = windowTitled(title);
         return now && now->active;
-    });
+    };
+    // KWin may let an Xwayland window go again right after activating it, when focus events of
+    // Xwayland from a moment before arrive late (seen after the overlay had the focus during a
+    // drag): KWin then has no active window at all. Active counts once a later round trip through
+    // KWin still finds it so; otherwise it is asked again, as a user would click again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // As a task bar does: KWin is asked to, through a script.
+        evaluate(
+            "var list = v6 ? workspace.windowList() : workspace.clientList();\n"
+            "for (var i = 0; i < list.length; i++) if (String(list[i].internalId) === " +
+            id.dump() +
+            ") { if (v6) workspace.activeWindow = list[i]; else workspace.activeClient = list[i]; }\n"
+            "done(true);");
+        if (!waitFor(isActive)) return false;
+        evaluate("done(true);");
+        if (isActive()) return true;
+    }
+    return false;
 }
 
 }  // namespace mavelorn::wayland
