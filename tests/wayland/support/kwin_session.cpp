@@ -472,10 +472,10 @@ bool KWinSession::activate(const std::string& title) {
         const auto now = windowTitled(title);
         return now && now->active;
     };
-    // KWin may let an Xwayland window go again right after activating it, when focus events of
-    // Xwayland from a moment before arrive late (seen after the overlay had the focus during a
-    // drag): KWin then has no active window at all. Active counts once a later round trip through
-    // KWin still finds it so; otherwise it is asked again, as a user would click again.
+    // KWin may let an Xwayland window go again right after activating it (seen after the overlay
+    // had had the focus during a drag), and then has no active window at all. Active counts once
+    // a later round trip through KWin still finds it so; otherwise it is asked again, as a user
+    // would click again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         // As a task bar does: KWin is asked to, through a script.
         evaluate(
