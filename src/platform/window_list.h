@@ -11,6 +11,16 @@
 
 namespace mavelorn {
 
+// The layers the backends give windows, highest in front; only ordinary windows (0) are the
+// user's to arrange.
+namespace WindowLayer {
+inline constexpr std::int64_t below = -20;
+inline constexpr std::int64_t normal = 0;
+inline constexpr std::int64_t floating = 3;  // utility windows, menus, windows kept above
+inline constexpr std::int64_t dock = 20;     // panels and docks
+inline constexpr std::int64_t popup = 101;   // splash screens and notifications
+}  // namespace WindowLayer
+
 struct WindowInfo {
     std::optional<std::int64_t> layer;  // 0 for ordinary application windows
     std::optional<std::int64_t> ownerPID;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Layers as the on-screen list of the spec's platform gives them: 0 for ordinary windows.
+// The on-screen windows from KWin's mirror, in the layers the X11 backend gives them too.
 #include "platform/kwin/kwin_window_list.h"
 
 #include "platform/kwin/kwin_screens.h"
@@ -13,11 +13,11 @@ std::optional<std::vector<WindowInfo>> KWinWindowList::onScreenWindows() {
         std::vector<WindowInfo> out;
         for (const WindowRecord* w : m.topFirst()) {
             if (w->minimized || !w->onCurrentDesktop) continue;
-            std::int64_t layer = 0;
-            if (w->kind == WindowKind::utility || w->keepAbove) layer = 3;
-            if (w->kind == WindowKind::splash) layer = 101;
-            if (w->kind == WindowKind::other) layer = 20;
-            if (layer == 0 && w->keepBelow) layer = -20;
+            std::int64_t layer = WindowLayer::normal;
+            if (w->kind == WindowKind::utility || w->keepAbove) layer = WindowLayer::floating;
+            if (w->kind == WindowKind::splash) layer = WindowLayer::popup;
+            if (w->kind == WindowKind::other) layer = WindowLayer::dock;
+            if (layer == WindowLayer::normal && w->keepBelow) layer = WindowLayer::below;
             WindowInfo info;
             info.layer = layer;
             info.ownerPID = w->pid;

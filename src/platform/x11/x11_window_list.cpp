@@ -41,25 +41,26 @@ bool X11WindowList::visitOnScreenWindows(const std::function<bool(const WindowIn
                 continue;
             const WindowKind k = kindOf(conn_, f.facts);
             if (k == WindowKind::desktop) continue;
-            std::int64_t layer = 0;
+            std::int64_t layer = WindowLayer::normal;
             switch (k) {
                 case WindowKind::dock:
-                    layer = 20;
+                    layer = WindowLayer::dock;
                     break;
                 case WindowKind::utility:
                 case WindowKind::menu:
-                    layer = 3;
+                    layer = WindowLayer::floating;
                     break;
                 case WindowKind::splash:
                 case WindowKind::notification:
-                    layer = 101;
+                    layer = WindowLayer::popup;
                     break;
                 default:
-                    layer = 0;
                     break;
             }
-            if (layer == 0 && f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_ABOVE))) layer = 3;
-            if (layer == 0 && f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_BELOW))) layer = -20;
+            if (layer == WindowLayer::normal && f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_ABOVE)))
+                layer = WindowLayer::floating;
+            if (layer == WindowLayer::normal && f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_BELOW)))
+                layer = WindowLayer::below;
             WindowInfo info;
             info.layer = layer;
             if (f.facts.pid) info.ownerPID = *f.facts.pid;
