@@ -18,13 +18,17 @@
 
 namespace mavelorn {
 
-struct Services {
+// The seams that a desktop backend supplies itself, installed in one go.
+struct DesktopSeams {
     Screens* screens = nullptr;
     Accessibility* accessibility = nullptr;
     Workspace* workspace = nullptr;
     WindowList* windowList = nullptr;
     HotKeyCenter* hotKeys = nullptr;
     EventMonitors* eventMonitors = nullptr;
+};
+
+struct Services : DesktopSeams {
     MainQueue* mainQueue = nullptr;
     Clock* clock = nullptr;
     Defaults* defaults = nullptr;
@@ -40,23 +44,6 @@ inline Services& services() {
     return s;
 }
 
-// The seams that a desktop backend supplies itself, installed in one go.
-struct DesktopSeams {
-    Screens* screens = nullptr;
-    Accessibility* accessibility = nullptr;
-    Workspace* workspace = nullptr;
-    WindowList* windowList = nullptr;
-    HotKeyCenter* hotKeys = nullptr;
-    EventMonitors* eventMonitors = nullptr;
-};
-
-inline void installDesktopSeams(Services& sv, const DesktopSeams& d) {
-    sv.screens = d.screens;
-    sv.accessibility = d.accessibility;
-    sv.workspace = d.workspace;
-    sv.windowList = d.windowList;
-    sv.hotKeys = d.hotKeys;
-    sv.eventMonitors = d.eventMonitors;
-}
+inline void installDesktopSeams(Services& sv, const DesktopSeams& d) { static_cast<DesktopSeams&>(sv) = d; }
 
 }  // namespace mavelorn
