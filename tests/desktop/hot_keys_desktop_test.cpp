@@ -147,9 +147,5 @@ TEST_F(HotKeysOnDesktop, ABindingWithoutModifiersIsGrabbedAsABareKey) {
 }  // namespace mavelorn::desktop
 
 int main(int argc, char** argv) {
-    mavelorn::desktop::DesktopOptions o;
-    o.width = 2720;
-    o.height = 1024;
-    o.monitors = {{"MAIN", 0, 0, 1440, 900, true}, {"RIGHT", 1440, 0, 1280, 1024, false}};
-    return mavelorn::desktop::runDesktopTests(argc, argv, o);
+    return mavelorn::desktop::runDesktopTests(argc, argv, mavelorn::desktop::DesktopOptions::mainAndRight());
 }

@@ -169,10 +169,7 @@ TEST_F(ZonesOnTwoMonitors, ZZ_AMonitorThatGoesAndComesBackTakesItsSnappedWindows
 }  // namespace mavelorn::desktop
 
 int main(int argc, char** argv) {
-    mavelorn::desktop::DesktopOptions o;
-    o.width = 2720;
-    o.height = 1024;
-    o.monitors = {{"MAIN", 0, 0, 1440, 900, true}, {"RIGHT", 1440, 0, 1280, 1024, false}};
+    auto o = mavelorn::desktop::DesktopOptions::mainAndRight();
     o.panel = false;
     return mavelorn::desktop::runDesktopTests(argc, argv, o);
 }

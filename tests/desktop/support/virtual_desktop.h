@@ -49,6 +49,15 @@ struct DesktopOptions {
         o.compositor = false;
         return o;
     }
+    // The test desktop on two monitors: MAIN (1440 by 900, primary) with RIGHT (1280 by 1024)
+    // beside it.
+    static DesktopOptions mainAndRight() {
+        DesktopOptions o;
+        o.width = 2720;
+        o.height = 1024;
+        o.monitors = {{"MAIN", 0, 0, 1440, 900, true}, {"RIGHT", 1440, 0, 1280, 1024, false}};
+        return o;
+    }
 };
 
 // A client started by the harness with its window as the window manager manages it.
