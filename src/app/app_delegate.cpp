@@ -192,12 +192,14 @@ void AppDelegate::tellSaveProblem() {
     std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
     const QString title = QStringLiteral("Settings cannot be saved");
     // Where no tray shows the icon, its message would reach no one.
-    if (!trayShown || trayShown()) {
+    if (trayIsShown()) {
         if (trayMessage) trayMessage(title, QString::fromStdString(text));
     } else if (messageWindow) {
         messageWindow(title, QString::fromStdString(text));
     }
 }
+
+bool AppDelegate::trayIsShown() const { return !trayShown || trayShown(); }
 
 void AppDelegate::showWelcome() {
     Dialogs* dialogs = services().dialogs;
@@ -206,7 +208,7 @@ void AppDelegate::showWelcome() {
         dialogs->activateApp();
         AlertSpec alert;
         alert.title = std::string("Welcome to ") + Config::appName;
-        alert.text = welcomeText(!trayShown || trayShown());
+        alert.text = welcomeText(trayIsShown());
         alert.buttons = {"Continue", "Open Settings"};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;

@@ -91,6 +91,8 @@ private:
     void createStatusItem();
     void observeSettingsChanges();
     void showWelcome();
+    // A desktop that cannot say counts as one with a tray.
+    bool trayIsShown() const;
     // Once a run: why the settings cannot be saved, in the tray and on standard error.
     void tellSaveProblem();
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
