@@ -13,7 +13,7 @@
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_view.h"
 #include "model/store.h"
-#include "platform/sim/sim_desktop.h"
+#include "support/sim/sim_desktop.h"
 
 namespace mavelorn {
 namespace {

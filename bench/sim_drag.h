@@ -5,8 +5,8 @@
 #pragma once
 
 #include "dragsnap/drag_snap.h"
-#include "platform/services.h"
-#include "platform/sim/sim_desktop.h"
+#include "seams/services.h"
+#include "support/sim/sim_desktop.h"
 
 namespace mavelorn::bench {
 

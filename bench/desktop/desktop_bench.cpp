@@ -30,6 +30,9 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/x11/compositing.h"
+#include "backends/x11/real_platform.h"
+#include "backends/x11/real_platform_parts.h"
 #include "bench/nine_zones.h"
 #include "bench/sim_drag.h"
 #include "dragsnap/drag_snap.h"
@@ -37,12 +40,9 @@
 #include "model/store.h"
 #include "placement/action_runner.h"
 #include "placement/window_engine.h"
-#include "platform/services.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/x11/compositing.h"
-#include "platform/x11/real_platform.h"
-#include "platform/x11/real_platform_parts.h"
+#include "seams/services.h"
 #include "support/program.h"
+#include "support/sim/sim_desktop.h"
 #include "support/tray_icons.h"
 #include "support/virtual_desktop.h"
 #include "watch.h"

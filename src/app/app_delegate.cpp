@@ -20,7 +20,7 @@
 #include "placement/action_runner.h"
 #include "placement/layout_switch.h"
 #include "placement/window_engine.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/hot_keys.h"
 #include "system/permissions.h"

@@ -14,7 +14,7 @@
 
 #include "app/main_menu.h"
 #include "app/status_menu.h"
-#include "platform/screens.h"
+#include "seams/screens.h"
 
 namespace mavelorn {
 

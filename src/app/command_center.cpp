@@ -15,7 +15,7 @@
 #include "placement/geo.h"
 #include "placement/layout_switch.h"
 #include "placement/window_engine.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "system/permissions.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn {
 

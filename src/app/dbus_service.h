@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/command_center.h"
-#include "platform/notification_center.h"
+#include "seams/notification_center.h"
 
 namespace mavelorn {
 

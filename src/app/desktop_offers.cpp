@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "shortcuts/free_shortcuts.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"

@@ -9,7 +9,7 @@
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "system/permissions.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/action_id.h"
-#include "platform/screens.h"
+#include "seams/screens.h"
 
 namespace mavelorn::StatusMenu {
 

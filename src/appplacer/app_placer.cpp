@@ -7,7 +7,7 @@
 #include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/window_engine.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "system/permissions.h"
 
 namespace mavelorn {

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "platform/accessibility.h"
-#include "platform/workspace.h"
+#include "seams/accessibility.h"
+#include "seams/workspace.h"
 
 namespace mavelorn {
 

@@ -12,7 +12,7 @@
 #include "placement/layout_switch.h"
 #include "placement/window_engine.h"
 #include "placement/zone_geometry.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "system/permissions.h"
 
 namespace mavelorn {

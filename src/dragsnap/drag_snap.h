@@ -10,8 +10,8 @@
 
 #include "base/geometry.h"
 #include "placement/window_engine.h"
-#include "platform/accessibility.h"
-#include "platform/event_monitors.h"
+#include "seams/accessibility.h"
+#include "seams/event_monitors.h"
 
 namespace mavelorn {
 

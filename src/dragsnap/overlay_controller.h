@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dragsnap/overlay_view.h"
-#include "platform/overlay.h"
+#include "seams/overlay.h"
 
 namespace mavelorn {
 

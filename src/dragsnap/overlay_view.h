@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "platform/overlay.h"
+#include "seams/overlay.h"
 
 class QPainter;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/zone.h"
-#include "platform/screens.h"
+#include "seams/screens.h"
 
 namespace mavelorn::EditedLayout {
 

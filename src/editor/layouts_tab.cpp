@@ -21,7 +21,7 @@
 #include "model/layout_file.h"
 #include "model/presets.h"
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn {
 

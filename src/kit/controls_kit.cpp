@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn {
 

@@ -4,7 +4,7 @@
 
 #include "model/presets.h"
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::CurrentLayout {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/zone.h"
-#include "platform/screens.h"
+#include "seams/screens.h"
 
 namespace mavelorn::CurrentLayout {
 

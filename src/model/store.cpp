@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "model/presets.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn {
 

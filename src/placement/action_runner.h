@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/action_id.h"
-#include "platform/accessibility.h"
+#include "seams/accessibility.h"
 
 namespace mavelorn::ActionRunner {
 

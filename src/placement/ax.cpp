@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::AX {
 

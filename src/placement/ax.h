@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "platform/accessibility.h"
-#include "platform/workspace.h"
+#include "seams/accessibility.h"
+#include "seams/workspace.h"
 
 namespace mavelorn {
 

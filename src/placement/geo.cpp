@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::Geo {
 

@@ -6,7 +6,7 @@
 
 #include "base/geometry.h"
 #include "model/zone.h"
-#include "platform/screens.h"
+#include "seams/screens.h"
 
 // Cocoa space: origin at the bottom left of the primary screen, y up (screen frames, pointer).
 // AX space: origin at the top left of the primary screen, y down (windows, zones).

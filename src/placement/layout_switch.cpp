@@ -9,7 +9,7 @@
 #include "model/store.h"
 #include "placement/ax.h"
 #include "placement/geo.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::LayoutSwitch {
 

@@ -9,8 +9,8 @@
 
 #include "model/layout_settings.h"
 #include "model/zone.h"
-#include "platform/overlay.h"
-#include "platform/screens.h"
+#include "seams/overlay.h"
+#include "seams/screens.h"
 
 namespace mavelorn::LayoutSwitch {
 

@@ -13,7 +13,7 @@
 #include "model/current_layout.h"
 #include "model/store.h"
 #include "placement/geo.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::WindowEngine {
 

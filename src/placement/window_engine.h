@@ -14,8 +14,8 @@
 #include "model/zone.h"
 #include "placement/ax.h"
 #include "placement/zone_geometry.h"
-#include "platform/screens.h"
-#include "platform/workspace.h"
+#include "seams/screens.h"
+#include "seams/workspace.h"
 
 namespace mavelorn::WindowEngine {
 

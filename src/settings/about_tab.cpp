@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "model/config.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "system/updater.h"
 
 namespace mavelorn {

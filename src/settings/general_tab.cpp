@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "system/login_item.h"
 #include "system/permissions.h"
 

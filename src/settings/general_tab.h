@@ -15,7 +15,7 @@
 #include <string>
 
 #include "kit/controls_kit.h"
-#include "platform/notification_center.h"
+#include "seams/notification_center.h"
 
 namespace mavelorn {
 

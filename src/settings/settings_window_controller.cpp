@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "shortcuts/key_names.h"
 
 namespace mavelorn {

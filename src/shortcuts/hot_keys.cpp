@@ -14,7 +14,7 @@
 #include "model/store.h"
 #include "placement/action_runner.h"
 #include "placement/layout_switch.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "shortcuts/key_names.h"
 
 namespace mavelorn::HotKeys {

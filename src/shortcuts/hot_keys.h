@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/action_id.h"
-#include "platform/hot_key_center.h"
+#include "seams/hot_key_center.h"
 
 namespace mavelorn::HotKeys {
 

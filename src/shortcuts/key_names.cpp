@@ -3,8 +3,8 @@
 #include "shortcuts/key_names.h"
 
 #include "base/key_map.h"
-#include "platform/event_monitors.h"
-#include "platform/services.h"
+#include "seams/event_monitors.h"
+#include "seams/services.h"
 
 namespace mavelorn {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 #include "shortcuts/key_names.h"
 
 namespace mavelorn {

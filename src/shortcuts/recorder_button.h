@@ -9,7 +9,7 @@
 
 #include "model/action_id.h"
 #include "model/layout_settings.h"
-#include "platform/event_monitors.h"
+#include "seams/event_monitors.h"
 
 namespace mavelorn {
 

@@ -2,7 +2,7 @@
 // LoginItem over the LoginItemService seam; the registration itself lives in the platform.
 #include "system/login_item.h"
 
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::LoginItem {
 

@@ -3,7 +3,7 @@
 #include "system/permissions.h"
 
 #include "model/config.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::Permissions {
 

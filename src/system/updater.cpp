@@ -10,7 +10,7 @@
 
 #include "model/config.h"
 #include "model/store.h"
-#include "platform/services.h"
+#include "seams/services.h"
 
 namespace mavelorn::Updater {
 

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "backends/x11/x11_compositor.h"
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_controller.h"
-#include "platform/x11/x11_compositor.h"
 #include "support/desktop_test.h"
 
 namespace mavelorn::desktop {

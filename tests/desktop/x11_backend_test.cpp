@@ -7,7 +7,7 @@
 
 #include <signal.h>
 
-#include "platform/x11/x11_accessibility.h"
+#include "backends/x11/x11_accessibility.h"
 #include "support/desktop_test.h"
 
 namespace mavelorn::desktop {

@@ -36,7 +36,7 @@ expect fail "an app header included by the model"
 grep -q 'src/model/presets.cpp.*app/app_delegate.h' "$work/out" || { cat "$work/out"; exit 1; }
 
 fresh
-printf '#include "platform/x11/connection.h"\n' >>"$work/tree/src/placement/geo.cpp"
+printf '#include "backends/x11/connection.h"\n' >>"$work/tree/src/placement/geo.cpp"
 expect fail "a backend included below app"
 
 fresh

@@ -9,8 +9,8 @@
 
 #include "model/presets.h"
 #include "model/store.h"
-#include "platform/sim/sim_desktop.h"
 #include "settings/settings_window_controller.h"
+#include "support/sim/sim_desktop.h"
 
 using namespace mavelorn;
 

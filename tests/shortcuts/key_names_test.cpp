@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/key_map.h"
-#include "platform/event_monitors.h"
+#include "seams/event_monitors.h"
 #include "shortcuts/key_names.h"
 #include "support/sim_fixture.h"
 

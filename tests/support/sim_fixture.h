@@ -12,7 +12,7 @@
 
 #include "base/geometry.h"
 #include "model/store.h"
-#include "platform/sim/sim_desktop.h"
+#include "support/sim/sim_desktop.h"
 
 namespace mavelorn {
 

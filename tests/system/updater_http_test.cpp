@@ -8,9 +8,9 @@
 #include <memory>
 #include <ostream>
 
+#include "backends/qt/qt_dialogs.h"
+#include "backends/qt/qt_url_loader.h"
 #include "model/config.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_url_loader.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_modal.h"
 #include "support/sim_fixture.h"

@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "platform/x11/real_platform.h"
-#include "platform/x11/real_platform_parts.h"
+#include "backends/x11/real_platform.h"
+#include "backends/x11/real_platform_parts.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

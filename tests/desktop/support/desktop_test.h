@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/x11/real_platform.h"
-#include "platform/x11/real_platform_parts.h"
+#include "backends/x11/real_platform.h"
+#include "backends/x11/real_platform_parts.h"
 #include "support/virtual_desktop.h"
 
 namespace mavelorn::desktop {

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// The program's line to KWin: loads the bridge script, keeps the mirror of what it reports, sends
+// it commands and waits (bounded) for their answers, and sets global shortcuts' keys.
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/kwin/kwin_mirror.h"
+
+class QDBusMessage;
+class QDBusServiceWatcher;
+
+namespace mavelorn::kwin {
+
+class Endpoint;
+
+struct LinkOptions {
+    std::string bridgeSource;  // the shipped bridge script
+    std::string runtimeDir;    // where this run's copy of it is written
+    Pid ownPid = 0;
+    double timeout = 1.0;  // bound of every exchange with KWin, in seconds
+};
+
+class Link : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* service = "org.kde.KWin";
+    static constexpr const char* pluginName = "mavelorn-bridge";
+    static constexpr const char* wakeName = "mavelorn-wake";
+    // Every global shortcut the bridge registers is named with this prefix.
+    static constexpr const char* shortcutPrefix = "mavelorn-";
+
+    explicit Link(LinkOptions options);
+    // Unloads the bridge and lets go of its shortcuts, each exchange bounded.
+    ~Link() override;
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // Starts watching KWin and loads the bridge whenever KWin is there; nothing waits for it.
+    void start();
+    // The bridge is loaded and has reported (it may go away at any moment).
+    bool live() const;
+
+    // Runs f on the mirror (reports change it on the main thread only).
+    template <typename F>
+    auto read(F f) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return f(mirror_);
+    }
+
+    // Changes the mirror reported, delivered on the main thread in their order.
+    void setListener(std::function<void(const Notice&)> listener) { listener_ = std::move(listener); }
+    // Called on the main thread each time a bridge has said hello (also after KWin came back).
+    void setBridgeUp(std::function<void()> up) { bridgeUp_ = std::move(up); }
+    // Called on the main thread when KWin is heard from again after it let a wait run out;
+    // meanwhile nothing more was asked of it, and what was refused for that may be asked again.
+    void setRecovered(std::function<void()> recovered) { recovered_ = std::move(recovered); }
+
+    // Sends a command; with a bound, waits that long at most for the bridge's answer (absent
+    // without one). The answer's window record reaches the mirror before it returns.
+    std::optional<nlohmann::json> command(nlohmann::json command, std::optional<double> bound = std::nullopt);
+
+    // Gives a shortcut of the bridge a key through KWin's global shortcuts (0: none). False when
+    // the key is taken by another shortcut or KWin does not answer in time.
+    bool setShortcutKey(const std::string& name, const std::string& text, int key);
+
+    // The names of KWin's shortcuts that hold a key; absent when KWin does not answer in time.
+    std::optional<std::vector<std::string>> shortcutsHolding(int key);
+
+    double timeout() const { return options_.timeout; }
+
+    // For the endpoint, on its own thread.
+    void received(const QString& sender, const QString& report);
+    QString take(const QString& sender);
+    void answered(const QString& sender, const QString& result);
+
+private:
+    void load();
+    void loadScript();
+    void kwinGone();
+    void stop();
+    void startKeeper();
+    void deliver(const Notice& n);
+    void apply(const QString& sender, const nlohmann::json& report);
+    // A call to KWin bounded by the time-out; refused at once while KWin is not answering.
+    QDBusMessage call(const QDBusMessage& m);
+    void heardFromKWin();
+    void wake();
+
+    LinkOptions options_;
+    std::string scriptPath_;
+    std::string token_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable answered_;
+    Mirror mirror_;
+    std::string kwinOwner_;  // unique bus name of the KWin whose calls are accepted
+    std::deque<nlohmann::json> queue_;
+    std::map<std::uint64_t, nlohmann::json> answers_;
+    std::uint64_t nextSeq_ = 0;
+    std::uint64_t generation_ = 0;  // counts loads, so that a late answer of an old one is dropped
+    bool stalled_ = false;          // a wait ran out, and KWin has said nothing since
+
+    QThread thread_;
+    Endpoint* endpoint_ = nullptr;
+    QDBusServiceWatcher* watcher_ = nullptr;
+    QProcess keeper_;
+    bool started_ = false;
+    QStringList made_;  // shortcuts the bridges of this run have made (the main thread's)
+    std::function<void(const Notice&)> listener_;
+    std::function<void()> bridgeUp_;
+    std::function<void()> recovered_;
+};
+
+}  // namespace mavelorn::kwin

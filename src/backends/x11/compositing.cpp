@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The compositor watch of the backend's connection, behind a plain function.
+#include "backends/x11/compositing.h"
+
+#include <memory>
+
+#include "backends/x11/real_platform_parts.h"
+#include "backends/x11/x11_compositor.h"
+
+namespace mavelorn::x11 {
+
+std::function<bool()> compositingQuery(RealPlatform& platform) {
+    auto watch = std::make_shared<X11Compositor>(*platform.parts().conn);
+    return [watch] { return watch->running(); };
+}
+
+}  // namespace mavelorn::x11

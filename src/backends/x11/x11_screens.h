@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// Screens from RandR monitors, with usable areas from panel struts and the work area.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/x11/client_tracker.h"
+#include "backends/x11/connection.h"
+#include "backends/x11/props.h"
+#include "seams/screens.h"
+
+namespace mavelorn::x11 {
+
+class X11Screens : public Screens {
+public:
+    X11Screens(Connection& conn, ClientTracker& tracker);
+
+    std::vector<Screen> screens() const override;
+    std::optional<Screen> mainScreen() const override;
+    // Told once per burst of monitor events, from the event loop.
+    void subscribe(std::function<void()> changed) override;
+
+    struct Monitor {
+        std::uint64_t id = 0;
+        std::string name;  // the monitor's name atom as text; empty without RandR
+        XRect rect;        // root coordinates
+        XRect usable;      // root coordinates
+    };
+    // Primary first; one monitor covering the root when RandR gives none.
+    std::vector<Monitor> monitors() const;
+
+    // The part of a monitor that lies on the root window; absent when none does, since no window
+    // placed there could be seen.
+    static std::optional<XRect> onRoot(const XRect& monitor, int rootW, int rootH);
+
+    // The primary monitor's corner in root coordinates: the origin of AX space.
+    struct Origin {
+        int x = 0, y = 0, height = 0;
+    };
+    Origin origin() const;
+
+    // Conversions between root coordinates and the spaces of the seams.
+    static Point toAX(const Origin& o, double rootX, double rootY) { return {rootX - o.x, rootY - o.y}; }
+    static Rect toAX(const Origin& o, const XRect& r) {
+        return {double(r.x - o.x), double(r.y - o.y), double(r.w), double(r.h)};
+    }
+    static Rect toCocoa(const Origin& o, const XRect& r) {
+        return {double(r.x - o.x), double(o.height - (r.y - o.y) - r.h), double(r.w), double(r.h)};
+    }
+
+private:
+    struct Strut {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        int leftStart = 0, leftEnd = 0, rightStart = 0, rightEnd = 0;
+        int topStart = 0, topEnd = 0, bottomStart = 0, bottomEnd = 0;
+    };
+    struct Reserved {
+        std::vector<Strut> struts;
+        std::optional<XRect> workArea;
+    };
+    const Reserved& reserved() const;
+    XRect usableArea(const XRect& monitor, int rootW, int rootH, const Reserved& r) const;
+    // The window manager's work area where it can speak for each monitor: one rectangle for the
+    // whole desktop (as _NET_WORKAREA is) says nothing reliable about one of several monitors.
+    static std::optional<XRect> workAreaFor(const Reserved& r, std::size_t monitorCount);
+
+    struct Layout {
+        std::vector<Monitor> monitors;  // without usable areas
+        int rootW = 0, rootH = 0;
+    };
+    Layout layout() const;
+
+    void changed();
+    // Names of monitor atoms, asked once each: atoms live as long as the server.
+    bool nameMonitors(std::vector<Monitor>& monitors, double timeout) const;
+
+    Connection& conn_;
+    ClientTracker& tracker_;
+    mutable std::map<std::uint32_t, std::string> names_;
+    std::vector<std::function<void()>> subscribers_;
+    bool changePosted_ = false;
+    mutable std::optional<Reserved> reserved_;
+    mutable std::optional<Layout> layout_;  // until the root or RandR reports a change
+};
+
+}  // namespace mavelorn::x11

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// Seam: the drag tracker's view of the zone overlay.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/geometry.h"
+#include "seams/screens.h"
+
+namespace mavelorn {
+
+struct OverlayItem {
+    Rect rect;  // AX space
+    bool highlighted = false;
+    std::string label;
+    friend bool operator==(const OverlayItem&, const OverlayItem&) = default;
+};
+
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    virtual void show(const Screen& on, const std::vector<OverlayItem>& items) = 0;
+    virtual void hide() = 0;
+};
+
+}  // namespace mavelorn

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The recorded overlay of the simulated desktop.
+#include "support/sim/sim_overlay.h"
+
+#include <algorithm>
+
+namespace mavelorn::sim {
+
+void SimOverlay::show(const Screen& on, const std::vector<OverlayItem>& items) {
+    calls.push_back({true, on, items});
+    visible_ = true;
+    screen_ = on;
+    items_ = items;
+}
+
+void SimOverlay::hide() {
+    calls.push_back({false, std::nullopt, {}});
+    // Like the real window, the items stay until the next show replaces them.
+    visible_ = false;
+}
+
+int SimOverlay::shows() const {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const Call& c) { return c.show; }));
+}
+
+}  // namespace mavelorn::sim
