@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Seam: the per-user store of one data value per key.
+// Seam: the per-user files of the settings records, one value per key, written atomically.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ struct WriteResult {
     explicit operator bool() const { return ok; }
 };
 
-class Defaults {
+class Storage {
 public:
     virtual ~Defaults() = default;
     virtual StoredData data(const std::string& key) = 0;
