@@ -44,12 +44,12 @@ struct Shortcut {
 
 // A key of the table.
 struct Key {
-    KeyCode code;            // the Linux input event code
-    const char* xkbName;     // the XKB key name of that place ("AE01" is the key left of "2")
+    KeyCode code;             // the Linux input event code
+    const char* xkbName;      // the XKB key name of that place ("AE01" is the key left of "2")
     std::int64_t storedCode;  // the number the settings records store for it
-    std::uint32_t usKeysym;  // what the key types unshifted on the US layout (0: nothing useful)
-    const char* name;        // shown for the key; for a character key, the US keycap
-    bool character;          // a key that types a character, shown as the active layout prints it
+    std::uint32_t usKeysym;   // what the key types unshifted on the US layout (0: nothing useful)
+    const char* name;         // shown for the key; for a character key, the US keycap
+    bool character;           // a key that types a character, shown as the active layout prints it
 };
 
 namespace Keys {

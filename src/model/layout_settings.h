@@ -21,7 +21,7 @@ struct LayoutRef {
 
 struct LayoutShortcut {
     LayoutRef layout;
-    Binding binding;
+    Shortcut shortcut;
     friend bool operator==(const LayoutShortcut&, const LayoutShortcut&) = default;
 };
 
@@ -39,9 +39,9 @@ struct LayoutSettings {
 };
 
 // The shortcut of a layout, if it has one.
-std::optional<Binding> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
+std::optional<Shortcut> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
 // Gives the layout that shortcut (replacing its old one), or takes its shortcut away.
-void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Binding> binding);
+void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Shortcut> shortcut);
 
 // Reads a stored record; absent when any present field cannot be read as its type. Missing
 // keys keep their fresh values, unknown keys are ignored.

@@ -13,9 +13,9 @@ namespace mavelorn {
 
 AppSettings::AppSettings() : zones(Presets::all().front().zones), bindings(defaultBindings()) {}
 
-std::map<std::string, Binding> AppSettings::defaultBindings() {
-    std::map<std::string, Binding> m;
-    for (ActionID a : ActionID::allCases()) m[a.rawValue()] = a.defaultBinding();
+std::map<std::string, Shortcut> AppSettings::defaultBindings() {
+    std::map<std::string, Shortcut> m;
+    for (ActionID a : ActionID::allCases()) m[a.rawValue()] = a.factoryShortcut();
     return m;
 }
 
@@ -42,12 +42,19 @@ std::optional<AppSettings> readSettings(const std::string& text) {
     AppSettings s;
     try {
         field(j, "zones", [&](const json& v) { s.zones = readZones(v); });
-        field(j, "bindings", [&](const json& v) { s.bindings = readMap<Binding>(v, readBinding); });
+        field(j, "bindings", [&](const json& v) {
+            s.bindings.clear();
+            // A key the table does not know gives no shortcut.
+            for (const auto& [name, shortcut] : readMap<std::optional<Shortcut>>(v, readShortcut))
+                if (shortcut) s.bindings[name] = *shortcut;
+        });
         field(j, "userLayouts", [&](const json& v) { s.userLayouts = readArray<Layout>(v, readLayout); });
         field(j, "gap", [&](const json& v) { s.gap = readDouble(v); });
         field(j, "margin", [&](const json& v) { s.margin = readDouble(v); });
         field(j, "dragEnabled", [&](const json& v) { s.dragEnabled = readBool(v); });
-        field(j, "dragTrigger", [&](const json& v) { s.dragTrigger = readString(v); });
+        // A name the program does not know reads as Shift, as it always has.
+        field(j, "dragTrigger",
+              [&](const json& v) { s.dragTrigger = readDragTrigger(readString(v), Modifier::shift); });
         field(j, "edgeSnap", [&](const json& v) { s.edgeSnap = readBool(v); });
         field(j, "ignoredApps", [&](const json& v) { s.ignoredApps = readArray<std::string>(v, readString); });
         field(j, "hasOnboarded", [&](const json& v) { s.hasOnboarded = readBool(v); });
@@ -71,7 +78,7 @@ std::optional<std::string> writeSettings(const AppSettings& s) {
         if (!finite(l.zones)) return std::nullopt;
 
     json bindings = json::object();
-    for (const auto& [k, b] : s.bindings) bindings[k] = bindingJSON(b);
+    for (const auto& [k, b] : s.bindings) bindings[k] = shortcutJSON(b);
     json layouts = json::array();
     for (const auto& l : s.userLayouts) layouts.push_back({{"name", l.name}, {"zones", zonesJSON(l.zones)}});
     json appZones = json::object();
@@ -84,7 +91,7 @@ std::optional<std::string> writeSettings(const AppSettings& s) {
         {"gap", s.gap},
         {"margin", s.margin},
         {"dragEnabled", s.dragEnabled},
-        {"dragTrigger", s.dragTrigger},
+        {"dragTrigger", dragTriggerText(s.dragTrigger)},
         {"edgeSnap", s.edgeSnap},
         {"ignoredApps", s.ignoredApps},
         {"hasOnboarded", s.hasOnboarded},

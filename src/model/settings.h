@@ -21,12 +21,13 @@ inline constexpr double minimumZoneSize = 2;
 
 struct AppSettings {
     std::vector<Zone> zones;
-    std::map<std::string, Binding> bindings;
+    // The shortcut of each action that has one, by the action's stored name.
+    std::map<std::string, Shortcut> bindings;
     std::vector<Layout> userLayouts;
     double gap = 0;
     double margin = 0;
     bool dragEnabled = true;
-    std::string dragTrigger = "shift";
+    DragTrigger dragTrigger = Modifier::shift;
     bool edgeSnap = false;
     std::vector<std::string> ignoredApps;
     bool hasOnboarded = false;
@@ -36,7 +37,7 @@ struct AppSettings {
     std::map<std::string, std::int64_t> appZones;
 
     AppSettings();  // the fresh record
-    static std::map<std::string, Binding> defaultBindings();
+    static std::map<std::string, Shortcut> defaultBindings();
 
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };

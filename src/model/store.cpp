@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Loading and saving the settings record through the Defaults seam.
+// Loading and saving the settings record through the Storage seam.
 #include "model/store.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ namespace {
 // first save replaces it when they cannot; a problem when nothing can be read at all (it may hold
 // everything the user set up, and only the user can say what to do with it).
 template <typename Record>
-std::optional<Record> load(Defaults& d, const std::string& key, std::optional<Record> (*read)(const std::string&),
+std::optional<Record> load(Storage& d, const std::string& key, std::optional<Record> (*read)(const std::string&),
                            bool& keep, std::optional<SaveProblem>& problem,
                            std::optional<std::string>* readBytes = nullptr) {
     StoredData stored = d.data(key);
@@ -59,7 +59,7 @@ std::optional<Record> load(Defaults& d, const std::string& key, std::optional<Re
 Store::Store() {
     std::optional<AppSettings> loaded;
     std::optional<LayoutSettings> loadedLayouts;
-    if (Defaults* d = services().defaults) {
+    if (Storage* d = services().storage) {
         loaded = load<AppSettings>(*d, key, readSettings, keepStored_, problem_);
         // The second record, with the same care.
         loadedLayouts =
@@ -82,7 +82,7 @@ void Store::offerNewActions(bool recordStored) {
         // A fresh record holds every factory shortcut already. A stored one, written before the
         // action existed, gets it unless the user gave the combination to another action.
         if (!recordStored || settings.bindings.contains(name)) continue;
-        const Binding b = a.defaultBinding();
+        const Shortcut b = a.factoryShortcut();
         const bool taken = std::any_of(settings.bindings.begin(), settings.bindings.end(),
                                        [&](const auto& entry) { return entry.second == b; });
         if (!taken) settings.bindings[name] = b;
@@ -91,7 +91,7 @@ void Store::offerNewActions(bool recordStored) {
 
 void Store::save() {
     if (problem_ && problem_->refused) return;
-    Defaults* d = services().defaults;
+    Storage* d = services().storage;
     if (!d) return;
     auto bytes = writeSettings(settings);
     if (!bytes) return failed("the settings hold a name that is not valid UTF-8 or a number that is not finite");
@@ -132,15 +132,15 @@ void Store::saveAndNotify() {
     if (auto* n = services().notifications) n->post(settingsChangedNotification);
 }
 
-std::optional<Binding> Store::binding(ActionID action) const {
+std::optional<Shortcut> Store::binding(ActionID action) const {
     auto it = settings.bindings.find(action.rawValue());
     if (it == settings.bindings.end()) return std::nullopt;
     return it->second;
 }
 
-void Store::setBinding(std::optional<Binding> binding, ActionID action) {
-    if (binding)
-        settings.bindings[action.rawValue()] = *binding;
+void Store::setBinding(std::optional<Shortcut> shortcut, ActionID action) {
+    if (shortcut)
+        settings.bindings[action.rawValue()] = *shortcut;
     else
         settings.bindings.erase(action.rawValue());
 }

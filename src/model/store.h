@@ -27,7 +27,7 @@ struct SaveProblem {
 
 class Store {
 public:
-    // Loaded from the installed Defaults on first use.
+    // Loaded from the installed storage on first use.
     static Store& shared();
     // Drops the shared store so the next use loads afresh; for tests.
     static void resetShared();
@@ -40,8 +40,8 @@ public:
 
     void save();
     void saveAndNotify();
-    std::optional<Binding> binding(ActionID action) const;
-    void setBinding(std::optional<Binding> binding, ActionID action);
+    std::optional<Shortcut> binding(ActionID action) const;
+    void setBinding(std::optional<Shortcut> shortcut, ActionID action);
 
     // What the user is to be told about saving, once a run: the first call after a problem arose
     // gives it, every later call nothing.

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The real Defaults: one file per key under $XDG_CONFIG_HOME/mavelorn.
+// The settings records as files: one per key under $XDG_CONFIG_HOME/mavelorn.
 #pragma once
 
 #include <string>
 
-#include "seams/defaults.h"
+#include "seams/storage.h"
 
 namespace mavelorn::posix {
 
-class FileDefaults : public Defaults {
+class FileStorage : public Storage {
 public:
     // folder is where the files live; by default $XDG_CONFIG_HOME/mavelorn.
-    explicit FileDefaults(std::string folder = defaultFolder());
+    explicit FileStorage(std::string folder = defaultFolder());
     static std::string defaultFolder();
 
     StoredData data(const std::string& key) override;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Values stored as <folder>/<key>.json: read only from a regular file of bounded size, written
 // atomically with mode 0600, an unreadable one kept beside as <key>.json.unreadable.
-#include "backends/posix/file_defaults.h"
+#include "backends/posix/file_storage.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,13 +16,13 @@ WriteResult failure(const std::string& path) { return {false, path + ": " + std:
 
 }  // namespace
 
-FileDefaults::FileDefaults(std::string folder) : folder_(std::move(folder)) {}
+FileStorage::FileStorage(std::string folder) : folder_(std::move(folder)) {}
 
-std::string FileDefaults::defaultFolder() { return configHome() + "/mavelorn"; }
+std::string FileStorage::defaultFolder() { return configHome() + "/mavelorn"; }
 
-std::string FileDefaults::pathFor(const std::string& key) const { return folder_ + "/" + key + ".json"; }
+std::string FileStorage::pathFor(const std::string& key) const { return folder_ + "/" + key + ".json"; }
 
-StoredData FileDefaults::data(const std::string& key) {
+StoredData FileStorage::data(const std::string& key) {
     const std::string path = pathFor(key);
     FileContents c = readRegularFile(path);
     switch (c.status) {
@@ -38,17 +38,17 @@ StoredData FileDefaults::data(const std::string& key) {
     return {StoredData::Kind::unreadable, {}, path + ": " + c.error};
 }
 
-WriteResult FileDefaults::setData(const std::string& key, const std::string& bytes) {
+WriteResult FileStorage::setData(const std::string& key, const std::string& bytes) {
     if (!makeFolders(folder_, 0700)) return failure(folder_);
     if (!writeFileAtomically(pathFor(key), bytes, 0600)) return failure(pathFor(key));
     return {};
 }
 
-WriteResult FileDefaults::keepUnreadable(const std::string& key) {
+WriteResult FileStorage::keepUnreadable(const std::string& key) {
     if (!keepUnder(pathFor(key), unreadablePathFor(key))) return failure(unreadablePathFor(key));
     return {};
 }
 
-void FileDefaults::removeInterruptedWrites() { posix::removeInterruptedWrites(folder_); }
+void FileStorage::removeInterruptedWrites() { posix::removeInterruptedWrites(folder_); }
 
 }  // namespace mavelorn::posix
