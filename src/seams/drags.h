@@ -27,7 +27,7 @@ struct DragEvent {
     } phase = begin;
     WindowId window = 0;
     GrabOp op = GrabOp::move;
-    Edges edges;  // for a resize
+    Edges edges;    // for a resize
     Point pointer;  // desktop coordinates
     Modifiers mods;
     Rect startFrame;  // the window's outer frame when the drag began

@@ -28,7 +28,7 @@ struct WriteResult {
 
 class Storage {
 public:
-    virtual ~Defaults() = default;
+    virtual ~Storage() = default;
     virtual StoredData data(const std::string& key) = 0;
     // Replaces the value.
     virtual WriteResult setData(const std::string& key, const std::string& bytes) = 0;

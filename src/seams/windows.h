@@ -34,19 +34,19 @@ struct SizeHints {
 
 struct WindowFacts {
     WindowId id = 0;
-    std::optional<Pid> pid;   // absent where the window does not say
-    std::string appClass;     // the class part of WM_CLASS, or the Wayland app id; may be empty
-    std::string instance;     // the instance part of WM_CLASS; may be empty
+    std::optional<Pid> pid;  // absent where the window does not say
+    std::string appClass;    // the class part of WM_CLASS, or the Wayland app id; may be empty
+    std::string instance;    // the instance part of WM_CLASS; may be empty
     std::string title;
     WindowKind kind = WindowKind::normal;
-    bool transient = false;   // it names a window it belongs to (WM_TRANSIENT_FOR)
+    bool transient = false;  // it names a window it belongs to (WM_TRANSIENT_FOR)
     bool minimized = false;
     bool fullscreen = false;
-    bool maximized = false;   // in both directions
-    bool above = false;       // kept above the others
-    bool below = false;       // kept below the others
-    double opacity = 1.0;     // _NET_WM_WINDOW_OPACITY where set
-    Rect frame;               // the outer frame the user sees, desktop coordinates
+    bool maximized = false;  // in both directions
+    bool above = false;      // kept above the others
+    bool below = false;      // kept below the others
+    double opacity = 1.0;    // _NET_WM_WINDOW_OPACITY where set
+    Rect frame;              // the outer frame the user sees, desktop coordinates
     SizeHints hints;
     friend bool operator==(const WindowFacts&, const WindowFacts&) = default;
 };
