@@ -37,6 +37,7 @@ int ask(const AlertSpec& alert) {
     return dialogs->runAlert(alert).button;
 }
 
+// A write that fails costs only an offer made again at the next start.
 void remember(const std::set<std::string>& offered) {
     if (Storage* d = services().storage) (void)d->setData(offeredKey, nlohmann::json(offered).dump());
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The combinations offered in place of factory shortcuts that another program holds: for each
 // action whose factory combination some window manager binds, one that none of the tested
-// window managers binds in its stock settings (README lists both).
+// window managers binds in its stock settings (docs/desktops.md lists both).
 #pragma once
 
 #include <optional>
