@@ -117,7 +117,8 @@ CommandCenter::Outcome CommandCenter::setLayout(const std::string& name) {
             if (hooks_.applyLayout) hooks_.applyLayout(StatusMenu::userLayoutTagBase + static_cast<int>(i));
             return std::nullopt;
         }
-    return Failure{Error::unknownLayout, "There is no layout named '" + name + "'; 'mavelorn layouts' lists them."};
+    return Failure{Error::unknownLayout,
+                   "There is no layout named '" + CommandProtocol::shown(name) + "'; 'mavelorn layouts' lists them."};
 }
 
 std::string CommandCenter::layout() const {
