@@ -138,13 +138,21 @@ TEST_F(StoreTest, AFailedSaveIsPostedAndToldOnceAndLaterSavesKeepTrying) {
     EXPECT_FALSE(store().untoldProblem());
 }
 
-TEST_F(StoreTest, ARecordThatCannotBeWrittenAsJSONIsTold) {
-    settings().ignoredApps = {"Caf\xe9"};  // a Latin-1 name: no UTF-8
+// A name from another program's window that is no UTF-8 reaches the record as text JSON holds,
+// so one such window never stops the saves of the run.
+TEST_F(StoreTest, ANameThatIsNotUTF8IsSavedAsTextAndLaterSavesGoOn) {
+    settings().ignoredApps = {"Caf\xe9"};  // a Latin-1 name
+    settings().appZones["\xff\xfe"] = 2;
     store().save();
-    const auto problem = store().untoldProblem();
-    ASSERT_TRUE(problem);
-    EXPECT_FALSE(problem->refused);
-    EXPECT_FALSE(stored());
+    EXPECT_FALSE(store().untoldProblem());
+    ASSERT_TRUE(stored());
+    const auto back = readSettings(*stored());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ignoredApps, std::vector<std::string>{"Caf\uFFFD"});
+    EXPECT_EQ(back->appZones.at("\uFFFD\uFFFD"), 2);
+    settings().gap = 12;
+    store().save();
+    EXPECT_EQ(readSettings(*stored())->gap, 12);
 }
 
 TEST_F(StoreTest, UnreadableRecordIsKeptBeforeFirstSave) {

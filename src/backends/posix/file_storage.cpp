@@ -37,7 +37,10 @@ StoredData FileStorage::data(const std::string& key) {
         case FileContents::Status::missing:
             return {};
         case FileContents::Status::tooLarge:
-            return {StoredData::Kind::tooLarge, {}, {}};
+            return {StoredData::Kind::tooLarge,
+                    {},
+                    path + ": Is larger than " + std::to_string(fileSizeLimit >> 20) +
+                        " MiB, more than a record of settings holds"};
         case FileContents::Status::unreadable:
             break;
     }
