@@ -323,6 +323,7 @@ TEST_F(SimWorldTest, HotKeysAreHeldOnceAndRefusedForTheirReasons) {
     EXPECT_EQ(desktop->hotKeys.hold(taken, 9).refusal, HoldRefusal::taken);
     EXPECT_EQ(desktop->hotKeys.hold({KEY_F24, Modifier::super}, 9).refusal, HoldRefusal::noSuchKey);
     EXPECT_FALSE(desktop->hotKeys.isFree(taken));
+    EXPECT_FALSE(desktop->hotKeys.isFree({KEY_F24, Modifier::super}));
 
     EXPECT_TRUE(press(left));
     EXPECT_FALSE(press({KEY_LEFT, Modifier::ctrl}));

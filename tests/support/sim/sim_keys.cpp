@@ -10,7 +10,7 @@ HoldResult SimHotKeys::hold(const Shortcut& shortcut, std::uint32_t id) {
     ++holdCalls;
     if (std::find(missingKeys.begin(), missingKeys.end(), shortcut.key) != missingKeys.end())
         return {std::nullopt, HoldRefusal::noSuchKey};
-    if (!isFree(shortcut)) return {std::nullopt, HoldRefusal::taken};
+    if (std::find(taken.begin(), taken.end(), shortcut) != taken.end()) return {std::nullopt, HoldRefusal::taken};
     for (const auto& [token, h] : live_)
         if (h.shortcut == shortcut) return {std::nullopt, HoldRefusal::taken};
     const std::uint64_t token = next_++;
@@ -24,7 +24,8 @@ void SimHotKeys::release(std::uint64_t token) {
 }
 
 bool SimHotKeys::isFree(const Shortcut& shortcut) {
-    return std::find(taken.begin(), taken.end(), shortcut) == taken.end();
+    return std::find(missingKeys.begin(), missingKeys.end(), shortcut.key) == missingKeys.end() &&
+           std::find(taken.begin(), taken.end(), shortcut) == taken.end();
 }
 
 std::optional<std::string> SimHotKeys::keyLabel(KeyCode key) {

@@ -17,9 +17,10 @@ class SimHotKeys : public HotKeys {
 public:
     void setHandler(std::function<void(std::uint32_t id)> handler) override { handler_ = std::move(handler); }
     // Refused when another program holds the combination, when the keyboard lacks the key, and
-    // (as on X11, where a second grab fails) when this program holds it already.
+    // when this program holds it already (one grab cannot serve two holds).
     HoldResult hold(const Shortcut& shortcut, std::uint32_t id) override;
     void release(std::uint64_t token) override;
+    // Not for a key the keyboard lacks.
     bool isFree(const Shortcut& shortcut) override;
     std::optional<std::string> keyLabel(KeyCode key) override;
 
