@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Print", Qt::Key_Print, Qt::NoModifier, 107, 99, none},
                       KeyCase{"KeyOutsideTheTable", Qt::Key_Calculator, Qt::NoModifier, 148, std::nullopt, none},
                       KeyCase{"WithoutScanCodeByItsSymbol", Qt::Key_A, Qt::ShiftModifier, 0, 30, shift},
-                      KeyCase{"WithoutScanCodeANamedKeyIsUnknown", Qt::Key_Home, Qt::NoModifier, 0, std::nullopt,
-                              none},
+                      KeyCase{"WithoutScanCodeANamedKeyIsUnknown", Qt::Key_Home, Qt::NoModifier, 0, std::nullopt, none},
                       KeyCase{"ModifierAlone", Qt::Key_Shift, Qt::ShiftModifier, 50, std::nullopt, none, true}),
     [](const auto& info) { return info.param.name; });
 

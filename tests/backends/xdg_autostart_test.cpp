@@ -102,8 +102,7 @@ TEST_F(XdgAutostartTest, FailuresAreReadableSentences) {
     auto a = item();
     makeFolders(a.entryPath(), 0755);  // a folder where the entry would be
     ASSERT_TRUE(a.disable());
-    EXPECT_NE(a.disable()->find("Could not remove the autostart entry " + a.entryPath() + ": "),
-              std::string::npos);
+    EXPECT_NE(a.disable()->find("Could not remove the autostart entry " + a.entryPath() + ": "), std::string::npos);
     EXPECT_TRUE(a.enable());
 
     EXPECT_EQ(*item("relative/mavelorn").enable(),

@@ -14,9 +14,8 @@ protected:
 };
 
 TEST_F(StartAtLoginTest, OnlyAnEntryInForceReadsAsEnabled) {
-    for (auto [status, enabled] : {std::pair{AutostartStatus::off, false},
-                                   {AutostartStatus::on, true},
-                                   {AutostartStatus::notFound, false}}) {
+    for (auto [status, enabled] :
+         {std::pair{AutostartStatus::off, false}, {AutostartStatus::on, true}, {AutostartStatus::notFound, false}}) {
         autostart().state = status;
         EXPECT_EQ(StartAtLogin::isEnabled(), enabled) << static_cast<int>(status);
     }
