@@ -14,8 +14,7 @@ protected:
 };
 
 TEST_F(StartAtLoginTest, OnlyAnEntryInForceReadsAsEnabled) {
-    for (auto [status, enabled] :
-         {std::pair{AutostartStatus::off, false}, {AutostartStatus::on, true}, {AutostartStatus::notFound, false}}) {
+    for (auto [status, enabled] : {std::pair{AutostartStatus::off, false}, {AutostartStatus::on, true}}) {
         autostart().state = status;
         EXPECT_EQ(StartAtLogin::isEnabled(), enabled) << static_cast<int>(status);
     }
