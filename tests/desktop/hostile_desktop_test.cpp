@@ -28,6 +28,7 @@
 #include "placement/geo.h"
 #include "support/desktop_test.h"
 #include "support/program.h"
+#include "support/temp_folder.h"
 #include "support/tray_icons.h"
 
 namespace mavelorn::desktop {
@@ -158,26 +159,33 @@ TEST_F(HostileDesktop, AtItsDescriptorLimitTheSocketStaysAndAnswers) {
     EXPECT_EQ(program->log().find("cannot listen"), std::string::npos) << program->log();
 }
 
-// A user of the system other than the test's, with a home of its own, X access and no bus.
+// A user of the system other than the test's, with X access, no bus and a home of its own
+// (outside the desktop's folder, which only the test's user may enter), where its program lives.
 class OtherUser {
 public:
-    OtherUser(const Program& program, const VirtualDesktop& desktop)
-        : uid_(200000 + static_cast<uid_t>(::getpid() % 50000)), home_(program.folder()) {
-        const std::string authority = home_ + "/Xauthority";
+    explicit OtherUser(const VirtualDesktop& desktop) : uid_(200000 + static_cast<uid_t>(::getpid() % 50000)) {
+        const std::string authority = home_.path() + "/Xauthority";
         std::ifstream in(desktop.xauthority(), std::ios::binary);
         std::ofstream(authority, std::ios::binary) << in.rdbuf();
-        std::system(("chown -R " + std::to_string(uid_) + ":" + std::to_string(uid_) + " '" + home_ + "'").c_str());
         // The desktop's bus answers only the test's user.
-        env_ = {{"HOME", home_},
+        env_ = {{"HOME", home_.path()},
                 {"XAUTHORITY", authority},
                 {"XDG_RUNTIME_DIR", ""},
-                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home_ + "/no-bus"}};
+                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home_.path() + "/no-bus"}};
     }
     ~OtherUser() {
         // What the program and Qt made for this user outside its home.
-        std::system(("rm -rf '" + sharedFolder() + "' '/run/user/" + std::to_string(uid_) + "' '/tmp/runtime-" +
-                     std::to_string(uid_) + "'")
-                        .c_str());
+        std::system(
+            ("rm -rf '" + sharedFolder() + "' '" + sessionFolder() + "' '/tmp/runtime-" + std::to_string(uid_) + "'")
+                .c_str());
+    }
+    // The program's folders made as Program makes them, then given to the user.
+    std::unique_ptr<Program> program(const VirtualDesktop& desktop) {
+        auto p = std::make_unique<Program>(desktop, home_.path() + "/program");
+        p->returningUser();
+        const std::string id = std::to_string(uid_);
+        std::system(("chown -R " + id + ":" + id + " '" + home_.path() + "'").c_str());
+        return p;
     }
     uid_t uid() const { return uid_; }
     std::vector<std::string> through() const {
@@ -190,14 +198,14 @@ public:
 
 private:
     uid_t uid_;
-    std::string home_;
+    test::TempFolder home_{"other-user"};
     std::map<std::string, std::string> env_;
 };
 
 TEST_F(HostileDesktop, ARuntimeFolderPlantedByAnotherUserNeverLetsASecondCopyRunSilently) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as a user another one can plant for";
-    program->returningUser();
-    OtherUser user(*program, desktop());
+    OtherUser user(desktop());
+    program = user.program(desktop());
     // Its shared folder made before its first start, by someone else (root here).
     ASSERT_EQ(::mkdir(user.sharedFolder().c_str(), 0700), 0) << user.sharedFolder() << ": " << std::strerror(errno);
 
@@ -226,6 +234,9 @@ TEST_F(HostileDesktop, ARuntimeFolderPlantedByAnotherUserNeverLetsASecondCopyRun
     EXPECT_EQ(status.status, 0) << status.err;
     struct stat socket {};
     EXPECT_EQ(::lstat((user.sessionFolder() + "/mavelorn.socket").c_str(), &socket), 0);
+    // The copies go before the folders they use.
+    for (auto* p : {&second, &first})
+        if (*p) (*p)->stop();
 }
 
 TEST_F(HostileDesktop, AWindowWhoseClassIsNoUTF8LeavesTheNextSettingSaved) {
