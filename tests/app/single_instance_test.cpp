@@ -321,6 +321,8 @@ TEST_F(SingleInstanceTest, WithoutDescriptorsTheListenerRestsAndAnswersOnceThere
     SingleInstance first(folder);
     QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
     ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    // Asked while descriptors are left: UBSan's check of a call needs one the first time.
+    EXPECT_FALSE(first.resting());
     // The client's socket is made while descriptors are left; it connects once none are.
     const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(client, 0);
