@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Window keys, owners and application notices, kept from the window manager's client list.
+// Window ids, owners and application notices, kept from the window manager's client list.
 #include "backends/x11/client_tracker.h"
 
 #include <algorithm>
@@ -24,14 +24,17 @@ ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
 
     const double t = conn_.defaultTimeout;
-    snapshot_ = clientList(t);
-    for (xcb_window_t w : snapshot_) elementFor(w);
-    apps_ = appsOf(snapshot_, readFacts(conn_, snapshot_, Facts::identity | Facts::kind, t));
-    if (xcb_window_t a = activeWindow(t)) activePid_ = pidOf(a, t);
+    const auto clients = clientList(t);
+    for (xcb_window_t w : clients) snapshot_.emplace_back(idFor(w), w);
+    apps_ = appsOf(clients, readFacts(conn_, clients, Facts::identity | Facts::kind, t));
+    if (xcb_window_t a = activeWindow(t)) {
+        activePid_ = pidOf(a, t);
+        activeId_ = idFor(a);
+    }
 }
 
-Element ClientTracker::elementFor(xcb_window_t window) {
-    if (window == XCB_WINDOW_NONE) return {};
+WindowId ClientTracker::idFor(xcb_window_t window) {
+    if (window == XCB_WINDOW_NONE) return 0;
     auto it = tracked_.find(window);
     if (it == tracked_.end()) {
         Tracked t;
@@ -44,14 +47,13 @@ Element ClientTracker::elementFor(xcb_window_t window) {
         conn_.flush();
         it = tracked_.emplace(window, t).first;
     }
-    return {(static_cast<std::uint64_t>(it->second.counter) << 32) | window};
+    return (static_cast<std::uint64_t>(it->second.counter) << 32) | window;
 }
 
-std::optional<xcb_window_t> ClientTracker::windowOf(Element element) const {
-    if (!element || ElementRef::isApplication(element.ref) || element.ref == ElementRef::systemWide)
-        return std::nullopt;
-    const auto window = static_cast<xcb_window_t>(element.ref & 0xffffffffu);
-    const auto counter = static_cast<std::uint32_t>(element.ref >> 32);
+std::optional<xcb_window_t> ClientTracker::windowOf(WindowId id) const {
+    const auto window = static_cast<xcb_window_t>(id & 0xffffffffu);
+    const auto counter = static_cast<std::uint32_t>(id >> 32);
+    if (!window || !counter) return std::nullopt;
     auto it = tracked_.find(window);
     if (it == tracked_.end() || it->second.counter != counter) return std::nullopt;
     return window;
@@ -78,14 +80,14 @@ std::vector<xcb_window_t> ClientTracker::clientList(double timeout) {
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST));
     b.run();
     // Events sent before this answer (a destroyed window whose XID came back) are queued by
-    // now; handling them first keeps a reused XID from inheriting the old window's key.
+    // now; handling them first keeps a reused XID from inheriting the old window's id.
     conn_.pump(false);
     const Property& p = b.get(i);
     if (!p.present || p.format != 32) return {};
     return {p.longs.begin(), p.longs.end()};
 }
 
-std::vector<xcb_window_t> ClientTracker::stackingTopFirst(double timeout) {
+std::optional<std::vector<xcb_window_t>> ClientTracker::stackingTopFirst(double timeout) {
     const Deadline deadline(timeout);
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST_STACKING));
@@ -94,11 +96,11 @@ std::vector<xcb_window_t> ClientTracker::stackingTopFirst(double timeout) {
     auto children = conn_.reply<xcb_query_tree_reply_t>(tree.sequence, deadline);
     conn_.pump(false);
     const Property& p = b.get(i);
-    if (!p.present || p.format != 32) return {};
+    if (!p.present || p.format != 32) return std::nullopt;
     // The list as the window manager writes it, bottom first by the standard.
     std::vector<xcb_window_t> listed(p.longs.begin(), p.longs.end());
-    if (!children) return {listed.rbegin(), listed.rend()};
-    for (xcb_window_t w : listed) elementFor(w);
+    if (!children) return std::vector<xcb_window_t>(listed.rbegin(), listed.rend());
+    for (xcb_window_t w : listed) idFor(w);
     findTopLevels(listed, deadline.left());
     std::unordered_map<xcb_window_t, int> height;  // of each child of the root, 0 at the bottom
     const xcb_window_t* kids = xcb_query_tree_children(children.get());
@@ -167,42 +169,38 @@ std::optional<Pid> ClientTracker::pidOf(xcb_window_t window, double timeout) {
 }
 
 std::map<Pid, RunningApp> ClientTracker::appsOf(const std::vector<xcb_window_t>& clients,
-                                                const std::vector<WindowFacts>& facts) {
+                                                const std::vector<ClientFacts>& facts) {
     std::map<Pid, RunningApp> apps;
     for (std::size_t i = 0; i < clients.size(); ++i) {
-        const WindowFacts& f = facts[i];
+        const ClientFacts& f = facts[i];
         if (!f.exists) continue;
         if (auto it = tracked_.find(clients[i]); it != tracked_.end()) {
             it->second.pid = f.pid;
             it->second.pidRead = true;
         }
-        if (!f.pid) continue;
+        // A process with panels or a desktop alone is part of the desktop, not an application.
+        if (!f.pid || !isApplicationKind(kindOf(conn_, f))) continue;
         auto [it, fresh] = apps.try_emplace(*f.pid);
         RunningApp& app = it->second;
-        if (fresh) {
-            app.pid = *f.pid;
-            app.activationPolicy = ActivationPolicy::accessory;
-        }
-        if (!app.bundleID && f.wmClass) {
-            app.bundleID = f.wmClass;
-            app.instanceName = f.wmInstance;
+        if (fresh) app.pid = *f.pid;
+        if (app.appClass.empty() && f.wmClass) {
+            app.appClass = *f.wmClass;
+            app.instance = f.wmInstance.value_or("");
             app.name = *f.wmClass;
         }
-        // A program shows in the taskbar when it has an ordinary window that does not skip it.
-        if (kindOf(conn_, f) == WindowKind::normal && !f.hasState(conn_.atom(Atom::_NET_WM_STATE_SKIP_TASKBAR)))
-            app.activationPolicy = ActivationPolicy::regular;
     }
     return apps;
 }
 
 std::vector<RunningApp> ClientTracker::applications(double timeout) {
     const auto clients = clientList(timeout);
+    for (xcb_window_t w : clients) idFor(w);
     const auto facts = readFacts(conn_, clients, Facts::identity | Facts::kind, timeout);
     const auto apps = appsOf(clients, facts);
     std::vector<RunningApp> out;
     std::set<Pid> seen;
-    for (const WindowFacts& f : facts)
-        if (f.pid && seen.insert(*f.pid).second) out.push_back(apps.at(*f.pid));
+    for (const ClientFacts& f : facts)
+        if (f.pid && apps.count(*f.pid) && seen.insert(*f.pid).second) out.push_back(apps.at(*f.pid));
     return out;
 }
 
@@ -210,7 +208,7 @@ std::optional<RunningApp> ClientTracker::application(Pid pid, double timeout) {
     // Only the windows of that process are looked at; the others' owners are known already.
     std::vector<xcb_window_t> mine;
     for (xcb_window_t w : clientList(timeout)) {
-        elementFor(w);
+        idFor(w);
         if (pidOf(w, timeout) == pid) mine.push_back(w);
     }
     const auto apps = appsOf(mine, readFacts(conn_, mine, Facts::identity | Facts::kind, timeout));
@@ -227,29 +225,32 @@ void ClientTracker::clientListChanged() {
     const double t = conn_.defaultTimeout;
     const auto clients = clientList(t);
     // New windows are watched before their facts are read, so that the answers may be kept.
-    for (xcb_window_t w : clients) elementFor(w);
+    std::vector<std::pair<WindowId, xcb_window_t>> now;
+    for (xcb_window_t w : clients) now.emplace_back(idFor(w), w);
     // Struts too: the usable area is worked out afresh after this change and finds them kept.
     const auto facts = readFacts(conn_, clients, Facts::identity | Facts::kind | Facts::struts, t);
     // Their frames are known before anyone asks for the stacking order.
     findTopLevels(clients, t);
     auto apps = appsOf(clients, facts);
 
-    const std::set<xcb_window_t> before(snapshot_.begin(), snapshot_.end());
+    // By id: a window destroyed and one made with its XID are two windows.
+    std::set<WindowId> before, after;
+    for (const auto& [id, w] : snapshot_) before.insert(id);
+    for (const auto& [id, w] : now) after.insert(id);
     std::set<Pid> launchedPids;
     for (std::size_t i = 0; i < clients.size(); ++i) {
-        if (!facts[i].pid || apps_.count(*facts[i].pid) || !launchedPids.insert(*facts[i].pid).second) continue;
-        notify({ClientChange::launched, *facts[i].pid, apps.at(*facts[i].pid), {}});
+        const auto pid = facts[i].pid;
+        if (!pid || !apps.count(*pid) || apps_.count(*pid) || !launchedPids.insert(*pid).second) continue;
+        notify({ClientChange::launched, apps.at(*pid), 0, 0, pid});
     }
-    for (std::size_t i = 0; i < clients.size(); ++i) {
-        const xcb_window_t w = clients[i];
-        const Element e = elementFor(w);
-        if (before.count(w) || !facts[i].pid) continue;
-        notify({ClientChange::windowCreated, *facts[i].pid, apps.at(*facts[i].pid), e});
-    }
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (!before.count(now[i].first)) notify({ClientChange::came, {}, now[i].first, now[i].second, facts[i].pid});
+    for (const auto& [id, w] : snapshot_)
+        if (!after.count(id)) notify({ClientChange::went, {}, id, w, std::nullopt});
     for (const auto& [pid, app] : apps_)
-        if (!apps.count(pid)) notify({ClientChange::terminated, pid, app, {}});
+        if (!apps.count(pid)) notify({ClientChange::terminated, app, 0, 0, pid});
 
-    snapshot_ = clients;
+    snapshot_ = std::move(now);
     apps_ = std::move(apps);
 }
 
@@ -257,6 +258,9 @@ void ClientTracker::activeChanged() {
     const double t = conn_.defaultTimeout;
     const xcb_window_t w = activeWindow(t);
     const std::optional<Pid> pid = w ? pidOf(w, t) : std::nullopt;
+    const WindowId id = idFor(w);
+    if (id != activeId_) notify({ClientChange::focused, {}, id, w, pid});
+    activeId_ = id;
     if (pid && pid != activePid_) {
         RunningApp app;
         if (auto it = apps_.find(*pid); it != apps_.end()) {
@@ -266,7 +270,7 @@ void ClientTracker::activeChanged() {
             if (auto found = one.find(*pid); found != one.end()) app = found->second;
             app.pid = *pid;
         }
-        notify({ClientChange::activated, *pid, app, {}});
+        notify({ClientChange::activated, app, 0, 0, pid});
     }
     activePid_ = pid;
 }
@@ -274,9 +278,9 @@ void ClientTracker::activeChanged() {
 void ClientTracker::forget(xcb_window_t window) {
     auto it = tracked_.find(window);
     if (it == tracked_.end()) return;
-    const std::uint64_t key = (static_cast<std::uint64_t>(it->second.counter) << 32) | window;
+    const WindowId id = (static_cast<std::uint64_t>(it->second.counter) << 32) | window;
     tracked_.erase(it);
-    for (auto& f : forgotten_) f(key);
+    for (auto& f : forgotten_) f(id);
 }
 
 void ClientTracker::onEvent(const xcb_generic_event_t& ev) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "backends/x11/window_facts.h"
 
 namespace mavelorn::x11 {
 
@@ -136,42 +135,10 @@ std::vector<X11Screens::Monitor> X11Screens::monitors() const {
     return l.monitors;
 }
 
-X11Screens::Origin X11Screens::origin() const {
-    const auto ms = monitors();
-    return {ms.front().rect.x, ms.front().rect.y, ms.front().rect.h};
-}
-
 std::vector<Screen> X11Screens::screens() const {
-    const auto ms = monitors();
-    const Origin o{ms.front().rect.x, ms.front().rect.y, ms.front().rect.h};
     std::vector<Screen> out;
-    for (const Monitor& m : ms) out.push_back({m.id, toCocoa(o, m.rect), toCocoa(o, m.usable), m.name});
+    for (const Monitor& m : monitors()) out.push_back({m.id, rectOf(m.rect), rectOf(m.usable), m.name});
     return out;
-}
-
-std::optional<Screen> X11Screens::mainScreen() const {
-    const double t = conn_.defaultTimeout;
-    const auto ms = monitors();
-    const Origin o{ms.front().rect.x, ms.front().rect.y, ms.front().rect.h};
-    std::size_t best = 0;
-    if (const xcb_window_t active = tracker_.activeWindow(t)) {
-        auto facts = readFacts(conn_, {active}, Facts::place, t);
-        if (auto client = clientRect(conn_, active, t)) {
-            const XRect f = outerFrom(*client, facts[0].frame, facts[0].gtk);
-            long bestArea = 0;
-            for (std::size_t i = 0; i < ms.size(); ++i) {
-                const XRect& m = ms[i].rect;
-                const long w = std::min(f.x + f.w, m.x + m.w) - std::max(f.x, m.x);
-                const long h = std::min(f.y + f.h, m.y + m.h) - std::max(f.y, m.y);
-                if (w > 0 && h > 0 && w * h > bestArea) {
-                    bestArea = w * h;
-                    best = i;
-                }
-            }
-        }
-    }
-    const Monitor& m = ms[best];
-    return Screen{m.id, toCocoa(o, m.rect), toCocoa(o, m.usable), m.name};
 }
 
 const X11Screens::Reserved& X11Screens::reserved() const {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Screens from RandR monitors, with usable areas from panel struts and the work area.
+// Screens from RandR monitors, with usable areas from panel struts and the work area; root
+// coordinates are the desktop's.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -22,7 +23,6 @@ public:
     X11Screens(Connection& conn, ClientTracker& tracker);
 
     std::vector<Screen> screens() const override;
-    std::optional<Screen> mainScreen() const override;
     // Told once per burst of monitor events, from the event loop.
     void subscribe(std::function<void()> changed) override;
 
@@ -38,21 +38,6 @@ public:
     // The part of a monitor that lies on the root window; absent when none does, since no window
     // placed there could be seen.
     static std::optional<XRect> onRoot(const XRect& monitor, int rootW, int rootH);
-
-    // The primary monitor's corner in root coordinates: the origin of AX space.
-    struct Origin {
-        int x = 0, y = 0, height = 0;
-    };
-    Origin origin() const;
-
-    // Conversions between root coordinates and the spaces of the seams.
-    static Point toAX(const Origin& o, double rootX, double rootY) { return {rootX - o.x, rootY - o.y}; }
-    static Rect toAX(const Origin& o, const XRect& r) {
-        return {double(r.x - o.x), double(r.y - o.y), double(r.w), double(r.h)};
-    }
-    static Rect toCocoa(const Origin& o, const XRect& r) {
-        return {double(r.x - o.x), double(o.height - (r.y - o.y) - r.h), double(r.w), double(r.h)};
-    }
 
 private:
     struct Strut {
