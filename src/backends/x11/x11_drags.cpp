@@ -141,23 +141,38 @@ void X11Drags::moved() {
         report(DragEvent::step, *state);
         return;
     }
-    // Until the window has moved, its frame is read at most so often.
-    if (!detector_.readDue(secondsNow())) return;
+    // Until the window has moved, its frame is read at most so often; the motion that came too
+    // soon is looked at again once a read is due, so that the last one of a burst is not lost.
+    if (!detector_.readDue(secondsNow())) {
+        if (!recheckArmed_) {
+            recheckArmed_ = true;
+            const int ms = static_cast<int>(std::ceil(MoveDetector::frameReadInterval * 1000));
+            QTimer::singleShot(ms, &context_, [this] {
+                recheckArmed_ = false;
+                if (leftDown_) moved();
+            });
+        }
+        return;
+    }
+    checkMoved(*state);
+}
+
+void X11Drags::checkMoved(const PointerState& state) {
     const auto frame = windows_.frame(*detector_.candidate());
     if (!frame) {
         detector_.reset();  // gone
         return;
     }
-    if (detector_.frameSeen(*frame)) report(DragEvent::begin, *state);
+    if (detector_.frameSeen(*frame)) report(DragEvent::begin, state);
 }
 
 void X11Drags::released() {
+    const auto state = handler_ && detector_.candidate() ? queryPointer() : std::nullopt;
+    // A move too quick for any read between its motions is seen now, and begins and ends at once.
+    if (state && !detector_.moving()) checkMoved(*state);
     if (detector_.moving() && handler_) {
         // A move that began always ends, where the pointer was last seen if the server is silent.
-        if (const auto state = queryPointer())
-            report(DragEvent::end, *state);
-        else
-            report(DragEvent::end, last_);
+        report(DragEvent::end, state ? *state : last_);
     }
     detector_.reset();
 }

@@ -45,6 +45,8 @@ private:
     void pressed();
     void moved();
     void released();
+    // Reads the candidate's frame: a move begins once it has moved.
+    void checkMoved(const PointerState& state);
     void report(DragEvent::Phase phase, const PointerState& state);
 
     Connection& conn_;
@@ -56,6 +58,7 @@ private:
     bool leftDown_ = false;
     std::uint64_t rawMotions_ = 0;
     bool motionPending_ = false;
+    bool recheckArmed_ = false;
     PointerState last_;  // where the last event of the move was
     QObject context_;
 };

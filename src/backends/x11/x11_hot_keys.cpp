@@ -73,6 +73,8 @@ bool X11HotKeys::isFree(const Shortcut& shortcut) {
     trial.mods = mods;
     if (!grab(trial)) return false;
     ungrab(trial);
+    // Let go before this returns, so that another client asking next finds it free.
+    conn_.sync(conn_.defaultTimeout);
     return true;
 }
 

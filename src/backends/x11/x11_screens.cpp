@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 namespace mavelorn::x11 {
 
 X11Screens::X11Screens(Connection& conn, ClientTracker& tracker) : conn_(conn), tracker_(tracker) {

@@ -147,8 +147,7 @@ bool X11Windows::frontToBack(const std::function<bool(const WindowFacts&)>& visi
         for (std::size_t i = 0; i < some.size(); ++i) {
             const Framed& f = frames[i];
             if (!f.outer || !f.facts.viewable || f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)) ||
-                !onCurrentDesktop(f.facts, current) || isOwn(f.facts) ||
-                !isApplicationKind(kindOf(conn_, f.facts)))
+                !onCurrentDesktop(f.facts, current) || isOwn(f.facts) || !isApplicationKind(kindOf(conn_, f.facts)))
                 continue;
             if (!visit(factsOf(ids[i], f))) return true;
         }
@@ -213,7 +212,8 @@ bool X11Windows::activate(WindowId id) {
     ev.type = conn_.atom(Atom::_NET_ACTIVE_WINDOW);
     ev.data.data32[0] = 2;  // from a pager-like tool, which window managers obey
     ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(conn_.raw(), 0, conn_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(conn_.raw(), 0, conn_.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&ev));
     conn_.flush();
     return true;
@@ -240,7 +240,8 @@ void X11Windows::restore(xcb_window_t window, const Framed& now, double t) {
     conn_.pump(false);
     std::uint64_t seen = tracker_.configureCount(window);
     std::uint64_t properties = tracker_.propertyCount(window);
-    xcb_send_event(conn_.raw(), 0, conn_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(conn_.raw(), 0, conn_.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&ev));
     // Done when the state says so and the window has left the maximised size; a frame set
     // before the restore is over would be undone by its last steps.
@@ -285,10 +286,9 @@ unsigned int X11Windows::request(xcb_window_t window, const XRect& client, const
     // window itself when none runs).
     const std::uint32_t values[] = {static_cast<std::uint32_t>(frameX), static_cast<std::uint32_t>(frameY),
                                     static_cast<std::uint32_t>(client.w), static_cast<std::uint32_t>(client.h)};
-    return xcb_configure_window(conn_.raw(), window,
-                                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                    XCB_CONFIG_WINDOW_HEIGHT,
-                                values)
+    return xcb_configure_window(
+               conn_.raw(), window,
+               XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
         .sequence;
 }
 
