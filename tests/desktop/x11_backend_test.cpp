@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
+#include "backends/x11/window_facts.h"
 #include "backends/x11/x11_session.h"
 #include "support/desktop_test.h"
 
@@ -141,6 +144,10 @@ TEST_F(X11Backend, TerminalTakesANearbySizeAndReadsBackAsTaken) {
     EXPECT_EQ(std::fmod(frame->height - hints.base.height, hints.increment.height), 0) << hints.base.height;
     EXPECT_LE(hints.minimum.width, frame->width);
     EXPECT_GT(hints.minimum.width, 0);
+    // It is as near as it gets: the same frame again asks nothing more.
+    const int seen = moveResizes(t.window);
+    EXPECT_EQ(windows().setFrame(w, Rect(8, 33, 707, 859)), frame);
+    EXPECT_EQ(moveResizes(t.window), seen);
 }
 
 TEST_F(X11Backend, MinimisedAndFullScreenStates) {
@@ -340,6 +347,90 @@ TEST(X11Session, WaylandByTheSessionTypeOrAWaylandDisplay) {
     EXPECT_TRUE(x11::inWaylandSession("x11", "wayland-0")) << "an X11 program started inside a Wayland session";
 }
 
+// WM_NORMAL_HINTS as a client writes them: flags, x, y, w, h, min, max, increments, aspects, base,
+// gravity.
+x11::Property normalHints(std::uint32_t flags, std::array<int, 2> min, std::array<int, 2> max, std::array<int, 2> inc,
+                          std::array<int, 2> base) {
+    x11::Property p;
+    p.answered = p.present = true;
+    p.format = 32;
+    p.longs = {flags, 0, 0, 0, 0};
+    for (auto v : {min, max, inc}) p.longs.insert(p.longs.end(), {std::uint32_t(v[0]), std::uint32_t(v[1])});
+    p.longs.insert(p.longs.end(), {0, 0, 0, 0, std::uint32_t(base[0]), std::uint32_t(base[1]), 1});
+    return p;
+}
+
+TEST(X11SizeHints, ReadAsTheConventionsSay) {
+    constexpr std::uint32_t min = 16, max = 32, inc = 64, base = 256;
+    struct Row {
+        const char* name;
+        x11::Property hints;
+        x11::ClientHints want;
+    };
+    const Row rows[] = {
+        {"none", normalHints(0, {10, 10}, {20, 20}, {6, 13}, {4, 2}), {}},
+        {"terminal",
+         normalHints(min | inc | base, {10, 17}, {0, 0}, {6, 13}, {4, 4}),
+         {10, 17, 0, 0, 4, 4, 6, 13, true, false}},
+        {"base stands for the minimum",
+         normalHints(inc | base, {0, 0}, {0, 0}, {6, 13}, {4, 4}),
+         {4, 4, 0, 0, 4, 4, 6, 13, true, false}},
+        {"minimum stands for the base",
+         normalHints(min | inc, {10, 17}, {0, 0}, {6, 13}, {0, 0}),
+         {10, 17, 0, 0, 10, 17, 6, 13, true, false}},
+        {"fixed size",
+         normalHints(min | max, {300, 200}, {300, 200}, {0, 0}, {0, 0}),
+         {300, 200, 300, 200, 300, 200, 0, 0, true, true}},
+        {"steps of one are none", normalHints(inc, {0, 0}, {0, 0}, {1, 1}, {0, 0}), {}},
+        {"a zero maximum is none", normalHints(max, {0, 0}, {0, 0}, {0, 0}, {0, 0}), {}},
+        {"nonsense is left out", normalHints(min | inc, {-5, 40000}, {0, 0}, {-1, 13}, {0, 0}), {}},
+    };
+    for (const Row& r : rows) {
+        const x11::ClientHints h = x11::hintsFrom(r.hints);
+        EXPECT_EQ(
+            std::tie(h.minW, h.minH, h.maxW, h.maxH, h.baseW, h.baseH, h.incW, h.incH, h.hasMinimum, h.hasMaximum),
+            std::tie(r.want.minW, r.want.minH, r.want.maxW, r.want.maxH, r.want.baseW, r.want.baseH, r.want.incW,
+                     r.want.incH, r.want.hasMinimum, r.want.hasMaximum))
+            << r.name;
+    }
+    // Too short to be hints at all.
+    x11::Property cut = normalHints(min, {10, 10}, {0, 0}, {0, 0}, {0, 0});
+    cut.longs.resize(8);
+    EXPECT_FALSE(x11::hintsFrom(cut).hasMinimum);
+}
+
+// In outer-frame terms the window manager's frame is added and the client's shadow taken off.
+TEST(X11SizeHints, OuterFrameTerms) {
+    const x11::ClientHints terminal{10, 17, 0, 0, 4, 4, 6, 13, true, false};
+    EXPECT_EQ(x11::outerHints(terminal, {1, 1, 24, 1}, {}), (SizeHints{{12, 42}, {6, 13}, {6, 29}}));
+    EXPECT_EQ(x11::outerHints(terminal, {}, {10, 10, 5, 5}), (SizeHints{{0, 7}, {6, 13}, {0, 0}}));
+    EXPECT_EQ(x11::outerHints({}, {1, 1, 24, 1}, {}), SizeHints{});
+}
+
+TEST(X11SizeHints, TheSizesAWindowTakes) {
+    const x11::ClientHints terminal{10, 17, 0, 0, 4, 4, 6, 13, true, false};
+    const x11::ClientHints fixed{300, 200, 300, 200, 300, 200, 0, 0, true, true};
+    struct Row {
+        const char* name;
+        x11::ClientHints hints;
+        int askedW, askedH, w, h;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"as asked", {}, 500, 400, 500, 400, true},
+        {"another size", {}, 500, 400, 498, 400, false},
+        {"a step down", terminal, 500, 400, 496, 394, true},
+        {"a step up", terminal, 500, 400, 502, 407, true},
+        {"off the steps", terminal, 500, 400, 497, 394, false},
+        {"two steps off", terminal, 500, 400, 490, 394, false},
+        {"held to the minimum", terminal, 5, 5, 10, 17, true},
+        {"below the minimum", terminal, 5, 5, 4, 4, false},
+        {"held to the maximum", fixed, 700, 500, 300, 200, true},
+        {"beyond the maximum", fixed, 700, 500, 700, 500, true},  // a window manager may ignore it
+    };
+    for (const Row& r : rows) EXPECT_EQ(x11::takesSize(r.hints, r.askedW, r.askedH, r.w, r.h), r.taken) << r.name;
+}
+
 // Handlers delivered from the event loop are served answers kept from earlier reads; what other
 // programs change in between reaches them all the same: a move by a pager, a state, a title, a
 // window that went away.
@@ -365,11 +456,14 @@ TEST_F(KeptAnswers, FollowWhatOtherClientsChange) {
     Client& c = open(clientAt(300, 200, 400, 300));
     const WindowId w = idOf(c.window);
     ASSERT_EQ(frameInHandler(w), toRect(*x().outerBox(c.window)));
-    std::optional<Rect> again;
-    const auto before = parts().conn->roundTrips();
-    delivered([&] { again = frameOf(w); });
-    EXPECT_EQ(again, frameInHandler(w));
-    EXPECT_EQ(parts().conn->roundTrips(), before) << "kept answers need no round trip";
+    // A window just mapped may still get properties from its window manager, which clear what
+    // was kept; once it holds still, a read needs no round trip.
+    EXPECT_TRUE(waitFor([&] {
+        const auto before = parts().conn->roundTrips();
+        std::optional<Rect> again;
+        delivered([&] { again = frameOf(w); });
+        return again == toRect(*x().outerBox(c.window)) && parts().conn->roundTrips() == before;
+    })) << "kept answers need no round trip";
 
     // The program's connection reads the window manager's reports a moment after this test's
     // own does, and a handler posted here starts without an event of its own: the handler's

@@ -5,6 +5,7 @@
 #include <xcb/res.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace mavelorn::x11 {
 
@@ -214,7 +215,7 @@ ClientHints hintsFrom(const Property& p) {
     ClientHints h;
     if (!p.present || p.format != 32 || p.longs.size() < 17) return h;
     // flags, x, y, width, height, min, max, increments, aspects, base (ICCCM 4.1.2.3)
-    constexpr std::uint32_t minSize = 16, resizeInc = 64, baseSize = 256;
+    constexpr std::uint32_t minSize = 16, maxSize = 32, resizeInc = 64, baseSize = 256;
     const std::uint32_t flags = p.longs[0];
     // Signed numbers; a negative one or one beyond any screen is a confused client's.
     auto pair = [&](std::size_t i, std::uint32_t flag) -> std::optional<std::pair<int, int>> {
@@ -223,7 +224,12 @@ ClientHints hintsFrom(const Property& p) {
         if (a < 0 || b < 0 || a > 32767 || b > 32767) return std::nullopt;
         return std::pair{int(a), int(b)};
     };
-    const auto min = pair(5, minSize), inc = pair(9, resizeInc), base = pair(15, baseSize);
+    const auto min = pair(5, minSize), max = pair(7, maxSize), inc = pair(9, resizeInc), base = pair(15, baseSize);
+    // A maximum of zero is a client's way of saying none.
+    if (max && max->first > 0 && max->second > 0) {
+        h.maxW = max->first, h.maxH = max->second;
+        h.hasMaximum = true;
+    }
     // Each of the minimum and the base size stands for the other where only one is given.
     if (const auto m = min ? min : base) {
         h.minW = m->first, h.minH = m->second;
@@ -236,6 +242,19 @@ ClientHints hintsFrom(const Property& p) {
         h.incH = inc->second > 1 ? inc->second : 0;
     }
     return h;
+}
+
+bool takesSize(const ClientHints& hints, int askedW, int askedH, int w, int h) {
+    auto axis = [](int asked, int got, int min, int max, bool hasMax, int base, int inc) {
+        if (got == asked) return true;
+        int held = std::max(asked, min);
+        if (hasMax && max >= min) held = std::min(held, max);
+        if (got == held) return true;
+        if (inc <= 1 || got < min || (hasMax && got > max)) return false;
+        return (got - base) % inc == 0 && std::abs(got - held) < inc;
+    };
+    return axis(askedW, w, hints.minW, hints.maxW, hints.hasMaximum, hints.baseW, hints.incW) &&
+           axis(askedH, h, hints.minH, hints.maxH, hints.hasMaximum, hints.baseH, hints.incH);
 }
 
 SizeHints outerHints(const ClientHints& h, const Extents& f, const Extents& g) {

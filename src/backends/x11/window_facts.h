@@ -26,10 +26,17 @@ inline constexpr unsigned hints = 32;   // WM_NORMAL_HINTS
 // WM_NORMAL_HINTS in client terms, as far as they are given and sensible; zero where not.
 struct ClientHints {
     int minW = 0, minH = 0;    // PMinSize, else the base size
+    int maxW = 0, maxH = 0;    // PMaxSize
     int baseW = 0, baseH = 0;  // PBaseSize, else the minimum size
     int incW = 0, incH = 0;    // PResizeInc
     bool hasMinimum = false;
+    bool hasMaximum = false;
 };
+
+// Whether a client size the window reports is what it takes for the size asked: that size held
+// to the minimum and maximum, or within one step of it where steps allow no closer size. Window
+// managers round to steps in either direction, so either neighbour counts.
+bool takesSize(const ClientHints& hints, int askedW, int askedH, int w, int h);
 
 // What the properties of a client window say.
 struct ClientFacts {

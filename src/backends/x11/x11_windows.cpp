@@ -24,6 +24,11 @@ std::optional<int> coordinate(double v, int lo, int hi) {
 // What a window gives beyond its frame, read for the seam's facts.
 constexpr unsigned kAllFacts = Facts::identity | Facts::kind | Facts::title | Facts::hints;
 
+// The window's client rectangle is the one asked for, or as near as its size hints allow.
+bool takes(const XRect& c, const XRect& asked, const ClientHints& hints) {
+    return c.x == asked.x && c.y == asked.y && takesSize(hints, asked.w, asked.h, c.w, c.h);
+}
+
 std::string text(const XRect& r) {
     return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
            std::to_string(r.h) + ")";
@@ -219,7 +224,7 @@ bool X11Windows::activate(WindowId id) {
     return true;
 }
 
-void X11Windows::restore(xcb_window_t window, const Framed& now, double t) {
+void X11Windows::restore(xcb_window_t window, const Framed& now, const Deadline& bound) {
     const xcb_atom_t maxV = conn_.atom(Atom::_NET_WM_STATE_MAXIMIZED_VERT);
     const xcb_atom_t maxH = conn_.atom(Atom::_NET_WM_STATE_MAXIMIZED_HORZ);
     const bool wasMaxV = now.facts.hasState(maxV), wasMaxH = now.facts.hasState(maxH);
@@ -236,7 +241,7 @@ void X11Windows::restore(xcb_window_t window, const Framed& now, double t) {
     ev.data.data32[3] = 2;  // from a pager-like tool, which window managers obey
     // Geometry reports already on their way are counted first, so only the answer to this
     // request ends the wait.
-    conn_.sync(t);
+    conn_.sync(bound.left());
     conn_.pump(false);
     std::uint64_t seen = tracker_.configureCount(window);
     std::uint64_t properties = tracker_.propertyCount(window);
@@ -250,12 +255,12 @@ void X11Windows::restore(xcb_window_t window, const Framed& now, double t) {
             if (tracker_.configureCount(window) == seen && tracker_.propertyCount(window) == properties) return false;
             seen = tracker_.configureCount(window);
             properties = tracker_.propertyCount(window);
-            auto f = framesOf(conn_, {window}, Facts::kind, t);
+            auto f = framesOf(conn_, {window}, Facts::kind, bound);
             if (!f[0].facts.exists || !f[0].client) return true;
             if (f[0].facts.hasState(maxV) || f[0].facts.hasState(maxH)) return false;
             return (!wasMaxV || f[0].client->h != maximised.h) && (!wasMaxH || f[0].client->w != maximised.w);
         },
-        t);
+        bound.left());
 }
 
 unsigned int X11Windows::request(xcb_window_t window, const XRect& client, const Extents& frame, double t) {
@@ -299,14 +304,19 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     const auto w = coordinate(wanted.width, 1, 32767), h = coordinate(wanted.height, 1, 32767);
     if (!x || !y || !w || !h) return std::nullopt;
     const double t = conn_.defaultTimeout;
+    // One bound for the whole placement, the restore of a maximised window included; a window
+    // whose last request went unanswered waits only a moment.
+    const auto pending = unsettled_.find(id);
+    const bool silent = pending != unsettled_.end() && !pending->second.answered;
+    const Deadline bound(std::min(silent ? settleQuiet : settleBound, t));
 
-    auto current = framesOf(conn_, {*window}, Facts::kind, t);
+    auto current = framesOf(conn_, {*window}, Facts::kind | Facts::hints, t);
     if (!current[0].outer) return std::nullopt;
     // A maximised window ignores new frames in most window managers: it is restored first.
     if (current[0].facts.hasState(conn_.atom(Atom::_NET_WM_STATE_MAXIMIZED_VERT)) ||
         current[0].facts.hasState(conn_.atom(Atom::_NET_WM_STATE_MAXIMIZED_HORZ))) {
-        restore(*window, current[0], t);
-        current = framesOf(conn_, {*window}, Facts::kind, t);
+        restore(*window, current[0], bound);
+        current = framesOf(conn_, {*window}, Facts::kind | Facts::hints, t);
         if (!current[0].outer) return std::nullopt;
     }
 
@@ -314,53 +324,55 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     XRect client = clientFor({*x, *y, *w, *h}, f.frame, f.gtk);
     client.w = std::max(client.w, 1);
     client.h = std::max(client.h, 1);
-    // A request that never showed within its bound may still be under way (a window manager on
-    // a loaded machine): the frame seen now may be undone by it, so the request goes out anyway.
-    if (!unsettled_.count(id) && current[0].client == client) return rectOf(*current[0].outer);
+    // Where the window already is (or as near as its hints allow), nothing is asked. A request
+    // that never showed within its bound may still be under way (a window manager on a loaded
+    // machine): the frame seen now may be undone by it, so the request goes out anyway.
+    if (pending == unsettled_.end() && current[0].client && takes(*current[0].client, client, f.hints))
+        return rectOf(*current[0].outer);
 
     const unsigned int sent = request(*window, client, f.frame, t);
-    const Settled s = settle(*window, sent, client, std::min(settleBound, t));
+    const Settled s = settle(*window, sent, client, f.hints, bound);
     if (s.settled) {
         unsettled_.erase(id);
     } else {
-        unsettled_[id] = client;
+        unsettled_[id] = {client, s.answered};
         if (log::enabled(log::Category::x11))
             log::write(log::Category::x11, "window " + std::to_string(*window) + " did not take " + text(client) +
-                                               " within " + std::to_string(settleBound) + " s");
+                                               (s.answered ? " (it took another frame)" : " (no answer in time)"));
     }
     if (!s.last || !s.last->outer) return std::nullopt;
     return rectOf(*s.last->outer);
 }
 
-X11Windows::Settled X11Windows::settle(xcb_window_t window, unsigned int request, const XRect& asked, double t) {
+X11Windows::Settled X11Windows::settle(xcb_window_t window, unsigned int request, const XRect& asked,
+                                       const ClientHints& hints, const Deadline& deadline) {
     // Reports carry the sequence of the last request the server had done: one at or after this
     // request's may still be the window manager's late answer to an earlier one (fvwm3 sends
     // such reports), or one step of several. So the window is read from the server after each
-    // report: done once it is where it was asked to be, or once it has kept still for a moment
-    // after an answer.
-    const Deadline deadline(t);
+    // report: done once it is where it was asked to be with the size asked or the nearest its
+    // hints allow, or once it has kept still for a moment after an answer.
     std::uint64_t seen = tracker_.configureCount(window);
-    bool answered = false;
     Settled out;
     auto read = [&] {
         auto now = framesOf(conn_, {window}, 0, std::max(deadline.left(), settleQuiet));
         out.last.reset();
         if (now[0].facts.exists) out.last = std::move(now[0]);
     };
+    auto taken = [&](const XRect& c) { return takes(c, asked, hints); };
     for (;;) {
         const double left = deadline.left();
         if (left <= 0) break;
         const bool changed =
             conn_.waitUntil([&] { return tracker_.configureCount(window) != seen; }, std::min(left, settleQuiet));
         if (!changed) {
-            if (answered) return out;
+            if (out.answered) return out;
             continue;
         }
         seen = tracker_.configureCount(window);
         if (!tracker_.configuredSince(window, request)) continue;
-        answered = true;
+        out.answered = true;
         read();
-        if (!out.last || (out.last->client && *out.last->client == asked)) {
+        if (!out.last || (out.last->client && taken(*out.last->client))) {
             out.settled = true;
             return out;
         }

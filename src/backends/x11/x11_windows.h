@@ -50,25 +50,32 @@ private:
     WindowFacts factsOf(WindowId id, const Framed& f) const;
     bool isOwn(const ClientFacts& f) const { return f.pid == ownPid_; }
     // Takes the maximised state off and waits (bounded) until the window has left that size.
-    void restore(xcb_window_t window, const Framed& now, double timeout);
+    void restore(xcb_window_t window, const Framed& now, const Deadline& bound);
     // Sends the one request for this client rectangle; its sequence.
     unsigned int request(xcb_window_t window, const XRect& client, const Extents& frame, double timeout);
-    // Waits until the window's client geometry is the one asked for, or has kept still after an
-    // answer, or the bound is over; the window as last read (absent once it is gone) and whether
-    // it settled.
+    // Waits until the window's client geometry is the one asked for (or the nearest its size
+    // hints allow), or has kept still after an answer, or the bound is over; the window as last
+    // read (absent once it is gone), whether it settled, and whether any answer came.
     struct Settled {
         std::optional<Framed> last;
         bool settled = false;
+        bool answered = false;
     };
-    Settled settle(xcb_window_t window, unsigned int request, const XRect& asked, double bound);
+    Settled settle(xcb_window_t window, unsigned int request, const XRect& asked, const ClientHints& hints,
+                   const Deadline& bound);
 
     Connection& conn_;
     ClientTracker& tracker_;
     Pid ownPid_;
     std::vector<std::function<void(const WindowNotice&)>> handlers_;
-    // Per window, the client geometry last asked for when it never showed within the bound: the
-    // request may still be under way, so that the frame seen now is no reason to send nothing.
-    std::unordered_map<WindowId, XRect> unsettled_;
+    // Per window, the request that did not settle within its bound: it may still be under way, so
+    // that the frame seen now is no reason to send nothing; and where no answer came at all, the
+    // next request waits only a moment, so that a window that never answers costs the bound once.
+    struct Unsettled {
+        XRect asked;
+        bool answered = false;
+    };
+    std::unordered_map<WindowId, Unsettled> unsettled_;
     std::uint64_t frameRequests_ = 0;
 };
 
