@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The managed client windows: their ids, owners, and the notices their coming and going gives.
+// The managed client windows: their ids, what each says of itself, and the notices their coming
+// and going gives.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -34,6 +35,8 @@ struct ClientChange {
     std::optional<Pid> windowPid;  // whose window it is, where known
 };
 
+// A change of the client list costs a read of the list and of the windows that came; what a
+// window says of itself (owner, class, kind, struts) is kept until it changes it.
 class ClientTracker {
 public:
     explicit ClientTracker(Connection& conn);
@@ -47,7 +50,13 @@ public:
     // The window of an id while that very window exists; absent for anything else.
     std::optional<xcb_window_t> windowOf(WindowId id) const;
 
-    // Fresh from the server; empty when unreadable.
+    // Catches up with the server and does the work its events left (the list, the focus) now,
+    // rather than when the event loop comes to it.
+    void refresh(double timeout);
+    // The client list in its order (the order the windows came), up to date; empty when the
+    // window manager gives none.
+    const std::vector<std::pair<WindowId, xcb_window_t>>& clients(double timeout);
+    // The XIDs of the same.
     std::vector<xcb_window_t> clientList(double timeout);
     // The managed clients top first, in the order the server stacks their frames: the window
     // manager's stacking list says which windows there are, not always in which order. Absent
@@ -56,19 +65,18 @@ public:
     xcb_window_t activeWindow(double timeout);
     std::optional<std::uint32_t> currentDesktop(double timeout);
 
-    // Owner, remembered per window once read.
+    // Owner, kept per window once read.
     std::optional<Pid> pidOf(xcb_window_t window, double timeout);
+    // The struts of the clients that reserve edges.
+    std::vector<Strut> struts(double timeout);
 
-    // Running applications computed from the current client list, in the order of their
-    // first window.
+    // Running applications of the client list, in the order of their first window.
     std::vector<RunningApp> applications(double timeout);
-    // The running application of one process, from its own windows only.
     std::optional<RunningApp> application(Pid pid, double timeout);
 
-    // Told about every change, during the event pump: observers only queue their deliveries.
+    // Told about every change, from the event loop: observers only queue their deliveries.
     void observe(std::function<void(const ClientChange&)> observer) { observers_.push_back(std::move(observer)); }
-    // Told when a tracked window reports a new geometry or a strut change, during the pump.
-    void onConfigured(std::function<void(xcb_window_t)> f) { configured_.push_back(std::move(f)); }
+    // Told when the struts of the clients, the work area or the current desktop changed.
     void onStrutsChanged(std::function<void()> f) { strutsChanged_.push_back(std::move(f)); }
     void onForgotten(std::function<void(WindowId)> f) { forgotten_.push_back(std::move(f)); }
 
@@ -79,7 +87,19 @@ public:
     // sequence (reports carry the sequence of the last request the server had done).
     bool configuredSince(xcb_window_t window, unsigned int sequence) const;
 
+    // Windows something is kept of, for tests of what stays once windows went.
+    std::size_t tracked() const { return tracked_.size(); }
+
 private:
+    // What a client window says of itself, as last read.
+    struct Said {
+        bool read = false;  // read at least once
+        bool stale = true;  // changed since (or never read)
+        std::optional<Pid> pid;
+        std::string wmClass, wmInstance;
+        bool application = true;  // not a panel or the desktop
+        std::optional<Strut> strut;
+    };
     struct Tracked {
         std::uint32_t counter = 0;
         unsigned int since = 0;  // sequence of the request that started the tracking
@@ -89,15 +109,20 @@ private:
         unsigned int lastConfigure = 0;  // sequence the last geometry report carried
         std::uint64_t properties = 0;
         xcb_window_t topLevel = XCB_WINDOW_NONE;  // the child of the root that holds it, once known
+        Said said;
     };
     // Finds (and keeps) the top-level ancestor of each of these windows, a level per round trip.
     void findTopLevels(const std::vector<xcb_window_t>& windows, double timeout);
 
     void onEvent(const xcb_generic_event_t& ev);
     void forget(xcb_window_t window);
-    void clientListChanged();
-    void activeChanged();
-    std::map<Pid, RunningApp> appsOf(const std::vector<xcb_window_t>& clients, const std::vector<ClientFacts>& facts);
+    void schedule();
+    void clientListChanged(double timeout);
+    void activeChanged(double timeout);
+    // Reads what the windows say of themselves where it is not known or changed.
+    bool readSaid(const std::vector<xcb_window_t>& windows, double timeout);
+    std::map<Pid, RunningApp> appsNow() const;
+    std::optional<std::vector<xcb_window_t>> readClientList(double timeout);
     void notify(const ClientChange& change);
 
     Connection& conn_;
@@ -108,8 +133,10 @@ private:
     std::map<Pid, RunningApp> apps_;
     std::optional<Pid> activePid_;
     WindowId activeId_ = 0;
+    // Events leave the work for one pass from the event loop, however many of them came.
+    bool listDirty_ = true, activeDirty_ = true, scheduled_ = false;
+    bool strutsGone_ = false;  // a window that reserved edges was destroyed
     std::vector<std::function<void(const ClientChange&)>> observers_;
-    std::vector<std::function<void(xcb_window_t)>> configured_;
     std::vector<std::function<void()>> strutsChanged_;
     std::vector<std::function<void(WindowId)>> forgotten_;
 };

@@ -15,7 +15,7 @@ std::vector<ClientFacts> readFacts(Connection& conn, const std::vector<xcb_windo
                                    Deadline timeout) {
     struct Slots {
         std::size_t pid = 0, cls = 0, type = 0, transient = 0, state = 0, desktop = 0, frame = 0, gtk = 0, opacity = 0,
-                    netName = 0, name = 0, hints = 0;
+                    netName = 0, name = 0, hints = 0, strutPartial = 0, strutPlain = 0;
         std::optional<xcb_get_window_attributes_cookie_t> attrs;
         bool viewable = false;  // when kept
     };
@@ -45,8 +45,8 @@ std::vector<ClientFacts> readFacts(Connection& conn, const std::vector<xcb_windo
                 s.attrs = xcb_get_window_attributes(conn.raw(), w);
         }
         if (what & Facts::struts) {
-            batch.add(w, conn.atom(Atom::_NET_WM_STRUT_PARTIAL), 12);
-            batch.add(w, conn.atom(Atom::_NET_WM_STRUT), 4);
+            s.strutPartial = batch.add(w, conn.atom(Atom::_NET_WM_STRUT_PARTIAL), 12);
+            s.strutPlain = batch.add(w, conn.atom(Atom::_NET_WM_STRUT), 4);
         }
         if (what & Facts::title) {
             s.netName = batch.add(w, conn.atom(Atom::_NET_WM_NAME), 1024);
@@ -104,6 +104,7 @@ std::vector<ClientFacts> readFacts(Connection& conn, const std::vector<xcb_windo
             f.title = n.present && n.format == 8 ? n.bytes : batch.get(s.name).bytes;
         }
         if (what & Facts::hints) f.hints = hintsFrom(batch.get(s.hints));
+        if (what & Facts::struts) f.strut = strutFrom(batch.get(s.strutPartial), batch.get(s.strutPlain));
     }
     ownersFromServer(conn, windows, out, timeout);
     return out;
@@ -209,6 +210,20 @@ WindowKind kindOf(const Connection& conn, const ClientFacts& f) {
         for (const auto& [a, k] : known)
             if (conn.atom(a) == t) return k;
     return f.transient ? WindowKind::dialog : WindowKind::normal;
+}
+
+std::optional<Strut> strutFrom(const Property& p, const Property& q) {
+    auto v = [](const Property& prop, std::size_t i) {
+        return prop.longs[i] > 100000 ? 0 : static_cast<int>(prop.longs[i]);
+    };
+    if (p.present && p.format == 32 && p.longs.size() >= 12)
+        return Strut{v(p, 0), v(p, 1), v(p, 2), v(p, 3), v(p, 4),  v(p, 5),
+                     v(p, 6), v(p, 7), v(p, 8), v(p, 9), v(p, 10), v(p, 11)};
+    if (q.present && q.format == 32 && q.longs.size() >= 4) {
+        constexpr int all = 100000;
+        return Strut{v(q, 0), v(q, 1), v(q, 2), v(q, 3), 0, all, 0, all, 0, all, 0, all};
+    }
+    return std::nullopt;
 }
 
 ClientHints hintsFrom(const Property& p) {

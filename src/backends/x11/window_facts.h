@@ -19,7 +19,7 @@ inline constexpr unsigned identity = 1;  // pid and WM_CLASS
 inline constexpr unsigned kind = 2;      // window type, transient-for, state
 inline constexpr unsigned place = 4;     // desktop, frame extents, opacity, map state
 inline constexpr unsigned title = 8;
-inline constexpr unsigned struts = 16;  // only read, so that later reads find them kept
+inline constexpr unsigned struts = 16;  // _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT
 inline constexpr unsigned hints = 32;   // WM_NORMAL_HINTS
 }  // namespace Facts
 
@@ -38,6 +38,17 @@ struct ClientHints {
 // managers round to steps in either direction, so either neighbour counts.
 bool takesSize(const ClientHints& hints, int askedW, int askedH, int w, int h);
 
+// The edges a panel reserves (_NET_WM_STRUT_PARTIAL, or the older _NET_WM_STRUT, which reserves
+// the whole length of its edge), in root coordinates.
+struct Strut {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    int leftStart = 0, leftEnd = 0, rightStart = 0, rightEnd = 0;
+    int topStart = 0, topEnd = 0, bottomStart = 0, bottomEnd = 0;
+    friend bool operator==(const Strut&, const Strut&) = default;
+};
+// Absent where the window reserves nothing.
+std::optional<Strut> strutFrom(const Property& partial, const Property& plain);
+
 // What the properties of a client window say.
 struct ClientFacts {
     bool exists = false;  // answered: false for a window that is gone or a server that is silent
@@ -54,6 +65,7 @@ struct ClientFacts {
     bool viewable = false;
     std::string title;
     ClientHints hints;
+    std::optional<Strut> strut;  // with Facts::struts
 
     bool hasState(xcb_atom_t a) const;
 };

@@ -23,7 +23,7 @@ public:
     X11Screens(Connection& conn, ClientTracker& tracker);
 
     std::vector<Screen> screens() const override;
-    // Told once per burst of monitor events, from the event loop.
+    // Told once per burst of monitor events, and when a usable area changed, from the event loop.
     void subscribe(std::function<void()> changed) override;
 
     struct Monitor {
@@ -40,11 +40,6 @@ public:
     static std::optional<XRect> onRoot(const XRect& monitor, int rootW, int rootH);
 
 private:
-    struct Strut {
-        int left = 0, right = 0, top = 0, bottom = 0;
-        int leftStart = 0, leftEnd = 0, rightStart = 0, rightEnd = 0;
-        int topStart = 0, topEnd = 0, bottomStart = 0, bottomEnd = 0;
-    };
     struct Reserved {
         std::vector<Strut> struts;
         std::optional<XRect> workArea;
@@ -61,7 +56,11 @@ private:
     };
     Layout layout() const;
 
+    // Monitors changed: the subscribers are told, once per burst.
     void changed();
+    // Struts or the work area changed: the subscribers are told if a usable area did.
+    void reservedChanged();
+    std::vector<XRect> usableAreas() const;
     // Names of monitor atoms, asked once each: atoms live as long as the server.
     bool nameMonitors(std::vector<Monitor>& monitors, double timeout) const;
 
@@ -70,6 +69,8 @@ private:
     mutable std::map<std::uint32_t, std::string> names_;
     std::vector<std::function<void()>> subscribers_;
     bool changePosted_ = false;
+    bool checkPosted_ = false;
+    std::vector<XRect> lastUsable_;  // as the subscribers last heard of them
     mutable std::optional<Reserved> reserved_;
     mutable std::optional<Layout> layout_;  // until the root or RandR reports a change
 };

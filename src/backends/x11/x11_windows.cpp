@@ -92,6 +92,7 @@ WindowFacts X11Windows::factsOf(WindowId id, const Framed& f) const {
 std::optional<WindowFacts> X11Windows::facts(WindowId id) {
     const auto window = tracker_.windowOf(id);
     if (!window) return std::nullopt;
+    const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
     const auto f = framesOf(conn_, {*window}, kAllFacts, conn_.defaultTimeout);
     if (!f[0].outer) return std::nullopt;
     return factsOf(id, f[0]);
@@ -100,6 +101,7 @@ std::optional<WindowFacts> X11Windows::facts(WindowId id) {
 std::optional<Rect> X11Windows::frame(WindowId id) {
     const auto window = tracker_.windowOf(id);
     if (!window) return std::nullopt;
+    const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
     const auto f = framesOf(conn_, {*window}, 0, conn_.defaultTimeout);
     if (!f[0].outer) return std::nullopt;
     return rectOf(*f[0].outer);
@@ -107,6 +109,7 @@ std::optional<Rect> X11Windows::frame(WindowId id) {
 
 std::optional<WindowId> X11Windows::focused() {
     const double t = conn_.defaultTimeout;
+    const Connection::Fresh fresh(conn_, t);
     const xcb_window_t active = tracker_.activeWindow(t);
     if (!active) return std::nullopt;
     const WindowId id = tracker_.idFor(active);
@@ -117,6 +120,7 @@ std::optional<WindowId> X11Windows::focused() {
 std::optional<WindowId> X11Windows::at(Point p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     const double t = conn_.defaultTimeout;
+    const Connection::Fresh fresh(conn_, t);
     const auto stacking = tracker_.stackingTopFirst(t);
     if (!stacking) return std::nullopt;
     const auto current = tracker_.currentDesktop(t);
@@ -136,6 +140,7 @@ std::optional<WindowId> X11Windows::at(Point p) {
 
 bool X11Windows::frontToBack(const std::function<bool(const WindowFacts&)>& visit) {
     const double t = conn_.defaultTimeout;
+    const Connection::Fresh fresh(conn_, t);
     // Without a window manager's list there is no order to report.
     const auto stacking = tracker_.stackingTopFirst(t);
     if (!stacking) return false;
@@ -163,11 +168,9 @@ bool X11Windows::frontToBack(const std::function<bool(const WindowFacts&)>& visi
 std::vector<WindowId> X11Windows::windowsOf(Pid pid) {
     const double t = conn_.defaultTimeout;
     std::vector<WindowId> out;
-    // Owners are remembered per window, so usually no request is needed beyond the list.
-    for (xcb_window_t w : tracker_.clientList(t)) {
-        const WindowId id = tracker_.idFor(w);
+    // Owners are kept per window, so no request is needed beyond catching up.
+    for (const auto& [id, w] : tracker_.clients(t))
         if (tracker_.pidOf(w, t) == pid) out.push_back(id);
-    }
     return out;
 }
 
@@ -177,6 +180,7 @@ std::optional<WindowId> X11Windows::byUserId(std::uint64_t id) {
     // The root holds every window and is none of them.
     if (named == conn_.root()) return std::nullopt;
     const Deadline t(conn_.defaultTimeout);
+    const Connection::Fresh fresh(conn_, t.left());
     const auto clients = tracker_.clientList(t.left());
     if (std::find(clients.begin(), clients.end(), named) != clients.end()) return tracker_.idFor(named);
 
@@ -271,6 +275,7 @@ unsigned int X11Windows::request(xcb_window_t window, const XRect& client, const
     const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
     b.run();
     ++frameRequests_;
+    unsigned int sequence = 0;
     if (b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW))) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
@@ -282,19 +287,24 @@ unsigned int X11Windows::request(xcb_window_t window, const XRect& client, const
         ev.data.data32[2] = static_cast<std::uint32_t>(frameY);
         ev.data.data32[3] = static_cast<std::uint32_t>(client.w);
         ev.data.data32[4] = static_cast<std::uint32_t>(client.h);
-        return xcb_send_event(conn_.raw(), 0, conn_.root(),
-                              XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                              reinterpret_cast<const char*>(&ev))
-            .sequence;
+        sequence = xcb_send_event(conn_.raw(), 0, conn_.root(),
+                                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                  reinterpret_cast<const char*>(&ev))
+                       .sequence;
+    } else {
+        // Without the message, a configure request reaches the window manager as well (or moves
+        // the window itself when none runs).
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(frameX), static_cast<std::uint32_t>(frameY),
+                                        static_cast<std::uint32_t>(client.w), static_cast<std::uint32_t>(client.h)};
+        sequence =
+            xcb_configure_window(
+                conn_.raw(), window,
+                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
+                .sequence;
     }
-    // Without the message, a configure request reaches the window manager as well (or moves the
-    // window itself when none runs).
-    const std::uint32_t values[] = {static_cast<std::uint32_t>(frameX), static_cast<std::uint32_t>(frameY),
-                                    static_cast<std::uint32_t>(client.w), static_cast<std::uint32_t>(client.h)};
-    return xcb_configure_window(
-               conn_.raw(), window,
-               XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
-        .sequence;
+    // Sent at once: what follows may be served from kept answers, with nothing that flushes.
+    conn_.flush();
+    return sequence;
 }
 
 std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
@@ -304,6 +314,7 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     const auto w = coordinate(wanted.width, 1, 32767), h = coordinate(wanted.height, 1, 32767);
     if (!x || !y || !w || !h) return std::nullopt;
     const double t = conn_.defaultTimeout;
+    const Connection::Fresh fresh(conn_, t);
     // One bound for the whole placement, the restore of a maximised window included; a window
     // whose last request went unanswered waits only a moment.
     const auto pending = unsettled_.find(id);
