@@ -298,6 +298,43 @@ TEST_F(X11Backend, VanishedWindowGivesAbsentResults) {
     EXPECT_FALSE(windows().frame(w));
 }
 
+// Nothing is kept of a window once it went, so memory stays flat however many come and go.
+TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
+    xcb_connection_t* c = xcb_connect(desktop().display().c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
+    const std::size_t others = shown();
+    // Windows that come, are looked at (their facts and frames kept) and go.
+    auto comeAndGo = [&](int n) {
+        std::vector<xcb_window_t> made;
+        for (int i = 0; i < n; ++i) {
+            const xcb_window_t w = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 20 + i % 400, 40 + i % 300, 120, 80, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            const char cls[] = "passing\0Passing\0";
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
+                                cls);
+            xcb_map_window(c, w);
+            made.push_back(w);
+        }
+        xcb_flush(c);
+        ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60));
+        EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
+        for (xcb_window_t w : made) xcb_destroy_window(c, w);
+        xcb_flush(c);
+        ASSERT_TRUE(waitFor([&] { return shown() == others; }, 60));
+    };
+    comeAndGo(20);
+    const auto kept = parts().conn->keptEntries();
+    const auto tracked = parts().tracker->tracked();
+    comeAndGo(200);
+    // Other windows (the panel's clock) may change what is kept of them by a few entries meanwhile.
+    EXPECT_LE(parts().conn->keptEntries(), kept + 10);
+    EXPECT_LE(parts().tracker->tracked(), tracked);
+    xcb_disconnect(c);
+}
+
 // A script names a window by its X id: the client's, or that of the frame around it.
 TEST_F(X11Backend, WindowsByTheIdsUsersGive) {
     Client& c = open(clientAt(100, 100, 300, 200));

@@ -125,6 +125,11 @@ public:
     // The process that made a window, as the server knows it (for windows that do not say);
     // kept until the window is destroyed.
     std::unordered_map<xcb_window_t, std::optional<std::uint32_t>>& owners() { return owners_; }
+    // How many entries are kept about windows, for tests of what stays once windows went.
+    std::size_t keptEntries() const {
+        return properties_.size() + geometry_.size() + owners_.size() + watchedSince_.size() + geometryWatched_.size() +
+               topLevels_.size();
+    }
     // Top-level windows report their changes (SubstructureNotify on the root) from this request on.
     void topLevelsWatched(unsigned int sequence) { topLevelsSince_ = sequence; }
     // The root's children bottom first, as a QueryTree asked by this request gave them; kept
