@@ -3,6 +3,7 @@
 // applications and their notices, hot keys, drags, vanishing windows, a silent server.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,6 +48,26 @@ protected:
     }
     std::vector<DragEvent> dragEvents;
 };
+
+// What Qt selects on the root before any backend is installed (this case runs first): the
+// backend leaves all of it to Qt but the pointer's crossings.
+TEST(X11Toolkit, QtSelectsOnTheRootWhatTheBackendAssumes) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* qt = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(qt)).data->root;
+    auto mask = [&] {
+        auto* a = xcb_get_window_attributes_reply(qt, xcb_get_window_attributes(qt, root), nullptr);
+        const std::uint32_t m = a ? a->your_event_mask : 0;
+        std::free(a);
+        return m;
+    };
+    EXPECT_EQ(mask(), x11::toolkitRootEvents | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW);
+    std::string error;
+    auto backend = x11::X11Backend::install(&error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_EQ(mask(), x11::toolkitRootEvents);
+}
 
 TEST_F(X11Backend, ScreenIsTheRootLessThePanel) {
     auto screens = services().screens->screens();
@@ -775,6 +796,53 @@ TEST_F(X11Backend, TitleBarDragIsAMoveWithItsPointerAndKeys) {
     }
     // Desktop coordinates, the pointer as it is when the event is handled.
     EXPECT_EQ(dragEvents.back().pointer, Point(gx + 210, gy + 105));
+}
+
+// During a move a key alone, with the mouse still, tells the keys held; outside one, keys wake
+// nothing. The move is over once the window manager lets the pointer go, not at the release.
+TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
+    Client& c = open(clientAt(300, 200, 400, 300));
+    const Box start = *x().outerBox(c.window);
+    recordDrags();
+    x11::X11Drags& drags = *parts().drags;
+    auto caughtUp = [&] {
+        bool done = false;
+        parts().conn->post([&] {
+            parts().conn->sync(1.0);
+            parts().conn->post([&] { done = true; });
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    };
+    const auto keysBefore = drags.rawKeys();
+    x().chord({Keysym::control}, 'a');
+    caughtUp();
+    EXPECT_EQ(drags.rawKeys(), keysBefore);
+
+    const int gx = start.x + 60, gy = start.y + 8;
+    ASSERT_TRUE(startMove(c.window, gx, gy));
+    for (int i = 1; i <= 5; ++i) x().pointerTo(gx + 20 * i, gy + 10 * i);
+    ASSERT_TRUE(waitFor([&] { return dragSeen(DragEvent::begin); }));
+    bool over = false;
+    services().drags->afterMoveEnds(60, [&] { over = true; });
+    x().keyDown(Keysym::control);
+    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys; }));
+    EXPECT_EQ(dragEvents.back().mods, Modifiers(Modifier::ctrl));
+    x().keyUp(Keysym::control);
+    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys && dragEvents.back().mods.empty(); }));
+    EXPECT_EQ(dragEvents.back().pointer, Point(gx + 100, gy + 50));
+    EXPECT_FALSE(over);
+
+    x().button(1, false);
+    // Long before its bound: the window manager's grab ends with the move.
+    EXPECT_TRUE(waitFor([&] { return over; }, 30));
+    EXPECT_TRUE(dragSeen(DragEvent::end));
+    bool again = false;
+    services().drags->afterMoveEnds(60, [&] { again = true; });
+    EXPECT_TRUE(waitFor([&] { return again; }, 30)) << "a move that is over runs work at once";
+    const auto keysAfter = drags.rawKeys();
+    x().chord({Keysym::control}, 'a');
+    caughtUp();
+    EXPECT_EQ(drags.rawKeys(), keysAfter);
 }
 
 // A press that is no move (on a window's body, on the desktop) makes no drag.

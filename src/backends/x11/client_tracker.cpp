@@ -185,6 +185,12 @@ void ClientTracker::findTopLevels(const std::vector<xcb_window_t>& windows, doub
     }
 }
 
+xcb_window_t ClientTracker::topLevelOf(xcb_window_t client, double timeout) {
+    findTopLevels({client}, timeout);
+    auto it = tracked_.find(client);
+    return it == tracked_.end() ? xcb_window_t(XCB_WINDOW_NONE) : it->second.topLevel;
+}
+
 xcb_window_t ClientTracker::activeWindow(double timeout) {
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_ACTIVE_WINDOW), 1);

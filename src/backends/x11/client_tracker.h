@@ -65,6 +65,8 @@ public:
     xcb_window_t activeWindow(double timeout);
     std::optional<std::uint32_t> currentDesktop(double timeout);
 
+    // The child of the root that holds a client (its frame, or itself); none when not found.
+    xcb_window_t topLevelOf(xcb_window_t client, double timeout);
     // Owner, kept per window once read.
     std::optional<Pid> pidOf(xcb_window_t window, double timeout);
     // The struts of the clients that reserve edges.

@@ -2,10 +2,28 @@
 // The one place that knows which real piece stands behind each seam on X11.
 #include "backends/x11/x11_backend.h"
 
+#include <QGuiApplication>
+
 #include "backends/qt/open_url.h"
 #include "backends/x11/x11_backend_parts.h"
 
 namespace mavelorn::x11 {
+
+namespace {
+
+// Qt's own connection listens for the pointer entering and leaving the root window, which wakes
+// the program whenever the mouse crosses from a window to the bare desktop; nothing of the
+// program uses that. What else Qt selects on the root stays (its properties, and its structure
+// for the tray's announcements): the desktop tests check that this is all Qt selects there.
+void quietToolkitRoot(xcb_window_t root) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    const std::uint32_t mask = toolkitRootEvents;
+    xcb_change_window_attributes(x11->connection(), root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x11->connection());
+}
+
+}  // namespace
 
 std::unique_ptr<X11Backend> X11Backend::install(std::string* error, const std::string& display) {
     auto conn = Connection::open(display, error);
@@ -28,8 +46,9 @@ std::unique_ptr<X11Backend> X11Backend::install(std::string* error, const std::s
         if (scanCode > 255) return std::nullopt;
         return keys->keyboard().keyFor(static_cast<xcb_keycode_t>(scanCode));
     });
-    s.drags = std::make_unique<X11Drags>(c, *s.windows);
+    s.drags = std::make_unique<X11Drags>(c, *s.tracker, *s.windows);
     s.shared = std::make_unique<qt::DesktopParts>();
+    quietToolkitRoot(c.root());
 
     p->previous_ = services();
     Services& sv = services();

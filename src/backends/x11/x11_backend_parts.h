@@ -18,6 +18,10 @@
 
 namespace mavelorn::x11 {
 
+// What Qt's own connection still selects on the root once the backend is installed: the
+// crossings of the pointer are left out.
+inline constexpr std::uint32_t toolkitRootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
 struct X11Backend::Parts {
     std::unique_ptr<Connection> conn;
     std::unique_ptr<ClientTracker> tracker;

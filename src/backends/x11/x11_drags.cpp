@@ -6,6 +6,7 @@
 #include <xcb/xinput.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -19,6 +20,8 @@ namespace {
 constexpr std::uint32_t kLeftButton = 1;
 constexpr std::uint32_t kButtons =
     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+constexpr std::uint32_t kKeys = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
+constexpr std::uint32_t kCrossings = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
 
 // One event mask for all master devices, as XISelectEvents takes it.
 struct RawMask {
@@ -35,11 +38,13 @@ double secondsNow() {
 }
 }  // namespace
 
-X11Drags::X11Drags(Connection& conn, X11Windows& windows) : conn_(conn), windows_(windows) {
+X11Drags::X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows)
+    : conn_(conn), tracker_(tracker), windows_(windows) {
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
 }
 
 X11Drags::~X11Drags() {
+    unwatchFrame();
     if (selected_) selectRawEvents(false);
 }
 
@@ -52,8 +57,55 @@ void X11Drags::setHandler(std::function<void(const DragEvent&)> handler) {
 }
 
 void X11Drags::afterMoveEnds(double bound, std::function<void()> work) {
+    // Nothing under way, or its end seen already: at once, from the event loop.
+    if (move_ == Move::none || move_ == Move::over) {
+        QTimer::singleShot(0, &context_, std::move(work));
+        return;
+    }
+    auto waiting = std::make_shared<std::function<void()>>(std::move(work));
+    waiting_.push_back(waiting);
     const auto ms = static_cast<int>(std::ceil(std::clamp(bound, 0.0, 60.0) * 1000));
-    QTimer::singleShot(ms, &context_, std::move(work));
+    QTimer::singleShot(ms, &context_, [this, waiting] {
+        const auto it = std::find(waiting_.begin(), waiting_.end(), waiting);
+        if (it == waiting_.end()) return;  // the end came first
+        waiting_.erase(it);
+        // No word of the end within the bound: the crossings are not listened to any longer.
+        if (move_ == Move::released) {
+            unwatchFrame();
+            move_ = Move::over;
+        }
+        (*waiting)();
+    });
+}
+
+void X11Drags::watchFrame(WindowId window) {
+    unwatchFrame();
+    const auto client = tracker_.windowOf(window);
+    if (!client) return;
+    const xcb_window_t frame = tracker_.topLevelOf(*client, conn_.defaultTimeout);
+    if (!frame) return;
+    // Where the client is its own frame, its other events stay selected.
+    frameMask_ = frame == *client ? XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE : 0;
+    const std::uint32_t mask = frameMask_ | kCrossings;
+    xcb_change_window_attributes(conn_.raw(), frame, XCB_CW_EVENT_MASK, &mask);
+    conn_.flush();
+    frame_ = frame;
+}
+
+void X11Drags::unwatchFrame() {
+    if (!frame_) return;
+    // Crossings of other programs' windows would wake the program for nothing.
+    xcb_change_window_attributes(conn_.raw(), frame_, XCB_CW_EVENT_MASK, &frameMask_);
+    conn_.flush();
+    frame_ = XCB_WINDOW_NONE;
+}
+
+void X11Drags::moveFinished() {
+    unwatchFrame();
+    move_ = Move::over;
+    auto due = std::move(waiting_);
+    waiting_.clear();
+    for (auto& w : due) conn_.post([w] { (*w)(); });
 }
 
 bool X11Drags::selectRawEvents(bool on) {
@@ -74,11 +126,12 @@ bool X11Drags::selectRawEvents(bool on) {
     return true;
 }
 
-void X11Drags::selectMotion(bool on) {
+void X11Drags::selectRaw(bool motion, bool keys) {
     if (!selected_) return;
-    RawMask mask(kButtons | (on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u));
+    RawMask mask(kButtons | (motion ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u) | (keys ? kKeys : 0u));
     xcb_input_xi_select_events(conn_.raw(), conn_.root(), 1, &mask.head);
     conn_.flush();
+    keysSelected_ = keys;
 }
 
 std::optional<X11Drags::PointerState> X11Drags::queryPointer() {
@@ -89,7 +142,14 @@ std::optional<X11Drags::PointerState> X11Drags::queryPointer() {
 }
 
 void X11Drags::onEvent(const xcb_generic_event_t& ev) {
-    if ((ev.response_type & 0x7f) != XCB_GE_GENERIC || !selected_) return;
+    const int type = ev.response_type & 0x7f;
+    if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
+        // Enter and leave events start with the same fields.
+        const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(ev);
+        if (frame_ && e.event == frame_ && e.mode == XCB_NOTIFY_MODE_UNGRAB && move_ == Move::released) moveFinished();
+        return;
+    }
+    if (type != XCB_GE_GENERIC || !selected_) return;
     const auto& ge = reinterpret_cast<const xcb_ge_generic_event_t&>(ev);
     if (ge.extension != conn_.xinput.opcode) return;
     const auto& raw = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(ev);
@@ -97,13 +157,15 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
         case XCB_INPUT_RAW_BUTTON_PRESS:
             if (raw.detail != kLeftButton) return;
             leftDown_ = true;
-            selectMotion(true);
+            selectRaw(true, false);
             conn_.post([this] { pressed(); });
             break;
         case XCB_INPUT_RAW_BUTTON_RELEASE:
             if (raw.detail != kLeftButton || !leftDown_) return;
             leftDown_ = false;
-            selectMotion(false);
+            selectRaw(false, false);
+            // From here on the window manager's letting go of the pointer ends the move.
+            if (move_ == Move::moving) move_ = Move::released;
             conn_.post([this] { released(); });
             break;
         case XCB_INPUT_RAW_MOTION:
@@ -117,6 +179,16 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
                 moved();
             });
             break;
+        case XCB_INPUT_RAW_KEY_PRESS:
+        case XCB_INPUT_RAW_KEY_RELEASE:
+            ++rawKeys_;
+            if (!keysSelected_ || keysPending_) return;
+            keysPending_ = true;
+            conn_.post([this] {
+                keysPending_ = false;
+                keysChanged();
+            });
+            break;
         default:
             break;
     }
@@ -124,6 +196,11 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
 
 void X11Drags::pressed() {
     detector_.reset();
+    // A new press: the last move's end is no longer waited for.
+    if (move_ == Move::released) {
+        unwatchFrame();
+        move_ = Move::none;
+    }
     if (!handler_) return;
     const auto state = queryPointer();
     if (!state) return;
@@ -163,7 +240,18 @@ void X11Drags::checkMoved(const PointerState& state) {
         detector_.reset();  // gone
         return;
     }
-    if (detector_.frameSeen(*frame)) report(DragEvent::begin, state);
+    if (!detector_.frameSeen(*frame)) return;
+    move_ = leftDown_ ? Move::moving : Move::released;
+    watchFrame(*detector_.candidate());
+    // The trigger key alone, with the mouse still, counts while the button is down.
+    if (leftDown_) selectRaw(true, true);
+    report(DragEvent::begin, state);
+}
+
+void X11Drags::keysChanged() {
+    if (!handler_ || !detector_.moving() || !leftDown_) return;
+    const auto state = queryPointer();
+    if (state && !(state->mods == last_.mods)) report(DragEvent::keys, *state);
 }
 
 void X11Drags::released() {
