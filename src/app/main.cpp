@@ -28,7 +28,7 @@
 #include "backends/qt/qt_url_loader.h"
 #include "backends/x11/compositing.h"
 #include "backends/x11/display_probe.h"
-#include "backends/x11/real_platform.h"
+#include "backends/x11/x11_backend.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
 #include "seams/services.h"
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
     // Made after the application object and gone before it, as every window of the program.
     OverlayController overlay;
-    std::unique_ptr<x11::RealPlatform> x11Platform;
+    std::unique_ptr<x11::X11Backend> x11Platform;
     std::unique_ptr<kwin::KWinPlatform> kwinPlatform;
     if (onKWin) {
         const auto bridge = kwin::KWinPlatform::findBridgeScript();
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         overlay.setCompositingQuery([] { return true; });  // KWin always composites
         overlay.setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
     } else {
-        x11Platform = x11::RealPlatform::install(&error);
+        x11Platform = x11::X11Backend::install(&error);
         if (!x11Platform) {
             std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
             return 1;

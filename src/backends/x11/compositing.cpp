@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "backends/x11/real_platform_parts.h"
+#include "backends/x11/x11_backend_parts.h"
 #include "backends/x11/x11_compositor.h"
 
 namespace mavelorn::x11 {
 
-std::function<bool()> compositingQuery(RealPlatform& platform) {
-    auto watch = std::make_shared<X11Compositor>(*platform.parts().conn);
+std::function<bool()> compositingQuery(X11Backend& backend) {
+    auto watch = std::make_shared<X11Compositor>(*backend.parts().conn);
     return [watch] { return watch->running(); };
 }
 
