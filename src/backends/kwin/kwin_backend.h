@@ -2,7 +2,6 @@
 // Builds the desktop of KWin's Wayland session (the bridge, Qt, files) and installs it into services().
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,32 +13,36 @@ namespace mavelorn::kwin {
 
 class Link;
 
-class KWinPlatform {
+class KWinBackend {
 public:
-    // Points every seam it supplies at KWin through the bridge, whose copy for this run goes
-    // into runtimeDir. Needs the Qt application object.
-    static std::unique_ptr<KWinPlatform> install(const std::string& bridgeScript, const std::string& runtimeDir);
+    // The file names of the shipped scripts, beside each other in the folder "kwin".
+    static constexpr const char* bridgeFile = "mavelorn_bridge.js";
+    static constexpr const char* keeperFile = "mavelorn_keeper.sh";
+
+    // Points every seam it supplies at KWin through the bridge (whose keeper lies beside it),
+    // whose copy for this run goes into runtimeDir. Needs the Qt application object.
+    static std::unique_ptr<KWinBackend> install(const std::string& bridgeScript, const std::string& runtimeDir);
     // Loads the bridge in the background; until it reports, the seams see an empty desktop and
-    // trust is not granted.
+    // no window manager runs.
     void start();
     // Unloads the bridge and puts back the services that were installed before.
-    ~KWinPlatform();
-    KWinPlatform(const KWinPlatform&) = delete;
-    KWinPlatform& operator=(const KWinPlatform&) = delete;
+    ~KWinBackend();
+    KWinBackend(const KWinBackend&) = delete;
+    KWinBackend& operator=(const KWinBackend&) = delete;
 
     // The shipped bridge script: beside the executable in a build tree, else in the data folder
     // of an installation (relative to the executable first, then the configured one).
     static std::optional<std::string> findBridgeScript();
 
-    // Where the overlay covering a screen (AX space) is to be kept.
-    void placeOverlay(const Rect& axFrame);
+    // Where the overlay covering a screen (desktop coordinates) is to be kept.
+    void placeOverlay(const Rect& frame);
 
     Link& link();
 
     struct Parts;
 
 private:
-    KWinPlatform() = default;
+    KWinBackend() = default;
     std::unique_ptr<Parts> parts_;
     Services previous_;
 };
