@@ -13,8 +13,10 @@
 #include <string>
 
 #include "app/main_menu.h"
+#include "app/program.h"
 #include "app/status_menu.h"
 #include "seams/screens.h"
+#include "settings/settings_window_controller.h"
 
 namespace mavelorn {
 
@@ -32,9 +34,17 @@ struct LaunchSteps {
     std::function<void()> refreshSettings;  // every tab of the settings window, shown or not
     // Ends the event loop; the exit step runs after it.
     std::function<void()> terminate;
+    // What the menu's window actions run, on the focused window.
+    std::function<void(ActionID)> runAction;
+    // The actions whose shortcut another program holds, as the last registration found.
+    std::function<std::vector<ActionID>()> takenShortcuts;
+    // Follows monitors that come and go; then runs after each settled change.
+    std::function<void(std::function<void()> then)> followScreens;
+    // Forgets windows that go, once at start.
+    std::function<void()> followWindows;
 
-    // The program's own services.
-    static LaunchSteps real();
+    // The program's own parts.
+    static LaunchSteps real(Program& program, SettingsWindowController& settings);
 };
 
 class AppDelegate : public QObject {
@@ -42,13 +52,14 @@ class AppDelegate : public QObject {
 public:
     enum class State { starting, duplicate, running, terminating };
 
-    explicit AppDelegate(LaunchSteps steps = LaunchSteps::real());
+    explicit AppDelegate(LaunchSteps steps);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
-    void applicationWillTerminate();
-    // The user started the program again while it runs.
-    bool applicationShouldHandleReopen();
+    // The start-up sequence, then the program runs; the exit step; the user started the program
+    // again while it runs.
+    void launch();
+    void willQuit();
+    bool reopen();
 
     void refreshStatusIcon();
     void menuNeedsUpdate(QMenu* menu);

@@ -10,15 +10,12 @@
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
-#include "placement/action_runner.h"
-#include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/layout_switch.h"
-#include "placement/window_engine.h"
+#include "placement/window_access.h"
 #include "seams/services.h"
-#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
-#include "system/permissions.h"
+#include "system/window_manager.h"
 
 namespace mavelorn {
 
@@ -52,8 +49,6 @@ std::string done(const CommandCenter::Outcome& outcome) {
 
 }  // namespace
 
-std::vector<ActionID> takenShortcuts() { return HotKeys::refused; }
-
 CommandCenter::CommandCenter(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 CommandCenter::Outcome CommandCenter::runAction(const std::string& name, std::uint64_t window) {
@@ -69,40 +64,43 @@ CommandCenter::Outcome CommandCenter::snap(std::int64_t zone, std::uint64_t wind
 }
 
 CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window) {
-    // The order of the action runner's own conditions: the pause first, then the trust.
+    // The order of the action runner's own conditions: the pause first, then the window manager.
     if (Runtime::paused) return Failure{Error::paused, "Mavelorn is paused; 'mavelorn resume' turns it back on."};
-    if (!Permissions::isTrusted())
+    if (!WindowManager::runs())
         return Failure{Error::noWindowManager, "No window manager is running, so no window can be moved."};
+    // The window a script names, read once for every check below.
+    std::optional<WindowFacts> target;
+    bool named = false;
+    if (window) {
+        Windows* windows = services().windows;
+        const auto id = windows ? windows->byUserId(window) : std::nullopt;
+        if (id) target = WindowAccess::facts(*id);
+        named = true;
+    } else {
+        target = WindowAccess::focused();
+    }
     if (auto i = action.numberedZone()) {
         // The layout of the monitor the window is on.
         std::optional<Screen> on;
-        if (auto probe = window ? AX::windowWithID(window) : AX::focusedWindow())
-            if (auto frame = AX::frame(probe->window)) on = Geo::screen(*frame);
+        if (target) on = Geo::screen(target->frame);
         const auto& zones = on ? CurrentLayout::zones(*on) : Store::shared().settings.zones;
         const auto index = static_cast<std::size_t>(*i);
         if (index >= zones.size() || !zones[index].enabled)
             return Failure{Error::zoneDisabled,
                            "Zone " + std::to_string(*i + 1) + " is switched off in the current layout."};
     }
-    std::optional<AX::Focused> target;
-    if (window) {
-        target = AX::windowWithID(window);
-        if (!target)
-            return Failure{Error::unknownWindow,
-                           "There is no window " + hex(window) + " (a client window or its frame)."};
-    } else {
-        target = AX::focusedWindow();
-    }
+    if (named && !target)
+        return Failure{Error::unknownWindow, "There is no window " + hex(window) + " (a client window or its frame)."};
     // Arranging takes only the screen from the window, and the main screen without one.
     if (action != ActionID::arrangeAll) {
         const std::string which = window ? "Window " + hex(window) : "The focused window";
         if (!target) return Failure{Error::noWindow, "No window has the focus."};
-        if (WindowEngine::isIgnored(target->app))
+        if (WindowAccess::isIgnored(*target))
             return Failure{Error::notMovable, which + " belongs to an application whose windows are never moved."};
-        if (!AX::isUsable(target->window))
+        if (!WindowAccess::isUsable(*target))
             return Failure{Error::notMovable, which + " is minimised, full screen or not an application's window."};
     }
-    ActionRunner::run(action, window && target ? target->window : Element{});
+    if (hooks_.run) hooks_.run(action, named && target ? target->id : WindowId{0});
     return std::nullopt;
 }
 
@@ -166,8 +164,9 @@ CommandCenter::Status CommandCenter::status() const {
     s.version = Config::version();
     s.paused = Runtime::paused;
     s.layout = layout();
-    if (Accessibility* ax = services().accessibility) s.windowManager = ax->windowManagerName();
-    for (ActionID a : takenShortcuts()) s.takenShortcuts.push_back(infoOf(a));
+    if (Session* session = services().session) s.windowManager = session->windowManagerName();
+    if (hooks_.takenShortcuts)
+        for (ActionID a : hooks_.takenShortcuts()) s.takenShortcuts.push_back(infoOf(a));
     return s;
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/command_protocol.h"
 #include "model/action_id.h"
+#include "seams/windows.h"
 
 namespace mavelorn {
 
@@ -21,7 +22,9 @@ public:
         std::function<void(int tag)> applyLayout;  // what choosing that layout in the tray menu does
         std::function<void(bool)> setPaused;
         std::function<void()> showSettings;
-        std::function<void()> quit;  // after the answer is on its way
+        std::function<void()> quit;                             // after the answer is on its way
+        std::function<void(ActionID, WindowId)> run;            // the action runner (0: the focused window)
+        std::function<std::vector<ActionID>()> takenShortcuts;  // those another program holds
     };
     explicit CommandCenter(Hooks hooks);
 
@@ -43,7 +46,7 @@ public:
         std::vector<ActionInfo> takenShortcuts;
     };
 
-    // window is the platform's window id; 0 is the focused window.
+    // window is the id a user or a script gives (an X window id on X11); 0 is the focused window.
     Outcome runAction(const std::string& name, std::uint64_t window);
     Outcome snap(std::int64_t zone, std::uint64_t window);
     Outcome setLayout(const std::string& name);
@@ -65,8 +68,5 @@ private:
     Outcome act(ActionID action, std::uint64_t window);
     Hooks hooks_;
 };
-
-// The shortcuts that another program holds, so that the program could not take them.
-std::vector<ActionID> takenShortcuts();
 
 }  // namespace mavelorn

@@ -18,11 +18,13 @@
 #include "app/command_client.h"
 #include "app/command_line.h"
 #include "app/dbus_service.h"
+#include "app/program.h"
 #include "app/single_instance.h"
 #include "backends/kwin/kwin_platform.h"
 #include "backends/kwin/kwin_probe.h"
 #include "backends/posix/installation.h"
 #include "backends/qt/qt_dialogs.h"
+#include "backends/qt/qt_log.h"
 #include "backends/qt/qt_url_loader.h"
 #include "backends/x11/compositing.h"
 #include "backends/x11/display_probe.h"
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    qt::installLogSink();
     QApplication::setApplicationName(QString::fromUtf8(Config::appName));
     QApplication::setApplicationVersion(QString::fromStdString(Config::version()));
     QApplication::setDesktopFileName(QString::fromUtf8(Config::appId));
@@ -125,6 +128,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+    // Made after the application object and gone before it, as every window of the program.
+    OverlayController overlay;
     std::unique_ptr<x11::RealPlatform> x11Platform;
     std::unique_ptr<kwin::KWinPlatform> kwinPlatform;
     if (onKWin) {
@@ -136,24 +141,27 @@ int main(int argc, char** argv) {
         }
         kwinPlatform = kwin::KWinPlatform::install(*bridge, *folder);
         kwin::KWinPlatform* k = kwinPlatform.get();
-        OverlayController::shared().setCompositingQuery([] { return true; });  // KWin always composites
-        OverlayController::shared().setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
+        overlay.setCompositingQuery([] { return true; });  // KWin always composites
+        overlay.setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
     } else {
         x11Platform = x11::RealPlatform::install(&error);
         if (!x11Platform) {
             std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
             return 1;
         }
-        OverlayController::shared().setCompositingQuery(x11::compositingQuery(*x11Platform));
+        overlay.setCompositingQuery(x11::compositingQuery(*x11Platform));
     }
     qt::QtUrlLoader urlLoader;
     qt::QtDialogs dialogs;
     services().urlLoader = &urlLoader;
     services().dialogs = &dialogs;
-    services().overlay = &OverlayController::shared();
+    services().overlay = &overlay;
 
+    // The program's parts, made once the desktop's seams stand, and gone before them.
+    Program program;
+    SettingsWindowController settings([&program](ActionID a) { return program.hotKeys.isTaken(a); });
     SingleInstance instance(folder.value_or(""));
-    LaunchSteps steps = LaunchSteps::real();
+    LaunchSteps steps = LaunchSteps::real(program, settings);
     AppDelegate* running = nullptr;
     CommandCenter commands({
         [&](int tag) { running->applyLayout(tag); },
@@ -161,6 +169,8 @@ int main(int argc, char** argv) {
         [&] { running->openSettings(); },
         // Once the answer is written: ending the event loop at once could leave it unsent.
         [&] { QTimer::singleShot(0, running, [&] { running->quit(); }); },
+        [&program](ActionID a, WindowId w) { program.runner.run(a, w); },
+        [&program] { return program.hotKeys.refused(); },
     });
     instance.commands = [&](const std::string& line) { return commands.answer(line); };
     std::unique_ptr<DBusService> bus;
@@ -170,7 +180,7 @@ int main(int argc, char** argv) {
             const auto claim = instance.claim();
             if (claim == SingleInstance::Claim::duplicate) return true;
             // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
-            if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
+            if (claim == SingleInstance::Claim::first) services().storage->removeInterruptedWrites();
         }
         // Only the one copy loads the bridge: a second would replace the first one's.
         if (kwinPlatform) kwinPlatform->start();
@@ -182,15 +192,13 @@ int main(int argc, char** argv) {
 
     AppDelegate delegate(steps);
     running = &delegate;
-    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
-                     [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                     [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] { delegate.reopen(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.willQuit(); });
     quitOnSignals(app);
-    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    QTimer::singleShot(0, &delegate, [&delegate] { delegate.launch(); });
     const int status = app.exec();
-    // The overlay outlives this function; its query must not reach the closed connection.
-    OverlayController::shared().setCompositingQuery(nullptr);
-    OverlayController::shared().setPlacer(nullptr);
+    // Its queries must not reach the closed connection while the rest goes.
+    overlay.setCompositingQuery(nullptr);
+    overlay.setPlacer(nullptr);
     return status;
 }

@@ -17,10 +17,7 @@ namespace mavelorn {
 
 class OverlayController : public Overlay {
 public:
-    // The program's one overlay, made on first use and kept until the process ends.
-    static OverlayController& shared();
-
-    // Needs the application object; tests make their own.
+    // Needs the application object, and goes before it.
     OverlayController();
     ~OverlayController() override;
     OverlayController(const OverlayController&) = delete;
@@ -34,7 +31,7 @@ public:
     void setCompositingQuery(std::function<bool()> query) { compositing_ = std::move(query); }
 
     // Where the window manager must be told to put the window, for a desktop that does not let
-    // a client place its own windows; called with the covered screen's frame in AX space.
+    // a client place its own windows; called with the covered screen's frame.
     void setPlacer(std::function<void(const Rect&)> placer) { placer_ = std::move(placer); }
 
     // Absent before the first show.
@@ -47,7 +44,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<OverlayView> view_;
-    std::optional<Rect> covered_;  // the AX frame of the screen the window was last set to cover
+    std::optional<Rect> covered_;  // the frame of the screen the window was last set to cover
     std::function<bool()> compositing_;
     std::function<void(const Rect&)> placer_;
     std::optional<QRegion> mask_;  // the shape set last, none while the window is unshaped

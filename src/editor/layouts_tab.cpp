@@ -67,7 +67,7 @@ double limit100(double v) {
 
 }  // namespace
 
-LayoutsTab::LayoutsTab(std::function<void()> refreshAll) : view_(new FlippedView), refreshAll_(std::move(refreshAll)) {
+LayoutsTab::LayoutsTab(std::function<void()> refreshAll) : view_(new TabView), refreshAll_(std::move(refreshAll)) {
     build();
 }
 

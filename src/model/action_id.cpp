@@ -45,7 +45,7 @@ const std::array<Row, ActionID::count>& rows() {
         {"nextDisplay", "Move to next display", std::nullopt, {keyRight, ctrlAltSuper}},
         {"previousDisplay", "Move to previous display", std::nullopt, {keyLeft, ctrlAltSuper}},
         {"arrangeAll", "Arrange windows into zones", std::nullopt, {keyA, ctrlAlt}},
-        // Ctrl+Alt+Super: free on the common desktops' default shortcuts (see the README's table).
+        // Ctrl+Alt+Super: free on the common desktops' default shortcuts (docs/usage.md lists where).
         {"extendZone1", nullptr, std::nullopt, {key1, ctrlAltSuper}},
         {"extendZone2", nullptr, std::nullopt, {key2, ctrlAltSuper}},
         {"extendZone3", nullptr, std::nullopt, {key3, ctrlAltSuper}},

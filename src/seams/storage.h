@@ -31,10 +31,10 @@ public:
     virtual ~Storage() = default;
     virtual StoredData data(const std::string& key) = 0;
     // Replaces the value.
-    virtual WriteResult setData(const std::string& key, const std::string& bytes) = 0;
+    [[nodiscard]] virtual WriteResult setData(const std::string& key, const std::string& bytes) = 0;
     // Keeps what is now stored under key aside, as the copy of a value that could not be read,
     // replacing an older copy; the value itself stays until it is replaced.
-    virtual WriteResult keepUnreadable(const std::string& key) = 0;
+    [[nodiscard]] virtual WriteResult keepUnreadable(const std::string& key) = 0;
     // Removes what writes cut short left behind. Called by the one running copy, before it writes.
     virtual void removeInterruptedWrites() = 0;
 };

@@ -33,7 +33,7 @@ protected:
         });
         tab->refresh();
         // Laid out at the size the tab was drawn for, so the canvas has its width.
-        tab->view()->resize(FlippedView::designSize);
+        tab->view()->resize(TabView::designSize);
         tab->view()->show();
     }
 

@@ -39,7 +39,9 @@ const ReadCase readCases[] = {
      with({{"HDMI-1", halvesTwo}})},
     {"AShortcutOfASavedLayout",
      R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 18, "mods": 6656}]})",
-     with({}, {{{true, "Work"}, {18, 6656}}})},
+     with({}, {{{true, "Work"}, {2, Modifier::ctrl | Modifier::alt | Modifier::shift}}})},
+    {"AShortcutOfAKeyTheTableLacksIsLeftOut",
+     R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 52, "mods": 6656}]})", with({}, {})},
     {"UnknownKeysAreIgnored", R"({"later": [1, 2], "offeredActions": ["zoneLeft"]})", with({}, {}, {"zoneLeft"})},
     {"NotJSON", "{monitors", std::nullopt},
     {"NotAnObject", "[]", std::nullopt},
@@ -141,11 +143,11 @@ TEST_F(SecondRecordTest, OneThatCannotBeReadAtAllIsLeftAsItIsAndTold) {
 }
 
 TEST_F(SecondRecordTest, AnOlderRecordGetsTheNewFactoryShortcutsOnceWhereTheyAreFree) {
-    // Written before the later actions: Ctrl+Opt+Cmd+H already belongs to maximize.
+    // Written before the later actions: Ctrl+Alt+Super+H already belongs to maximize.
     storeRecord(R"({"bindings": {"maximize": {"keyCode": 4, "mods": 6400}}})");
-    EXPECT_EQ(store().binding(ActionID::maximize), (Binding{4, 6400}));
+    EXPECT_EQ(store().binding(ActionID::maximize), (Shortcut{35, Modifier::ctrl | Modifier::alt | Modifier::super}));
     EXPECT_FALSE(store().binding(ActionID::zoneLeft)) << "its combination is taken";
-    EXPECT_EQ(store().binding(ActionID::zoneRight), ActionID(ActionID::zoneRight).defaultBinding());
+    EXPECT_EQ(store().binding(ActionID::zoneRight), ActionID(ActionID::zoneRight).factoryShortcut());
     EXPECT_FALSE(store().binding(ActionID::center)) << "the first nineteen stay as stored";
 
     // Cleared by the user, an offered shortcut stays cleared.
@@ -153,7 +155,7 @@ TEST_F(SecondRecordTest, AnOlderRecordGetsTheNewFactoryShortcutsOnceWhereTheyAre
     store().save();
     Store::resetShared();
     EXPECT_FALSE(store().binding(ActionID::zoneRight));
-    EXPECT_EQ(store().binding(ActionID::extendZone3), ActionID(ActionID::extendZone3).defaultBinding());
+    EXPECT_EQ(store().binding(ActionID::extendZone3), ActionID(ActionID::extendZone3).factoryShortcut());
 }
 
 }  // namespace

@@ -56,19 +56,37 @@ const ReadCase readCases[] = {
     {"UnknownActionKept", R"({"bindings": {"zone42": {"keyCode": 1, "mods": 256}}})", true,
      [](const AppSettings& s) {
          ASSERT_EQ(s.bindings.size(), 1u);
-         EXPECT_EQ(s.bindings.at("zone42"), (Binding{1, 256}));
+         // Stored 1 is the key S, mask 256 Super.
+         EXPECT_EQ(s.bindings.at("zone42"), (Shortcut{31, Modifier::super}));
      }},
     {"ModsFractional", R"({"bindings": {"center": {"keyCode": 8, "mods": 1.5}}})", false, nullptr},
     {"ModsIntegralFloat", R"({"bindings": {"center": {"keyCode": 8, "mods": 4096.0}}})", true,
      [](const AppSettings& s) {
-         EXPECT_EQ(s.bindings.at("center"), (Binding{8, 4096}));
+         EXPECT_EQ(s.bindings.at("center"), (Shortcut{46, Modifier::ctrl}));
      }},
     {"KeyCodeBeyond64Bits", R"({"bindings": {"center": {"keyCode": 1e30, "mods": 0}}})", false, nullptr},
-    {"KeyCodeNegativeKept", R"({"bindings": {"center": {"keyCode": -5, "mods": -1}}})", true,
+    // A number that names no key of the table gives the action no shortcut; the rest stays.
+    {"KeyCodeOfNoKeyGivesNoShortcut",
+     R"({"bindings": {"center": {"keyCode": -5, "mods": -1}, "restore": {"keyCode": 52, "mods": 6144},
+                      "maximize": {"keyCode": 36, "mods": 6144}}})",
+     true,
      [](const AppSettings& s) {
-         EXPECT_EQ(s.bindings.at("center"), (Binding{-5, -1}));
+         EXPECT_EQ(s.bindings.size(), 1u);
+         EXPECT_EQ(s.bindings.at("maximize"), (Shortcut{28, Modifier::ctrl | Modifier::alt}));
+     }},
+    // Bits of the mask beyond the four modifiers hold nothing a shortcut can use.
+    {"MaskBitsBeyondTheModifiersIgnored", R"({"bindings": {"center": {"keyCode": 8, "mods": 5377}}})", true,
+     [](const AppSettings& s) {
+         EXPECT_EQ(s.bindings.at("center"), (Shortcut{46, Modifier::ctrl | Modifier::super}));
      }},
     {"BindingMissingMods", R"({"bindings": {"center": {"keyCode": 8}}})", false, nullptr},
+    {"DragTriggerNames",
+     R"({"dragTrigger": "option"})", true, [](const AppSettings& s) { EXPECT_EQ(s.dragTrigger, Modifier::alt); }},
+    {"DragTriggerAlways", R"({"dragTrigger": "always"})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.dragTrigger, std::nullopt); }},
+    {"UnknownDragTriggerActsAsShift", R"({"dragTrigger": "hyper"})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.dragTrigger, Modifier::shift); }},
+    {"DragTriggerNotText", R"({"dragTrigger": 2})", false, nullptr},
     {"AppZoneNotInteger", R"({"appZones": {"org.sample.editor": 1.25}})", false, nullptr},
     {"AppZoneInteger", R"({"appZones": {"org.sample.editor": 3}})", true,
      [](const AppSettings& s) { EXPECT_EQ(s.appZones.at("org.sample.editor"), 3); }},
@@ -143,8 +161,8 @@ TEST(Settings, FreshRecord) {
     AppSettings s;
     EXPECT_EQ(s.zones, Presets::all()[0].zones);
     EXPECT_EQ(s.bindings.size(), static_cast<std::size_t>(ActionID::count));
-    EXPECT_EQ(s.bindings.at("maximize"), (Binding{36, 6144}));
-    EXPECT_EQ(s.dragTrigger, "shift");
+    EXPECT_EQ(s.bindings.at("maximize"), (Shortcut{28, Modifier::ctrl | Modifier::alt}));
+    EXPECT_EQ(s.dragTrigger, Modifier::shift);
     EXPECT_TRUE(s.dragEnabled);
     EXPECT_TRUE(s.rememberApps);
     EXPECT_FALSE(s.edgeSnap);
@@ -161,7 +179,24 @@ TEST(Settings, WritesAllFourteenKeysCompactly) {
     for (const char* k : {"zones", "bindings", "userLayouts", "gap", "margin", "dragEnabled", "dragTrigger", "edgeSnap",
                           "ignoredApps", "hasOnboarded", "gridStep", "lastUpdateCheck", "rememberApps", "appZones"})
         EXPECT_TRUE(j.contains(k)) << k;
+    // The stored numbers of the record's first form: Return is 36, Ctrl and Alt 4096 and 2048.
     EXPECT_EQ(j["bindings"]["maximize"], (nlohmann::json{{"keyCode", 36}, {"mods", 6144}}));
+    EXPECT_EQ(j["bindings"]["nextDisplay"], (nlohmann::json{{"keyCode", 124}, {"mods", 6400}}));
+    EXPECT_EQ(j["dragTrigger"], "shift");
+}
+
+struct TriggerText {
+    DragTrigger trigger;
+    const char* stored;
+};
+TEST(Settings, DragTriggersAreStoredByTheirNames) {
+    for (const TriggerText& t : {TriggerText{Modifier::shift, "shift"}, TriggerText{Modifier::ctrl, "control"},
+                                 TriggerText{Modifier::alt, "option"}, TriggerText{Modifier::super, "command"},
+                                 TriggerText{std::nullopt, "always"}}) {
+        AppSettings s;
+        s.dragTrigger = t.trigger;
+        EXPECT_EQ(nlohmann::json::parse(*writeSettings(s))["dragTrigger"], t.stored);
+    }
 }
 
 TEST(Settings, RoundTripKeepsEveryField) {
@@ -169,12 +204,13 @@ TEST(Settings, RoundTripKeepsEveryField) {
     s.zones[3].enabled = false;
     s.zones[0].w = 100.0 / 3.0;
     s.bindings.erase("center");
-    s.bindings["zone42"] = {1, 2};
+    s.bindings["zone42"] = {31, Modifier::shift | Modifier::super};
+    s.bindings["zone1"] = {183, Modifier::ctrl};  // F13, a key the first form had a number for
     s.userLayouts.push_back({"Mine", Presets::pad({Presets::z(0.01, 12.5, 200.0 / 3.0, 50)})});
     s.gap = 12.5;
     s.margin = 6;
     s.dragEnabled = false;
-    s.dragTrigger = "weird";
+    s.dragTrigger = Modifier::super;
     s.edgeSnap = true;
     s.ignoredApps = {"org.sample.editor", "naïve.app"};
     s.hasOnboarded = true;

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
-    tab->view()->resize(FlippedView::designSize);
+    tab->view()->resize(TabView::designSize);
     tab->view()->show();
     const auto rows = static_cast<std::size_t>(ActionID::count);
     ASSERT_EQ(tab->recorders().size(), rows);

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The program's hold on other programs' windows: whether a window manager runs, and how it is told.
+// The window manager of the session: whether one runs that takes the program's placements, and
+// how the user is told about it.
 #pragma once
 
 #include <optional>
 #include <string>
 
-namespace mavelorn::Permissions {
+namespace mavelorn::WindowManager {
 
 // Asked afresh every time, so a window manager that starts while the program runs counts at once.
-bool isTrusted();
-// Asks the platform to show its trust request (shown only while not trusted; nothing on X11).
-void prompt();
+bool runs();
 
 // The window manager as the user is told about it.
 struct Status {
-    bool trusted = false;                      // windows can be moved now
+    bool runs = false;                         // windows can be moved now
     std::optional<std::string> windowManager;  // the name it gives itself, where it gives one
     bool onlyX11Windows = false;               // a Wayland session where only X11 windows are reached
 };
@@ -30,4 +29,4 @@ std::string onlyX11WindowsText();
 // window that starts against an edge does not move at first.
 bool sticksToEdgesWithShift(const std::string& windowManagerName);
 
-}  // namespace mavelorn::Permissions
+}  // namespace mavelorn::WindowManager

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The key table against the XKB data of the system, stored codes at their places, and modifier masks.
+// The key table against the XKB data of the system, stored numbers at their places, and the
+// modifier sets.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,24 +9,23 @@
 #include <set>
 #include <string>
 
-#include "base/key_map.h"
-#include "base/modifier_flags.h"
+#include "base/keys.h"
 
 namespace mavelorn {
 namespace {
 
-TEST(KeyTable, EachCodeXkbNameInputCodeAndNameBelongsToOneKey) {
-    std::set<std::int64_t> codes;
+TEST(KeyTable, EachInputCodeXkbNameStoredNumberAndNameBelongsToOneKey) {
+    std::set<std::int64_t> stored;
     std::set<std::string> xkbNames, names;
-    std::set<std::uint32_t> inputCodes;
+    std::set<KeyCode> codes;
     for (const Key& k : Keys::all()) {
         EXPECT_TRUE(codes.insert(k.code).second) << k.code;
         EXPECT_TRUE(xkbNames.insert(k.xkbName).second) << k.xkbName;
-        EXPECT_TRUE(inputCodes.insert(k.evdev).second) << k.evdev;
+        EXPECT_TRUE(stored.insert(k.storedCode).second) << k.storedCode;
         EXPECT_TRUE(names.insert(k.name).second) << k.name;
         EXPECT_EQ(Keys::byCode(k.code), &k);
         EXPECT_EQ(Keys::byXkbName(k.xkbName), &k);
-        EXPECT_EQ(Keys::byEvdev(k.evdev), &k);
+        EXPECT_EQ(Keys::byStoredCode(k.storedCode), &k);
     }
 }
 
@@ -43,14 +43,14 @@ TEST(KeyTable, AgreesWithTheEvdevKeycodesOfXkb) {
     for (const Key& k : Keys::all()) {
         auto it = keycodes.find(k.xkbName);
         ASSERT_NE(it, keycodes.end()) << k.xkbName;
-        EXPECT_EQ(it->second, k.evdev + 8) << k.xkbName;
+        EXPECT_EQ(it->second, k.code + 8) << k.xkbName;
     }
 }
 
-// Stored codes are places on the keyboard: a record written on any system keeps its keys.
+// Stored numbers are places on the keyboard: a record written on any system keeps its keys.
 struct PlaceCase {
     const char* name;
-    std::int64_t code;
+    std::int64_t stored;
     const char* xkbName;
     const char* shown;
 };
@@ -87,8 +87,8 @@ const PlaceCase placeCases[] = {
 };
 
 class KeyPlace : public ::testing::TestWithParam<PlaceCase> {};
-TEST_P(KeyPlace, CodeNamesThatKey) {
-    const Key* k = Keys::byCode(GetParam().code);
+TEST_P(KeyPlace, StoredNumberNamesThatKey) {
+    const Key* k = Keys::byStoredCode(GetParam().stored);
     ASSERT_NE(k, nullptr);
     EXPECT_STREQ(k->xkbName, GetParam().xkbName);
     EXPECT_STREQ(k->name, GetParam().shown);
@@ -108,29 +108,28 @@ TEST(KeyTable, EveryFunctionAndKeypadDigitKeyIsThere) {
         EXPECT_EQ(k->name, "Num " + std::to_string(i));
         EXPECT_FALSE(k->character) << "keypad digits are named, not the number row's digits";
     }
-    EXPECT_EQ(Keys::byCode(52), nullptr);
-    EXPECT_EQ(Keys::byCode(-1), nullptr);
+    EXPECT_EQ(Keys::byStoredCode(52), nullptr);
+    EXPECT_EQ(Keys::byStoredCode(-1), nullptr);
+    EXPECT_EQ(Keys::byCode(0), nullptr);
 }
 
 TEST(KeyTable, UsSymbolsFindTheirKey) {
-    EXPECT_EQ(Keys::byUsKeysym('a')->code, 0);
-    EXPECT_EQ(Keys::byUsKeysym('A')->code, 0);  // Shift+A
-    EXPECT_EQ(Keys::byUsKeysym(0xff51)->code, 123);
+    EXPECT_EQ(Keys::byUsKeysym('a')->code, 30);
+    EXPECT_EQ(Keys::byUsKeysym('A')->code, 30);  // Shift+A
+    EXPECT_EQ(Keys::byUsKeysym(0xff51)->code, 105);
     EXPECT_EQ(Keys::byUsKeysym('!'), nullptr);
     EXPECT_EQ(Keys::byUsKeysym(0), nullptr);
 }
 
-TEST(KeyMap, Modifiers) {
-    using namespace x11;
-    EXPECT_EQ(xModsForCarbon(6144), XMod::control | XMod::mod1);
-    EXPECT_EQ(xModsForCarbon(6400), XMod::control | XMod::mod1 | XMod::mod4);
-    EXPECT_EQ(xModsForCarbon(512), XMod::shift);
-    EXPECT_EQ(xModsForCarbon(0), 0);
-    EXPECT_EQ(xModsForCarbon(4096 | 1024 | 1), XMod::control);  // stray bits are ignored
-    EXPECT_FALSE(xModsForCarbon(-1));
-    EXPECT_FALSE(xModsForCarbon(0x100000000LL));
-    EXPECT_EQ(modifierFlagsForXState(XMod::shift | XMod::control | XMod::mod1 | XMod::mod4 | XMod::mod2),
-              ModifierFlag::shift | ModifierFlag::control | ModifierFlag::option | ModifierFlag::command);
+TEST(Modifiers, AreASetOfTheFourKeys) {
+    const Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+    EXPECT_TRUE(ctrlAlt.has(Modifier::ctrl));
+    EXPECT_TRUE(ctrlAlt.has(Modifier::alt));
+    EXPECT_FALSE(ctrlAlt.has(Modifier::shift));
+    EXPECT_EQ(ctrlAlt.without(Modifier::alt), Modifiers(Modifier::ctrl));
+    EXPECT_TRUE(Modifiers().empty());
+    EXPECT_EQ(Modifiers::fromBits(0xff), Modifier::shift | Modifier::ctrl | Modifier::alt | Modifier::super)
+        << "no bits beyond the four";
 }
 
 }  // namespace

@@ -1,34 +1,30 @@
 // SPDX-License-Identifier: MIT
-// The window manager's trust and status over the Accessibility seam; nothing cached.
-#include "system/permissions.h"
+// The window manager's presence and status over the Session seam; nothing cached.
+#include "system/window_manager.h"
 
 #include "model/config.h"
 #include "seams/services.h"
 
-namespace mavelorn::Permissions {
+namespace mavelorn::WindowManager {
 
-bool isTrusted() {
-    Accessibility* ax = services().accessibility;
-    return ax && ax->isProcessTrusted();
-}
-
-void prompt() {
-    if (Accessibility* ax = services().accessibility) ax->promptForTrust();
+bool runs() {
+    Session* session = services().session;
+    return session && session->windowManagerRuns();
 }
 
 Status status() {
     Status s;
-    Accessibility* ax = services().accessibility;
-    if (!ax) return s;
-    s.trusted = ax->isProcessTrusted();
-    if (s.trusted) s.windowManager = ax->windowManagerName();
-    s.onlyX11Windows = ax->placesOnlyX11Windows();
+    Session* session = services().session;
+    if (!session) return s;
+    s.runs = session->windowManagerRuns();
+    if (s.runs) s.windowManager = session->windowManagerName();
+    s.onlyX11Windows = session->placesOnlyX11Windows();
     return s;
 }
 
 std::string statusText(const Status& s) {
     const std::string app = Config::appName;
-    if (!s.trusted)
+    if (!s.runs)
         return "No window manager is running. " + app +
                " will start moving windows as soon as an EWMH window manager runs.";
     const std::string who = s.windowManager ? *s.windowManager + " is running." : "A window manager is running.";
@@ -44,4 +40,4 @@ bool sticksToEdgesWithShift(const std::string& name) {
     return name.starts_with("Metacity") || name.starts_with("Mutter") || name == "GNOME Shell";
 }
 
-}  // namespace mavelorn::Permissions
+}  // namespace mavelorn::WindowManager

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Simulated Defaults: values in memory, with reads and writes that can be made to fail.
+// Simulated Storage: values in memory, with reads and writes that can be made to fail.
 #pragma once
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
-#include "seams/defaults.h"
+#include "seams/storage.h"
 
 namespace mavelorn::sim {
 
-class SimDefaults : public Defaults {
+class SimStorage : public Storage {
 public:
     StoredData data(const std::string& key) override;
     WriteResult setData(const std::string& key, const std::string& bytes) override;
@@ -23,6 +24,7 @@ public:
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> kept;        // unreadable copies by key
     std::map<std::string, std::string> cannotRead;  // keys whose value cannot be read, with the reason
+    std::set<std::string> tooLarge;                 // keys whose value is beyond the size that is read
     bool failWrites = false;
     int writes = 0;                        // successful setData calls
     std::map<std::string, int> keyWrites;  // the same, by key
