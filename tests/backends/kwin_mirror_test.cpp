@@ -329,6 +329,22 @@ TEST(KWinWindowView, AnXwaylandWindowByItsXIds) {
     EXPECT_FALSE(v.byXid(0x123));
 }
 
+// KWin 6 names no X ids: the window is the one Xwayland's owner, title and class point to.
+TEST(KWinWindowView, AnXwaylandWindowByItsOwnerTitleAndClass) {
+    json a = window("a", 10), b = window("b", 10), c = window("c", 11), named = window("named", 11);
+    a.update({{"cls", "term"}, {"title", "one"}});
+    b.update({{"cls", "term"}, {"title", "two <2>"}});
+    c.update({{"cls", "solo"}, {"title", "x"}});
+    named.update({{"cls", "solo"}, {"title", "x"}, {"xid", 0x400001}});
+    Mirror m;
+    m.apply(hello({a, b, c, named}, {"named", "c", "b", "a"}));
+    const WindowView v{m, own};
+    EXPECT_EQ(v.byXName(10, "one", "term"), idOf(m, "a"));
+    EXPECT_FALSE(v.byXName(10, "two", "term"));                 // two of the class, neither titled so
+    EXPECT_EQ(v.byXName(11, "renamed", "solo"), idOf(m, "c"));  // its only one of the class without an X id
+    EXPECT_FALSE(v.byXName(12, "x", "solo"));
+}
+
 TEST(KWinViews, ScreensInKWinsOrderWithStableIds) {
     Mirror m;
     m.apply(hello({}));

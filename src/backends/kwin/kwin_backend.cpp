@@ -137,6 +137,10 @@ void KWinBackend::start() { parts_->link->start(); }
 
 Link& KWinBackend::link() { return *parts_->link; }
 
+void KWinBackend::setXWindowNamer(std::function<std::optional<XWindowName>(std::uint64_t id)> namer) {
+    parts_->windows->xWindowNamer = std::move(namer);
+}
+
 void KWinBackend::placeOverlay(const Rect& frame) {
     parts_->overlay = frame;
     // Sent again when a new bridge is up; until then there is nobody to tell.

@@ -2,6 +2,8 @@
 // Builds the desktop of KWin's Wayland session (the bridge, Qt, files) and installs it into services().
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 namespace mavelorn::kwin {
 
 class Link;
+struct XWindowName;
 
 class KWinBackend {
 public:
@@ -36,6 +39,9 @@ public:
 
     // Where the overlay covering a screen (desktop coordinates) is to be kept.
     void placeOverlay(const Rect& frame);
+
+    // How an X window id is told for windows KWin names no X id for (see KWinWindows::byUserId).
+    void setXWindowNamer(std::function<std::optional<XWindowName>(std::uint64_t id)> namer);
 
     Link& link();
 

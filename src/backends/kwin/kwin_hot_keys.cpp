@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The bridge makes each shortcut once; its key is set and cleared through KWin's shortcut service,
-// which answers with the keys granted and so shows a key held elsewhere.
+// which is asked first who holds the key and answers with the keys granted.
 #include "backends/kwin/kwin_hot_keys.h"
 
 #include <QTimer>
@@ -22,6 +22,11 @@ bool KWinHotKeys::apply(const Hold& h) {
         // The shortcut has to exist before it can have a key.
         if (!link_.ask({{"op", "shortcut"}, {"name", name}, {"text", text}}, link_.timeout()).reply) return false;
         made_[name] = true;
+    }
+    // Asked first: KWin 6.7's shortcut service gives a key another shortcut holds to both.
+    if (!heldOnlyByUs(h.key)) {
+        debug([&] { return name + ": another shortcut holds its key"; });
+        return false;
     }
     const bool granted = link_.setShortcutKey(name, text, h.key);
     if (!granted) debug([&] { return name + ": KWin did not give it its key"; });
@@ -57,14 +62,17 @@ HoldResult KWinHotKeys::hold(const Shortcut& shortcut, std::uint32_t id) {
     return {token, HoldRefusal::taken};
 }
 
-bool KWinHotKeys::isFree(const Shortcut& shortcut) {
-    const auto key = qtKeyFor(shortcut);
-    if (!key) return false;
-    const auto holders = link_.shortcutsHolding(*key);
+bool KWinHotKeys::heldOnlyByUs(int key) {
+    const auto holders = link_.shortcutsHolding(key);
     if (!holders) return true;  // KWin did not say: as good as free until a hold tells
     for (const std::string& h : *holders)
         if (h.rfind(Link::shortcutPrefix, 0) != 0) return false;
     return true;
+}
+
+bool KWinHotKeys::isFree(const Shortcut& shortcut) {
+    const auto key = qtKeyFor(shortcut);
+    return key && heldOnlyByUs(*key);
 }
 
 void KWinHotKeys::release(std::uint64_t token) {

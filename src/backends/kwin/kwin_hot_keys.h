@@ -40,6 +40,8 @@ private:
         bool applied = false;  // KWin's shortcut has this key
     };
     bool apply(const Hold& h);
+    // No shortcut but the program's own holds the key (or KWin does not say).
+    bool heldOnlyByUs(int key);
     void clear(std::uint32_t id);
     void clearLeftOver();
 

@@ -59,6 +59,19 @@ std::optional<WindowId> WindowView::byXid(std::uint64_t xid) const {
     return std::nullopt;
 }
 
+std::optional<WindowId> WindowView::byXName(Pid pid, const std::string& title, const std::string& appClass) const {
+    if (pid == ownPid) return std::nullopt;
+    std::optional<WindowId> sameClass;
+    int classmates = 0;
+    for (const WindowRecord* w : m.topFirst()) {
+        if (w->xid || w->facts.pid != pid || w->facts.appClass != appClass) continue;
+        if (w->facts.title == title) return w->facts.id;
+        if (!sameClass) sameClass = w->facts.id;
+        ++classmates;
+    }
+    return classmates == 1 ? sameClass : std::nullopt;
+}
+
 std::vector<Screen> screensOf(const Mirror& m) {
     std::vector<Screen> out;
     for (const OutputRecord& o : m.outputs()) {

@@ -25,6 +25,9 @@ struct WindowView {
     std::vector<const WindowRecord*> frontToBack() const;
     std::vector<WindowId> windowsOf(Pid pid) const;
     std::optional<WindowId> byXid(std::uint64_t xid) const;
+    // Among the windows KWin names no X id for: the owner's window of that title and class,
+    // topmost first, or its only window of that class (KWin may add a count to a title).
+    std::optional<WindowId> byXName(Pid pid, const std::string& title, const std::string& appClass) const;
 };
 
 // The screens of the outputs the mirror holds, in KWin's order (its primary output first).

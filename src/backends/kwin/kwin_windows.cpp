@@ -66,7 +66,11 @@ std::vector<WindowId> KWinWindows::windowsOf(Pid pid) {
 }
 
 std::optional<WindowId> KWinWindows::byUserId(std::uint64_t id) {
-    return link_.read([&](const Mirror& m) { return ask(m).byXid(id); });
+    const auto byId = link_.read([&](const Mirror& m) { return ask(m).byXid(id); });
+    if (byId || !id || !xWindowNamer) return byId;
+    const auto name = xWindowNamer(id);
+    if (!name) return std::nullopt;
+    return link_.read([&](const Mirror& m) { return ask(m).byXName(name->pid, name->title, name->appClass); });
 }
 
 std::optional<Rect> KWinWindows::setFrame(WindowId window, const Rect& f) {

@@ -11,6 +11,14 @@
 
 namespace mavelorn::kwin {
 
+// What the X server says of one of its windows: its owner, title and class.
+struct XWindowName {
+    Pid pid = 0;
+    std::string title;
+    std::string appClass;
+};
+using XWindowNamer = std::function<std::optional<XWindowName>(std::uint64_t id)>;
+
 class KWinWindows : public Windows {
 public:
     KWinWindows(Link& link, Pid ownPid) : link_(link), ownPid_(ownPid) {}
@@ -22,7 +30,10 @@ public:
     bool frontToBack(const std::function<bool(const WindowFacts&)>& visit) override;
     std::vector<WindowId> windowsOf(Pid pid) override;
     // By X window id: only Xwayland windows have one, and Wayland windows no id a user sees.
+    // KWin 5 names it; KWin 6 does not, and there the window is the one whose owner, title and
+    // class xWindowNamer finds for the id.
     std::optional<WindowId> byUserId(std::uint64_t id) override;
+    XWindowNamer xWindowNamer;
     // One frame command to the bridge, answered once the window has taken the frame.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
     bool activate(WindowId window) override;
