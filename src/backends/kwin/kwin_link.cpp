@@ -451,6 +451,7 @@ std::optional<std::uint64_t> Link::queue(nlohmann::json c) {
         // would be carried out long after anyone wanted it.
         if (!mirror_.live() || kwinOwner_.empty() || stalled_) return std::nullopt;
         seq = ++nextSeq_;
+        ++counts_.commands;
         c["seq"] = seq;
         if (c.value("op", "") == "shortcut") made_ << QString::fromStdString(c.value("name", ""));
         queue_.push_back(std::move(c));
@@ -479,7 +480,10 @@ Link::Asked Link::ask(nlohmann::json c, double bound) {
         stalled_ = true;
         queue_.clear();
     }
-    if (!out) debug([&] { return op + " command " + std::to_string(*seq) + ": no answer in time"; });
+    if (!out) {
+        ++counts_.unanswered;
+        debug([&] { return op + " command " + std::to_string(*seq) + ": no answer in time"; });
+    }
     return {true, std::move(out)};
 }
 

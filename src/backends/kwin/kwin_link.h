@@ -92,6 +92,16 @@ public:
 
     double timeout() const { return options_.timeout; }
 
+    // What has gone to the bridge so far, for the tests and the benchmarks.
+    struct Counts {
+        std::uint64_t commands = 0;    // commands handed to the bridge
+        std::uint64_t unanswered = 0;  // waits for an answer that ran out
+    };
+    Counts counts() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return counts_;
+    }
+
     // For the endpoint, on its own thread.
     void received(const QString& sender, const QString& report);
     QString take(const QString& sender);
@@ -128,6 +138,7 @@ private:
     std::map<std::uint64_t, nlohmann::json> answers_;
     std::uint64_t nextSeq_ = 0;
     bool stalled_ = false;  // a wait ran out, and KWin has said nothing since
+    Counts counts_;
 
     QThread thread_;
     Endpoint* endpoint_ = nullptr;
