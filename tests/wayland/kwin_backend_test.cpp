@@ -33,6 +33,7 @@ struct Heard {
     std::vector<AppNotice> apps;
     std::vector<DragEvent> drags;
     std::vector<std::uint32_t> keys;
+    std::function<void(std::uint32_t)> onKey;  // what the program does at a press
     int screensChanged = 0;
 
     bool windowNotice(WindowNotice::Kind kind, WindowId w) const {
@@ -63,7 +64,10 @@ protected:
         s.windows->subscribe([](const WindowNotice& n) { heard_->windows.push_back(n); });
         s.apps->subscribe([](const AppNotice& n) { heard_->apps.push_back(n); });
         s.drags->setHandler([](const DragEvent& e) { heard_->drags.push_back(e); });
-        s.hotKeys->setHandler([](std::uint32_t id) { heard_->keys.push_back(id); });
+        s.hotKeys->setHandler([](std::uint32_t id) {
+            heard_->keys.push_back(id);
+            if (heard_->onKey) heard_->onKey(id);
+        });
         s.screens->subscribe([] { ++heard_->screensChanged; });
         backend_->start();
         ASSERT_TRUE(session->waitFor([] { return services().session->windowManagerRuns(); }))
@@ -282,6 +286,35 @@ TEST_F(KWinBackendTest, HotKeysHeldPressedAndReleased) {
 
     keys.release(*held.token);
     EXPECT_TRUE(session->waitFor([&] { return session->shortcutKeys(name).isEmpty(); }));
+}
+
+// A hot key costs one exchange with the bridge: the placement decided at the press goes out as
+// the press's answer, without waking the bridge for it.
+TEST_F(KWinBackendTest, APlacementAtAPressIsThePresssAnswer) {
+    const HoldResult held = services().hotKeys->hold({106, Modifier::ctrl | Modifier::alt}, 20);
+    ASSERT_TRUE(held);
+    for (const char* title : {nativeTitle, xTitle}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->activate(title));
+        const Rect want{720, 0, 720, 900};
+        std::optional<Rect> got;
+        heard_->onKey = [&](std::uint32_t pressed) {
+            if (pressed == 20) got = windows().setFrame(*windows().focused(), want);
+        };
+        const auto before = backend_->link().counts();
+        session->input().chord({Key::ctrl, Key::alt, Key::right});
+        EXPECT_TRUE(session->waitFor([&] { return got.has_value(); }));
+        const auto after = backend_->link().counts();
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(after.commands - before.commands, 1u);
+        EXPECT_EQ(after.wakes, before.wakes);
+        EXPECT_EQ(after.unanswered, before.unanswered);
+        EXPECT_TRUE(session->waitForFrame(title, frameOf(want))) << session->windowTitled(title)->frame;
+        // Back where the other tests expect it.
+        ASSERT_TRUE(windows().setFrame(id(title), {100, 100, 400, 337}));
+    }
+    heard_->onKey = nullptr;
+    services().hotKeys->release(*held.token);
 }
 
 TEST_F(KWinBackendTest, ADragBeginsStepsAndEnds) {

@@ -127,6 +127,13 @@ public Q_SLOTS:
     Q_SCRIPTABLE void report(const QString& r) { link_.received(message().service(), r); }
     Q_SCRIPTABLE QString take() { return link_.take(message().service()); }
     Q_SCRIPTABLE void done(const QString& r) { link_.answered(message().service(), r); }
+    // A press of one of the bridge's shortcuts; the answer, sent once the program has decided,
+    // holds the commands that carry out what it decided.
+    Q_SCRIPTABLE QString press(const QString& name) {
+        setDelayedReply(true);
+        link_.pressed(message(), name);
+        return {};
+    }
 
 private:
     Link& link_;
@@ -177,6 +184,7 @@ void Link::kwinGone() {
     mirror_.clear();
     kwinOwner_.clear();
     queue_.clear();
+    press_.reset();
     answered_.notify_all();
 }
 
@@ -415,11 +423,57 @@ QDBusMessage Link::call(const QDBusMessage& m) {
 }
 
 void Link::wake() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++counts_.wakes;
+    }
     // The bridge learns of its queue through its wake shortcut, and fetches it.
     auto m = QDBusMessage::createMethodCall(accelService, "/component/kwin", "org.kde.kglobalaccel.Component",
                                             "invokeShortcut");
     m << QString::fromUtf8(wakeName);
     QDBusConnection::sessionBus().asyncCall(m, millis(options_.timeout));
+}
+
+void Link::pressed(const QDBusMessage& call, const QString& name) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (kwinOwner_.empty() || call.service().toStdString() != kwinOwner_) {
+            QDBusConnection::sessionBus().send(call.createReply(QStringLiteral("[]")));
+            return;
+        }
+        heardFromKWin();
+    }
+    // In its place among the reports: the mirror is as KWin saw it when the key was pressed.
+    QMetaObject::invokeMethod(
+        this,
+        [this, call, name] {
+            flushPress();  // one left by a handler that ran the event loop itself
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (kwinOwner_.empty() || call.service().toStdString() != kwinOwner_) {
+                    QDBusConnection::sessionBus().send(call.createReply(QStringLiteral("[]")));
+                    return;
+                }
+                press_ = call;
+            }
+            deliver(Notice{Notice::key, 0, 0, {}, name.toStdString()});
+            flushPress();
+        },
+        Qt::QueuedConnection);
+}
+
+void Link::flushPress() {
+    QDBusMessage reply;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!press_) return;
+        nlohmann::json list = nlohmann::json::array();
+        for (auto& c : queue_) list.push_back(std::move(c));
+        queue_.clear();
+        reply = press_->createReply(QString::fromStdString(list.dump()));
+        press_.reset();
+    }
+    QDBusConnection::sessionBus().send(reply);
 }
 
 QString Link::take(const QString& sender) {
@@ -455,6 +509,8 @@ std::optional<std::uint64_t> Link::queue(nlohmann::json c) {
         c["seq"] = seq;
         if (c.value("op", "") == "shortcut") made_ << QString::fromStdString(c.value("name", ""));
         queue_.push_back(std::move(c));
+        // A press waits for its answer: what is queued meanwhile goes with it.
+        if (press_) return seq;
     }
     wake();
     return seq;
@@ -466,6 +522,8 @@ Link::Asked Link::ask(nlohmann::json c, double bound) {
     const std::string op = c.value("op", "");
     const auto seq = queue(std::move(c));
     if (!seq) return {};
+    // Inside a press the command goes out as its answer, at once.
+    flushPress();
     std::unique_lock<std::mutex> lock(mutex_);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
     answered_.wait_until(lock, until, [&] { return answers_.count(*seq) != 0 || kwinOwner_.empty(); });

@@ -3,6 +3,7 @@
 // it commands and waits (bounded) for their answers, and sets global shortcuts' keys.
 #pragma once
 
+#include <QDBusMessage>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
@@ -20,7 +21,6 @@
 #include "backends/kwin/kwin_mirror.h"
 #include "backends/kwin/kwin_start_up.h"
 
-class QDBusMessage;
 class QDBusServiceWatcher;
 
 namespace mavelorn::kwin {
@@ -96,6 +96,7 @@ public:
     struct Counts {
         std::uint64_t commands = 0;    // commands handed to the bridge
         std::uint64_t unanswered = 0;  // waits for an answer that ran out
+        std::uint64_t wakes = 0;       // times the bridge was woken to fetch commands (not in a press)
     };
     Counts counts() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -106,6 +107,9 @@ public:
     void received(const QString& sender, const QString& report);
     QString take(const QString& sender);
     void answered(const QString& sender, const QString& result);
+    // call is a press of one of the bridge's shortcuts, to be answered with the commands the
+    // program queues while it handles the press.
+    void pressed(const QDBusMessage& call, const QString& name);
 
 private:
     void begin();
@@ -123,6 +127,8 @@ private:
     QDBusMessage call(const QDBusMessage& m);
     void heardFromKWin();
     void wake();
+    // Answers the press under way, if any, with the commands queued meanwhile.
+    void flushPress();
 
     LinkOptions options_;
     std::string scriptPath_;
@@ -139,6 +145,7 @@ private:
     std::uint64_t nextSeq_ = 0;
     bool stalled_ = false;  // a wait ran out, and KWin has said nothing since
     Counts counts_;
+    std::optional<QDBusMessage> press_;  // the press being handled, until it is answered
 
     QThread thread_;
     Endpoint* endpoint_ = nullptr;

@@ -192,8 +192,6 @@ std::vector<Notice> Mirror::apply(const json& report) {
             n.kind = Notice::moveEnd;
         }
         out.push_back(n);
-    } else if (k == "key") {
-        out.push_back({Notice::key, 0, 0, {}, text(report, "name")});
     }
     return out;
 }

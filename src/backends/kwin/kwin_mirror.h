@@ -30,7 +30,8 @@ struct OutputRecord {
     friend bool operator==(const OutputRecord&, const OutputRecord&) = default;
 };
 
-// What a report changed, for the listeners of the main thread.
+// What a report changed, for the listeners of the main thread; key is the press of a shortcut,
+// which comes as a call of its own.
 struct Notice {
     enum Kind { hello, windowAdded, windowGone, activated, outputs, moveStart, moveStep, moveEnd, key } kind = hello;
     WindowId window = 0;  // the window concerned, 0 for none

@@ -5,7 +5,8 @@
 //
 // KWin scripts offer no D-Bus methods of their own: every report is a call into the program, and
 // the program wakes the bridge through a global shortcut without a key, whose handler asks the
-// program for its queued commands and answers each one with its result.
+// program for its queued commands and answers each one with its result. A press of one of the
+// program's shortcuts is a call whose answer holds the commands the program decided on.
 
 var PATH = "/org/mavelorn/Bridge";
 var IFACE = "org.mavelorn.Bridge";
@@ -476,7 +477,7 @@ function carryOut(command) {
         if (!registered[command.name]) {
             registered[command.name] = true;
             var name = command.name;
-            registerShortcut(name, command.text, "", function() { send({k: "key", name: name}); });
+            registerShortcut(name, command.text, "", function() { press(name); });
         }
         answer(command, null);
         return;
@@ -488,16 +489,24 @@ function carryOut(command) {
     }
 }
 
+function carryOutAll(text) {
+    var list;
+    try {
+        list = JSON.parse(text);
+    } catch (e) {
+        return;
+    }
+    for (var i = 0; i < list.length; i++) carryOut(list[i]);
+}
+
 function take() {
-    callDBus(MAVELORN.service, PATH, IFACE, "take", function(text) {
-        var list;
-        try {
-            list = JSON.parse(text);
-        } catch (e) {
-            return;
-        }
-        for (var i = 0; i < list.length; i++) carryOut(list[i]);
-    });
+    callDBus(MAVELORN.service, PATH, IFACE, "take", carryOutAll);
+}
+
+// A press of one of the program's shortcuts: one exchange. The program knows the focused window
+// and its frame from the reports before it, and answers with the commands for what it decided.
+function press(name) {
+    callDBus(MAVELORN.service, PATH, IFACE, "press", name, carryOutAll);
 }
 
 // --- start ---------------------------------------------------------------------------------
