@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
             return 1;
         }
-        overlay.setCompositingQuery(x11::compositingQuery(*x11Platform));
+        overlay.setCompositingQuery(x11::compositingQuery(*x11Platform, [&overlay] { overlay.compositingChanged(); }));
     }
     qt::QtUrlLoader urlLoader;
     qt::QtDialogs dialogs;
