@@ -20,7 +20,7 @@
 #include "app/dbus_service.h"
 #include "app/program.h"
 #include "app/single_instance.h"
-#include "backends/kwin/kwin_platform.h"
+#include "backends/kwin/kwin_backend.h"
 #include "backends/kwin/kwin_probe.h"
 #include "backends/posix/installation.h"
 #include "backends/qt/qt_dialogs.h"
@@ -28,7 +28,7 @@
 #include "backends/qt/qt_url_loader.h"
 #include "backends/x11/compositing.h"
 #include "backends/x11/display_probe.h"
-#include "backends/x11/real_platform.h"
+#include "backends/x11/x11_backend.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
 #include "seams/services.h"
@@ -144,25 +144,25 @@ int main(int argc, char** argv) {
 
     // Made after the application object and gone before it, as every window of the program.
     OverlayController overlay;
-    std::unique_ptr<x11::RealPlatform> x11Platform;
-    std::unique_ptr<kwin::KWinPlatform> kwinPlatform;
+    std::unique_ptr<x11::X11Backend> x11Platform;
+    std::unique_ptr<kwin::KWinBackend> kwinBackend;
     if (onKWin) {
-        const auto bridge = kwin::KWinPlatform::findBridgeScript();
+        const auto bridge = kwin::KWinBackend::findBridgeScript();
         if (!bridge) {
             std::fprintf(stderr, "mavelorn: cannot use KWin: the bridge script is not installed\n");
             return 1;
         }
-        kwinPlatform = kwin::KWinPlatform::install(*bridge, *folder);
-        kwin::KWinPlatform* k = kwinPlatform.get();
+        kwinBackend = kwin::KWinBackend::install(*bridge, *folder);
+        kwin::KWinBackend* k = kwinBackend.get();
         overlay.setCompositingQuery([] { return true; });  // KWin always composites
         overlay.setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
     } else {
-        x11Platform = x11::RealPlatform::install(&error);
+        x11Platform = x11::X11Backend::install(&error);
         if (!x11Platform) {
             std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
             return 1;
         }
-        overlay.setCompositingQuery(x11::compositingQuery(*x11Platform));
+        overlay.setCompositingQuery(x11::compositingQuery(*x11Platform, [&overlay] { overlay.compositingChanged(); }));
     }
     qt::QtUrlLoader urlLoader;
     qt::QtDialogs dialogs;
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
         // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
         services().storage->removeInterruptedWrites();
         // Only the one copy loads the bridge: a second would replace the first one's.
-        if (kwinPlatform) kwinPlatform->start();
+        if (kwinBackend) kwinBackend->start();
         // The one copy also owns the name on the session bus, when there is one.
         bus = DBusService::publish(commands);
         if (bus) QObject::connect(running, &AppDelegate::pausedChanged, bus.get(), &DBusService::PausedChanged);

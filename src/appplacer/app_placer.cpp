@@ -87,9 +87,9 @@ void AppPlacer::place(WindowId window, int index) {
     // Asked again: the user may have paused, switched layout or changed the memory meanwhile.
     if (zoneIndex(facts->appClass, facts->instance) != index) return;
     if (!WindowAccess::isUsable(*facts)) return;
-    // Dialogs, transient and utility windows stay where they open, and so do the windows of
-    // programs that do not say which process they belong to.
-    if (facts->kind != WindowKind::normal || facts->transient || !facts->pid) return;
+    // Dialogs (a transient window without a type of its own is one) and utility windows stay
+    // where they open, and so do the windows of programs that do not say whose they are.
+    if (facts->kind != WindowKind::normal || !facts->pid) return;
 
     std::optional<Screen> screen = Geo::screen(facts->frame);
     if (!screen) screen = WindowAccess::mainScreen();
