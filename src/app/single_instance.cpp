@@ -534,7 +534,12 @@ void SingleInstance::mend() {
                       st.st_ino == socketIno_ && st.st_dev == socketDev_;
     if (ours) return;
     stopListening();
-    if (!listen()) retryLater();
+    if (listen()) return;
+    // Said once when it is lost, not at every try.
+    if (!retryMs_)
+        std::fprintf(stderr, "mavelorn: %s; later starts and commands cannot reach this copy until it can be made\n",
+                     problem_.c_str());
+    retryLater();
 }
 
 void SingleInstance::retryLater() {
