@@ -242,7 +242,7 @@ TEST_F(HostileDesktop, ARuntimeFolderPlantedByAnotherUserNeverLetsASecondCopyRun
 TEST_F(HostileDesktop, AWindowWhoseClassIsNoUTF8LeavesTheNextSettingSaved) {
     program->returningUser();
     startFirst();
-    // The class of the window: bytes that are no UTF-8 in both parts of WM_CLASS.
+    // Bytes that are no UTF-8 in both parts of WM_CLASS, as a broken client may set them.
     Client& broken = open(clientAt(200, 200, 600, 400).named("\xc0\x80").instanceNamed("\xff\xfe"));
     x().activate(broken.window);
     ASSERT_TRUE(waitFor([&] { return x().activeWindow() == broken.window; }));

@@ -18,7 +18,7 @@ TEST(Text, IllFormedPartsAreReplacedOneForEachMaximalSubpart) {
         {"", ""},
         {"xterm", "xterm"},
         {"na\u00efve \U0001F5A5", "na\u00efve \U0001F5A5"},
-        {"\xff\xfe", fffd + fffd},                         // the class of issue's window
+        {"\xff\xfe", fffd + fffd},                         // no UTF-8 at all
         {"\xc0\x80", fffd + fffd},                         // an overlong NUL
         {"Caf\xe9", "Caf" + fffd},                         // Latin-1
         {"\xe2\x82", fffd},                                // cut short
