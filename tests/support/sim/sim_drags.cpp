@@ -78,7 +78,8 @@ void SimDrags::drag(WindowId window, Point from, Point to, Modifiers mods, int s
 
 void SimDrags::send(DragEvent::Phase phase) {
     if (!handler_) return;
-    DragEvent e{phase, window_, op_, edges_, pointer_, showsModifiers ? mods_ : Modifiers{}, startFrame_};
+    DragEvent e{phase, window_, op_, edges_, pointer_, showsModifiers ? mods_ : Modifiers{}, startFrame_, {}};
+    if (const SimWindow* w = world_.window(window_); w && showsFrames) e.frame = w->frame;
     // A copy: the handler may stop the events while it runs.
     auto handler = handler_;
     handler(e);
