@@ -63,6 +63,7 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
                 if (one) s.layoutShortcuts.push_back(*one);
         });
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
+        field(j, "resizeTogether", [&](const json& v) { s.resizeTogether = readBool(v); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
@@ -80,6 +81,7 @@ LayoutSettings writable(const LayoutSettings& s) {
     w.layoutShortcuts = s.layoutShortcuts;
     for (LayoutShortcut& l : w.layoutShortcuts) l.layout.name = Text::validUtf8(l.layout.name);
     for (const std::string& a : s.offeredActions) w.offeredActions.push_back(Text::validUtf8(a));
+    w.resizeTogether = s.resizeTogether;
     return w;
 }
 
@@ -96,7 +98,10 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
         b["saved"] = l.layout.saved;
         shortcuts.push_back(b);
     }
-    return dump({{"monitors", monitors}, {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions}});
+    return dump({{"monitors", monitors},
+                 {"layoutShortcuts", shortcuts},
+                 {"offeredActions", s.offeredActions},
+                 {"resizeTogether", s.resizeTogether}});
 }
 
 }  // namespace mavelorn

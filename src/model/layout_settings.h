@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The second settings record: what the first one's fourteen keys have no room for (each
-// monitor's own layout, layout shortcuts), and its stored JSON form.
+// monitor's own layout, layout shortcuts, later switches), and its stored JSON form.
 #pragma once
 
 #include <map>
@@ -34,6 +34,8 @@ struct LayoutSettings {
     // Names of the actions added after the first nineteen whose factory shortcut was given
     // once; an action the user later cleared stays cleared.
     std::vector<std::string> offeredActions;
+    // Windows the program placed side by side follow an edge they share that the user drags.
+    bool resizeTogether = true;
 
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };
@@ -46,7 +48,7 @@ void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::o
 // Reads a stored record; absent when any present field cannot be read as its type. Missing
 // keys keep their fresh values, unknown keys are ignored.
 std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
-// Compact JSON with all three keys; absent when the record cannot be written.
+// Compact JSON with all its keys; absent when the record cannot be written.
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
 // The record with what JSON cannot carry made so that it can, as writable() does the first.
 LayoutSettings writable(const LayoutSettings& settings);

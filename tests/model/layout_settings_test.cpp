@@ -54,6 +54,14 @@ const ReadCase readCases[] = {
      "mods": 0}]})",
      std::nullopt},
     {"OfferedActionsNotTexts", R"({"offeredActions": [3]})", std::nullopt},
+    // A record from before the switch existed has it on.
+    {"ResizeTogetherOff", R"({"resizeTogether": false})",
+     [] {
+         LayoutSettings s;
+         s.resizeTogether = false;
+         return s;
+     }()},
+    {"ResizeTogetherNotATruth", R"({"resizeTogether": "no"})", std::nullopt},
 };
 
 class LayoutSettingsReading : public ::testing::TestWithParam<ReadCase> {};
@@ -70,12 +78,13 @@ TEST_P(LayoutSettingsReading, FollowsTheRulesOfTheFirstRecord) {
 INSTANTIATE_TEST_SUITE_P(Model, LayoutSettingsReading, ::testing::ValuesIn(readCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(LayoutSettingsWriting, AllThreeKeysCompactly) {
+TEST(LayoutSettingsWriting, AllFourKeysCompactly) {
     const auto text = writeLayoutSettings(with({{"DP-2", halvesTwo}}, {{{false, "Halves"}, {2, ctrlAltShift}}}));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);
     const auto j = nlohmann::json::parse(*text);
-    EXPECT_EQ(j.size(), 3u);
+    EXPECT_EQ(j.size(), 4u);
+    EXPECT_EQ(j["resizeTogether"], true);
     EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
     // The stored numbers of the record's first form: the key 1 is 18, Ctrl, Alt and Shift 6656.
     EXPECT_EQ(j["layoutShortcuts"][0]["keyCode"], 18);
