@@ -7,26 +7,21 @@
 #include <QScreen>
 #include <cmath>
 
-#include "placement/geo.h"
-
 namespace mavelorn {
 
 namespace {
 
-// Where the toolkit puts a window covering a screen, and its units per point. The screen's
-// whole frame in root pixels is found among the toolkit's screens, which keep their top-left
+// Where the toolkit puts a window covering a screen, and its units per pixel. The screen's
+// whole frame in desktop pixels is found among the toolkit's screens, which keep their top-left
 // corner in pixels and scale only their size; a screen it does not know is taken as it is.
 struct Placement {
     QRect geometry;
     double scale = 1;
 };
 
-Placement placementFor(const Rect& axFrame) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QPoint origin = primary ? primary->geometry().topLeft() : QPoint();
-    const QRect pixels(static_cast<int>(std::lround(axFrame.x)) + origin.x(),
-                       static_cast<int>(std::lround(axFrame.y)) + origin.y(),
-                       static_cast<int>(std::lround(axFrame.width)), static_cast<int>(std::lround(axFrame.height)));
+Placement placementFor(const Rect& frame) {
+    const QRect pixels(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+                       static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
     for (const QScreen* s : QGuiApplication::screens()) {
         const QRect g = s->geometry();
         const double ratio = s->devicePixelRatio();
@@ -38,12 +33,6 @@ Placement placementFor(const Rect& axFrame) {
 }
 
 }  // namespace
-
-OverlayController& OverlayController::shared() {
-    // Never destroyed: the window must not outlive the application object's teardown.
-    static OverlayController* instance = new OverlayController;
-    return *instance;
-}
 
 OverlayController::OverlayController() : view_(new OverlayView) {}
 
@@ -72,7 +61,7 @@ void OverlayController::createWindow() {
 }
 
 void OverlayController::cover(const Screen& screen) {
-    const Rect frame = Geo::axFrame(screen);
+    const Rect frame = screen.frame;
     if (covered_ == frame) return;  // already over this screen: not touched
     const Placement p = placementFor(frame);
     window_->setGeometry(p.geometry);
@@ -83,6 +72,7 @@ void OverlayController::cover(const Screen& screen) {
 
 void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& items) {
     if (!window_) createWindow();
+    shownOn_ = on;
     cover(on);
     view_->setGeometry(0, 0, window_->width(), window_->height());
     view_->setOrigin(covered_->origin());
@@ -109,7 +99,12 @@ void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& i
 }
 
 void OverlayController::hide() {
+    shownOn_.reset();
     if (window_) window_->hide();
+}
+
+void OverlayController::compositingChanged() {
+    if (shownOn_) show(*shownOn_, view_->items());
 }
 
 }  // namespace mavelorn

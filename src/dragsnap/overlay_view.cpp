@@ -52,7 +52,7 @@ QFont OverlayView::labelFont() {
 }
 
 Rect OverlayView::viewRect(const OverlayItem& item) const {
-    // Both AX space and the view grow downwards, so only the origin moves.
+    // Both the desktop and the view grow downwards, so only the origin moves.
     return {item.rect.minX() - origin_.x, item.rect.minY() - origin_.y, item.rect.width, item.rect.height};
 }
 

@@ -36,7 +36,7 @@ public:
 
     explicit OverlayView(QWidget* parent = nullptr);
 
-    // The top-left corner of the covered screen in AX space. Setting it does not repaint.
+    // The top-left corner of the covered screen. Setting it does not repaint.
     Point origin() const { return origin_; }
     void setOrigin(Point origin) { origin_ = origin; }
     // What to draw; every assignment repaints the whole view.

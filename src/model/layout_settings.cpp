@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/stored_json.h"
+#include "model/text.h"
 
 namespace mavelorn {
 
@@ -20,28 +21,33 @@ std::vector<Zone> readMonitor(const json& j) {
     return zones;
 }
 
-LayoutShortcut readShortcut(const json& j) {
+// Absent for a key the table does not know: such an entry is left out.
+std::optional<LayoutShortcut> readLayoutShortcut(const json& j) {
     if (!j.is_object()) throw Unreadable{};
-    return LayoutShortcut{{readBool(member(j, "saved")), readString(member(j, "layout"))}, readBinding(j)};
+    // The name as the first record's reader makes it good, so the shortcut still finds its layout.
+    const LayoutRef layout{readBool(member(j, "saved")), LayoutName::madeGood(readString(member(j, "layout")))};
+    const auto shortcut = readShortcut(j);
+    if (!shortcut) return std::nullopt;
+    return LayoutShortcut{layout, *shortcut};
 }
 
 }  // namespace
 
-std::optional<Binding> layoutShortcut(const LayoutSettings& s, const LayoutRef& layout) {
+std::optional<Shortcut> layoutShortcut(const LayoutSettings& s, const LayoutRef& layout) {
     for (const LayoutShortcut& l : s.layoutShortcuts)
-        if (l.layout == layout) return l.binding;
+        if (l.layout == layout) return l.shortcut;
     return std::nullopt;
 }
 
-void setLayoutShortcut(LayoutSettings& s, const LayoutRef& layout, std::optional<Binding> binding) {
+void setLayoutShortcut(LayoutSettings& s, const LayoutRef& layout, std::optional<Shortcut> shortcut) {
     auto& list = s.layoutShortcuts;
     auto it = std::find_if(list.begin(), list.end(), [&](const LayoutShortcut& l) { return l.layout == layout; });
-    if (!binding) {
+    if (!shortcut) {
         if (it != list.end()) list.erase(it);
     } else if (it != list.end()) {
-        it->binding = *binding;
+        it->shortcut = *shortcut;
     } else {
-        list.push_back({layout, *binding});
+        list.push_back({layout, *shortcut});
     }
 }
 
@@ -51,13 +57,30 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
     LayoutSettings s;
     try {
         field(j, "monitors", [&](const json& v) { s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor); });
-        field(j, "layoutShortcuts",
-              [&](const json& v) { s.layoutShortcuts = readArray<LayoutShortcut>(v, readShortcut); });
+        field(j, "layoutShortcuts", [&](const json& v) {
+            s.layoutShortcuts.clear();
+            for (const auto& one : readArray<std::optional<LayoutShortcut>>(v, readLayoutShortcut))
+                if (one) s.layoutShortcuts.push_back(*one);
+        });
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
     return s;
+}
+
+LayoutSettings writable(const LayoutSettings& s) {
+    LayoutSettings w;
+    for (const auto& [name, zones] : s.monitorZones) {
+        std::vector<Zone> kept = zones;
+        for (Zone& z : kept)
+            if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+        w.monitorZones.emplace(Text::validUtf8(name), kept);
+    }
+    w.layoutShortcuts = s.layoutShortcuts;
+    for (LayoutShortcut& l : w.layoutShortcuts) l.layout.name = Text::validUtf8(l.layout.name);
+    for (const std::string& a : s.offeredActions) w.offeredActions.push_back(Text::validUtf8(a));
+    return w;
 }
 
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
@@ -68,7 +91,7 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     }
     json shortcuts = json::array();
     for (const auto& l : s.layoutShortcuts) {
-        json b = bindingJSON(l.binding);
+        json b = shortcutJSON(l.shortcut);
         b["layout"] = l.layout.name;
         b["saved"] = l.layout.saved;
         shortcuts.push_back(b);

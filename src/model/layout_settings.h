@@ -21,7 +21,7 @@ struct LayoutRef {
 
 struct LayoutShortcut {
     LayoutRef layout;
-    Binding binding;
+    Shortcut shortcut;
     friend bool operator==(const LayoutShortcut&, const LayoutShortcut&) = default;
 };
 
@@ -39,14 +39,16 @@ struct LayoutSettings {
 };
 
 // The shortcut of a layout, if it has one.
-std::optional<Binding> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
+std::optional<Shortcut> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
 // Gives the layout that shortcut (replacing its old one), or takes its shortcut away.
-void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Binding> binding);
+void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Shortcut> shortcut);
 
 // Reads a stored record; absent when any present field cannot be read as its type. Missing
 // keys keep their fresh values, unknown keys are ignored.
 std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
 // Compact JSON with all three keys; absent when the record cannot be written.
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
+// The record with what JSON cannot carry made so that it can, as writable() does the first.
+LayoutSettings writable(const LayoutSettings& settings);
 
 }  // namespace mavelorn

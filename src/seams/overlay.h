@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Seam: the drag tracker's view of the zone overlay.
+// Seam: the zones drawn over a monitor while the user drags. It never takes focus or input.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 namespace mavelorn {
 
 struct OverlayItem {
-    Rect rect;  // AX space
+    Rect rect;  // desktop coordinates
     bool highlighted = false;
     std::string label;
     friend bool operator==(const OverlayItem&, const OverlayItem&) = default;

@@ -70,7 +70,7 @@ public:
     int numberOfRows() const;
     std::optional<std::string> objectValue(int row) const;
 
-    FlippedView* view() const { return view_; }
+    TabView* view() const { return view_; }
     QCheckBox* loginBox() const { return loginBox_; }
     ValueSlider* gapSlider() const { return gapSlider_; }
     QLabel* gapLabel() const { return gapLabel_; }
@@ -92,9 +92,9 @@ private:
     void showRemembered();
     // Shown where the window manager sticks windows to edges while Shift is the trigger.
     void showShiftNote();
-    std::string displayName(const std::string& bundleID) const;
+    std::string displayName(const std::string& appClass) const;
 
-    QPointer<FlippedView> view_;
+    QPointer<TabView> view_;
     QCheckBox* loginBox_ = nullptr;
     ValueSlider* gapSlider_ = nullptr;
     QLabel* gapLabel_ = nullptr;

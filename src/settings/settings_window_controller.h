@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,10 +76,9 @@ public:
     // A case's value is its tab's index.
     enum class Tab { layouts = 0, shortcuts = 1, general = 2, about = 3 };
 
-    // Created on first use with its four tabs; the window follows at the first show.
-    static SettingsWindowController& shared();
-    // Drops the shared controller and its window; for tests.
-    static void resetShared();
+    // The four tabs; the window follows at the first show. isTaken tells whether another program
+    // holds an action's combination. Made after the application object and dropped before it.
+    explicit SettingsWindowController(std::function<bool(ActionID)> isTaken = {});
 
     // Builds the window if needed, refreshes the tabs, selects tab if given, brings the window forward.
     void show(std::optional<Tab> tab = std::nullopt);
@@ -95,7 +95,6 @@ public:
     ~SettingsWindowController() override;
 
 private:
-    SettingsWindowController();
     void buildWindow();
 
     std::unique_ptr<LayoutsTab> layouts_;
