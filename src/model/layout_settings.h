@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/zone.h"
+#include "seams/overlay.h"
 
 namespace mavelorn {
 
@@ -34,6 +35,9 @@ struct LayoutSettings {
     // Names of the actions added after the first nineteen whose factory shortcut was given
     // once; an action the user later cleared stays cleared.
     std::vector<std::string> offeredActions;
+    // How the drag's zones look, and whether every monitor shows its zones during a drag.
+    OverlayStyle overlay;
+    bool overlayOnEveryMonitor = false;
     // Windows the program placed side by side follow an edge they share that the user drags.
     bool resizeTogether = true;
 
