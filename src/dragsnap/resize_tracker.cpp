@@ -83,6 +83,7 @@ void ResizeTracker::begin(const DragEvent& e) {
         for (std::size_t i = 0; i < zones.size(); ++i)
             if (zones[i].enabled)
                 zoneFrames_.emplace_back(static_cast<int>(i), Geo::zoneFrame(zones[i], screen->usable));
+        if (Overlay* o = services().overlay) o->setStyle(Store::shared().layouts.overlay);
     }
     // Each follower has its frame already.
     for (const SharedEdges::Window& w : t.others) sent_[w.id] = w.frame;
