@@ -300,10 +300,14 @@ void ClientTracker::notify(const ClientChange& change) {
 }
 
 void ClientTracker::clientListChanged(double timeout) {
+    // Cleared before the read: a change the read's events bring in is a change after it.
+    listDirty_ = false;
     const auto clients = readClientList(timeout);
     // Without an answer the list stands as it was, and is read again next time.
-    if (!clients) return;
-    listDirty_ = false;
+    if (!clients) {
+        listDirty_ = true;
+        return;
+    }
     // New windows are watched before their facts are read, so that the answers may be kept.
     std::vector<std::pair<WindowId, xcb_window_t>> now;
     for (xcb_window_t w : *clients) now.emplace_back(idFor(w), w);
