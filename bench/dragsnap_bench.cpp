@@ -33,7 +33,7 @@ void dragEventWithNineZones(benchmark::State& state) {
     DiscardingOverlay overlay;
     if (!drag.begin(&overlay)) state.SkipWithError("the drag was not recognised");
     for (auto _ : state) drag.next();
-    benchmark::DoNotOptimize(drag.tracker.target);
+    benchmark::DoNotOptimize(drag.tracker.tracking());
     Store::resetShared();
 }
 BENCHMARK(dragEventWithNineZones);

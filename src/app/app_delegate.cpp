@@ -90,7 +90,11 @@ AppDelegate::AppDelegate(LaunchSteps steps)
       steps_(std::move(steps)),
       mainMenu_([this] { quit(); }) {}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // The steps the observers run belong to the program's parts, which may go after the delegate.
+    if (NotificationCenter* center = services().notifications)
+        for (NotificationCenter::Token t : observed_) center->remove(t);
+}
 
 void AppDelegate::launch() {
     if (state_ != State::starting) return;
@@ -156,17 +160,17 @@ void AppDelegate::observeSettingsChanges() {
     NotificationCenter* center = services().notifications;
     if (!center) return;
     QPointer<AppDelegate> weak(this);
-    center->observe(settingsChangedNotification, [weak, steps = steps_] {
+    observed_.push_back(center->observe(settingsChangedNotification, [weak, steps = steps_] {
         const auto taken = [&] { return steps.takenShortcuts ? steps.takenShortcuts() : std::vector<ActionID>{}; };
         const auto takenBefore = taken();
         call(steps.registerHotKeys);
         if (weak) weak->refreshStatusIcon();
         // Rows marked as taken follow the registration just made.
         if (taken() != takenBefore) call(steps.refreshSettings);
-    });
-    center->observe(settingsNotSavedNotification, [weak] {
+    }));
+    observed_.push_back(center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
-    });
+    }));
     // Monitors that come and go take their snapped windows along, and change which zones the
     // zone keys can reach.
     if (steps_.followScreens)

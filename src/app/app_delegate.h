@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_menu.h"
 #include "app/program.h"
@@ -121,6 +122,7 @@ private:
     // The monitor the menu's layouts were shown for when it last opened.
     std::optional<Screen> menuScreen_;
     bool quitRequested_ = false;
+    std::vector<std::uint64_t> observed_;  // the notification observers, removed when the delegate goes
 };
 
 }  // namespace mavelorn

@@ -20,7 +20,7 @@
 #include "app/dbus_service.h"
 #include "app/program.h"
 #include "app/single_instance.h"
-#include "backends/kwin/kwin_platform.h"
+#include "backends/kwin/kwin_backend.h"
 #include "backends/kwin/kwin_probe.h"
 #include "backends/posix/installation.h"
 #include "backends/qt/qt_dialogs.h"
@@ -131,16 +131,16 @@ int main(int argc, char** argv) {
     // Made after the application object and gone before it, as every window of the program.
     OverlayController overlay;
     std::unique_ptr<x11::X11Backend> x11Platform;
-    std::unique_ptr<kwin::KWinPlatform> kwinPlatform;
+    std::unique_ptr<kwin::KWinBackend> kwinBackend;
     if (onKWin) {
-        const auto bridge = kwin::KWinPlatform::findBridgeScript();
+        const auto bridge = kwin::KWinBackend::findBridgeScript();
         if (!bridge || !folder) {
             std::fprintf(stderr, "mavelorn: cannot use KWin: %s\n",
                          bridge ? "no folder for runtime files" : "the bridge script is not installed");
             return 1;
         }
-        kwinPlatform = kwin::KWinPlatform::install(*bridge, *folder);
-        kwin::KWinPlatform* k = kwinPlatform.get();
+        kwinBackend = kwin::KWinBackend::install(*bridge, *folder);
+        kwin::KWinBackend* k = kwinBackend.get();
         overlay.setCompositingQuery([] { return true; });  // KWin always composites
         overlay.setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
     } else {
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
             if (claim == SingleInstance::Claim::first) services().storage->removeInterruptedWrites();
         }
         // Only the one copy loads the bridge: a second would replace the first one's.
-        if (kwinPlatform) kwinPlatform->start();
+        if (kwinBackend) kwinBackend->start();
         // The one copy also owns the name on the session bus, when there is one.
         bus = DBusService::publish(commands);
         if (bus) QObject::connect(running, &AppDelegate::pausedChanged, bus.get(), &DBusService::PausedChanged);

@@ -25,7 +25,7 @@ struct Modifiers {
 
     constexpr bool has(Modifier m) const { return (bits & static_cast<std::uint8_t>(m)) != 0; }
     constexpr bool empty() const { return bits == 0; }
-    constexpr Modifiers operator|(Modifiers o) const { return fromBits(bits | o.bits); }
+    friend constexpr Modifiers operator|(Modifiers a, Modifiers b) { return fromBits(a.bits | b.bits); }
     constexpr Modifiers without(Modifier m) const { return fromBits(bits & ~static_cast<std::uint8_t>(m)); }
     friend constexpr bool operator==(const Modifiers&, const Modifiers&) = default;
 };

@@ -63,16 +63,10 @@ std::optional<Rect> setFrame(WindowId window, const Rect& to, const std::optiona
     const Rect& b = *within;
     const Rect& a = *took;
     Point fixed = a.origin();
-    bool moved = false;
-    if (a.maxX() > b.maxX() + 1) {
-        fixed.x = std::max(b.minX(), b.maxX() - a.width);
-        moved = true;
-    }
-    if (a.maxY() > b.maxY() + 1) {
-        fixed.y = std::max(b.minY(), b.maxY() - a.height);
-        moved = true;
-    }
-    if (!moved) return took;
+    if (a.maxX() > b.maxX() + 1) fixed.x = std::max(b.minX(), b.maxX() - a.width);
+    if (a.maxY() > b.maxY() + 1) fixed.y = std::max(b.minY(), b.maxY() - a.height);
+    // A window already against the left or top edge has nowhere to go.
+    if (fixed == a.origin()) return took;
     // The size it took stays: only the corner moves.
     if (auto again = w->setFrame(window, Rect(fixed, a.size()))) return again;
     return took;

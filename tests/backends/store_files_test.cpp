@@ -15,7 +15,7 @@
 #include <set>
 
 #include "backends/posix/atomic_file.h"
-#include "backends/posix/file_defaults.h"
+#include "backends/posix/file_storage.h"
 #include "model/store.h"
 #include "support/sim_fixture.h"
 
@@ -90,8 +90,8 @@ protected:
     StoreOnFiles() {
         char tmpl[] = "/tmp/mavelorn-store-XXXXXX";
         if (::mkdtemp(tmpl)) folder = tmpl;
-        files = std::make_unique<posix::FileDefaults>(folder);
-        services().defaults = files.get();
+        files = std::make_unique<posix::FileStorage>(folder);
+        services().storage = files.get();
         record = files->pathFor(key);
         desktop->notifications.observe(settingsNotSavedNotification, [this] { ++notSaved; });
     }
@@ -103,7 +103,7 @@ protected:
 
     std::string folder;
     std::string record;
-    std::unique_ptr<posix::FileDefaults> files;
+    std::unique_ptr<posix::FileStorage> files;
     int notSaved = 0;
 };
 
@@ -292,8 +292,8 @@ protected:
     SaveFailures() {
         // The record one level down, so that its folder can be taken away.
         ::mkdir((folder + "/mavelorn").c_str(), 0700);
-        files = std::make_unique<posix::FileDefaults>(folder + "/mavelorn");
-        services().defaults = files.get();
+        files = std::make_unique<posix::FileStorage>(folder + "/mavelorn");
+        services().storage = files.get();
     }
 };
 

@@ -146,7 +146,7 @@ TEST_F(OverlayPaint, LaterItemsPaintOverEarlierOnesEvenAHighlightedOne) {
 
 class OverlayWindow : public test::SimTest {
 protected:
-    OverlayWindow() : primary(addPrimaryScreen()), second(addScreen({1440, 100, 1280, 800}, {1440, 100, 1280, 780})) {}
+    OverlayWindow() : primary(addPrimaryScreen()), second(addScreen({1440, 0, 1280, 800}, {1440, 20, 1280, 780})) {}
 
     // Counts the moves and resizes a widget receives.
     struct Geometry : QObject {
@@ -204,7 +204,7 @@ TEST_F(OverlayWindow, FollowsTheScreenAndIsOnlyMovedWhenTheScreenChanges) {
     EXPECT_EQ(w->geometry(), QRect(1440, 0, 1280, 800));
     EXPECT_EQ(overlay.view().origin(), (Point{1440, 0}));
     EXPECT_EQ(overlay.view().geometry(), QRect(0, 0, 1280, 800));
-    // An item in AX space lands at its place on that screen.
+    // An item in desktop coordinates lands at its place on that screen.
     const QImage image = render(overlay.view(), {1280, 800});
     EXPECT_TRUE(nearly(at(image, 100, 100).alphaF(), 0.35, 0.01));
     EXPECT_EQ(at(image, 700, 100).alpha(), 0);

@@ -223,11 +223,11 @@ TEST_P(LayoutsTyping, Field) {
     const TypeCase& c = GetParam();
     settings().zones[0] = c.start;
     tab->refresh();
-    const int writes = desktop->defaults.writes;
+    const int writes = desktop->storage.writes;
     type(c.field, c.text);
     EXPECT_EQ(zone(0), c.stored);
     EXPECT_EQ(field(c.field), c.text) << "the field being typed in is left alone";
-    EXPECT_GT(desktop->defaults.writes, writes) << "saved while typing";
+    EXPECT_GT(desktop->storage.writes, writes) << "saved while typing";
     EXPECT_EQ(notices, 0) << "no announcement while typing";
     leave(c.field);
     EXPECT_EQ(notices, 1);
@@ -304,7 +304,7 @@ TEST_F(LayoutsTabTest, ClearRemovesTheZonesHotKeyAndRefreshesTheWindow) {
     QTest::mouseClick(tab->segments()->button(1), Qt::LeftButton);
     button("Clear")->click();
     EXPECT_EQ(store().binding(ActionID::zone2), std::nullopt);
-    EXPECT_EQ(store().binding(ActionID::zone1), ActionID(ActionID::zone1).defaultBinding());
+    EXPECT_EQ(store().binding(ActionID::zone1), ActionID(ActionID::zone1).factoryShortcut());
     EXPECT_EQ(tab->recorder()->text(), "None");
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(notices, 1);

@@ -24,6 +24,7 @@ share/icons/hicolor/scalable/apps/$app.svg
 share/icons/hicolor/symbolic/apps/$app-symbolic.svg
 share/man/man1/mavelorn.1
 share/mavelorn/kwin/mavelorn_bridge.js
+share/mavelorn/kwin/mavelorn_keeper.sh
 share/metainfo/$app.metainfo.xml"
 (cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/got"
 printf '%s\n' "$expected" >"$work/expected"

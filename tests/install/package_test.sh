@@ -24,6 +24,7 @@ expected="./usr/bin/mavelorn
 ./usr/share/icons/hicolor/symbolic/apps/$app-symbolic.svg
 ./usr/share/man/man1/mavelorn.1.gz
 ./usr/share/mavelorn/kwin/mavelorn_bridge.js
+./usr/share/mavelorn/kwin/mavelorn_keeper.sh
 ./usr/share/metainfo/$app.metainfo.xml"
 dpkg-deb --contents "$DEB" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$work/got"
 printf '%s\n' "$expected" >"$work/expected"

@@ -80,8 +80,8 @@ const ReadCase readCases[] = {
          EXPECT_EQ(s.bindings.at("center"), (Shortcut{46, Modifier::ctrl | Modifier::super}));
      }},
     {"BindingMissingMods", R"({"bindings": {"center": {"keyCode": 8}}})", false, nullptr},
-    {"DragTriggerNames",
-     R"({"dragTrigger": "option"})", true, [](const AppSettings& s) { EXPECT_EQ(s.dragTrigger, Modifier::alt); }},
+    {"DragTriggerNames", R"({"dragTrigger": "option"})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.dragTrigger, Modifier::alt); }},
     {"DragTriggerAlways", R"({"dragTrigger": "always"})", true,
      [](const AppSettings& s) { EXPECT_EQ(s.dragTrigger, std::nullopt); }},
     {"UnknownDragTriggerActsAsShift", R"({"dragTrigger": "hyper"})", true,

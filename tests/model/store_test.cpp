@@ -18,7 +18,7 @@ using test::SimTest;
 
 class StoreTest : public SimTest {
 protected:
-    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.settings.v1"); }
+    std::optional<std::string> stored() { return desktop->storage.value("mavelorn.settings.v1"); }
 };
 
 TEST_F(StoreTest, NoRecordGivesFreshAndFirstSaveWritesAll) {
@@ -62,10 +62,10 @@ TEST_F(StoreTest, SetBinding) {
     EXPECT_FALSE(store().binding(ActionID::center));
     EXPECT_FALSE(settings().bindings.contains("center"));
 
-    // Two actions may hold the same binding; the recorder is what prevents it.
-    store().setBinding(Binding{123, 6144}, ActionID::topHalf);
+    // Two actions may hold the same shortcut; the recorder is what prevents it.
+    store().setBinding(Shortcut{105, Modifier::ctrl | Modifier::alt}, ActionID::topHalf);  // Ctrl+Alt+Left
     EXPECT_EQ(store().binding(ActionID::topHalf), store().binding(ActionID::leftHalf));
-    EXPECT_EQ(desktop->defaults.writes, 0);  // neither saves
+    EXPECT_EQ(desktop->storage.writes, 0);  // neither saves
 }
 
 TEST_F(StoreTest, SaveAndNotifyPostsOnceAfterSaving) {
@@ -73,11 +73,11 @@ TEST_F(StoreTest, SaveAndNotifyPostsOnceAfterSaving) {
     bool savedFirst = false;
     desktop->notifications.observe("mavelornSettingsChanged", [&] {
         ++posts;
-        savedFirst = desktop->defaults.writes == 1;
+        savedFirst = desktop->storage.writes == 1;
     });
     store().save();
     EXPECT_EQ(posts, 0);
-    desktop->defaults.writes = 0;
+    desktop->storage.writes = 0;
     store().saveAndNotify();
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(savedFirst);
@@ -98,21 +98,21 @@ TEST_F(StoreTest, FailedWriteKeepsPreviousValue) {
     store().save();
     const auto before = stored();
     settings().gap = 30;
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(stored(), before);
 }
 
 TEST_F(StoreTest, ARecordThatCannotBeReadIsNeverReplaced) {
     storeRecord(R"({"gap": 8})");
-    desktop->defaults.cannotRead["mavelorn.settings.v1"] = "/cfg/record: Permission denied";
+    desktop->storage.cannotRead["mavelorn.settings.v1"] = "/cfg/record: Permission denied";
     EXPECT_EQ(settings(), AppSettings());  // fresh for this run
     settings().margin = 4;
     store().saveAndNotify();
     store().save();
     EXPECT_EQ(stored(), R"({"gap": 8})");
-    EXPECT_TRUE(desktop->defaults.kept.empty());
-    EXPECT_EQ(desktop->defaults.writes, 0);
+    EXPECT_TRUE(desktop->storage.kept.empty());
+    EXPECT_EQ(desktop->storage.writes, 0);
     EXPECT_EQ(store().untoldProblem(), (SaveProblem{true, "/cfg/record: Permission denied"}));
     EXPECT_FALSE(store().untoldProblem());
 }
@@ -121,18 +121,18 @@ TEST_F(StoreTest, AFailedSaveIsPostedAndToldOnceAndLaterSavesKeepTrying) {
     int posts = 0;
     desktop->notifications.observe("mavelornSettingsNotSaved", [&] { ++posts; });
     EXPECT_FALSE(store().untoldProblem());
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     store().saveAndNotify();
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(store().untoldProblem(), (SaveProblem{false, "simulated disk: No space left on device"}));
     EXPECT_FALSE(store().untoldProblem());
 
-    desktop->defaults.failWrites = false;
+    desktop->storage.failWrites = false;
     settings().gap = 12;
     store().save();
     EXPECT_EQ(readSettings(*stored())->gap, 12);
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(posts, 1);
     EXPECT_FALSE(store().untoldProblem());
@@ -151,35 +151,35 @@ TEST_F(StoreTest, UnreadableRecordIsKeptBeforeFirstSave) {
     const std::string typo = R"({"gap": 8,, "zones": []})";
     storeRecord(typo);
     EXPECT_EQ(settings(), AppSettings());
-    EXPECT_TRUE(desktop->defaults.kept.empty());  // nothing happens before a save
+    EXPECT_TRUE(desktop->storage.kept.empty());  // nothing happens before a save
     EXPECT_EQ(stored(), typo);
 
     settings().margin = 4;
     store().save();
-    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), typo);
+    EXPECT_EQ(desktop->storage.kept.at("mavelorn.settings.v1"), typo);
     EXPECT_EQ(readSettings(*stored())->margin, 4);
 
     // Kept once: later saves do not replace the copy with the program's own record.
-    desktop->defaults.kept["mavelorn.settings.v1"] = "older";
+    desktop->storage.kept["mavelorn.settings.v1"] = "older";
     store().save();
-    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), "older");
+    EXPECT_EQ(desktop->storage.kept.at("mavelorn.settings.v1"), "older");
 }
 
 TEST_F(StoreTest, ReadableRecordIsNotKept) {
     storeRecord(R"({"gap": 8})");
     store().save();
-    EXPECT_TRUE(desktop->defaults.kept.empty());
+    EXPECT_TRUE(desktop->storage.kept.empty());
 }
 
 TEST_F(StoreTest, FailingToKeepTheCopyLeavesTheRecordInPlace) {
     storeRecord("not json");
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(stored(), "not json");
     EXPECT_TRUE(store().untoldProblem());
-    desktop->defaults.failWrites = false;
+    desktop->storage.failWrites = false;
     store().save();
-    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), "not json");
+    EXPECT_EQ(desktop->storage.kept.at("mavelorn.settings.v1"), "not json");
     EXPECT_TRUE(readSettings(*stored()));
 }
 

@@ -29,10 +29,9 @@ TEST(FreeShortcuts, OnlyFactoryShortcutsWithAFreeAlternativeAreOffered) {
                                            ActionID::maximize};
     // Maximize has no alternative; the rest get theirs, in action order: Alt+Shift+5, Ctrl+Alt+,
     // and Ctrl+Alt+.
-    EXPECT_EQ(
-        FreeShortcuts::offer(refused, s),
-        (Offer{{ActionID::zone5, {key5, altShift}}, {ActionID::leftHalf, {comma, ctrlAlt}},
-               {ActionID::rightHalf, {period, ctrlAlt}}}));
+    EXPECT_EQ(FreeShortcuts::offer(refused, s), (Offer{{ActionID::zone5, {key5, altShift}},
+                                                       {ActionID::leftHalf, {comma, ctrlAlt}},
+                                                       {ActionID::rightHalf, {period, ctrlAlt}}}));
 
     // A shortcut the user set is left alone; an alternative another action already uses is not offered.
     s.bindings["leftHalf"] = Shortcut{keyL, ctrlAlt};
