@@ -95,6 +95,8 @@ std::optional<std::vector<xcb_window_t>> ClientTracker::readClientList(double ti
 
 void ClientTracker::refresh(double timeout) {
     const Connection::Fresh fresh(conn_, timeout);
+    // A silent server leaves the work for the next time.
+    if (!fresh) return;
     if (listDirty_) clientListChanged(timeout);
     if (activeDirty_) activeChanged(timeout);
 }
@@ -122,6 +124,7 @@ std::vector<xcb_window_t> ClientTracker::clientList(double timeout) {
 std::optional<std::vector<xcb_window_t>> ClientTracker::stackingTopFirst(double timeout) {
     const Deadline deadline(timeout);
     const Connection::Fresh fresh(conn_, timeout);
+    if (!fresh) return std::nullopt;
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST_STACKING));
     // The order of the root's children is kept from its events.
