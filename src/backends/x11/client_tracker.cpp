@@ -39,7 +39,8 @@ ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
 }
 
 WindowId ClientTracker::idFor(xcb_window_t window) {
-    if (window == XCB_WINDOW_NONE) return 0;
+    // The root is no window of the seam (and its own events stay as selected).
+    if (window == XCB_WINDOW_NONE || window == conn_.root()) return 0;
     auto it = tracked_.find(window);
     if (it == tracked_.end()) {
         Tracked t;

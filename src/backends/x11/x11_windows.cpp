@@ -116,7 +116,7 @@ std::optional<WindowId> X11Windows::focused() {
     const xcb_window_t active = tracker_.activeWindow(t);
     if (!active) return std::nullopt;
     const WindowId id = tracker_.idFor(active);
-    if (tracker_.pidOf(active, t) == ownPid_) return std::nullopt;
+    if (!id || tracker_.pidOf(active, t) == ownPid_) return std::nullopt;
     return id;
 }
 
