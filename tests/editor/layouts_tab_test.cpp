@@ -166,6 +166,28 @@ TEST_F(LayoutsTabTest, CancelOrABlankNameSavesNothing) {
     EXPECT_EQ(notices, 0);
 }
 
+// A name the tray menu and "mavelorn layouts" would show as another is refused, saying why.
+TEST_F(LayoutsTabTest, ANameThatWouldNotShowAsItselfIsRefusedWithWhy) {
+    const struct {
+        std::string name, why;
+    } cases[] = {
+        {"Two\nlines", "The name holds a control character or a line break."},
+        {"\u202eksed", "The name holds a mark or override of the writing direction."},
+        {"De\u200bsk", "The name holds a zero-width character."},
+        {std::string(101, 'n'), "The name is longer than 100 characters."},
+    };
+    for (const auto& c : cases) {
+        desktop->dialogs.alerts.clear();
+        answerSave(c.name);
+        button("Save as...")->click();
+        ASSERT_EQ(desktop->dialogs.alerts.size(), 2u) << c.name;
+        EXPECT_EQ(desktop->dialogs.alerts[1].title, "The layout was not saved");
+        EXPECT_EQ(desktop->dialogs.alerts[1].text, c.why);
+    }
+    EXPECT_TRUE(settings().userLayouts.empty());
+    EXPECT_EQ(notices, 0);
+}
+
 TEST_F(LayoutsTabTest, DeletingTheCurrentSavedLayoutKeepsTheZones) {
     shiftDrag({80, 80}, {90, 80});
     answerSave("Mine");

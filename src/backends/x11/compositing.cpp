@@ -9,8 +9,9 @@
 
 namespace mavelorn::x11 {
 
-std::function<bool()> compositingQuery(X11Backend& backend) {
+std::function<bool()> compositingQuery(X11Backend& backend, std::function<void()> changed) {
     auto watch = std::make_shared<X11Compositor>(*backend.parts().conn);
+    watch->onChange(std::move(changed));
     return [watch] { return watch->running(); };
 }
 

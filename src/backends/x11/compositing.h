@@ -8,8 +8,8 @@
 
 namespace mavelorn::x11 {
 
-// Follows the screen's compositing manager from now on; the query answers without a round trip.
-// The backend must outlive the query.
-std::function<bool()> compositingQuery(X11Backend& backend);
+// Follows the screen's compositing manager from now on; the query answers without a round trip,
+// and changed runs after a manager came or went. The backend must outlive the query.
+std::function<bool()> compositingQuery(X11Backend& backend, std::function<void()> changed = {});
 
 }  // namespace mavelorn::x11
