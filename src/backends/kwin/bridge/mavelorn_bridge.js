@@ -193,6 +193,13 @@ function reportStacking() {
     send({k: "stack", ids: ids});
 }
 
+// The whole order goes with each report: changes that come together (a program that maps many
+// windows at once) are told once, when KWin is done with them.
+var stackingDue = timerFor(reportStacking);
+function stackingChanged() {
+    later(stackingDue, reportStacking);
+}
+
 // --- the overlay ---------------------------------------------------------------------------
 
 var overlayRect = null;
@@ -323,7 +330,7 @@ function watch(w) {
                   "opacityChanged", "desktopChanged", "desktopsChanged", "minimizedChanged", "windowClassChanged",
                   "maximizedChanged", "minSizeChanged"];
     for (var i = 0; i < states.length; i++) on(w, states[i], changed);
-    on(w, "stackingOrderChanged", reportStacking);
+    on(w, "stackingOrderChanged", stackingChanged);
     if (v6) {
         on(w, "interactiveMoveResizeStarted", function() { onMoveStart(w); });
         on(w, "interactiveMoveResizeStepped", function(g) { onMoveStep(w, g); });
@@ -338,7 +345,7 @@ function watch(w) {
 function added(w) {
     watch(w);
     reportWindow(w);
-    reportStacking();
+    stackingChanged();
     if (w.dock) reportOutputs();  // a panel takes its room from the usable areas
 }
 
@@ -354,7 +361,7 @@ function removed(w) {
     delete maximized[id];
     if (moving === w) moving = null;
     send({k: "gone", id: id});
-    reportStacking();
+    stackingChanged();
 }
 
 function reportNoWindow() {
