@@ -212,8 +212,9 @@ void flood(Program& program, int count) {
     // KWin's count of windows, asked while the status is asked, until it is n or a bound passes.
     auto until = [&](int n) {
         const auto start = Clock::now();
+        // A count KWin is too busy to give in time is no answer yet.
         for (int now = kwinWindowCount(); now != n; now = kwinWindowCount()) {
-            if (now < 0 || Clock::now() - start > std::chrono::seconds(60)) return false;
+            if (Clock::now() - start > std::chrono::seconds(60)) return false;
             status();
         }
         return true;

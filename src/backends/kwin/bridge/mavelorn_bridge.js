@@ -9,6 +9,7 @@
 // program's shortcuts is a call whose answer holds the commands the program decided on.
 
 var PATH = "/org/mavelorn/Bridge";
+var ANSWERS = PATH + "/Answers";  // fetching and answering commands, while the program waits
 var IFACE = "org.mavelorn.Bridge";
 var OVERLAY_CAPTION = "Mavelorn overlay";
 
@@ -409,7 +410,7 @@ function findWindow(id) {
 function answer(command, w) {
     var result = {seq: command.seq, ok: !!w};
     if (w) result.w = recordOf(w);
-    callDBus(MAVELORN.service, PATH, IFACE, "done", JSON.stringify(result));
+    callDBus(MAVELORN.service, ANSWERS, IFACE, "done", JSON.stringify(result));
 }
 
 var registered = {};
@@ -507,7 +508,7 @@ function carryOutAll(text) {
 }
 
 function take() {
-    callDBus(MAVELORN.service, PATH, IFACE, "take", carryOutAll);
+    callDBus(MAVELORN.service, ANSWERS, IFACE, "take", carryOutAll);
 }
 
 // A press of one of the program's shortcuts: one exchange. The program knows the focused window
