@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_menu.h"
 #include "app/program.h"
@@ -104,7 +105,8 @@ private:
     void showWelcome();
     // A desktop that cannot say counts as one with a tray.
     bool trayIsShown() const;
-    // Once a run: why the settings cannot be saved, in the tray and on standard error.
+    // Each problem once: why the settings cannot be saved or were not read, in the tray and on
+    // standard error.
     void tellSaveProblem();
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
@@ -121,6 +123,7 @@ private:
     // The monitor the menu's layouts were shown for when it last opened.
     std::optional<Screen> menuScreen_;
     bool quitRequested_ = false;
+    std::vector<std::uint64_t> observed_;  // the notification observers, removed when the delegate goes
 };
 
 }  // namespace mavelorn

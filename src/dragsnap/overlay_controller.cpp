@@ -72,6 +72,7 @@ void OverlayController::cover(const Screen& screen) {
 
 void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& items) {
     if (!window_) createWindow();
+    shownOn_ = on;
     cover(on);
     view_->setGeometry(0, 0, window_->width(), window_->height());
     view_->setOrigin(covered_->origin());
@@ -98,7 +99,12 @@ void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& i
 }
 
 void OverlayController::hide() {
+    shownOn_.reset();
     if (window_) window_->hide();
+}
+
+void OverlayController::compositingChanged() {
+    if (shownOn_) show(*shownOn_, view_->items());
 }
 
 }  // namespace mavelorn

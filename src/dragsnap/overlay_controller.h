@@ -25,6 +25,8 @@ public:
 
     void show(const Screen& on, const std::vector<OverlayItem>& items) override;
     void hide() override;
+    // A compositing manager came or went: what is shown is drawn again the other way.
+    void compositingChanged();
 
     // Whether a compositing manager blends the window with what lies beneath; without one the
     // window is cut to the shape of its items. Unknown (no query set) counts as none.
@@ -44,7 +46,8 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<OverlayView> view_;
-    std::optional<Rect> covered_;  // the frame of the screen the window was last set to cover
+    std::optional<Rect> covered_;    // the frame of the screen the window was last set to cover
+    std::optional<Screen> shownOn_;  // while shown
     std::function<bool()> compositing_;
     std::function<void(const Rect&)> placer_;
     std::optional<QRegion> mask_;  // the shape set last, none while the window is unshaped

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/stored_json.h"
+#include "model/text.h"
 
 namespace mavelorn {
 
@@ -23,7 +24,8 @@ std::vector<Zone> readMonitor(const json& j) {
 // Absent for a key the table does not know: such an entry is left out.
 std::optional<LayoutShortcut> readLayoutShortcut(const json& j) {
     if (!j.is_object()) throw Unreadable{};
-    const LayoutRef layout{readBool(member(j, "saved")), readString(member(j, "layout"))};
+    // The name as the first record's reader makes it good, so the shortcut still finds its layout.
+    const LayoutRef layout{readBool(member(j, "saved")), LayoutName::madeGood(readString(member(j, "layout")))};
     const auto shortcut = readShortcut(j);
     if (!shortcut) return std::nullopt;
     return LayoutShortcut{layout, *shortcut};
@@ -65,6 +67,20 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
         return std::nullopt;
     }
     return s;
+}
+
+LayoutSettings writable(const LayoutSettings& s) {
+    LayoutSettings w;
+    for (const auto& [name, zones] : s.monitorZones) {
+        std::vector<Zone> kept = zones;
+        for (Zone& z : kept)
+            if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+        w.monitorZones.emplace(Text::validUtf8(name), kept);
+    }
+    w.layoutShortcuts = s.layoutShortcuts;
+    for (LayoutShortcut& l : w.layoutShortcuts) l.layout.name = Text::validUtf8(l.layout.name);
+    for (const std::string& a : s.offeredActions) w.offeredActions.push_back(Text::validUtf8(a));
+    return w;
 }
 
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {

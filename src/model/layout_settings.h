@@ -48,5 +48,7 @@ void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::o
 std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
 // Compact JSON with all three keys; absent when the record cannot be written.
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
+// The record with what JSON cannot carry made so that it can, as writable() does the first.
+LayoutSettings writable(const LayoutSettings& settings);
 
 }  // namespace mavelorn

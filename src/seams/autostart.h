@@ -8,9 +8,8 @@
 namespace mavelorn {
 
 enum class AutostartStatus {
-    off,      // no entry of the program's starts it
-    on,       // an entry starts it at login
-    notFound  // the program cannot tell where it is installed, so it cannot write an entry
+    off,  // no entry of the program's starts it
+    on    // an entry starts it at login
 };
 
 class Autostart {

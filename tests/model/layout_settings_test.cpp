@@ -31,6 +31,7 @@ LayoutSettings with(std::map<std::string, std::vector<Zone>> monitors, std::vect
 }
 
 const std::vector<Zone> halvesTwo = {{true, 0, 0, 50, 100}, {true, 50, 0, 50, 100}};
+constexpr Modifiers ctrlAltShift = Modifier::ctrl | Modifier::alt | Modifier::shift;
 
 const ReadCase readCases[] = {
     {"EmptyObjectIsFresh", "{}", LayoutSettings()},
@@ -39,7 +40,7 @@ const ReadCase readCases[] = {
      with({{"HDMI-1", halvesTwo}})},
     {"AShortcutOfASavedLayout",
      R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 18, "mods": 6656}]})",
-     with({}, {{{true, "Work"}, {2, Modifier::ctrl | Modifier::alt | Modifier::shift}}})},
+     with({}, {{{true, "Work"}, {2, ctrlAltShift}}})},
     {"AShortcutOfAKeyTheTableLacksIsLeftOut",
      R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 52, "mods": 6656}]})", with({}, {})},
     {"UnknownKeysAreIgnored", R"({"later": [1, 2], "offeredActions": ["zoneLeft"]})", with({}, {}, {"zoneLeft"})},
@@ -70,45 +71,48 @@ INSTANTIATE_TEST_SUITE_P(Model, LayoutSettingsReading, ::testing::ValuesIn(readC
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LayoutSettingsWriting, AllThreeKeysCompactly) {
-    const auto text = writeLayoutSettings(with({{"DP-2", halvesTwo}}, {{{false, "Halves"}, {18, 6656}}}));
+    const auto text = writeLayoutSettings(with({{"DP-2", halvesTwo}}, {{{false, "Halves"}, {2, ctrlAltShift}}}));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);
     const auto j = nlohmann::json::parse(*text);
     EXPECT_EQ(j.size(), 3u);
     EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
+    // The stored numbers of the record's first form: the key 1 is 18, Ctrl, Alt and Shift 6656.
+    EXPECT_EQ(j["layoutShortcuts"][0]["keyCode"], 18);
+    EXPECT_EQ(j["layoutShortcuts"][0]["mods"], 6656);
     EXPECT_FALSE(writeLayoutSettings(with({{"DP-2", {{true, NAN, 0, 1, 1}}}})));
 }
 
 class SecondRecordTest : public test::SimTest {
 protected:
     SecondRecordTest() { addPrimaryScreen(); }
-    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.layouts.v1"); }
+    std::optional<std::string> stored() { return desktop->storage.value("mavelorn.layouts.v1"); }
     void storeSecond(const std::string& json) {
-        desktop->defaults.values["mavelorn.layouts.v1"] = json;
+        desktop->storage.values["mavelorn.layouts.v1"] = json;
         Store::resetShared();
     }
 };
 
 TEST_F(SecondRecordTest, SavedBesideTheFirstAndReadBackPadded) {
     store().layouts.monitorZones["HDMI-1"] = halvesTwo;
-    store().layouts.layoutShortcuts = {{{false, "Thirds"}, {20, 6656}}};
+    store().layouts.layoutShortcuts = {{{false, "Thirds"}, {4, ctrlAltShift}}};
     store().save();
     ASSERT_TRUE(stored());
-    EXPECT_EQ(nlohmann::json::parse(*desktop->defaults.value("mavelorn.settings.v1")).size(), 14u)
+    EXPECT_EQ(nlohmann::json::parse(*desktop->storage.value("mavelorn.settings.v1")).size(), 14u)
         << "the first record keeps its fourteen keys";
     Store::resetShared();
     EXPECT_EQ(CurrentLayout::zones("HDMI-1"), Presets::pad(halvesTwo));
-    EXPECT_EQ(store().layouts.layoutShortcuts, (std::vector<LayoutShortcut>{{{false, "Thirds"}, {20, 6656}}}));
+    EXPECT_EQ(store().layouts.layoutShortcuts, (std::vector<LayoutShortcut>{{{false, "Thirds"}, {4, ctrlAltShift}}}));
 }
 
 TEST_F(SecondRecordTest, ASaveThatChangesNothingInItLeavesItAlone) {
     store().save();
-    const int written = desktop->defaults.keyWrites["mavelorn.layouts.v1"];
+    const int written = desktop->storage.keyWrites["mavelorn.layouts.v1"];
     EXPECT_EQ(written, 1);
     settings().gap = 4;
     store().save();
-    EXPECT_EQ(desktop->defaults.keyWrites["mavelorn.layouts.v1"], written);
-    EXPECT_EQ(desktop->defaults.keyWrites["mavelorn.settings.v1"], 2);
+    EXPECT_EQ(desktop->storage.keyWrites["mavelorn.layouts.v1"], written);
+    EXPECT_EQ(desktop->storage.keyWrites["mavelorn.settings.v1"], 2);
 }
 
 TEST_F(SecondRecordTest, AnUnreadableOneIsKeptAsideBeforeItIsReplaced) {
@@ -121,21 +125,21 @@ TEST_F(SecondRecordTest, AnUnreadableOneIsKeptAsideBeforeItIsReplaced) {
         return fresh;
     }());
     EXPECT_EQ(stored(), typo) << "untouched until a save";
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(stored(), typo);
-    desktop->defaults.failWrites = false;
+    desktop->storage.failWrites = false;
     store().save();
-    EXPECT_EQ(desktop->defaults.kept["mavelorn.layouts.v1"], typo);
+    EXPECT_EQ(desktop->storage.kept["mavelorn.layouts.v1"], typo);
     EXPECT_TRUE(readLayoutSettings(*stored()));
 }
 
 TEST_F(SecondRecordTest, OneThatCannotBeReadAtAllIsLeftAsItIsAndTold) {
-    desktop->defaults.cannotRead["mavelorn.layouts.v1"] = "mavelorn.layouts.v1.json: a named pipe";
+    desktop->storage.cannotRead["mavelorn.layouts.v1"] = "mavelorn.layouts.v1.json: a named pipe";
     Store::resetShared();
     store().layouts.monitorZones["HDMI-1"] = halvesTwo;
     store().save();
-    EXPECT_EQ(desktop->defaults.writes, 0) << "neither record is replaced this run";
+    EXPECT_EQ(desktop->storage.writes, 0) << "neither record is replaced this run";
     const auto problem = store().untoldProblem();
     ASSERT_TRUE(problem);
     EXPECT_TRUE(problem->refused);

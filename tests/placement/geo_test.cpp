@@ -135,8 +135,8 @@ TEST_F(GeoTest, WithoutScreens) { EXPECT_EQ(Geo::screen({0, 0, 100, 100}), std::
 TEST_F(GeoTest, TheScreenOfAWindowIsTheOneItOverlapsMost) {
     const Screen primary = addPrimaryScreen();
     const Screen second = addScreen({1440, 0, 1920, 1080}, {1440, 0, 1920, 1080});
-    openFocusedWindow(10, {1500, 100, 300, 200});           // the focused window's screen does not decide
-    EXPECT_EQ(Geo::screen({1437, 100, 10, 100}), second);   // 300 against 700
+    openFocusedWindow(10, {1500, 100, 300, 200});               // the focused window's screen does not decide
+    EXPECT_EQ(Geo::screen({1437, 100, 10, 100}), second);       // 300 against 700
     EXPECT_EQ(Geo::screen({1435, 100, 10, 100}), primary);      // a tie: listed first
     EXPECT_EQ(Geo::screen({10000, 10000, 100, 100}), primary);  // off every screen
     EXPECT_EQ(Geo::screen({1500, -50, 100, 100}), second);      // partly above, on the second only

@@ -54,7 +54,7 @@ TEST_F(ZoneMovesTest, ZoneKeysUseTheLayoutOfTheWindowsMonitor) {
     auto& w = openFocusedWindow(editor, onRight);
     engine.snapFocusedToZone(1);
     EXPECT_EQ(w.frame, Rect(2080, 0, 640, 1024));  // the right half of RIGHT
-    engine.snapFocusedToZone(2);            // a filler in "Halves"
+    engine.snapFocusedToZone(2);                   // a filler in "Halves"
     EXPECT_EQ(w.frame, Rect(2080, 0, 640, 1024));
 
     auto& m = openFocusedWindow(editor, onMain);

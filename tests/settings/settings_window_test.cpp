@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 #include "model/presets.h"
 #include "model/store.h"
@@ -24,8 +25,9 @@ using Tab = SettingsWindowController::Tab;
 
 class SettingsWindowTest : public SimTest {
 protected:
-    ~SettingsWindowTest() override { SettingsWindowController::resetShared(); }
-    SettingsWindowController& controller() { return SettingsWindowController::shared(); }
+    SettingsWindowController& controller() { return *controller_; }
+    // Goes before the simulated desktop, as the program drops it before its seams.
+    std::unique_ptr<SettingsWindowController> controller_ = std::make_unique<SettingsWindowController>();
 };
 
 TEST_F(SettingsWindowTest, TheTabsExistBeforeAnyWindow) {
@@ -104,7 +106,7 @@ TEST_F(SettingsWindowTest, RecordingAZoneShortcutShowsInTheLayoutsTabToo) {
     controller().show();
     RecorderButton* rec = controller().shortcuts().recorders()[ActionID::zone1];
     rec->click();
-    desktop->eventMonitors.pressKey(KeyEvent{18, ModifierFlag::control | ModifierFlag::shift});
+    desktop->ownKeys.press(2, Modifier::ctrl | Modifier::shift);  // the key 1
     EXPECT_EQ(rec->text(), "Ctrl+Shift+1");
     EXPECT_EQ(controller().layouts().recorder()->actionID(), ActionID::zone1);
     EXPECT_EQ(controller().layouts().recorder()->text(), "Ctrl+Shift+1");
@@ -144,7 +146,7 @@ TEST_F(SettingsWindowTest, OnAScreenTooSmallForItsTextThePagesScrollAndTheWindow
     requests.n = 0;
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     w->removeEventFilter(&requests);
-    SettingsWindowController::resetShared();
+    controller_.reset();
     QApplication::setFont(before);
     EXPECT_EQ(requests.n, 0);
 }

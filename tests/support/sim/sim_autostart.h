@@ -15,7 +15,6 @@ public:
     std::optional<std::string> enable() override {
         ++enableCalls;
         if (enableError) return enableError;
-        if (state == AutostartStatus::notFound) return "The program cannot tell where it is installed.";
         state = AutostartStatus::on;
         return std::nullopt;
     }

@@ -11,15 +11,15 @@
 #include <cstdlib>
 
 #include "backends/posix/atomic_file.h"
-#include "backends/posix/file_defaults.h"
+#include "backends/posix/file_storage.h"
 
 namespace mavelorn::posix {
 namespace {
 
-class FileDefaultsTest : public ::testing::Test {
+class FileStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/mavelorn-defaults-XXXXXX";
+        char tmpl[] = "/tmp/mavelorn-storage-XXXXXX";
         ASSERT_TRUE(::mkdtemp(tmpl));
         root = tmpl;
     }
@@ -43,21 +43,21 @@ protected:
     std::string root;
 };
 
-TEST_F(FileDefaultsTest, FolderFollowsXdgConfigHome) {
+TEST_F(FileStorageTest, FolderFollowsXdgConfigHome) {
     const char* oldX = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = oldX ? oldX : "";
     ::setenv("HOME", "/home/someone", 1);
     ::setenv("XDG_CONFIG_HOME", "/elsewhere/cfg", 1);
-    EXPECT_EQ(FileDefaults::defaultFolder(), "/elsewhere/cfg/mavelorn");
+    EXPECT_EQ(FileStorage::defaultFolder(), "/elsewhere/cfg/mavelorn");
     ::setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // not absolute: ignored
-    EXPECT_EQ(FileDefaults::defaultFolder(), "/home/someone/.config/mavelorn");
+    EXPECT_EQ(FileStorage::defaultFolder(), "/home/someone/.config/mavelorn");
     ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(FileDefaults::defaultFolder(), "/home/someone/.config/mavelorn");
+    EXPECT_EQ(FileStorage::defaultFolder(), "/home/someone/.config/mavelorn");
     if (oldX) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
-TEST_F(FileDefaultsTest, WritesKeyFileWithPrivateModes) {
-    FileDefaults d(root + "/cfg/mavelorn");
+TEST_F(FileStorageTest, WritesKeyFileWithPrivateModes) {
+    FileStorage d(root + "/cfg/mavelorn");
     EXPECT_EQ(d.data("mavelorn.settings.v1").kind, StoredData::Kind::missing);
     ASSERT_TRUE(d.setData("mavelorn.settings.v1", "typo"));
     const std::string file = root + "/cfg/mavelorn/mavelorn.settings.v1.json";
@@ -79,8 +79,8 @@ TEST_F(FileDefaultsTest, WritesKeyFileWithPrivateModes) {
     EXPECT_EQ(entries(root + "/cfg/mavelorn"), 2);  // no temporary files left
 }
 
-TEST_F(FileDefaultsTest, FailedWriteLeavesOldFileAndNoTemporary) {
-    FileDefaults d(root);
+TEST_F(FileStorageTest, FailedWriteLeavesOldFileAndNoTemporary) {
+    FileStorage d(root);
     ASSERT_TRUE(d.setData("k", "old contents"));
     // A file-size limit makes the write itself fail, whatever the permissions of root.
     struct rlimit saved {};
@@ -97,17 +97,17 @@ TEST_F(FileDefaultsTest, FailedWriteLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(entries(root), 1);
 }
 
-TEST_F(FileDefaultsTest, FolderThatCannotBeMadeFailsWithItsReason) {
+TEST_F(FileStorageTest, FolderThatCannotBeMadeFailsWithItsReason) {
     ASSERT_TRUE(writeFileAtomically(root + "/plain", "x", 0600));
-    FileDefaults d(root + "/plain/mavelorn");  // a file stands where the folder should be
+    FileStorage d(root + "/plain/mavelorn");  // a file stands where the folder should be
     const WriteResult written = d.setData("k", "v");
     EXPECT_FALSE(written);
     EXPECT_EQ(written.problem, root + "/plain/mavelorn: Not a directory");
     EXPECT_EQ(d.data("k").kind, StoredData::Kind::missing);  // nothing can be there
 }
 
-TEST_F(FileDefaultsTest, CleanupRemovesOnlyWhatCutWritesLeft) {
-    FileDefaults d(root);
+TEST_F(FileStorageTest, CleanupRemovesOnlyWhatCutWritesLeft) {
+    FileStorage d(root);
     ASSERT_TRUE(d.setData("mavelorn.settings.v1", "{}"));
     for (const char* name : {"mavelorn.settings.v1.json.tmp-Ab12Cd", "other.json.tmp-000000",
                              "mavelorn.settings.v1.json.unreadable.tmp-xYz789"})
@@ -123,7 +123,7 @@ TEST_F(FileDefaultsTest, CleanupRemovesOnlyWhatCutWritesLeft) {
     EXPECT_EQ(readFile(root + "/notes.txt"), "mine");
 }
 
-TEST_F(FileDefaultsTest, KilledWriterLeavesOldOrNewNeverAMix) {
+TEST_F(FileStorageTest, KilledWriterLeavesOldOrNewNeverAMix) {
     const std::string path = root + "/record.json";
     const std::string a(200000, 'a');
     const std::string b(300000, 'b');

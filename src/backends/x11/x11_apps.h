@@ -8,19 +8,18 @@
 
 #include "backends/x11/client_tracker.h"
 #include "backends/x11/connection.h"
-#include "seams/workspace.h"
+#include "seams/apps.h"
 
 namespace mavelorn::x11 {
 
-class X11Workspace : public Workspace {
+class X11Apps : public Apps {
 public:
-    X11Workspace(Connection& conn, ClientTracker& tracker);
+    X11Apps(Connection& conn, ClientTracker& tracker);
 
     Pid ownPid() override;
-    std::optional<RunningApp> frontmostApplication() override;
-    std::vector<RunningApp> runningApplications() override;
-    std::optional<RunningApp> runningApplication(Pid pid) override;
-    void subscribe(NoticeHandler handler) override { handlers_.push_back(std::move(handler)); }
+    std::vector<RunningApp> running() override { return tracker_.applications(conn_.defaultTimeout); }
+    std::optional<RunningApp> app(Pid pid) override { return tracker_.application(pid, conn_.defaultTimeout); }
+    void subscribe(std::function<void(const AppNotice&)> handler) override { handlers_.push_back(std::move(handler)); }
     bool openURL(const std::string& url) override { return urlOpener_ ? urlOpener_(url) : false; }
     void beep() override;
 
@@ -30,7 +29,7 @@ public:
 private:
     Connection& conn_;
     ClientTracker& tracker_;
-    std::vector<NoticeHandler> handlers_;
+    std::vector<std::function<void(const AppNotice&)>> handlers_;
     std::function<bool(const std::string&)> urlOpener_;
 };
 

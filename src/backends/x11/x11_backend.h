@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Builds the real desktop (X11 through xcb, Qt, files) and installs it into services().
+// The X11 desktop: builds the xcb backend, the Qt pieces and the files, and installs them into
+// services().
 #pragma once
 
 #include <functional>
@@ -10,16 +11,16 @@
 
 namespace mavelorn::x11 {
 
-class RealPlatform {
+class X11Backend {
 public:
     // Opens display (or $DISPLAY when empty) and points every seam it supplies at the real
     // desktop; null and a readable reason when the display cannot be opened. Needs the Qt
     // application object, and runs on the main thread.
-    static std::unique_ptr<RealPlatform> install(std::string* error, const std::string& display = "");
+    static std::unique_ptr<X11Backend> install(std::string* error, const std::string& display = "");
     // Puts back the services that were installed before.
-    ~RealPlatform();
-    RealPlatform(const RealPlatform&) = delete;
-    RealPlatform& operator=(const RealPlatform&) = delete;
+    ~X11Backend();
+    X11Backend(const X11Backend&) = delete;
+    X11Backend& operator=(const X11Backend&) = delete;
 
     // Addresses open through the desktop's opener; tests put their own in its place.
     void setUrlOpener(std::function<bool(const std::string&)> opener);
@@ -28,7 +29,7 @@ public:
     Parts& parts() { return *parts_; }
 
 private:
-    RealPlatform() = default;
+    X11Backend() = default;
     std::unique_ptr<Parts> parts_;
     Services previous_;
 };

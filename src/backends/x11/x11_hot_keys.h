@@ -13,29 +13,26 @@
 
 #include "backends/x11/connection.h"
 #include "backends/x11/x11_keyboard.h"
-#include "seams/hot_key_center.h"
+#include "seams/keys.h"
 
 namespace mavelorn::x11 {
 
-class X11HotKeyCenter : public HotKeyCenter {
+class X11HotKeys : public HotKeys {
 public:
-    explicit X11HotKeyCenter(Connection& conn);
-    ~X11HotKeyCenter() override;
-    X11HotKeyCenter(const X11HotKeyCenter&) = delete;
-    X11HotKeyCenter& operator=(const X11HotKeyCenter&) = delete;
+    explicit X11HotKeys(Connection& conn);
+    ~X11HotKeys() override;
+    X11HotKeys(const X11HotKeys&) = delete;
+    X11HotKeys& operator=(const X11HotKeys&) = delete;
 
-    bool installHandler(std::function<void(HotKeyID)> handler) override;
-    // By stored key code (a physical key) and Carbon mask; refused when the key is not on this
-    // keyboard, when another client (or an earlier registration) holds the combination, or
-    // when the server does not answer.
-    std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
-    void unregisterHotKey(HotKeyRef ref) override;
-    // Tried as a grab and let go at once; a combination one of the registrations holds is free.
-    bool canRegister(std::uint32_t keyCode, std::uint32_t modifiers) override;
-    std::optional<std::string> keyLabel(std::int64_t keyCode) override { return keyboard_.label(keyCode); }
-
-    // The same by X keycode and X modifier mask.
-    std::optional<HotKeyRef> grabKeycode(xcb_keycode_t keycode, std::uint16_t mods, HotKeyID id);
+    void setHandler(std::function<void(std::uint32_t id)> handler) override { handler_ = std::move(handler); }
+    // Refused when the key is not on this keyboard, when another client (or an earlier hold)
+    // holds the combination, when its modifiers switch the layout, or when the server does not
+    // answer.
+    [[nodiscard]] HoldResult hold(const Shortcut& shortcut, std::uint32_t id) override;
+    void release(std::uint64_t token) override;
+    // Tried as a grab and let go at once; a combination one of the holds has is free.
+    bool isFree(const Shortcut& shortcut) override;
+    std::optional<std::string> keyLabel(KeyCode key) override { return keyboard_.label(key); }
 
     X11Keyboard& keyboard() { return keyboard_; }
 
@@ -44,13 +41,13 @@ public:
 
 private:
     struct Registration {
-        std::optional<std::int64_t> code;  // absent: a fixed keycode
-        std::vector<xcb_keycode_t> keycodes;
+        KeyCode key = 0;
+        std::vector<xcb_keycode_t> keycodes;  // where the key is on the keyboard now
         std::uint16_t mods = 0;
-        HotKeyID id;
+        std::uint32_t id = 0;
         std::vector<std::pair<xcb_keycode_t, std::uint16_t>> grabbed;
     };
-    std::optional<HotKeyRef> add(Registration r);
+    HoldResult add(Registration r);
     std::vector<std::pair<xcb_keycode_t, std::uint16_t>> variants(const Registration& r) const;
     bool heldByOne(const std::vector<xcb_keycode_t>& keycodes, std::uint16_t mods) const;
     bool grab(Registration& r);
@@ -63,9 +60,9 @@ private:
 
     Connection& conn_;
     X11Keyboard keyboard_;
-    std::map<HotKeyRef, Registration> regs_;
-    HotKeyRef next_ = 0;
-    std::function<void(HotKeyID)> handler_;
+    std::map<std::uint64_t, Registration> regs_;
+    std::uint64_t next_ = 0;
+    std::function<void(std::uint32_t)> handler_;
     bool refreshPending_ = false;
     std::set<xcb_keycode_t> held_;  // pressed and not yet released, with detectable repeats
     std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease_;

@@ -3,13 +3,14 @@
 // combination another client holds through XInput 2 (which core grabs do not clash with), or by
 // grabbing its modifier keys themselves, is refused as well, since its presses would go there,
 // and so is one whose modifiers switch the keyboard's layout.
-#include "backends/x11/x11_hot_key_center.h"
+#include "backends/x11/x11_hot_keys.h"
 
 #include <algorithm>
 
 #include <xcb/xinput.h>
 
-#include "base/key_map.h"
+#include "backends/x11/x_mods.h"
+#include "base/log.h"
 
 namespace mavelorn::x11 {
 
@@ -19,42 +20,28 @@ constexpr xcb_keysym_t kShiftL = 0xffe1, kShiftR = 0xffe2, kControlL = 0xffe3, k
 constexpr xcb_keysym_t kAltL = 0xffe9, kAltR = 0xffea, kSuperL = 0xffeb, kSuperR = 0xffec;
 }  // namespace
 
-X11HotKeyCenter::X11HotKeyCenter(Connection& conn) : conn_(conn), keyboard_(conn) {
+X11HotKeys::X11HotKeys(Connection& conn) : conn_(conn), keyboard_(conn) {
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
 }
 
-X11HotKeyCenter::~X11HotKeyCenter() {
-    for (auto& [ref, r] : regs_) ungrab(r);
+X11HotKeys::~X11HotKeys() {
+    for (auto& [token, r] : regs_) ungrab(r);
     conn_.flush();
 }
 
-bool X11HotKeyCenter::installHandler(std::function<void(HotKeyID)> handler) {
-    handler_ = std::move(handler);
-    return true;
-}
-
-std::optional<HotKeyRef> X11HotKeyCenter::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
-    const auto keycode = keyboard_.keycodeFor(keyCode);
-    const auto mods = xModsForCarbon(modifiers);
-    if (!keycode || !mods) return std::nullopt;  // no such key here
+HoldResult X11HotKeys::hold(const Shortcut& shortcut, std::uint32_t id) {
+    const auto keycode = keyboard_.keycodeFor(shortcut.key);
+    if (!keycode) return {std::nullopt, HoldRefusal::noSuchKey};
     Registration r;
-    r.code = keyCode;
+    r.key = shortcut.key;
     r.keycodes = {*keycode};
-    r.mods = *mods;
+    r.mods = xMask(shortcut.mods);
     r.id = id;
     return add(std::move(r));
 }
 
-std::optional<HotKeyRef> X11HotKeyCenter::grabKeycode(xcb_keycode_t keycode, std::uint16_t mods, HotKeyID id) {
-    Registration r;
-    r.keycodes = {keycode};
-    r.mods = mods & kModifierBits;
-    r.id = id;
-    return add(std::move(r));
-}
-
-bool X11HotKeyCenter::heldByOne(const std::vector<xcb_keycode_t>& keycodes, std::uint16_t mods) const {
-    for (const auto& [ref, other] : regs_)
+bool X11HotKeys::heldByOne(const std::vector<xcb_keycode_t>& keycodes, std::uint16_t mods) const {
+    for (const auto& [token, other] : regs_)
         if (other.mods == mods && std::any_of(keycodes.begin(), keycodes.end(), [&](xcb_keycode_t k) {
                 return std::find(other.keycodes.begin(), other.keycodes.end(), k) != other.keycodes.end();
             }))
@@ -62,30 +49,36 @@ bool X11HotKeyCenter::heldByOne(const std::vector<xcb_keycode_t>& keycodes, std:
     return false;
 }
 
-std::optional<HotKeyRef> X11HotKeyCenter::add(Registration r) {
-    // The same combination twice would share one grab; like the platform, refuse it.
-    if (heldByOne(r.keycodes, r.mods)) return std::nullopt;
-    if (!grab(r)) return std::nullopt;
-    const HotKeyRef ref = ++next_;
-    regs_.emplace(ref, std::move(r));
-    return ref;
+HoldResult X11HotKeys::add(Registration r) {
+    // The same combination twice would share one grab; like another client's, it is taken.
+    if (heldByOne(r.keycodes, r.mods) || !grab(r)) {
+        if (log::enabled(log::Category::x11))
+            log::write(log::Category::x11, "key " + std::to_string(r.keycodes.front()) + " with modifiers " +
+                                               std::to_string(r.mods) + " is taken");
+        return {std::nullopt, HoldRefusal::taken};
+    }
+    const std::uint64_t token = ++next_;
+    regs_.emplace(token, std::move(r));
+    return {token, HoldRefusal::taken};
 }
 
-bool X11HotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifiers) {
-    const auto keycode = keyboard_.keycodeFor(keyCode);
-    const auto mods = xModsForCarbon(modifiers);
-    if (!keycode || !mods || keyboard_.switchesLayout(*mods)) return false;
+bool X11HotKeys::isFree(const Shortcut& shortcut) {
+    const auto keycode = keyboard_.keycodeFor(shortcut.key);
+    const std::uint16_t mods = xMask(shortcut.mods);
+    if (!keycode || keyboard_.switchesLayout(mods)) return false;
     // A grab of this connection would replace its own one, and letting go would lose it.
-    if (heldByOne({*keycode}, *mods)) return true;
+    if (heldByOne({*keycode}, mods)) return true;
     Registration trial;
     trial.keycodes = {*keycode};
-    trial.mods = *mods;
+    trial.mods = mods;
     if (!grab(trial)) return false;
     ungrab(trial);
+    // Let go before this returns, so that another client asking next finds it free.
+    conn_.sync(conn_.defaultTimeout);
     return true;
 }
 
-std::vector<std::pair<xcb_keycode_t, std::uint16_t>> X11HotKeyCenter::variants(const Registration& r) const {
+std::vector<std::pair<xcb_keycode_t, std::uint16_t>> X11HotKeys::variants(const Registration& r) const {
     const std::uint16_t lock = XCB_MOD_MASK_LOCK, numLock = keyboard_.numLockMask();
     std::vector<std::uint16_t> extras = {0, lock};
     if (numLock && numLock != lock) {
@@ -98,7 +91,7 @@ std::vector<std::pair<xcb_keycode_t, std::uint16_t>> X11HotKeyCenter::variants(c
     return out;
 }
 
-bool X11HotKeyCenter::grab(Registration& r) {
+bool X11HotKeys::grab(Registration& r) {
     // Held together these keys change the keyboard's layout: no press of the combination comes.
     if (keyboard_.switchesLayout(r.mods)) {
         r.grabbed.clear();
@@ -131,7 +124,7 @@ bool X11HotKeyCenter::grab(Registration& r) {
     return true;
 }
 
-bool X11HotKeyCenter::heldThroughXInput(const std::vector<std::pair<xcb_keycode_t, std::uint16_t>>& variants) {
+bool X11HotKeys::heldThroughXInput(const std::vector<std::pair<xcb_keycode_t, std::uint16_t>>& variants) {
     if (!conn_.xinput.present) return false;
     const double t = conn_.defaultTimeout;
     if (!xinputAnnounced_) {
@@ -172,7 +165,7 @@ bool X11HotKeyCenter::heldThroughXInput(const std::vector<std::pair<xcb_keycode_
     return held;
 }
 
-bool X11HotKeyCenter::modifierKeyHeld(std::uint16_t mods) {
+bool X11HotKeys::modifierKeyHeld(std::uint16_t mods) {
     const double t = conn_.defaultTimeout;
     if (!modifierKeys_) {
         // The keys of each modifier bit that people press for it; a map lists others too (Meta, Hyper).
@@ -235,7 +228,7 @@ bool X11HotKeyCenter::modifierKeyHeld(std::uint16_t mods) {
     return false;
 }
 
-void X11HotKeyCenter::ungrab(Registration& r) {
+void X11HotKeys::ungrab(Registration& r) {
     // A key let go while down may report its release to no one: it is not kept as down.
     for (const auto& [k, m] : r.grabbed) {
         xcb_ungrab_key(conn_.raw(), k, conn_.root(), m);
@@ -245,8 +238,8 @@ void X11HotKeyCenter::ungrab(Registration& r) {
     conn_.flush();
 }
 
-void X11HotKeyCenter::unregisterHotKey(HotKeyRef ref) {
-    auto it = regs_.find(ref);
+void X11HotKeys::release(std::uint64_t token) {
+    auto it = regs_.find(token);
     if (it == regs_.end()) return;
     ungrab(it->second);
     regs_.erase(it);
@@ -254,7 +247,7 @@ void X11HotKeyCenter::unregisterHotKey(HotKeyRef ref) {
     conn_.sync(conn_.defaultTimeout);
 }
 
-void X11HotKeyCenter::keyboardChanged() {
+void X11HotKeys::keyboardChanged() {
     refreshPending_ = false;
     const std::uint16_t numLockBefore = keyboard_.numLockMask();
     keyboard_.refresh();
@@ -262,12 +255,9 @@ void X11HotKeyCenter::keyboardChanged() {
     // A layout change leaves the keys where they are: a grab whose keycode and lock bits
     // stay is kept, so no press falls between a release and a new grab. A combination that
     // someone else holds now stays registered but silent until the next change.
-    for (auto& [ref, r] : regs_) {
-        std::vector<xcb_keycode_t> keycodes = r.keycodes;
-        if (r.code) {
-            keycodes.clear();
-            if (auto k = keyboard_.keycodeFor(*r.code)) keycodes.push_back(*k);
-        }
+    for (auto& [token, r] : regs_) {
+        std::vector<xcb_keycode_t> keycodes;
+        if (auto k = keyboard_.keycodeFor(r.key)) keycodes.push_back(*k);
         if (keycodes == r.keycodes && numLockBefore == keyboard_.numLockMask() && !r.grabbed.empty()) continue;
         ungrab(r);
         r.keycodes = std::move(keycodes);
@@ -275,7 +265,7 @@ void X11HotKeyCenter::keyboardChanged() {
     }
 }
 
-void X11HotKeyCenter::onEvent(const xcb_generic_event_t& ev) {
+void X11HotKeys::onEvent(const xcb_generic_event_t& ev) {
     if (keyboard_.changedBy(ev)) {
         // One change of layout brings several events; the keyboard is read once for them all.
         if (!refreshPending_) {
@@ -305,7 +295,7 @@ void X11HotKeyCenter::onEvent(const xcb_generic_event_t& ev) {
     }
     const auto mods =
         static_cast<std::uint16_t>(e.state & kModifierBits & ~(XCB_MOD_MASK_LOCK | keyboard_.numLockMask()));
-    for (const auto& [ref, r] : regs_) {
+    for (const auto& [token, r] : regs_) {
         if (r.mods != mods || r.grabbed.empty()) continue;
         if (std::find(r.keycodes.begin(), r.keycodes.end(), e.detail) == r.keycodes.end()) continue;
         conn_.post([this, id = r.id] {
