@@ -103,6 +103,12 @@ void OverlayController::hide() {
     if (window_) window_->hide();
 }
 
+void OverlayController::setStyle(const OverlayStyle& style) {
+    view_->setStyle(style);
+    // The shape without a compositor follows the look (numbers on or off).
+    if (shownOn_) show(*shownOn_, view_->items());
+}
+
 void OverlayController::compositingChanged() {
     if (shownOn_) show(*shownOn_, view_->items());
 }

@@ -25,6 +25,7 @@ public:
 
     void show(const Screen& on, const std::vector<OverlayItem>& items) override;
     void hide() override;
+    void setStyle(const OverlayStyle& style) override;
     // A compositing manager came or went: what is shown is drawn again the other way.
     void compositingChanged();
 

@@ -64,11 +64,13 @@ struct LookCase {
     double edgeTo;
     double label;  // strongest alpha of the label
 };
+
+// The numbers are opaque white on their backing, whatever lies beneath.
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 const LookCase lookCases[] = {
-    {"Highlighted", true, 0.35, 0.93, 0.98, 0.97},
-    {"Plain", false, 0.10, 0.35, 0.52, 0.64},
+    {"Highlighted", true, 0.35, 0.93, 0.98, 1.0},
+    {"Plain", false, 0.10, 0.35, 0.52, 1.0},
 };
 
 class OverlayLook : public OverlayPaint, public ::testing::WithParamInterface<LookCase> {};
