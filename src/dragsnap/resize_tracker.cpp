@@ -51,7 +51,7 @@ void ResizeTracker::reset() {
 
 void ResizeTracker::begin(const DragEvent& e) {
     reset();
-    if (e.op != GrabOp::resize || e.edges == Edges{}) return;
+    if (e.op != GrabOp::resize) return;
     if (Runtime::paused || !WindowManager::runs()) return;
     const auto facts = WindowAccess::facts(e.window);
     if (!facts || WindowAccess::isIgnored(*facts) || !WindowAccess::isUsable(*facts)) return;
@@ -71,11 +71,6 @@ void ResizeTracker::begin(const DragEvent& e) {
     if (t.placed && Store::shared().layouts.resizeTogether) {
         t.others = placedBeside(memory, e.window, *screen);
         t.followers = SharedEdges::followers(e.startFrame, e.edges, t.others, Store::shared().settings.gap);
-        // Only the windows that follow are kept.
-        std::erase_if(t.others, [&](const SharedEdges::Window& w) {
-            return std::none_of(t.followers.begin(), t.followers.end(),
-                                [&](const SharedEdges::Follower& f) { return f.window == w.id; });
-        });
     }
     // The zones' shapes are made once: the screen and its layout hold still meanwhile.
     if (Store::shared().settings.dragEnabled) {
@@ -113,6 +108,14 @@ Rect ResizeTracker::frameAt(const DragEvent& e) {
 void ResizeTracker::update(const DragEvent& e) {
     if (!tracking_ || e.window != tracking_->window) return;
     Tracking& t = *tracking_;
+    // A desktop that tells the sides only as they move (KWin) may name more of them later.
+    const Edges grown{t.edges.left || e.edges.left, t.edges.right || e.edges.right, t.edges.top || e.edges.top,
+                      t.edges.bottom || e.edges.bottom};
+    if (grown != t.edges) {
+        t.edges = grown;
+        if (!t.others.empty())
+            t.followers = SharedEdges::followers(t.startFrame, t.edges, t.others, Store::shared().settings.gap);
+    }
     t.frame = frameAt(e);
     if (!zoneFrames_.empty() && DragTargets::zonesActive(Store::shared().settings.dragTrigger, e.mods)) {
         t.snap = ResizeTargets::snap(t.frame, t.edges, zoneFrames_, ResizeTargets::reach(t.screen.frame));

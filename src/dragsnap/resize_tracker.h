@@ -41,12 +41,12 @@ public:
     struct Tracking {
         WindowId window = 0;
         Rect startFrame;
-        Edges edges;
+        Edges edges;                              // the moving sides, as the events told them so far
         Screen screen;                            // of the window when the resize began
         bool placed = false;                      // the program put the window where the resize began
         Rect frame;                               // the window's frame now, as far as the events tell it
         std::optional<ResizeTargets::Snap> snap;  // while the trigger is held
-        std::vector<SharedEdges::Window> others;  // the windows that may follow
+        std::vector<SharedEdges::Window> others;  // the placed windows beside it, which may follow
         std::vector<SharedEdges::Follower> followers;
     };
     const std::optional<Tracking>& tracking() const { return tracking_; }

@@ -186,6 +186,18 @@ TEST_F(ResizeTogether, AtTheEndTheFollowersLineUpWithTheFrameTheWindowTook) {
     EXPECT_EQ(b.frame, (Rect{810, 25, 630, 875}));
 }
 
+TEST_F(ResizeTogether, SidesToldOnlyOnceTheyMoveStillTakeTheirFollowers) {
+    // As KWin tells a resize: the sides that moved so far, nothing at its start.
+    drags().showsEdgesAsTheyMove = true;
+    auto& a = snapped(editor, 0);
+    auto& b = snapped(viewer, 1);
+    ASSERT_TRUE(drags().beginResize(a.id, rightEdge, {718, 400}));
+    drags().step({818, 400});
+    drags().end();
+    desktop->advance(1);
+    EXPECT_EQ(b.frame, (Rect{820, 25, 620, 875}));
+}
+
 TEST_F(ResizeTogether, TheWindowsStayInTheirZonesForRestoreAndTheAppMemory) {
     auto& a = snapped(editor, 0);
     auto& b = snapped(viewer, 1);
