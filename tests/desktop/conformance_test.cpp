@@ -361,19 +361,32 @@ TEST_F(Together, AResizeWithTheTriggerHeldEndsOnAZoneEdge) {
 
 TEST_F(Conformance, TheNextWindowKeyFocusesEachWindowOfZoneOneInTurn) {
     registerAcceptingTheOffer();
-    std::vector<Client*> clients;
-    for (int i = 0; i < 3; ++i) clients.push_back(&inZone(0, {200 + 60 * i, 300, 300, 200}));
-    // In the order the program takes them, the one focused first.
+    std::vector<const Client*> clients;
+    for (int i = 0; i < 3; ++i) {
+        const Client& c = focusedClient({200 + 60 * i, 300, 300, 200});
+        engine.snapFocusedToZone(0);
+        ASSERT_TRUE(outerBecomes(c, zoneOnMain(Store::shared().settings.zones[0]))) << "at " << at(c);
+        clients.push_back(&c);
+    }
+    // In the order the program takes them, from the one with the focus now (the last one).
     std::sort(clients.begin(), clients.end(),
               [&](const Client* p, const Client* q) { return idOf(p->window) < idOf(q->window); });
-    x().activate(clients[0]->window);
-    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(clients[0]->window); }));
+    const auto focused = services().windows->focused();
+    const auto first =
+        std::find_if(clients.begin(), clients.end(), [&](const Client* c) { return focused == idOf(c->window); });
+    ASSERT_NE(first, clients.end());
     for (int turn = 1; turn <= 3; ++turn) {
         press(ActionID::nextInZone);
-        const Client& next = *clients[std::size_t(turn % 3)];
+        const Client& next = *clients[std::size_t((first - clients.begin() + turn) % 3)];
         EXPECT_TRUE(waitFor([&] { return x().activeWindow() == next.window; }))
-            << "turn " << turn << ": " << x().activeWindow() << " active";
-        ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(next.window); }));
+            << "turn " << turn << ": " << x().activeWindow() << " active; asked for "
+            << x().messagesAbout(next.window, "_NET_ACTIVE_WINDOW") << " times";
+        // Raised as well, and the program knows it has the focus, before the next press.
+        ASSERT_TRUE(waitFor([&] {
+            return services().windows->focused() == idOf(next.window) &&
+                   x().topLevelOrderOf({clients[0]->window, clients[1]->window, clients[2]->window}).front() ==
+                       next.window;
+        }));
     }
 }
 
