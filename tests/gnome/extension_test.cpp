@@ -47,6 +47,7 @@ protected:
         return monitors.isEmpty() ? Rect{} : rectOf(monitors.first().value("work-area"));
     }
     // Places a window and waits until the shell has it there.
+    // Places a window and waits until the shell has it there.
     void place(const GnomeSession::Window& w, const Rect& r) {
         ok("SetFrame", {QVariant::fromValue<qulonglong>(w.id), r.x, r.y, r.w, r.h});
         ASSERT_TRUE(s().waitFor([&] { return s().frameOf(w.title) == r; })) << w.title << " is at "
@@ -70,6 +71,13 @@ protected:
         return out ? nlohmann::json::parse(*out, nullptr, false) : nlohmann::json();
     }
     static QVariant id(const GnomeSession::Window& w) { return QVariant::fromValue<qulonglong>(w.id); }
+    // Clicks the centre of a shown actor, once the shell shows it; false when it never does.
+    bool clickActor(const std::string& centreCode) {
+        nlohmann::json at;
+        if (!s().waitFor([&] { return (at = js(centreCode)).is_array(); })) return false;
+        s().input().click(at[0].get<int>(), at[1].get<int>());
+        return true;
+    }
 };
 
 QVariant uid(std::uint64_t v) { return QVariant::fromValue<qulonglong>(v); }
@@ -141,7 +149,10 @@ TEST_F(ShellExtension, WindowsAreListedWithTheirFacts) {
     }
     EXPECT_TRUE(s().facts("facts native")->value("wm-class").toString().startsWith("org.mavelorn.TestClient"));
     EXPECT_TRUE(s().facts("facts x11")->value("wm-class").toString().startsWith("MavelornX"));
-    EXPECT_EQ(s().facts("facts x11")->value("wm-class-instance").toString(), "mavelorn-test-client");
+    // GNOME 51's mutter gives no class instance (get_wm_class_instance() is null).
+    if (s().generation().version < 51) {
+        EXPECT_EQ(s().facts("facts x11")->value("wm-class-instance").toString(), "mavelorn-test-client");
+    }
 
     // Focus, stacking and the window under a point follow an activation.
     for (GnomeSession::Window* w : {&*native, &*x}) {
@@ -149,8 +160,9 @@ TEST_F(ShellExtension, WindowsAreListedWithTheirFacts) {
         s().clearSignals();
         const bool change = !focusIs(w->id);
         activate(*w);
-        if (change)
+        if (change) {
             EXPECT_TRUE(s().waitForSignal("FocusChanged", [&](const ShellSignal& sig) { return sig.args.value(0).toULongLong() == w->id; }));
+        }
         const Rect r = *s().frameOf(w->title);
         EXPECT_EQ(ok("WindowAt", {r.x + r.w / 2, r.y + r.h / 2}).value(0).toULongLong(), w->id);
         EXPECT_TRUE(s().facts(w->title)->value("focused").toBool());
@@ -182,7 +194,9 @@ TEST_F(ShellExtension, SetFramePlacesNativeAndXwaylandWindowsExactly) {
             ASSERT_EQ(reply.size(), 2);
             ASSERT_TRUE(s().waitFor([&] { return s().frameOf(w->title) == t; })) << *s().frameOf(w->title);
             // A settled answer is the frame the window took.
-            if (reply.value(1).toBool()) EXPECT_EQ(rectOf(reply.value(0)), t);
+            if (reply.value(1).toBool()) {
+                EXPECT_EQ(rectOf(reply.value(0)), t);
+            }
             EXPECT_TRUE(s().waitForSignal("FrameChanged", [&](const ShellSignal& sig) {
                 return sig.args.value(0).toULongLong() == w->id && rectOf(sig.args.value(1)) == t;
             }));
@@ -219,7 +233,9 @@ TEST_F(ShellExtension, SetFrameKeepsThePositionOfAWindowThatSizesInSteps) {
         // Within one cell of the size asked, never beyond it.
         EXPECT_LE(r.w, t.w);
         EXPECT_LE(r.h, t.h);
-        if (reply.value(1).toBool()) EXPECT_EQ(rectOf(reply.value(0)), r);
+        if (reply.value(1).toBool()) {
+            EXPECT_EQ(rectOf(reply.value(0)), r);
+        }
     }
 }
 
@@ -254,7 +270,7 @@ TEST_F(ShellExtension, TitleBarDragGivesMoveBeginStepsModifiersAndEnd) {
     ASSERT_TRUE(native);
     auto x = s().openX11Window("drag x11");
     ASSERT_TRUE(x);
-    for (GnomeSession::Window* w : {&*x, &*native}) {
+    for (GnomeSession::Window* w : {&*native, &*x}) {
         SCOPED_TRACE(w->title);
         const Rect start{200, 200, 500, 350};
         place(*w, start);
@@ -281,7 +297,16 @@ TEST_F(ShellExtension, TitleBarDragGivesMoveBeginStepsModifiersAndEnd) {
         const auto begin = s().waitForSignal("GrabOpBegin");
         if (!begin) s().screenshot("drag-without-begin");
         ASSERT_TRUE(begin) << "see drag-without-begin.png in the session's folder";
-        EXPECT_EQ(begin->args.value(0).toULongLong(), w->id);
+        EXPECT_EQ(begin->args.value(0).toULongLong(), w->id) << "the drag moved " << begin->args.value(1).toString().toStdString() << " of "
+                                                             << js("global.get_window_actors().map(a => a.meta_window).find(m => m.get_id() === " +
+                                                                   std::to_string(begin->args.value(0).toULongLong()) + ")?.get_title()").dump();
+        if (begin->args.value(0).toULongLong() != w->id || std::getenv("MAVELORN_GNOME_TRACE")) {
+            s().screenshot("drag-other-window");
+            for (const ShellSignal& sig : s().heard())
+                if (sig.name.startsWith("GrabOp"))
+                    std::fprintf(stderr, "%s %llu %s\n", sig.name.toUtf8().constData(), sig.args.value(0).toULongLong(),
+                                 sig.args.value(1).toString().toUtf8().constData());
+        }
         EXPECT_EQ(begin->args.value(1).toString(), "move");
         const auto [bx, by] = pointOf(begin->args.value(2));
         EXPECT_NEAR(bx, fx, 24);
@@ -400,14 +425,12 @@ TEST_F(ShellExtension, MenuShowsAnIndicatorWhoseRowsActivate) {
     EXPECT_EQ(list[3][1], false);
     EXPECT_EQ(list[4][0], "Layouts");
 
-    const auto button = js(centreOf(indicator));
-    s().input().click(button[0].get<int>(), button[1].get<int>());
+    ASSERT_TRUE(clickActor(centreOf(indicator)));
     ASSERT_TRUE(s().waitForSignal("MenuOpened"));
     const std::string settingsRow = indicator + ".menu._getMenuItems().find(i => i.label && i.label.text === 'Settings…')";
     ASSERT_TRUE(s().waitFor([&] { return js(centreOf(settingsRow)).is_array(); }));
     ASSERT_TRUE(s().screenshot("menu-open"));
-    const auto row = js(centreOf(settingsRow));
-    s().input().click(row[0].get<int>(), row[1].get<int>());
+    ASSERT_TRUE(clickActor(centreOf(settingsRow)));
     EXPECT_TRUE(s().waitForSignal("MenuActivated", [](const ShellSignal& sig) { return sig.args.value(0) == "settings"; }));
 
     const auto with = [](Records rows, const QString& key, const QVariant& value) {

@@ -218,7 +218,9 @@ std::unique_ptr<GnomeSession> GnomeSession::start(const Generation& g, std::stri
     write(f / "dconf/00-session",
           std::string("[org/gnome/shell]\nenabled-extensions=['") + uuid + "', '" + harnessUuid +
               "']\ndisable-user-extensions=false\nwelcome-dialog-last-shown-version='999'\n\n"
-              "[org/gnome/desktop/interface]\nenable-animations=false\n\n"
+              "[org/gnome/desktop/interface]\nenable-animations=false\n"
+              // The pointer's first jump may pass the top-left corner, which opens the overview.
+              "enable-hot-corners=false\n\n"
               // Banners (the shell announces its unsafe mode with one) would cover windows' title bars.
               "[org/gnome/desktop/notifications]\nshow-banners=false\n");
     fs::create_directories(home / ".config/dconf");
@@ -448,6 +450,11 @@ std::optional<std::string> GnomeSession::eval(const std::string& js) {
 
 std::optional<QImage> GnomeSession::screenshot(const std::string& name) {
     const std::string file = folder_ + "/" + name + ".png";
+    // A stage that nothing repaints (newer shells paint a headless monitor only on demand) would
+    // give its last picture: a paint is asked for, and waited for, first.
+    eval("global.__mavelornPainted = false; global.stage.connect_after('after-paint', () => { global.__mavelornPainted = true; }); "
+         "global.stage.queue_redraw(); true");
+    waitFor([&] { return eval("global.__mavelornPainted") == "true"; }, 5);
     const QDBusMessage r = call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
                                 "Screenshot", {false, false, QString::fromStdString(file)}, 10000);
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty() || !r.arguments().at(0).toBool())

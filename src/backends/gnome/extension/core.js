@@ -17,106 +17,8 @@ const ERROR_INVALID = 'org.freedesktop.DBus.Error.InvalidArgs';
 const ERROR_NO_WINDOW = 'org.mavelorn.Shell1.Error.NoSuchWindow';
 const ERROR_FAILED = 'org.mavelorn.Shell1.Error.Failed';
 
-const INTERFACE_XML = `<node>
-  <interface name="org.mavelorn.Shell1">
-    <method name="GetVersion">
-      <arg type="u" name="interface_version" direction="out"/>
-      <arg type="s" name="shell_version" direction="out"/>
-      <arg type="s" name="extension_version" direction="out"/>
-    </method>
-    <method name="ListWindows"><arg type="aa{sv}" name="windows" direction="out"/></method>
-    <method name="GetWindow">
-      <arg type="t" name="id" direction="in"/>
-      <arg type="a{sv}" name="window" direction="out"/>
-    </method>
-    <method name="GetFocus"><arg type="t" name="id" direction="out"/></method>
-    <method name="GetStacking"><arg type="at" name="ids" direction="out"/></method>
-    <method name="WindowAt">
-      <arg type="i" name="x" direction="in"/>
-      <arg type="i" name="y" direction="in"/>
-      <arg type="t" name="id" direction="out"/>
-    </method>
-    <method name="ListMonitors"><arg type="aa{sv}" name="monitors" direction="out"/></method>
-    <method name="GetWorkspaces">
-      <arg type="i" name="count" direction="out"/>
-      <arg type="i" name="current" direction="out"/>
-    </method>
-    <method name="SetFrame">
-      <arg type="t" name="id" direction="in"/>
-      <arg type="i" name="x" direction="in"/>
-      <arg type="i" name="y" direction="in"/>
-      <arg type="i" name="width" direction="in"/>
-      <arg type="i" name="height" direction="in"/>
-      <arg type="(iiii)" name="frame" direction="out"/>
-      <arg type="b" name="settled" direction="out"/>
-    </method>
-    <method name="Activate"><arg type="t" name="id" direction="in"/></method>
-    <method name="GrabAccelerator">
-      <arg type="s" name="accelerator" direction="in"/>
-      <arg type="b" name="granted" direction="out"/>
-    </method>
-    <method name="UngrabAccelerator">
-      <arg type="s" name="accelerator" direction="in"/>
-      <arg type="b" name="released" direction="out"/>
-    </method>
-    <method name="ShowOverlay">
-      <arg type="i" name="monitor" direction="in"/>
-      <arg type="a((iiii)bs)" name="items" direction="in"/>
-      <arg type="a{sv}" name="style" direction="in"/>
-    </method>
-    <method name="HideOverlay"/>
-    <method name="SetMenu">
-      <arg type="s" name="icon" direction="in"/>
-      <arg type="aa{sv}" name="rows" direction="in"/>
-    </method>
-    <method name="RemoveMenu"/>
-    <signal name="WindowAdded"><arg type="t" name="id"/></signal>
-    <signal name="WindowRemoved"><arg type="t" name="id"/></signal>
-    <signal name="WindowChanged"><arg type="t" name="id"/></signal>
-    <signal name="FrameChanged">
-      <arg type="t" name="id"/>
-      <arg type="(iiii)" name="frame"/>
-    </signal>
-    <signal name="FocusChanged"><arg type="t" name="id"/></signal>
-    <signal name="StackingChanged"/>
-    <signal name="MonitorsChanged"/>
-    <signal name="WorkAreasChanged"/>
-    <signal name="WorkspaceChanged">
-      <arg type="i" name="count"/>
-      <arg type="i" name="current"/>
-    </signal>
-    <signal name="AcceleratorActivated">
-      <arg type="s" name="accelerator"/>
-      <arg type="u" name="timestamp"/>
-    </signal>
-    <signal name="GrabOpBegin">
-      <arg type="t" name="id"/>
-      <arg type="s" name="op"/>
-      <arg type="(ii)" name="pointer"/>
-      <arg type="u" name="modifiers"/>
-      <arg type="(iiii)" name="frame"/>
-    </signal>
-    <signal name="GrabOpStep">
-      <arg type="t" name="id"/>
-      <arg type="(ii)" name="pointer"/>
-      <arg type="u" name="modifiers"/>
-      <arg type="(iiii)" name="frame"/>
-    </signal>
-    <signal name="GrabOpModifiers">
-      <arg type="t" name="id"/>
-      <arg type="(ii)" name="pointer"/>
-      <arg type="u" name="modifiers"/>
-    </signal>
-    <signal name="GrabOpEnd">
-      <arg type="t" name="id"/>
-      <arg type="(ii)" name="pointer"/>
-      <arg type="u" name="modifiers"/>
-      <arg type="(iiii)" name="frame"/>
-    </signal>
-    <signal name="MenuOpened"/>
-    <signal name="MenuActivated"><arg type="s" name="id"/></signal>
-  </interface>
-</node>`;
+// docs/org.mavelorn.Shell1.xml, put in by the build: the interface is written once.
+const INTERFACE_XML = String.raw`@MAVELORN_SHELL_INTERFACE@`;
 
 // Our modifier bits on the bus, the same on every generation of the shell.
 const MOD_SHIFT = 1 << 0, MOD_CONTROL = 1 << 1, MOD_ALT = 1 << 2, MOD_SUPER = 1 << 3;
@@ -408,7 +310,7 @@ class Service {
         const want = [x, y, width, height];
         const same = r => r[0] === want[0] && r[1] === want[1] && r[2] === want[2] && r[3] === want[3];
         let handlers = [];
-        let bound = 0, quiet = 0, movedAgain = false, done = false;
+        let bound = 0, quiet = 0, askedAgain = false, movedAgain = false, done = false;
         const finish = settled => {
             if (done)
                 return;
@@ -429,17 +331,28 @@ class Service {
             }
             invocation.return_value(new GLib.Variant('((iiii)b)', [frame, settled]));
         };
+        const again = () => {
+            if (same(rectTuple(w.get_frame_rect())))
+                finish(true);
+            else
+                quiet = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SETTLE_QUIET_MS, onQuiet);
+        };
         const onQuiet = () => {
             quiet = 0;
             const r = rectTuple(w.get_frame_rect());
-            // A window that sizes in steps takes the size it can and drops the position asked for.
-            if (!movedAgain && (r[0] !== x || r[1] !== y)) {
+            if (same(r)) {
+                finish(true);
+            } else if (!askedAgain && (r[2] !== width || r[3] !== height)) {
+                // A window that has only just come may take the position and keep its size: it
+                // is asked once more (a window that sizes in steps answers with the same size).
+                askedAgain = true;
+                w.move_resize_frame(true, x, y, width, height);
+                again();
+            } else if (!movedAgain && (r[0] !== x || r[1] !== y)) {
+                // A window that sizes in steps takes the size it can and drops the position.
                 movedAgain = true;
                 w.move_frame(true, x, y);
-                if (same(rectTuple(w.get_frame_rect())))
-                    finish(true);
-                else
-                    quiet = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SETTLE_QUIET_MS, onQuiet);
+                again();
             } else {
                 finish(true);
             }
@@ -465,6 +378,9 @@ class Service {
         w.move_resize_frame(true, x, y, width, height);
         if (same(rectTuple(w.get_frame_rect())))
             finish(true);
+        else if (!quiet)
+            // A window that does not move at all is asked again too.
+            quiet = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 3 * SETTLE_QUIET_MS, onQuiet);
     }
 
     // --- key grabs --------------------------------------------------------------------------
