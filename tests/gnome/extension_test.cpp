@@ -71,10 +71,12 @@ protected:
         return out ? nlohmann::json::parse(*out, nullptr, false) : nlohmann::json();
     }
     static QVariant id(const GnomeSession::Window& w) { return QVariant::fromValue<qulonglong>(w.id); }
+    // A centre the shell has laid out (before that its numbers are NaN, null in JSON).
+    static bool placed(const nlohmann::json& at) { return at.is_array() && at.size() == 2 && at[0].is_number() && at[1].is_number(); }
     // Clicks the centre of a shown actor, once the shell shows it; false when it never does.
     bool clickActor(const std::string& centreCode) {
         nlohmann::json at;
-        if (!s().waitFor([&] { return (at = js(centreCode)).is_array(); })) return false;
+        if (!s().waitFor([&] { return placed(at = js(centreCode)); })) return false;
         s().input().click(at[0].get<int>(), at[1].get<int>());
         return true;
     }
@@ -279,9 +281,7 @@ TEST_F(ShellExtension, TitleBarDragGivesMoveBeginStepsModifiersAndEnd) {
         const int fx = start.x + start.w / 2, fy = start.y + 20, tx = fx + 300, ty = fy + 150;
         bool shiftSeen = false;
         const auto begun = [&] { return s().waitForSignal("GrabOpBegin", {}, 0).has_value(); };
-        // A press that the shell took for no drag (seen now and then on a window just raised) is
-        // made again, as a hand would.
-        const auto drag = [&] { return s().input().drag(fx, fy, tx, ty, begun, [&] {
+        EXPECT_TRUE(s().input().drag(fx, fy, tx, ty, begun, [&] {
             // Shift alone, the pointer at rest: the change is told all the same.
             s().input().key(Input::shift, true);
             shiftSeen = s().waitForSignal("GrabOpModifiers", [](const ShellSignal& sig) {
@@ -289,10 +289,7 @@ TEST_F(ShellExtension, TitleBarDragGivesMoveBeginStepsModifiersAndEnd) {
             }).has_value();
             s().input().pointerTo(tx + 10, ty + 5);
             s().input().pointerTo(tx + 20, ty + 10);
-        }); };
-        bool dragged = false;
-        for (int attempt = 0; attempt < 3 && !dragged; ++attempt) dragged = drag();
-        EXPECT_TRUE(dragged);
+        })) << "no move began";
         s().input().key(Input::shift, false);
         const auto begin = s().waitForSignal("GrabOpBegin");
         if (!begin) s().screenshot("drag-without-begin");
@@ -413,7 +410,7 @@ TEST_F(ShellExtension, MenuShowsAnIndicatorWhoseRowsActivate) {
     std::filesystem::copy_file(MAVELORN_SYMBOLIC_ICON, icon, std::filesystem::copy_options::overwrite_existing);
     ok("SetMenu", {QString::fromStdString(icon), QVariant::fromValue(menuRows())});
     const std::string indicator = "Main.panel.statusArea['" MAVELORN_GNOME_UUID "']";
-    ASSERT_TRUE(s().waitFor([&] { return js(centreOf(indicator)).is_array(); }));
+    ASSERT_TRUE(s().waitFor([&] { return placed(js(centreOf(indicator))); }));
     // The rows as the shell shows them: labels, greyed, marked.
     const auto rows = js("JSON.stringify(" + indicator +
                          ".menu._getMenuItems().map(i => [i.label ? i.label.text : '', i.sensitive ?? i.reactive]))");
@@ -428,7 +425,7 @@ TEST_F(ShellExtension, MenuShowsAnIndicatorWhoseRowsActivate) {
     ASSERT_TRUE(clickActor(centreOf(indicator)));
     ASSERT_TRUE(s().waitForSignal("MenuOpened"));
     const std::string settingsRow = indicator + ".menu._getMenuItems().find(i => i.label && i.label.text === 'Settings…')";
-    ASSERT_TRUE(s().waitFor([&] { return js(centreOf(settingsRow)).is_array(); }));
+    ASSERT_TRUE(s().waitFor([&] { return placed(js(centreOf(settingsRow))); }));
     ASSERT_TRUE(s().screenshot("menu-open"));
     ASSERT_TRUE(clickActor(centreOf(settingsRow)));
     EXPECT_TRUE(s().waitForSignal("MenuActivated", [](const ShellSignal& sig) { return sig.args.value(0) == "settings"; }));

@@ -380,7 +380,8 @@ bool GnomeSession::startInside(std::string* error) {
 
 GnomeSession::~GnomeSession() {
     input_.reset();
-    shell_.stop(10);
+    // A test shell that hangs on its way out (seen with GNOME 43) is not waited for long.
+    shell_.stop(3);
     pipewire_.stop(5);
     QDBusConnection::disconnectFromBus(connectionName);
     sessionBus_.stop(5);
@@ -448,13 +449,19 @@ std::optional<std::string> GnomeSession::eval(const std::string& js) {
     return r.arguments().at(1).toString().toStdString();
 }
 
+bool GnomeSession::waitForPaint() {
+    const auto asked = eval(
+        "global.__mavelornPainted = false; "
+        "const id = global.stage.connect_after('after-paint', () => { global.__mavelornPainted = true; "
+        "global.stage.disconnect(id); }); global.stage.queue_redraw(); true");
+    return asked && waitFor([&] { return eval("global.__mavelornPainted") == "true"; }, 5);
+}
+
 std::optional<QImage> GnomeSession::screenshot(const std::string& name) {
     const std::string file = folder_ + "/" + name + ".png";
     // A stage that nothing repaints (newer shells paint a headless monitor only on demand) would
-    // give its last picture: a paint is asked for, and waited for, first.
-    eval("global.__mavelornPainted = false; global.stage.connect_after('after-paint', () => { global.__mavelornPainted = true; }); "
-         "global.stage.queue_redraw(); true");
-    waitFor([&] { return eval("global.__mavelornPainted") == "true"; }, 5);
+    // give its last picture.
+    waitForPaint();
     const QDBusMessage r = call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
                                 "Screenshot", {false, false, QString::fromStdString(file)}, 10000);
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty() || !r.arguments().at(0).toBool())
@@ -498,6 +505,7 @@ std::optional<GnomeSession::Window> GnomeSession::openWaylandWindow(const std::s
     auto env = clientEnv();
     env["QT_QPA_PLATFORM"] = "wayland";
     env.erase("DISPLAY");
+    if (std::getenv("MAVELORN_GNOME_WAYLAND_DEBUG")) env["WAYLAND_DEBUG"] = "1";
     const std::string appId = "org.mavelorn.TestClient" + std::to_string(++windows_);
     auto p = launch({folder_ + "/bin/" + fs::path(MAVELORN_WAYLAND_CLIENT).filename().string(), "--title", title,
                      "--app-id", appId},
@@ -577,6 +585,17 @@ bool Input::start(std::string* error) {
     r = s_.call("org.gnome.Mutter.RemoteDesktop", session_, rdSession, "Start");
     if (r.type() != QDBusMessage::ReplyMessage) return fail("the RemoteDesktop session did not start: " +
                                                             r.errorMessage().toStdString());
+    // A headless shell has no pointer and no keyboard until the session first uses them; a
+    // client that started before then would learn of them only with the first press, and lose
+    // it. Both are made to exist now, before any client starts.
+    const int cx = monitor_.x + monitor_.w / 2, cy = monitor_.y + monitor_.h / 2;
+    pointerTo(cx - 1, cy);
+    pointerTo(cx, cy);
+    key(shift, true);
+    key(shift, false);
+    const std::string at = "\"" + std::to_string(cx) + "," + std::to_string(cy);
+    if (!s_.waitFor([&] { return s_.eval("global.get_pointer().join(',')").value_or("").rfind(at, 0) == 0; }))
+        return fail("the RemoteDesktop pointer never moved");
     return true;
 }
 
@@ -604,6 +623,9 @@ void Input::click(double x, double y) {
     // Two motions: the first after a jump may reach the shell before it knows the pointer is there.
     pointerTo(x - 1, y);
     pointerTo(x, y);
+    // The shell finds what is under the pointer in what it painted last: a window that moved
+    // since then would miss the press.
+    s_.waitForPaint();
     button(true);
     button(false);
 }
@@ -612,6 +634,7 @@ bool Input::drag(double fx, double fy, double tx, double ty, const std::function
                  const std::function<void()>& midway, bool hold) {
     pointerTo(fx - 1, fy);
     pointerTo(fx, fy);
+    s_.waitForPaint();
     button(true);
     // A hand starts slowly: the drag begins after a few pixels, still on the title bar.
     double ax = fx, ay = fy;

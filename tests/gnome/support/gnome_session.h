@@ -82,7 +82,10 @@ public:
     // JavaScript run in the shell through its Eval (the harness's own extension turns on the
     // shell's unsafe mode for that); the result's JSON text, or absent on an error.
     std::optional<std::string> eval(const std::string& js);
-    // A screenshot of the whole screen.
+    // Asks the shell to paint and waits until it has: it finds what lies under the pointer in
+    // what it painted last.
+    bool waitForPaint();
+    // A screenshot of the whole screen, as painted after everything so far.
     std::optional<QImage> screenshot(const std::string& name);
 
     // The frames of all windows as the shell itself has them, by title (independent of our
