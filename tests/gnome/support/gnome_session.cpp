@@ -345,7 +345,11 @@ bool GnomeSession::startInside(std::string* error) {
         return fail("our extension did not come up in the shell; see " + folder_ + "/shell.log");
 
     // The overview the shell opens at its start is closed by the harness's extension.
-    if (!waitFor([&] { return eval("Main.overview.visible || Main.layoutManager._startingUp") == "false"; }, 20))
+    // Ready once the overview is gone and the top bar holds its strut.
+    if (!waitFor([&] {
+            return eval("Main.overview.visible || Main.layoutManager._startingUp || "
+                        "global.workspace_manager.get_active_workspace().get_work_area_for_monitor(0).y === 0") == "false";
+        }, 20))
         return fail("the shell stayed in its overview or its start");
 
     // Xwayland listens from the start in the holder's /tmp/.X11-unix; mutter's cookie is in the
@@ -499,6 +503,12 @@ bool shown(const std::optional<QVariantMap>& w, int minWidth) {
     return w && rectOf(w->value("frame")).w >= minWidth && rectOf(w->value("frame")).h > 0;
 }
 
+// And once the shell paints it: its actor is visible.
+std::string actorShown(std::uint64_t id) {
+    return "(() => { const a = global.get_window_actors().find(a => a.meta_window.get_id() === " + std::to_string(id) +
+           "); return !!a && a.visible && a.meta_window.showing_on_its_workspace(); })()";
+}
+
 }  // namespace
 
 std::optional<GnomeSession::Window> GnomeSession::openWaylandWindow(const std::string& title) {
@@ -511,7 +521,13 @@ std::optional<GnomeSession::Window> GnomeSession::openWaylandWindow(const std::s
                      "--app-id", appId},
                     env, "client-" + std::to_string(windows_) + ".log");
     if (!p || !waitFor([&] { return shown(facts(title), 400); }, 20)) return std::nullopt;
-    return Window{std::move(*p), facts(title)->value("id").toULongLong(), title};
+    const std::uint64_t id = facts(title)->value("id").toULongLong();
+    if (!waitFor([&] { return eval(actorShown(id)) == "true"; }) || !waitForPaint()) return std::nullopt;
+    const auto now = facts(title);
+    if (!now || now->value("id").toULongLong() != id)
+        std::fprintf(stderr, "the window \"%s\" came again with another id\n", title.c_str());
+    if (!now) return std::nullopt;
+    return Window{std::move(*p), now->value("id").toULongLong(), title};
 }
 
 std::optional<GnomeSession::Window> GnomeSession::openX11Window(const std::string& title, std::uint64_t* xid) {
@@ -526,7 +542,13 @@ std::optional<GnomeSession::Window> GnomeSession::openX11Window(const std::strin
     if (!line || line->rfind("mapped ", 0) != 0) return std::nullopt;
     if (xid) *xid = std::stoull(line->substr(7), nullptr, 16);
     if (!waitFor([&] { return shown(facts(title), 400); }, 20)) return std::nullopt;
-    return Window{std::move(*p), facts(title)->value("id").toULongLong(), title};
+    const std::uint64_t id = facts(title)->value("id").toULongLong();
+    if (!waitFor([&] { return eval(actorShown(id)) == "true"; }) || !waitForPaint()) return std::nullopt;
+    const auto now = facts(title);
+    if (!now || now->value("id").toULongLong() != id)
+        std::fprintf(stderr, "the window \"%s\" came again with another id\n", title.c_str());
+    if (!now) return std::nullopt;
+    return Window{std::move(*p), now->value("id").toULongLong(), title};
 }
 
 std::optional<GnomeSession::Window> GnomeSession::openTerminal(const std::string& title) {
@@ -534,7 +556,21 @@ std::optional<GnomeSession::Window> GnomeSession::openTerminal(const std::string
     env.erase("WAYLAND_DISPLAY");
     auto p = launch({"xterm", "-title", title}, env, "xterm-" + std::to_string(++windows_) + ".log");
     if (!p || !waitFor([&] { return shown(facts(title), 100); }, 20)) return std::nullopt;
-    return Window{std::move(*p), facts(title)->value("id").toULongLong(), title};
+    const std::uint64_t id = facts(title)->value("id").toULongLong();
+    if (!waitFor([&] { return eval(actorShown(id)) == "true"; }) || !waitForPaint()) return std::nullopt;
+    const auto now = facts(title);
+    if (!now || now->value("id").toULongLong() != id)
+        std::fprintf(stderr, "the window \"%s\" came again with another id\n", title.c_str());
+    if (!now) return std::nullopt;
+    return Window{std::move(*p), now->value("id").toULongLong(), title};
+}
+
+std::vector<std::string> GnomeSession::shellLogLines(const std::string& needle) const {
+    std::vector<std::string> out;
+    std::ifstream in(folder_ + "/shell.log");
+    for (std::string line; std::getline(in, line);)
+        if (line.find(needle) != std::string::npos) out.push_back(line);
+    return out;
 }
 
 bool GnomeSession::setExtensionEnabled(bool on) {

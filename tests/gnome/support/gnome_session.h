@@ -108,6 +108,10 @@ public:
 
     Input& input() { return *input_; }
 
+    // The lines of the shell's log that hold needle (GJS names a script's file in every warning
+    // and stack it prints).
+    std::vector<std::string> shellLogLines(const std::string& needle) const;
+
     // Switches our extension off and on again through the shell's extension service.
     bool setExtensionEnabled(bool on);
 
@@ -141,7 +145,10 @@ public:
     explicit Input(GnomeSession& s) : s_(s) {}
     bool start(std::string* error);
     // Evdev key codes.
-    static constexpr unsigned shift = 42, ctrl = 29, alt = 56, left = 105, right = 106, esc = 1;
+    static constexpr unsigned shift = 42, ctrl = 29, alt = 56, super = 125, left = 105, right = 106, down = 108,
+                              enter = 28, f8 = 66, esc = 1;
+    // Evdev button codes.
+    static constexpr unsigned leftButton = 0x110, middle = 0x112;
     static unsigned digit(int d) { return d == 0 ? 11 : 1 + d; }
     void key(unsigned code, bool pressed);
     // Presses the modifiers, taps the key, releases them in reverse order.

@@ -12,6 +12,8 @@ const INTERFACE_VERSION = 1;
 // or resized must stay still to count as settled short of the frame asked for.
 const SETTLE_BOUND_MS = 250;
 const SETTLE_QUIET_MS = 40;
+// How often a window that kept its size is asked again within the bound.
+const SETTLE_ASKS = 2;
 
 const ERROR_INVALID = 'org.freedesktop.DBus.Error.InvalidArgs';
 const ERROR_NO_WINDOW = 'org.mavelorn.Shell1.Error.NoSuchWindow';
@@ -62,7 +64,8 @@ class Service {
         this._grabs = new Map();   // accelerator -> {action, owner}
         this._overlay = null;      // {owner, box, items: [{actor, label}]}
         this._menu = null;         // {owner, button}
-        this._grabOp = null;       // {window, handlers, modifiers}
+        this._grabOp = null;       // {window, handlers, modifiers, sampler}
+        this._placing = new Set(); // the finishers of SetFrame calls still waiting
         this._exported = null;
         this._nameId = 0;
     }
@@ -78,6 +81,9 @@ class Service {
 
     disable() {
         const {Gio} = this._d;
+        // Waiting placements answer now, with the frame their window has.
+        for (const finish of [...this._placing])
+            finish(false);
         this._endGrabOp();
         this._dropAll();
         for (const id of this._owners.values())
@@ -302,19 +308,21 @@ class Service {
             w.unmake_fullscreen();
         const [maxH, maxV] = this._maximized(w);
         if (maxH || maxV) {
-            if (Meta.MaximizeFlags)
-                w.unmaximize(Meta.MaximizeFlags.BOTH);
-            else
+            // GNOME 51's mutter unmaximizes without flags (set_unmaximize_flags() came with it).
+            if (typeof w.set_unmaximize_flags === 'function')
                 w.unmaximize();
+            else
+                w.unmaximize(Meta.MaximizeFlags.BOTH);
         }
         const want = [x, y, width, height];
         const same = r => r[0] === want[0] && r[1] === want[1] && r[2] === want[2] && r[3] === want[3];
         let handlers = [];
-        let bound = 0, quiet = 0, askedAgain = false, movedAgain = false, done = false;
+        let bound = 0, quiet = 0, asks = 0, movedAgain = false, done = false;
         const finish = settled => {
             if (done)
                 return;
             done = true;
+            this._placing.delete(finish);
             for (const h of handlers)
                 w.disconnect(h);
             handlers = [];
@@ -342,10 +350,10 @@ class Service {
             const r = rectTuple(w.get_frame_rect());
             if (same(r)) {
                 finish(true);
-            } else if (!askedAgain && (r[2] !== width || r[3] !== height)) {
+            } else if (asks < SETTLE_ASKS && (r[2] !== width || r[3] !== height)) {
                 // A window that has only just come may take the position and keep its size: it
-                // is asked once more (a window that sizes in steps answers with the same size).
-                askedAgain = true;
+                // is asked again (a window that sizes in steps answers with the same size).
+                asks++;
                 w.move_resize_frame(true, x, y, width, height);
                 again();
             } else if (!movedAgain && (r[0] !== x || r[1] !== y)) {
@@ -367,6 +375,7 @@ class Service {
                 GLib.source_remove(quiet);
             quiet = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SETTLE_QUIET_MS, onQuiet);
         };
+        this._placing.add(finish);
         handlers.push(w.connect('position-changed', onChange));
         handlers.push(w.connect('size-changed', onChange));
         handlers.push(w.connect('unmanaged', () => finish(false)));
