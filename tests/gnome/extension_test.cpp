@@ -455,6 +455,19 @@ TEST_F(ShellExtension, MenuShowsAnIndicatorWhoseRowsActivate) {
     EXPECT_EQ(list[3][1], false);
     EXPECT_EQ(list[4][0], "Layouts");
 
+    // A row of the submenu: the submenu opens inside the menu.
+    ASSERT_TRUE(clickActor(centreOf(indicator)));
+    ASSERT_TRUE(s().waitForSignal("MenuOpened"));
+    const std::string layouts = indicator + ".menu._getMenuItems().find(i => i.label && i.label.text === 'Layouts')";
+    ASSERT_TRUE(clickActor(centreOf(layouts)));
+    const std::string columns = layouts + ".menu._getMenuItems().find(i => i.label && i.label.text === 'Columns')";
+    ASSERT_TRUE(s().waitFor([&] { return placed(js(centreOf(columns))); }));
+    ASSERT_TRUE(s().screenshot("menu-layouts"));
+    ASSERT_TRUE(clickActor(centreOf(columns)));
+    EXPECT_TRUE(s().waitForSignal("MenuActivated", [](const ShellSignal& sig) { return sig.args.value(0) == "layout-columns"; }));
+
+    s().clearSignals();
+    ASSERT_TRUE(s().waitFor([&] { return js(indicator + ".menu.isOpen") == false; }));
     ASSERT_TRUE(clickActor(centreOf(indicator)));
     ASSERT_TRUE(s().waitForSignal("MenuOpened"));
     const std::string settingsRow = indicator + ".menu._getMenuItems().find(i => i.label && i.label.text === 'Settings…')";

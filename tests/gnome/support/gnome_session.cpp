@@ -150,10 +150,12 @@ std::optional<Generation> findGeneration(int version, std::string* why) {
         const std::map<int, std::string> releases = {{48, "trixie"}, {51, "sid"}};
         const auto it = releases.find(version);
         if (it == releases.end()) return no("no Debian release has GNOME " + std::to_string(version));
-        g.root = std::string(MAVELORN_GNOME_CHROOTS) + "/" + it->second;
+        // Where scripts/chroot keeps its chroots.
+        const char* cache = std::getenv("MAVELORN_CHROOT_CACHE");
+        g.root = std::string(cache && *cache ? cache : MAVELORN_GNOME_CHROOTS) + "/" + it->second;
     }
     if (!fs::exists(fs::path(g.root) / "usr/bin/gnome-shell"))
-        return no("no gnome-shell in " + g.root + " (scripts/test-gnome builds the chroots; " + var + " names one)");
+        return no("no gnome-shell in " + g.root + " (scripts/chroot builds it; " + var + " names another)");
     // The shell's own word on its version.
     desktop::Process::Options o;
     o.pipeStdout = true;
@@ -237,15 +239,20 @@ std::unique_ptr<GnomeSession> GnomeSession::start(const Generation& g, std::stri
     }
     chownAll(f);
 
-    const std::string root = g.root == "/" ? "" : g.root;
-    if (!root.empty()) fs::create_directories(root + s->folder_, ec);
+    // A chroot's stored tree stays as it is: the session runs on an overlay of it whose changes
+    // live in the session folder (made after the chown: root's, as overlayfs wants).
+    const bool chrooted = g.root != "/";
+    const std::string overlay = s->folder_ + "/overlay", root = chrooted ? overlay + "/root" : "";
+    if (chrooted)
+        for (const char* d : {"/upper", "/work", "/root"}) fs::create_directories(overlay + d);
     std::string script = "set -e\n";
-    if (!root.empty())
-        script += "mount --bind '" + s->folder_ + "' '" + root + s->folder_ + "'\nmount -t proc proc '" + root +
-                  "/proc'\nmount --rbind /dev '" + root + "/dev'\nmount --rbind /sys '" + root + "/sys'\n";
+    if (chrooted)
+        script += "mount -t overlay overlay -o 'lowerdir=" + g.root + ",upperdir=" + overlay + "/upper,workdir=" + overlay +
+                  "/work' '" + root + "'\nmkdir -p '" + root + s->folder_ + "'\nmount --bind '" + s->folder_ + "' '" +
+                  root + s->folder_ + "'\nmount -t proc proc '" + root + "/proc'\nmount --rbind /dev '" + root +
+                  "/dev'\nmount --rbind /sys '" + root + "/sys'\n";
     script += "mkdir -p '" + root + "/tmp/.X11-unix'\nmount -t tmpfs -o mode=1777 tmpfs '" + root + "/tmp/.X11-unix'\n";
-    script += root.empty() ? "echo $$\nexec sleep infinity\n"
-                           : "exec chroot '" + root + "' sh -c 'echo $$; exec sleep infinity'\n";
+    script += chrooted ? "exec chroot '" + root + "' sh -c 'echo $$; exec sleep infinity'\n" : "echo $$\nexec sleep infinity\n";
     desktop::Process::Options holderOptions;
     holderOptions.pipeStdout = true;
     holderOptions.logFile = s->folder_ + "/holder.log";
@@ -393,7 +400,6 @@ GnomeSession::~GnomeSession() {
     holder_.stop(5);
     std::error_code ec;
     if (!folder_.empty()) {
-        if (generation_.root != "/") fs::remove(generation_.root + folder_, ec);
         // MAVELORN_GNOME_KEEP=1 keeps the logs and screenshots for a look afterwards.
         if (const char* keep = std::getenv("MAVELORN_GNOME_KEEP"); keep && *keep)
             std::fprintf(stderr, "the session's folder is kept: %s\n", folder_.c_str());

@@ -687,8 +687,13 @@ class Service {
                 y_align: Clutter.ActorAlign.CENTER, style: 'padding-left: 2em; opacity: 0.7;'}));
         }
         if (row.kind === 'check' || row.kind === 'radio') {
-            const mark = row.kind === 'check' ? PopupMenu.Ornament.CHECK : PopupMenu.Ornament.DOT;
-            item.setOrnament(row.checked ? mark : PopupMenu.Ornament.NONE);
+            const O = PopupMenu.Ornament;
+            // Unmarked, a radio row shows its empty circle where the shell has one (NO_DOT, newer
+            // shells) and a check row keeps the mark's room (HIDDEN), so that the rows line up.
+            if (row.kind === 'check')
+                item.setOrnament(row.checked ? O.CHECK : O.HIDDEN ?? O.NONE);
+            else
+                item.setOrnament(row.checked ? O.DOT : O.NO_DOT ?? O.NONE);
         }
         item.setSensitive(row.enabled);
         item.connect('activate', () => this._emit('MenuActivated', '(s)', [row.id]));
