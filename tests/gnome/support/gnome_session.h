@@ -33,7 +33,7 @@ struct Generation {
     bool esm() const { return version >= 45; }
 };
 // The generation by its number, with its root from MAVELORN_GNOME_ROOT_<version> or the
-// default cache of scripts/test-gnome; absent with the reason when its shell is not there.
+// cache of scripts/chroot (MAVELORN_CHROOT_CACHE); absent with the reason when its shell is not there.
 std::optional<Generation> findGeneration(int version, std::string* why);
 
 // One signal of org.mavelorn.Shell1 as the harness heard it.
