@@ -219,16 +219,34 @@ std::vector<WindowId> WindowView::windowsOf(Pid pid) const {
     return out;
 }
 
+namespace {
+
+// X ids have 32 bits; the shell's own ids may have as few, so a window without an X id is named
+// above all of them.
+constexpr std::uint64_t aboveXIds = std::uint64_t{1} << 32;
+
+}  // namespace
+
 std::optional<WindowId> WindowView::byUserId(std::uint64_t id) const {
     if (!id) return std::nullopt;
-    for (const WindowRecord* w : m.frontToBack())
-        if (w->shell.xid == id && w->facts.pid != ownPid) return w->facts.id;
-    // Mutter counts its own ids from 2^32 up, above every X id.
-    if (const WindowRecord* w = m.byShellId(id); w && w->facts.pid != ownPid) return w->facts.id;
+    const auto mine = [&](const WindowRecord* w) -> std::optional<WindowId> {
+        if (!w || w->facts.pid == ownPid) return std::nullopt;
+        return w->facts.id;
+    };
+    if (id < aboveXIds) {
+        for (const WindowRecord* w : m.all())
+            if (w->shell.xid == id) return mine(w);
+        return std::nullopt;
+    }
+    if (const WindowRecord* w = m.byShellId(id); w && !w->shell.xid) return mine(w);
+    if (const WindowRecord* w = m.byShellId(id - aboveXIds); w && !w->shell.xid) return mine(w);
     return std::nullopt;
 }
 
-std::uint64_t userIdOf(const WindowRecord& w) { return w.shell.xid ? w.shell.xid : w.shell.id; }
+std::uint64_t userIdOf(const WindowRecord& w) {
+    if (w.shell.xid) return w.shell.xid;
+    return w.shell.id < aboveXIds ? w.shell.id + aboveXIds : w.shell.id;
+}
 
 namespace {
 

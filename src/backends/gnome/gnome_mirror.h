@@ -112,11 +112,12 @@ struct WindowView {
     // The application windows of the current workspace that are shown, front to back.
     std::vector<const WindowRecord*> shownFrontToBack() const;
     std::vector<WindowId> windowsOf(Pid pid) const;
-    // An Xwayland window by its X id, else a window by the shell's id.
+    // An Xwayland window by its X id; a Wayland window by the id userIdOf gives it.
     std::optional<WindowId> byUserId(std::uint64_t id) const;
 };
 
-// The id a user gives for a window: the X id of an Xwayland window, the shell's own otherwise.
+// The id a user gives for a window: the X id of an Xwayland window; for another, the shell's own
+// id, moved above every X id where it is smaller (mutter's ids may be any 32-bit number).
 std::uint64_t userIdOf(const WindowRecord& w);
 
 // The monitors as screens, the primary first.
