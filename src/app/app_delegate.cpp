@@ -153,6 +153,9 @@ bool AppDelegate::reopen() {
 }
 
 void AppDelegate::createStatusItem() {
+    // Where the top bar shows the menu no tray icon stands beside it (a tray extension would
+    // show a second one).
+    if (topBar_) return refreshTopBar();
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(menu_.get()); });
     statusItem_ = std::make_unique<QSystemTrayIcon>();
@@ -232,7 +235,7 @@ void AppDelegate::tellSaveProblem() {
     }
 }
 
-bool AppDelegate::trayIsShown() const { return !trayShown || trayShown(); }
+bool AppDelegate::trayIsShown() const { return !topBar_ && (!trayShown || trayShown()); }
 
 void AppDelegate::showWelcome() {
     Dialogs* dialogs = services().dialogs;
@@ -255,6 +258,8 @@ void AppDelegate::showWelcome() {
 }
 
 void AppDelegate::refreshStatusIcon() {
+    // The top bar's rows show the pause and the shortcuts too.
+    refreshTopBar();
     if (!statusItem_) return;
     QIcon image;
     for (const std::string& name : StatusIcon::symbolNames()) {
@@ -275,8 +280,6 @@ void AppDelegate::refreshStatusIcon() {
     }
     appearsDisabled_ = Runtime::paused;
     statusItem_->setIcon(appearsDisabled_ ? StatusIcon::paused(shown) : shown);
-    // The top bar's rows show the pause and the shortcuts too.
-    refreshTopBar();
 }
 
 void AppDelegate::menuNeedsUpdate(QMenu* menu) { rebuild(menu); }

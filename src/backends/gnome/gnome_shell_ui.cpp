@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 namespace mavelorn::gnome {
@@ -103,15 +104,32 @@ QList<QVariantMap> rowsValue(const std::vector<MenuRow>& rows) {
 
 GnomeOverlay::GnomeOverlay(Link& link) : link_(link) {
     registerTypes();
-    // The accent of the program's own windows, as the overlay of the other desktops draws it.
-    const QColor accent = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    style_[QStringLiteral("zone-color")] = hex(accent);
-    style_[QStringLiteral("highlight-color")] = hex(accent.lighter(135));
-    style_[QStringLiteral("opacity")] = 0.3;
-    style_[QStringLiteral("numbers")] = true;
+    setStyle(OverlayStyle{});
 }
 
-void GnomeOverlay::show(const Screen& on, const std::vector<OverlayItem>& items) {
+void GnomeOverlay::setStyle(const OverlayStyle& style) {
+    // A colour left out is the accent of the program's own windows, as on the other desktops;
+    // the lit zone stands out by a lighter one.
+    const QColor accent = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const auto color = [](const Rgb& c) { return QColor(c.r, c.g, c.b); };
+    style_[QStringLiteral("zone-color")] = hex(style.zone ? color(*style.zone) : accent.darker(115));
+    style_[QStringLiteral("highlight-color")] = hex(style.highlight ? color(*style.highlight) : accent.lighter(140));
+    style_[QStringLiteral("opacity")] = std::clamp(0.3 * style.opacity, 0.0, 1.0);
+    style_[QStringLiteral("numbers")] = style.numbers;
+    // The next show sends its items again, in the new look.
+    last_.clear();
+}
+
+void GnomeOverlay::show(const std::vector<OverlayScreen>& screens) {
+    if (screens.empty()) return hide();
+    const OverlayScreen* chosen = &screens.front();
+    for (const OverlayScreen& s : screens)
+        if (std::any_of(s.items.begin(), s.items.end(), [](const OverlayItem& i) { return i.highlighted; })) {
+            chosen = &s;
+            break;
+        }
+    const Screen& on = chosen->on;
+    const std::vector<OverlayItem>& items = chosen->items;
     const auto monitor = monitorIndexOf(link_.mirror(), on);
     if (!monitor) return;
     // A drag sends the same items again as the pointer moves within one zone.

@@ -18,8 +18,11 @@ namespace mavelorn::gnome {
 class GnomeOverlay : public Overlay {
 public:
     explicit GnomeOverlay(Link& link);
-    void show(const Screen& on, const std::vector<OverlayItem>& items) override;
+    // The shell draws the zones over one monitor at a time: of several screens, the one with
+    // the lit zone (else the first) is shown.
+    void show(const std::vector<OverlayScreen>& screens) override;
     void hide() override;
+    void setStyle(const OverlayStyle& style) override;
     // An event of the link: an extension that went took its overlay along.
     void noticed(const Event& e);
 
@@ -55,6 +58,8 @@ public:
     // The menu opened (rows may be sent anew now); a row was chosen.
     void setOpened(std::function<void()> opened) { opened_ = std::move(opened); }
     void setActivated(std::function<void(const std::string& id)> activated) { activated_ = std::move(activated); }
+    // The rows shown last; absent while no menu is shown.
+    const std::vector<MenuRow>* rows() const { return icon_ ? &rows_ : nullptr; }
 
     // An event of the link, on the main thread.
     void noticed(const Event& e);
