@@ -39,7 +39,10 @@ Rgb readColour(const json& j) {
         int v = 0;
         for (std::size_t i = at; i < at + 2; ++i) {
             const char c = text[i];
-            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
             if (d < 0) throw Unreadable{};
             v = v * 16 + d;
         }
@@ -79,7 +82,8 @@ void readLook(const json& j, LayoutSettings& s) {
 }
 
 json lookJSON(const LayoutSettings& s) {
-    json j = {{"opacity", s.overlay.opacity}, {"numbers", s.overlay.numbers}, {"everyMonitor", s.overlayOnEveryMonitor}};
+    json j = {
+        {"opacity", s.overlay.opacity}, {"numbers", s.overlay.numbers}, {"everyMonitor", s.overlayOnEveryMonitor}};
     if (s.overlay.zone) j["zoneColor"] = colourText(*s.overlay.zone);
     if (s.overlay.highlight) j["highlightColor"] = colourText(*s.overlay.highlight);
     return j;
