@@ -76,7 +76,7 @@ public:
         auto e = s().clientEnv();
         e["XDG_CONFIG_HOME"] = folder_ + "/config";
         e["PATH"] = installed() + "/bin:/usr/bin:/bin";
-        e["QT_LOGGING_RULES"] = "mavelorn.gnome.debug=true";
+        e["QT_LOGGING_RULES"] = "mavelorn.gnome.debug=true\nmavelorn.drag.debug=true";
         return e;
     }
     bool start() {
@@ -266,7 +266,8 @@ TEST_F(GnomeProgram, ADragWithTheTriggerDropsIntoZoneFive) {
             }));
         s().input().key(Input::shift, false);
         EXPECT_TRUE(overlaid);
-        EXPECT_TRUE(at(*w, five)) << s().frameOf(w->title).value_or(Rect{});
+        // The program's log tells the drag's begin, keys and end, and the frame it asked for.
+        EXPECT_TRUE(at(*w, five)) << s().frameOf(w->title).value_or(Rect{}) << "\n" << program_->log();
         EXPECT_TRUE(s().waitFor([&] {
             return js("!Main.layoutManager.uiGroup.get_children().find(c => c.name === 'mavelorn-overlay')") == true;
         }));

@@ -3,6 +3,9 @@
 #include "backends/gnome/gnome_drags.h"
 
 #include <QTimer>
+#include <cmath>
+
+#include "backends/gnome/gnome_log.h"
 
 namespace mavelorn::gnome {
 
@@ -84,6 +87,13 @@ void GnomeDrags::noticed(const Event& e) {
     }
     d.pointer = e.pointer;
     d.mods = modifiers();
+    if (d.phase != DragEvent::step)
+        debug([&] {
+            static const char* const phases[] = {"begin", "step", "keys", "end"};
+            return std::string("drag ") + phases[d.phase] + " of " + std::to_string(d.window) + " at " +
+                   std::to_string(std::lround(d.pointer.x)) + "," + std::to_string(std::lround(d.pointer.y)) +
+                   " keys " + std::to_string(d.mods.bits);
+        });
     if (handler_) handler_(d);
 }
 

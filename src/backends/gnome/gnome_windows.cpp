@@ -84,6 +84,14 @@ std::optional<Rect> GnomeWindows::setFrame(WindowId window, const Rect& f) {
         return r.errorName() == QStringLiteral("org.mavelorn.Shell1.Error.NoSuchWindow") ? std::nullopt : frame(window);
     }
     const Rect taken = rectValue(r.arguments().at(0));
+    debug([&] {
+        const auto text = [](const Rect& x) {
+            return std::to_string(std::lround(x.x)) + "," + std::to_string(std::lround(x.y)) + " " +
+                   std::to_string(std::lround(x.width)) + "x" + std::to_string(std::lround(x.height));
+        };
+        return "SetFrame " + std::to_string(shellId) + " " + text(f) + ": " + text(taken) +
+               (r.arguments().value(1).toBool() ? "" : " (not settled)");
+    });
     link_.frameTaken(shellId, taken);
     return taken;
 }
