@@ -117,7 +117,7 @@ std::unique_ptr<KWinBackend> KWinBackend::install(const std::string& bridgeScrip
     p->previous_ = services();
     Services& sv = services();
     installDesktopSeams(sv, {s.session.get(), s.screens.get(), s.windows.get(), s.apps.get(), s.hotKeys.get(),
-                             s.ownKeys.get(), s.drags.get()});
+                             s.ownKeys.get(), s.drags.get(), nullptr});
     s.shared->installInto(sv);
 
     // Qt's Wayland platform sets up its buffer integration, with a round trip to the compositor,
