@@ -528,7 +528,9 @@ DragCost dragEvents(XSession& x, x11::X11Backend& backend, xcb_window_t window, 
 // The same on the simulated desktop, with an overlay that keeps nothing.
 class DiscardingOverlay : public Overlay {
 public:
-    void show(const Screen&, const std::vector<OverlayItem>& items) override { kept = items.size(); }
+    void show(const std::vector<OverlayScreen>& screens) override {
+        kept = screens.empty() ? 0 : screens.front().items.size();
+    }
     void hide() override {}
     std::size_t kept = 0;
 };

@@ -32,7 +32,23 @@ QRegion regionOf(const QPainterPath& path, const QTransform& scale) {
 
 const QColor backingDark(20, 20, 24);
 
+// Relative luminance, as the usual contrast rules define it.
+double luminance(const QColor& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
 }  // namespace
+
+double OverlayView::contrastWithWhite(const QColor& c) { return 1.05 / (luminance(c) + 0.05); }
+
+QColor OverlayView::litBacking(const QColor& lit) {
+    // A light colour chosen for the lit zone is darkened under the number until white reads on it.
+    QColor c = lit.toRgb();
+    for (int i = 0; i < 24 && contrastWithWhite(c) < minimumContrast; ++i) c = c.darker(115);
+    if (contrastWithWhite(c) < minimumContrast) c = backingDark;
+    return c;
+}
 
 OverlayView::OverlayView(QWidget* parent) : QWidget(parent) {
     // Nothing but the items: the window beneath them stays transparent.
@@ -149,7 +165,7 @@ void OverlayView::paintItems(QPainter& painter) const {
             }
         }
         if (s.label) {
-            painter.fillPath(s.backing, item.highlighted ? withAlpha(lit, 0.95) : withAlpha(backingDark, plainBacking));
+            painter.fillPath(s.backing, item.highlighted ? litBacking(lit) : withAlpha(backingDark, plainBacking));
             painter.fillPath(s.glyphs, Qt::white);
         }
     }
@@ -218,14 +234,15 @@ void OverlayView::paintOutlines(QPainter& painter) const {
             const double w = highlightedOutline;
             const Rect middle = s.shape.insetBy(w / 6, w / 6);
             QRegion white;
-            if (!middle.isNull()) white = ring & regionOf(roundedPath(middle, std::max(0.0, cornerRadius - w / 6)), scale);
+            if (!middle.isNull())
+                white = ring & regionOf(roundedPath(middle, std::max(0.0, cornerRadius - w / 6)), scale);
             painter.setClipRegion(white);
             painter.fillRect(white.boundingRect(), Qt::white);
         }
         const QRegion label = labelRegion(s);
         if (label.isEmpty()) continue;
         painter.setClipRegion(label);
-        painter.fillRect(label.boundingRect(), item.highlighted ? lit : backingDark);
+        painter.fillRect(label.boundingRect(), item.highlighted ? litBacking(lit) : backingDark);
         painter.fillPath(scale.map(s.glyphs), Qt::white);
     }
     painter.restore();

@@ -40,6 +40,11 @@ public:
     // for the lit one, so that white digits read over white windows and busy wallpapers alike.
     static constexpr double backingPadX = 10, backingPadY = 3, backingRadius = 8;
     static constexpr double plainBacking = 0.70;
+    // White on a backing at least this much darker: the usual rule for text that must be read.
+    static constexpr double minimumContrast = 4.5;
+    static double contrastWithWhite(const QColor& colour);
+    // The lit zone's colour under its number, darkened as far as white needs.
+    static QColor litBacking(const QColor& lit);
 
     explicit OverlayView(QWidget* parent = nullptr);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/zone.h"
+#include "seams/overlay.h"
 
 namespace mavelorn {
 
@@ -34,6 +35,9 @@ struct LayoutSettings {
     // Names of the actions added after the first nineteen whose factory shortcut was given
     // once; an action the user later cleared stays cleared.
     std::vector<std::string> offeredActions;
+    // How the drag's zones look, and whether every monitor shows its zones during a drag.
+    OverlayStyle overlay;
+    bool overlayOnEveryMonitor = false;
 
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };
@@ -46,7 +50,7 @@ void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::o
 // Reads a stored record; absent when any present field cannot be read as its type. Missing
 // keys keep their fresh values, unknown keys are ignored.
 std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
-// Compact JSON with all three keys; absent when the record cannot be written.
+// Compact JSON with all its keys; absent when the record cannot be written.
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
 // The record with what JSON cannot carry made so that it can, as writable() does the first.
 LayoutSettings writable(const LayoutSettings& settings);

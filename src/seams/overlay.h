@@ -35,10 +35,21 @@ struct OverlayItem {
     friend bool operator==(const OverlayItem&, const OverlayItem&) = default;
 };
 
+// What the overlay shows over one screen.
+struct OverlayScreen {
+    Screen on;
+    std::vector<OverlayItem> items;
+    friend bool operator==(const OverlayScreen&, const OverlayScreen&) = default;
+};
+
 class Overlay {
 public:
     virtual ~Overlay() = default;
-    virtual void show(const Screen& on, const std::vector<OverlayItem>& items) = 0;
+    // Shows each screen's items over it, in place of whatever was shown before.
+    virtual void show(const std::vector<OverlayScreen>& screens) = 0;
+    void show(const Screen& on, const std::vector<OverlayItem>& items) {
+        show(std::vector<OverlayScreen>{{on, items}});
+    }
     virtual void hide() = 0;
     // The look of the shows from now on.
     virtual void setStyle(const OverlayStyle& style) { (void)style; }

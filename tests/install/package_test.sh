@@ -20,6 +20,9 @@ expected="./usr/bin/mavelorn
 ./usr/share/dbus-1/interfaces/org.mavelorn.Mavelorn1.xml
 ./usr/share/doc/mavelorn/changelog.gz
 ./usr/share/doc/mavelorn/copyright
+./usr/share/gnome-shell/extensions/mavelorn@mavelorn.org/core.js
+./usr/share/gnome-shell/extensions/mavelorn@mavelorn.org/extension.js
+./usr/share/gnome-shell/extensions/mavelorn@mavelorn.org/metadata.json
 ./usr/share/icons/hicolor/scalable/apps/$app.svg
 ./usr/share/icons/hicolor/symbolic/apps/$app-symbolic.svg
 ./usr/share/man/man1/mavelorn.1.gz

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Shows the settings window on the simulated desktop with sample settings, for screenshots:
-//   settings_preview [layouts|shortcuts|general|about]
+//   settings_preview [layouts|shortcuts|general|appearance|about]
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     using Tab = SettingsWindowController::Tab;
     Tab tab = Tab::layouts;
     if (argc > 1) {
-        const char* names[] = {"layouts", "shortcuts", "general", "about"};
-        for (int i = 0; i < 4; ++i)
+        const char* names[] = {"layouts", "shortcuts", "general", "appearance", "about"};
+        for (int i = 0; i < 5; ++i)
             if (std::strcmp(argv[1], names[i]) == 0) tab = static_cast<Tab>(i);
     }
     auto controller = std::make_unique<SettingsWindowController>();

@@ -11,6 +11,7 @@
 #include "backends/kwin/kwin_backend.h"
 #include "backends/kwin/kwin_hot_keys.h"
 #include "backends/kwin/kwin_link.h"
+#include "backends/kwin/kwin_windows.h"
 #include "seams/services.h"
 #include "support/kwin_session.h"
 
@@ -61,6 +62,9 @@ protected:
         backend_ = kwin::KWinBackend::install(MAVELORN_BRIDGE_SCRIPT, runtime).release();
         heard_ = new Heard;
         Services& s = services();
+        // The tests hold what the answers say, not how soon they come: a loaded machine may keep
+        // a client from its next frame for longer than the program's own bound.
+        static_cast<kwin::KWinWindows*>(s.windows)->settleBound = 10;
         s.windows->subscribe([](const WindowNotice& n) { heard_->windows.push_back(n); });
         s.apps->subscribe([](const AppNotice& n) { heard_->apps.push_back(n); });
         s.drags->setHandler([](const DragEvent& e) { heard_->drags.push_back(e); });

@@ -31,6 +31,8 @@ struct SimWindow : WindowFacts {
     // How it answers setFrame.
     bool ignoresMove = false;    // takes the size, stays where it is
     bool refusesFrames = false;  // the window manager leaves it as it is (the answer is its frame)
+    // Its facts tell no size hints, although it keeps them (a desktop that does not pass them on).
+    bool hintsHidden = false;
 
     // Scripted failures of the Windows seam.
     bool unreadable = false;  // its facts cannot be read; stacking and hit tests still know it
