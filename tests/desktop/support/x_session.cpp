@@ -317,6 +317,10 @@ void XSession::activate(xcb_window_t w) { clientMessage(w, "_NET_ACTIVE_WINDOW",
 
 void XSession::minimize(xcb_window_t w) { clientMessage(w, "WM_CHANGE_STATE", 3 /* Iconic */); }
 
+void XSession::setDesktopCount(std::uint32_t n) { clientMessage(root_, "_NET_NUMBER_OF_DESKTOPS", n); }
+
+void XSession::showDesktop(std::uint32_t n) { clientMessage(root_, "_NET_CURRENT_DESKTOP", n, XCB_CURRENT_TIME); }
+
 void XSession::setState(xcb_window_t w, bool on, const std::string& state) {
     clientMessage(w, "_NET_WM_STATE", on ? 1 : 0, atom(state), 0, 2);
 }
