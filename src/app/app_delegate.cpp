@@ -16,6 +16,7 @@
 #include "app/menu_outputs.h"
 #include "app/status_icon.h"
 #include "model/current_layout.h"
+#include "model/per_workspace.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
@@ -120,7 +121,9 @@ void AppDelegate::launch() {
     // 3. The tray icon and its menu, filled each time it opens; in GNOME Shell's top bar too.
     createStatusItem();
     // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications; what
-    // is remembered of a window goes with it.
+    // is remembered of a window goes with it. With a layout per workspace the shown workspace's
+    // layouts come first, since the hot keys of switched-off zones depend on them.
+    PerWorkspace::follow([refresh = steps_.refreshSettings] { call(refresh); });
     call(steps_.followWindows);
     call(steps_.registerHotKeys);
     call(steps_.startDragTracker);

@@ -26,6 +26,13 @@ struct LayoutShortcut {
     friend bool operator==(const LayoutShortcut&, const LayoutShortcut&) = default;
 };
 
+// One workspace's layouts while another workspace shows.
+struct WorkspaceLayouts {
+    std::vector<Zone> zones;                                // the one current layout
+    std::map<std::string, std::vector<Zone>> monitorZones;  // the monitors' own
+    friend bool operator==(const WorkspaceLayouts&, const WorkspaceLayouts&) = default;
+};
+
 struct LayoutSettings {
     // The zones of each monitor the user gave a layout of its own, by monitor name; the others
     // use the one current layout of the first record.
@@ -38,6 +45,11 @@ struct LayoutSettings {
     // How the drag's zones look, and whether every monitor shows its zones during a drag.
     OverlayStyle overlay;
     bool overlayOnEveryMonitor = false;
+    // With a layout per workspace, the layouts in use (the first record's zones and monitorZones)
+    // are those of the workspace shownWorkspace; the other workspaces' wait here.
+    bool layoutPerWorkspace = false;
+    std::optional<int> shownWorkspace;
+    std::map<int, WorkspaceLayouts> otherWorkspaces;
 
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };

@@ -124,6 +124,29 @@ TEST_F(KWinBackendTest, TheSessionAndItsScreen) {
     EXPECT_GE(heard_->screensChanged, 1);  // the bridge's hello
 }
 
+TEST_F(KWinBackendTest, TheWorkspaceShownAndItsSwitches) {
+    Workspaces* w = services().workspaces;
+    ASSERT_NE(w, nullptr);
+    int told = 0;
+    w->subscribe([&told] { ++told; });
+    // KWin 5 numbers its desktops from 1 and takes a count; KWin 6 makes them one by one.
+    const std::string show = R"(
+        function show(n) {
+            if (workspace.desktops && workspace.desktops.length !== undefined) {
+                while (workspace.desktops.length <= n) workspace.createDesktop(workspace.desktops.length, "more");
+                workspace.currentDesktop = workspace.desktops[n];
+            } else {
+                if (workspace.desktops <= n) workspace.desktops = n + 1;
+                workspace.currentDesktop = n + 1;
+            }
+        })";
+    ASSERT_TRUE(session->evaluate(show + "show(1); done(true);"));
+    ASSERT_TRUE(session->waitFor([&] { return w->current() == 1; })) << w->current().value_or(-1);
+    EXPECT_GE(told, 1);
+    ASSERT_TRUE(session->evaluate(show + "show(0); done(true);"));
+    EXPECT_TRUE(session->waitFor([&] { return w->current() == 0; }));
+}
+
 TEST_F(KWinBackendTest, FactsOfBothKindsOfWindow) {
     struct Row {
         const char* title;

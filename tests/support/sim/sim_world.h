@@ -126,6 +126,7 @@ public:
     void onWindows(std::function<void(const WindowNotice&)> handler) { windowHandlers_.push_back(std::move(handler)); }
     void onApps(std::function<void(const AppNotice&)> handler) { appHandlers_.push_back(std::move(handler)); }
     void onScreens(std::function<void()> handler) { screenHandlers_.push_back(std::move(handler)); }
+    void onWorkspace(std::function<void()> handler) { workspaceHandlers_.push_back(std::move(handler)); }
 
 private:
     struct SimScreen {
@@ -154,6 +155,7 @@ private:
     std::vector<std::function<void(const WindowNotice&)>> windowHandlers_;
     std::vector<std::function<void(const AppNotice&)>> appHandlers_;
     std::vector<std::function<void()>> screenHandlers_;
+    std::vector<std::function<void()>> workspaceHandlers_;
 };
 
 }  // namespace mavelorn::sim
