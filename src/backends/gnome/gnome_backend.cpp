@@ -36,6 +36,7 @@ struct GnomeBackend::Parts {
     std::unique_ptr<Link> link;
     std::unique_ptr<GnomeSession> session;
     std::unique_ptr<GnomeScreens> screens;
+    std::unique_ptr<GnomeWorkspaces> workspaces;
     std::unique_ptr<GnomeWindows> windows;
     std::unique_ptr<GnomeApps> apps;
     std::unique_ptr<GnomeHotKeys> hotKeys;
@@ -60,6 +61,7 @@ struct GnomeBackend::Parts {
         hotKeys.reset();
         apps.reset();
         windows.reset();
+        workspaces.reset();
         screens.reset();
         session.reset();
         link.reset();
@@ -83,6 +85,7 @@ std::unique_ptr<GnomeBackend> GnomeBackend::install() {
     Link& l = *s.link;
     s.session = std::make_unique<GnomeSession>(l);
     s.screens = std::make_unique<GnomeScreens>(l);
+    s.workspaces = std::make_unique<GnomeWorkspaces>(l);
     s.windows = std::make_unique<GnomeWindows>(l, own);
     s.apps = std::make_unique<GnomeApps>(l, own);
     s.apps->setUrlOpener(qt::openURLOnDesktop);
@@ -96,6 +99,7 @@ std::unique_ptr<GnomeBackend> GnomeBackend::install() {
     Parts* parts = &s;
     l.setListener([parts](const Event& e) {
         parts->screens->noticed(e);
+        parts->workspaces->noticed(e);
         parts->windows->noticed(e);
         parts->apps->noticed(e);
         parts->hotKeys->noticed(e);
@@ -112,7 +116,7 @@ std::unique_ptr<GnomeBackend> GnomeBackend::install() {
     p->previous_ = services();
     Services& sv = services();
     installDesktopSeams(sv, {s.session.get(), s.screens.get(), s.windows.get(), s.apps.get(), s.hotKeys.get(),
-                             s.ownKeys.get(), s.drags.get()});
+                             s.ownKeys.get(), s.drags.get(), s.workspaces.get()});
     s.shared->installInto(sv);
     sv.overlay = s.overlay.get();
     return p;

@@ -325,8 +325,11 @@ void Link::onSignal(const QDBusMessage& m) {
     if (name == QStringLiteral("StackingChanged")) return fetchStacking();
     if (name == QStringLiteral("MonitorsChanged") || name == QStringLiteral("WorkAreasChanged")) return fetchMonitors();
     if (name == QStringLiteral("WorkspaceChanged")) {
+        const int before = mirror_.workspace();
         mirror_.setWorkspace(a.value(1).toInt());
-        return fetchStacking();
+        fetchStacking();
+        if (mirror_.workspace() != before) deliver(Event{Event::workspace});
+        return;
     }
     if (name == QStringLiteral("AcceleratorActivated")) {
         e.kind = Event::accelerator;

@@ -26,6 +26,7 @@ struct Event {
         down,           // it went (switched off, the shell ended) or turned out unusable
         window,         // change says which
         monitors,       // monitors or work areas changed
+        workspace,      // another workspace shows
         grabBegin,      // a move or resize began
         grabStep,       // the pointer, the keys or the frame changed while it lasts
         grabModifiers,  // the keys held changed while it lasts

@@ -85,6 +85,7 @@ public:
     WindowId focused() const;
     std::optional<WindowId> moving() const;
     const std::vector<ShellMonitor>& monitors() const { return monitors_; }
+    int workspace() const { return workspace_; }
 
 private:
     WindowId idFor(std::uint64_t shellId);

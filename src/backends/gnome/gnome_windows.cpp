@@ -28,6 +28,13 @@ void GnomeScreens::noticed(const Event& e) {
     for (const auto& changed : due) changed();
 }
 
+void GnomeWorkspaces::noticed(const Event& e) {
+    // The extension coming or going may change what is known of the workspaces too.
+    if (e.kind != Event::workspace && e.kind != Event::up && e.kind != Event::down) return;
+    const auto due = listeners_;
+    for (const auto& changed : due) changed();
+}
+
 std::optional<WindowFacts> GnomeWindows::facts(WindowId window) {
     const WindowRecord* w = view().other(window);
     if (!w) return std::nullopt;

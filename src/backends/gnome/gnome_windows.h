@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The session, screens and windows seams in a GNOME Shell session: read from the mirror the
+// The session, screens, workspaces and windows seams in a GNOME Shell session: read from the mirror the
 // extension keeps, frames set through one SetFrame call each.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "seams/screens.h"
 #include "seams/session.h"
 #include "seams/windows.h"
+#include "seams/workspaces.h"
 
 namespace mavelorn::gnome {
 
@@ -32,6 +33,22 @@ class GnomeScreens : public Screens {
 public:
     explicit GnomeScreens(Link& link) : link_(link) {}
     std::vector<Screen> screens() const override { return screensOf(link_.mirror()); }
+    void subscribe(std::function<void()> changed) override { listeners_.push_back(std::move(changed)); }
+    // An event of the link, on the main thread.
+    void noticed(const Event& e);
+
+private:
+    Link& link_;
+    std::vector<std::function<void()>> listeners_;
+};
+
+class GnomeWorkspaces : public Workspaces {
+public:
+    explicit GnomeWorkspaces(Link& link) : link_(link) {}
+    std::optional<int> current() override {
+        if (link_.state() != Link::State::live) return std::nullopt;
+        return link_.mirror().workspace();
+    }
     void subscribe(std::function<void()> changed) override { listeners_.push_back(std::move(changed)); }
     // An event of the link, on the main thread.
     void noticed(const Event& e);
