@@ -4,9 +4,11 @@
 // switched on at the first start, hot keys and a free alternative for a key GNOME binds, a drag
 // with the trigger, `snap --window`, the top-bar menu, the extension switched off and on, quitting.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +318,48 @@ TEST_F(GnomeProgram, TheExtensionSwitchedOffIsToldAndSwitchedOnWorksAgain) {
     focus(*native_);
     s().input().chord({ctrl, alt}, Input::digit(1));
     EXPECT_TRUE(at(*native_, zoneFrame(0))) << s().frameOf(native_->title).value_or(Rect{});
+}
+
+// The session's gnome-shell, found by its runtime folder among every process of the machine.
+pid_t shellPid() {
+    const std::string mark = "XDG_RUNTIME_DIR=" + s().folder() + "/run";
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm(e.path() / "comm");
+        std::string c;
+        if (!std::getline(comm, c) || c != "gnome-shell") continue;
+        std::ifstream env(e.path() / "environ", std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(env)), {});
+        if (all.find(mark + '\0') != std::string::npos) return std::stoi(name);
+    }
+    return 0;
+}
+
+// A shell that stops answering holds the program up for a bounded time once, then the program
+// answers at once and says no window manager runs; it carries on when the shell does.
+TEST_F(GnomeProgram, AShellThatStopsAnsweringLeavesTheProgramResponsive) {
+    const pid_t shell = shellPid();
+    ASSERT_GT(shell, 0);
+    place(*x11_, {300, 250, 500, 350});
+    const std::string id = std::to_string(xid_);
+    ASSERT_EQ(::kill(shell, SIGSTOP), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const auto [snapped, out] = program_->command({"snap", "2", "--window", id});
+    const auto status = program_->json({"status", "--json"});
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::kill(shell, SIGCONT);
+    EXPECT_EQ(snapped, 0) << out;
+    ASSERT_TRUE(status.is_object()) << program_->log();
+    EXPECT_TRUE(status["windowManager"].is_null()) << status.dump();
+    // Within the commands' own bound, with room for a loaded machine.
+    EXPECT_LT(took, 10) << program_->log();
+    EXPECT_TRUE(s().waitFor([&] {
+        const auto st = program_->json({"status", "--json"});
+        return st.is_object() && st.value("windowManager", nlohmann::json()) == "GNOME Shell";
+    })) << program_->log();
+    EXPECT_EQ(program_->command({"snap", "1", "--window", id}).first, 0);
+    EXPECT_TRUE(at(*x11_, zoneFrame(0))) << s().frameOf(x11_->title).value_or(Rect{});
 }
 
 // Last: what the program held goes with it, and no window moves as it goes.
