@@ -95,7 +95,8 @@ void WindowEngine::place(WindowId window, const Rect& frame, const std::optional
     if (!known && within) read = WindowAccess::facts(window);
     const WindowFacts* facts = known ? known : read ? &*read : nullptr;
     const auto took = WindowAccess::setFrame(window, frame, within, facts ? facts->hints : SizeHints{});
-    if (took && within && facts && ZoneFit::largerThan(took->size(), frame) &&
+    Windows* ws = services().windows;
+    if (took && within && facts && ws && ws->settled(window) && ZoneFit::largerThan(took->size(), frame) &&
         ZoneFit::note({facts->appClass, took->size(), frame.size()}))
         if (NotificationCenter* n = services().notifications) n->post(windowTooLargeNotification);
     // A window that refused the size is remembered as it really is, so the next snap still

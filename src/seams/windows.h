@@ -93,6 +93,12 @@ public:
     // really has then (a window with size steps or a minimum size takes the nearest it can);
     // absent when the window is gone or the request could not be made.
     [[nodiscard]] virtual std::optional<Rect> setFrame(WindowId window, const Rect& frame) = 0;
+    // Whether the frame the window's last setFrame gave is one it settled at, not merely the one
+    // it had when the wait ran out (a busy client may take the frame a moment later).
+    virtual bool settled(WindowId window) {
+        (void)window;
+        return true;
+    }
     // Raises and focuses the window; false when it is gone.
     virtual bool activate(WindowId window) = 0;
 

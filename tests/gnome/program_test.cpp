@@ -78,7 +78,7 @@ public:
         auto e = s().clientEnv();
         e["XDG_CONFIG_HOME"] = folder_ + "/config";
         e["PATH"] = installed() + "/bin:/usr/bin:/bin";
-        e["QT_LOGGING_RULES"] = "mavelorn.gnome.debug=true\nmavelorn.drag.debug=true";
+        e["QT_LOGGING_RULES"] = "mavelorn.gnome.debug=true;mavelorn.drag.debug=true";
         return e;
     }
     bool start() {

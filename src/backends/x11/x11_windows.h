@@ -37,6 +37,7 @@ public:
     // One _NET_MOVERESIZE_WINDOW for the whole frame (a configure request where the window
     // manager does not take the message), then a bounded wait for the window to take it.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
+    bool settled(WindowId window) override { return !unsettled_.count(window); }
     // Asks the window manager as a pager does (_NET_ACTIVE_WINDOW).
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override;

@@ -30,6 +30,7 @@ public:
     // The window manager restores a maximised window and gives it the frame, as its size hints
     // allow; it stays put when it ignores moves, and keeps its frame when it refuses.
     std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
+    bool settled(WindowId window) override;
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override { world_.onWindows(std::move(handler)); }
 
