@@ -33,8 +33,8 @@ const QString fallbackTitle = QStringLiteral("MV");
 std::string welcomeText(bool trayShown) {
     const std::string app = Config::appName;
     std::string text = app +
-                       " moves windows through the window manager: it needs an X11 session with a window manager "
-                       "that supports EWMH, as most do.";
+                       " puts windows into zones through the desktop's window manager; most window managers "
+                       "work with it.";
     const WindowManager::Status wm = WindowManager::status();
     if (wm.onlyX11Windows) text += " " + WindowManager::onlyX11WindowsText();
     if (!wm.runs) text += " " + WindowManager::statusText(wm);

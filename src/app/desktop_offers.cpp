@@ -66,7 +66,7 @@ bool offerFreeShortcuts(const std::vector<ActionID>& refused) {
                      "nothing in ") +
                  Config::appName + ". Use these free ones instead?\n" + list +
                  "\n\nYou can change any shortcut later in Settings, Shortcuts.";
-    alert.buttons = {"Use Free Shortcuts", "Keep Mine"};
+    alert.buttons = {"Use free shortcuts", "Keep mine"};
     const int answer = ask(alert);
     for (const auto& o : offer) offered.insert(o.first.rawValue());
     remember(offered);

@@ -16,7 +16,7 @@ inline constexpr const char* offeredKey = "mavelorn.offeredShortcuts.v1";
 
 // When factory shortcuts were refused at the last registration (refused) and some of them have a
 // free alternative and were not offered before: one alert naming them and offering the
-// alternatives; "Use Free Shortcuts" stores them (and the hot keys are registered again). True
+// alternatives; "Use free shortcuts" stores them (and the hot keys are registered again). True
 // when it asked.
 bool offerFreeShortcuts(const std::vector<ActionID>& refused);
 

@@ -191,7 +191,7 @@ void LayoutsTab::build() {
     zone->addLayout(numbers);
 
     zone->addSpacing(rowSpacing(view_) / 2);
-    zone->addWidget(makeLabel("Hotkey for this zone", false, 11, true));
+    zone->addWidget(makeLabel("Shortcut for this zone", false, 11, true));
     recorder_ = new RecorderButton();
     recorder_->setMinimumWidth(150);
     recorder_->onChange = weak(&LayoutsTab::refreshAllTabs);

@@ -14,8 +14,8 @@ namespace mavelorn {
 
 namespace {
 constexpr const char* noteText =
-    "Click a shortcut, then press the new key combination (include Ctrl, Alt or Super). Zone shortcuts only work "
-    "for zones that are enabled in the Layouts tab.";
+    "Click a shortcut, then press the new key combination: a key with Ctrl, Alt or Super, and Shift too if you "
+    "like. Zone shortcuts only work for zones that are enabled in the Layouts tab.";
 constexpr const char* takenText = "Taken by another program";
 }  // namespace
 

@@ -40,8 +40,7 @@ constexpr KeyCode left = 105, right = 106, up = 103, down = 108;
 
 const std::string welcomeTitle = "Welcome to Mavelorn";
 const std::string welcomeNeeds =
-    "Mavelorn moves windows through the window manager: it needs an X11 session with a window manager that supports "
-    "EWMH, as most do.";
+    "Mavelorn puts windows into zones through the desktop's window manager; most window managers work with it.";
 const std::string welcomeTry =
     "\n\nTry it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging a window "
     "to see the zones. Click the Mavelorn icon in the panel's tray, then Settings, to design your own layout.";
@@ -243,12 +242,12 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
 TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     returningUser();
     desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}};
-    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep Mine"
+    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep mine"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, "Some shortcuts are taken by another program");
-    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use Free Shortcuts", "Keep Mine"}));
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use free shortcuts", "Keep mine"}));
     for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
         const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).factoryShortcut()) + " → " +
                                 KeyNames::describe(FreeShortcuts::alternative(h));
@@ -280,7 +279,7 @@ TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
     returningUser();
     const Shortcut leftAlt = *FreeShortcuts::alternative(ActionID::leftHalf);
     desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}, leftAlt};
-    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use Free Shortcuts"
+    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use free shortcuts"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     EXPECT_EQ(desktop->dialogs.alerts[0].text.find("Left half"), std::string::npos) << desktop->dialogs.alerts[0].text;
@@ -330,7 +329,7 @@ TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
     EXPECT_EQ(desktop->dialogs.alerts[0].text,
               welcomeNeeds +
                   " In this Wayland session Mavelorn can place only X11 (XWayland) windows. No window manager is "
-                  "running. Mavelorn will start moving windows as soon as an EWMH window manager runs." +
+                  "running. Mavelorn will start moving windows as soon as a window manager runs." +
                   welcomeTry);
 }
 
@@ -443,11 +442,11 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     QMenu* menu = open();
     EXPECT_EQ(lines(menu).size(), 16u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
-    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
     EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
     // The global shortcuts stand in the shortcut column as text only; the window commands none.
-    for (const char* title : {"Snap to Zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
+    for (const char* title : {"Snap to zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
         EXPECT_TRUE(item(menu, title)->shortcut().isEmpty()) << title;
     EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 13u);
 
@@ -459,8 +458,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
               (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
                                         "Mavelorn is waiting for a window manager [off]", "---",
-                                        "Snap to Zone 1 | Ctrl+Alt+1 [off]"}));
-    EXPECT_EQ(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
+                                        "Snap to zone 1 | Ctrl+Alt+1 [off]"}));
+    EXPECT_EQ(item(menu, "Snap to zone 2 | Ctrl+Alt+2"), nullptr);
     EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
 }
 
@@ -605,7 +604,7 @@ TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLat
     auto& second = openWindow(terminal, start);
     launch();
     open();
-    choose("Snap to Zone 1 | Ctrl+Alt+1");
+    choose("Snap to zone 1 | Ctrl+Alt+1");
     EXPECT_EQ(first.frame, start);  // the handler returns at once
     desktop->advance(0.14);
     focus(second);  // the menu has closed and the focus went back
@@ -643,8 +642,8 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
     EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary keeps its layout";
     menu = open();
     EXPECT_TRUE(item(menu, "Halves")->isChecked());
-    EXPECT_NE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
-    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
+    EXPECT_NE(item(menu, "Snap to zone 2 | Ctrl+Alt+2"), nullptr);
+    EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
 }
 
 TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {

@@ -41,10 +41,10 @@ TEST_F(MainMenuTest, TheMenusHoldTheCommandsInOrder) {
     for (QAction* a : menu.appMenu().actions()) app << a->text() + " " + a->shortcut().toString();
     for (QAction* a : menu.editMenu().actions())
         edit << (a->isSeparator() ? "---" : a->text() + " " + a->shortcut().toString());
-    EXPECT_EQ(app, (QStringList{"Close Window Ctrl+W", "Quit Mavelorn Ctrl+Q"}));
+    EXPECT_EQ(app, (QStringList{"Close window Ctrl+W", "Quit Mavelorn Ctrl+Q"}));
     EXPECT_EQ(menu.editMenu().title(), "Edit");
     EXPECT_EQ(edit, (QStringList{"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "---", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V",
-                                 "Select All Ctrl+A"}));
+                                 "Select all Ctrl+A"}));
 }
 
 TEST_F(MainMenuTest, CtrlWClosesTheActiveWindowAndCtrlQQuits) {

@@ -57,11 +57,11 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
     EXPECT_EQ(lines(items), (std::vector<std::string>{
                                 "Mavelorn " + Config::version() + " [off]",
                                 "---",
-                                "Snap to Zone 1 | Ctrl+Alt+1",
-                                "Snap to Zone 2 | Ctrl+Alt+2",
-                                "Snap to Zone 3 | Ctrl+Alt+3",
-                                "Snap to Zone 4 | Ctrl+Alt+4",
-                                "Snap to Zone 5 | Ctrl+Alt+5",
+                                "Snap to zone 1 | Ctrl+Alt+1",
+                                "Snap to zone 2 | Ctrl+Alt+2",
+                                "Snap to zone 3 | Ctrl+Alt+3",
+                                "Snap to zone 4 | Ctrl+Alt+4",
+                                "Snap to zone 5 | Ctrl+Alt+5",
                                 "Arrange windows into zones | Ctrl+Alt+A",
                                 "Move window >",
                                 "Extend window >",
@@ -142,17 +142,17 @@ std::vector<TopRowsCase> topRowsCases() {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              s.zones[7] = Presets::z(50, 0, 50, 100);
          },
-         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 8 | Ctrl+Alt+8",
+         {"---", "Snap to zone 1 | Ctrl+Alt+1", "Snap to zone 8 | Ctrl+Alt+8",
           "Arrange windows into zones | Ctrl+Alt+A"}},
         {"ZoneWithoutShortcutShowsItsBareTitle",
          [](sim::SimDesktop&, AppSettings&) { Store::shared().setBinding(std::nullopt, ActionID::zone2); },
-         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 2", "Snap to Zone 3 | Ctrl+Alt+3"}},
+         {"---", "Snap to zone 1 | Ctrl+Alt+1", "Snap to zone 2", "Snap to zone 3 | Ctrl+Alt+3"}},
         {"PausedGreysTheWindowActionsButNotTheRest",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              Runtime::paused = true;
          },
-         {"---", "Snap to Zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
+         {"---", "Snap to zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
           "Move window [off] >", "Extend window [off] >", "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
         {"WithoutAWindowManagerOneGreyRowSaysItWaits",
          [](sim::SimDesktop& d, AppSettings& s) {

@@ -65,7 +65,7 @@ const KeyCase keyCases[] = {
     {"BareBackspace", ActionID::center, backspace, {}, std::nullopt, "Add Ctrl, Alt or Super", 1},
     {"ShiftAIsEnough", ActionID::center, keyA, shift, Shortcut{keyA, shift}, "Shift+A", 0},
     {"InUseByLeftHalf", ActionID::topHalf, left, ctrlAlt, std::nullopt, "In use: Left half", 0},
-    {"InUseByDisabledZone", ActionID::center, nine, ctrlAlt, std::nullopt, "In use: Snap to Zone 9", 0},
+    {"InUseByDisabledZone", ActionID::center, nine, ctrlAlt, std::nullopt, "In use: Snap to zone 9", 0},
     {"SameKeyOtherModifiers", ActionID::topHalf, left, ctrlAlt | shift, Shortcut{left, ctrlAlt | shift},
      "Ctrl+Alt+Shift+Left", 0},
     {"ItsOwnShortcutAgain", ActionID::leftHalf, left, ctrlAlt, Shortcut{left, ctrlAlt}, "Ctrl+Alt+Left", 0},
