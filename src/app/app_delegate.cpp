@@ -324,18 +324,8 @@ void AppDelegate::applyLayout(int tag) {
 }
 
 bool AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
-    AppSettings& settings = Store::shared().settings;
-    const Layout* layout = nullptr;
-    if (tag < StatusMenu::userLayoutTagBase) {
-        const auto& presets = Presets::all();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return false;
-        layout = &presets[static_cast<std::size_t>(tag)];
-    } else {
-        const auto index = static_cast<std::size_t>(tag - StatusMenu::userLayoutTagBase);
-        if (index >= settings.userLayouts.size()) return false;
-        layout = &settings.userLayouts[index];
-    }
-    LayoutSwitch::apply(*layout, on);
+    const auto layout = StatusMenu::layoutOfTag(tag);
+    if (!layout || !LayoutSwitch::apply(*layout, on)) return false;
     call(steps_.refreshSettings);
     return true;
 }

@@ -36,7 +36,7 @@ public:
     struct LayoutInfo {
         std::string name;
         bool builtIn = false;
-        bool current = false;  // its zones are the current zones
+        bool current = false;  // current on the focused window's monitor; one layout at most
     };
     struct Status {
         std::string version;
@@ -50,8 +50,9 @@ public:
     Outcome runAction(const std::string& name, std::uint64_t window);
     Outcome snap(std::int64_t zone, std::uint64_t window);
     Outcome setLayout(const std::string& name);
-    // The current layout's name: the first built-in, then saved, layout with the current zones;
-    // empty when none has them (zones edited since).
+    // The current layout's name (CurrentLayout::named): the one chosen while its zones are still
+    // in use, else the first built-in, then saved, layout with those zones; empty when none has
+    // them (zones edited since).
     std::string layout() const;
     std::vector<LayoutInfo> layouts() const;
     std::vector<ActionInfo> actions() const;

@@ -41,9 +41,9 @@ Item actionRow(ActionID action, const Rows& rows) {
     return i;
 }
 
-Item layoutRow(const Layout& layout, int tag, const std::vector<Zone>& current) {
+Item layoutRow(const Layout& layout, bool saved, int tag, const std::optional<LayoutRef>& current) {
     Item i = row(layout.name, Handler::applyLayout, tag);
-    i.checked = Presets::pad(layout.zones) == current;
+    i.checked = current == LayoutRef{saved, layout.name};
     return i;
 }
 
@@ -67,23 +67,38 @@ Item extendMenu(const std::vector<Zone>& zones, const Rows& rows) {
     return menu;
 }
 
-Item layoutsMenu(const AppSettings& settings, const std::vector<Zone>& current, const std::optional<Screen>& on) {
+Item layoutsMenu(const AppSettings& settings, const std::optional<Screen>& on) {
+    // One check mark: the layout current there by name, also where two have the same zones.
+    const auto current = CurrentLayout::named(on ? on->name : std::string());
     // With several monitors the choice is for one of them, and the menu says which.
     const bool several = services().screens && services().screens->screens().size() > 1;
     Item menu = row(several && on && !on->name.empty() ? "Layouts (" + on->name + ")" : "Layouts", Handler::none);
     const auto& presets = Presets::all();
     for (std::size_t i = 0; i < presets.size(); ++i)
-        menu.submenu.push_back(layoutRow(presets[i], static_cast<int>(i), current));
+        menu.submenu.push_back(layoutRow(presets[i], false, static_cast<int>(i), current));
     if (!settings.userLayouts.empty()) {
         menu.submenu.push_back(Item::separatorItem());
         for (std::size_t i = 0; i < settings.userLayouts.size(); ++i)
             menu.submenu.push_back(
-                layoutRow(settings.userLayouts[i], userLayoutTagBase + static_cast<int>(i), current));
+                layoutRow(settings.userLayouts[i], true, userLayoutTagBase + static_cast<int>(i), current));
     }
     return menu;
 }
 
 }  // namespace
+
+std::optional<LayoutRef> layoutOfTag(int tag) {
+    if (tag < 0) return std::nullopt;
+    if (tag < userLayoutTagBase) {
+        const auto& presets = Presets::all();
+        if (static_cast<std::size_t>(tag) >= presets.size()) return std::nullopt;
+        return LayoutRef{false, presets[static_cast<std::size_t>(tag)].name};
+    }
+    const auto& mine = Store::shared().settings.userLayouts;
+    const auto index = static_cast<std::size_t>(tag - userLayoutTagBase);
+    if (index >= mine.size()) return std::nullopt;
+    return LayoutRef{true, mine[index].name};
+}
 
 std::string shortcutText(ActionID action, const std::vector<ActionID>& taken) {
     const auto binding = Store::shared().binding(action);
@@ -120,7 +135,7 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
     items.push_back(moveWindowMenu(rows));
     // Without an enabled zone there is nothing to extend to: no row rather than an empty one.
     if (Item extend = extendMenu(zones, rows); !extend.submenu.empty()) items.push_back(extend);
-    items.push_back(layoutsMenu(settings, zones, on));
+    items.push_back(layoutsMenu(settings, on));
     items.push_back(Item::separatorItem());
 
     Item pause = row("Pause " + app, Handler::togglePause);

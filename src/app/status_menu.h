@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/action_id.h"
+#include "model/layout_settings.h"
 #include "seams/screens.h"
 
 namespace mavelorn::StatusMenu {
@@ -36,6 +37,8 @@ struct Item {
 
 // Layout tags: presets by their index, the user's own from here on.
 inline constexpr int userLayoutTagBase = 1000;
+// The layout a tag names; absent for a tag beyond the lists.
+std::optional<LayoutRef> layoutOfTag(int tag);
 
 // The text of the action's shortcut; empty when it has none, or when another program holds the
 // combination (it would not run the action).

@@ -18,7 +18,9 @@
 #include <cstdlib>
 
 #include "editor/edited_layout.h"
+#include "model/current_layout.h"
 #include "model/layout_file.h"
+#include "model/layout_names.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "seams/services.h"
@@ -64,6 +66,14 @@ double limit100(double v) {
     if (!(v >= 0)) return 0;  // also NaN
     return v > 100 ? 100 : v;
 }
+
+std::string quoted(const std::string& name) { return "\u201c" + name + "\u201d"; }
+
+// What the user typed for a name, without the blanks around it.
+std::string trimmed(const std::string& typed) { return QString::fromStdString(typed).trimmed().toStdString(); }
+
+// A dialog that answers by itself, with no one to change the name, must not be asked forever.
+constexpr int maxNamingRounds = 20;
 
 }  // namespace
 
@@ -245,14 +255,16 @@ void LayoutsTab::rebuildPopup() {
 }
 
 void LayoutsTab::syncSelection() {
-    const auto& zones = EditedLayout::zones();
+    // The layout current there by name, so that of two with the same zones the chosen one shows.
     int tag = customTag;
-    const auto& presets = Presets::all();
-    for (int i = 0; i < static_cast<int>(presets.size()) && tag == customTag; ++i)
-        if (Presets::pad(presets[i].zones) == zones) tag = i;
-    const auto& mine = Store::shared().settings.userLayouts;
-    for (int j = 0; j < static_cast<int>(mine.size()) && tag == customTag; ++j)
-        if (Presets::pad(mine[j].zones) == zones) tag = userLayoutTagBase + j;
+    if (const auto current = CurrentLayout::named(EditedLayout::monitor ? EditedLayout::monitor->name : "")) {
+        const auto& list = current->saved ? Store::shared().settings.userLayouts : Presets::all();
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            if (list[static_cast<std::size_t>(i)].name == current->name) {
+                tag = current->saved ? userLayoutTagBase + i : i;
+                break;
+            }
+    }
     popup_->setCurrentIndex(popup_->findData(tag));
     deleteLayoutButton_->setEnabled(tag > 999);
     const auto layout = shownLayout();
@@ -330,10 +342,11 @@ void LayoutsTab::exportLayout() {
                     file.write(text->data(), static_cast<qint64>(text->size())) == static_cast<qint64>(text->size()) &&
                     file.commit();
     if (!ok)
-        showMessage(
+        return showMessage(
             "The layout was not exported",
             *path + ": " +
                 (file.errorString().isEmpty() ? std::string("cannot be written") : file.errorString().toStdString()));
+    showMessage("Layout exported", quoted(name) + " was written to " + *path + ".");
 }
 
 void LayoutsTab::importLayout() {
@@ -355,33 +368,27 @@ void LayoutsTab::importLayout() {
     const auto read = LayoutFile::read(bytes.toStdString());
     if (!read.layout) return refuse(read.problem);
 
-    // A new saved layout: a name that is taken gets a number.
+    // A new saved layout, current on the monitor shown: a name that a built-in or a saved layout
+    // has gets a number, and the message says so.
     AppSettings& s = Store::shared().settings;
-    Layout layout{read.layout->name, Presets::pad(read.layout->zones)};
-    auto taken = [&](const std::string& n) {
-        return std::any_of(s.userLayouts.begin(), s.userLayouts.end(), [&](const Layout& l) { return l.name == n; });
-    };
-    for (int n = 2; taken(layout.name); ++n) layout.name = read.layout->name + " " + std::to_string(n);
+    const Layout layout{LayoutNames::freeName(read.layout->name, s.userLayouts), Presets::pad(read.layout->zones)};
     s.userLayouts.push_back(layout);
+    (void)CurrentLayout::choose(EditedLayout::monitor, LayoutRef{true, layout.name});
     Store::shared().saveAndNotify();
+    selected_ = 0;
     refreshAllTabs();
+    std::string text = layout.name == read.layout->name
+                           ? quoted(layout.name) + " is a saved layout now"
+                           : "A layout named " + quoted(read.layout->name) + " exists, so the imported one is called " +
+                                 quoted(layout.name);
+    text +=
+        EditedLayout::monitor ? ", and the layout of " + EditedLayout::monitor->name + "." : ", and the current one.";
+    showMessage("Layout imported", text);
 }
 
 void LayoutsTab::layoutChosen() {
-    const int tag = popup_->currentData().toInt();
-    if (tag < 0) return;
-    AppSettings& s = Store::shared().settings;
-    std::vector<Zone> zones;
-    if (tag < userLayoutTagBase) {
-        const auto& presets = Presets::all();
-        if (tag >= static_cast<int>(presets.size())) return;
-        zones = presets[tag].zones;
-    } else {
-        const int j = tag - userLayoutTagBase;
-        if (j >= static_cast<int>(s.userLayouts.size())) return;
-        zones = s.userLayouts[j].zones;
-    }
-    EditedLayout::edit() = Presets::pad(zones);
+    const auto layout = shownLayout();
+    if (!layout || !CurrentLayout::choose(EditedLayout::monitor, *layout)) return;
     Store::shared().saveAndNotify();
     selected_ = 0;
     refresh();
@@ -392,27 +399,53 @@ void LayoutsTab::saveLayout() {
     Dialogs* d = services().dialogs;
     if (!d) return;
     d->activateApp();
+    const std::string ask = "Name for this layout:";
     AlertSpec spec;
     spec.title = "Save layout";
-    spec.text = "Name for this layout:";
+    spec.text = ask;
     spec.buttons = {"Save", "Cancel"};
     spec.hasTextField = true;
-    const AlertAnswer answer = d->runAlert(spec);
-    if (answer.button != 0) return;
-    const std::string name = QString::fromStdString(answer.fieldText).trimmed().toStdString();
-    if (name.empty()) return;
+    // The saved layout shown is offered, so that saving it again is one click.
+    if (const auto shown = shownLayout(); shown && shown->saved) spec.fieldText = shown->name;
     AppSettings& s = Store::shared().settings;
-    Layout layout{name, EditedLayout::zones()};
-    bool replaced = false;
-    for (Layout& l : s.userLayouts)
-        if (l.name == name) {
-            l = layout;
-            replaced = true;
-            break;
+    // Asked again until the name is one a layout may take, or the user cancels; a saved
+    // layout's name replaces that layout once the user has said so.
+    std::string replacing;
+    for (int round = 0; round < maxNamingRounds; ++round) {
+        const AlertAnswer answer = d->runAlert(spec);
+        if (answer.button != 0) return;
+        const std::string name = trimmed(answer.fieldText);
+        spec.fieldText = answer.fieldText;
+        spec.buttons = {"Save", "Cancel"};
+        if (name.empty()) {
+            spec.text = "A layout needs a name. " + ask;
+            continue;
         }
-    if (!replaced) s.userLayouts.push_back(layout);
-    Store::shared().saveAndNotify();
-    rebuildPopup();
+        const LayoutNames::Holder holder = LayoutNames::holder(name, s.userLayouts);
+        if (holder == LayoutNames::Holder::builtIn) {
+            spec.text = quoted(name) + " is the name of a built-in layout. Choose another name:";
+            continue;
+        }
+        if (holder == LayoutNames::Holder::saved && name != replacing) {
+            replacing = name;
+            spec.text = "A saved layout is called " + quoted(name) +
+                        ". Replace gives it the zones shown now; or choose another name:";
+            spec.buttons = {"Replace", "Cancel"};
+            continue;
+        }
+        const Layout layout{name, EditedLayout::zones()};
+        const auto same =
+            std::find_if(s.userLayouts.begin(), s.userLayouts.end(), [&](const Layout& l) { return l.name == name; });
+        if (same != s.userLayouts.end())
+            *same = layout;
+        else
+            s.userLayouts.push_back(layout);
+        // The zones shown are that layout's now, also where a built-in one has the same.
+        CurrentLayout::nameAs(EditedLayout::monitor, LayoutRef{true, name});
+        Store::shared().saveAndNotify();
+        rebuildPopup();
+        return;
+    }
 }
 
 void LayoutsTab::deleteLayout() {

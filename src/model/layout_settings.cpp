@@ -20,6 +20,19 @@ std::vector<Zone> readMonitor(const json& j) {
     return zones;
 }
 
+// The name of the layout beside a monitor's zones; absent in records that never had one.
+std::optional<LayoutRef> readChosen(const json& j) {
+    if (!j.is_object()) throw Unreadable{};
+    const auto name = j.find("layout");
+    if (name == j.end() || name->is_null()) return std::nullopt;
+    return LayoutRef{readBool(member(j, "saved")), readString(*name)};
+}
+
+void writeChosen(json& j, const LayoutRef& layout) {
+    j["layout"] = layout.name;
+    j["saved"] = layout.saved;
+}
+
 // Absent for a key the table does not know: such an entry is left out.
 std::optional<LayoutShortcut> readLayoutShortcut(const json& j) {
     if (!j.is_object()) throw Unreadable{};
@@ -54,7 +67,12 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     LayoutSettings s;
     try {
-        field(j, "monitors", [&](const json& v) { s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor); });
+        field(j, "monitors", [&](const json& v) {
+            s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor);
+            for (const auto& [name, chosen] : readMap<std::optional<LayoutRef>>(v, readChosen))
+                if (chosen) s.monitorLayouts[name] = *chosen;
+        });
+        field(j, "sharedLayout", [&](const json& v) { s.sharedLayout = readChosen(v); });
         field(j, "layoutShortcuts", [&](const json& v) {
             s.layoutShortcuts.clear();
             for (const auto& one : readArray<std::optional<LayoutShortcut>>(v, readLayoutShortcut))
@@ -72,6 +90,8 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     for (const auto& [name, zones] : s.monitorZones) {
         if (!finite(zones)) return std::nullopt;
         monitors[name] = {{"zones", zonesJSON(zones)}};
+        if (auto chosen = s.monitorLayouts.find(name); chosen != s.monitorLayouts.end())
+            writeChosen(monitors[name], chosen->second);
     }
     json shortcuts = json::array();
     for (const auto& l : s.layoutShortcuts) {
@@ -80,7 +100,9 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
         b["saved"] = l.layout.saved;
         shortcuts.push_back(b);
     }
-    return dump({{"monitors", monitors}, {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions}});
+    json record = {{"monitors", monitors}, {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions}};
+    if (s.sharedLayout) writeChosen(record["sharedLayout"] = json::object(), *s.sharedLayout);
+    return dump(record);
 }
 
 }  // namespace mavelorn

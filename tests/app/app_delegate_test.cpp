@@ -511,10 +511,15 @@ TEST_F(AppDelegateTest, ChoosingALayoutMakesItCurrentAnnouncesItAndRefreshesTheS
     EXPECT_EQ(log, (std::vector<std::string>{"registerHotKeys", "refreshSettings"}));
     ASSERT_TRUE(stored());
     EXPECT_EQ(stored()->zones, Presets::all()[1].zones);
+    // The chosen one carries the mark alone, though a built-in layout has the same zones.
     QMenu* menu = open();
-    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_FALSE(item(menu, "Halves")->isChecked());
     EXPECT_TRUE(item(menu, "My halves")->isChecked());
     EXPECT_FALSE(item(menu, "Thirds")->isChecked());
+    choose("Halves");
+    menu = open();
+    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_FALSE(item(menu, "My halves")->isChecked());
 }
 
 TEST_F(AppDelegateTest, ARecordThatCannotBeReadIsToldOnceWhenTheIconIsThere) {

@@ -9,6 +9,7 @@
 
 #include "app/status_menu.h"
 #include "model/config.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
@@ -232,7 +233,7 @@ TEST_F(StatusMenuTest, LayoutsWithoutUserLayoutsAreThePresetsAlone) {
     }
 }
 
-TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndShareTheMarkWithAnEqualPreset) {
+TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndOneLayoutCarriesTheMark) {
     const Layout& halves = Presets::all()[1];
     // Stored unpadded, it still equals the preset once padded.
     settings().userLayouts = {Layout{"Desk", {Presets::z(0, 0, 100, 100)}},
@@ -246,10 +247,16 @@ TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndShareTheMarkWithAnEqualPres
     EXPECT_EQ(desk.title, "Desk");
     EXPECT_EQ(desk.tag, 1000);
     EXPECT_EQ(mine.tag, 1001);
-    std::vector<std::string> marked;
-    for (const Item& i : sub)
-        if (i.checked) marked.push_back(i.title);
-    EXPECT_EQ(marked, (std::vector<std::string>{"Halves", "My halves"}));
+    auto marked = [this] {
+        std::vector<std::string> out;
+        for (const Item& i : find(menu(), "Layouts").submenu)
+            if (i.checked) out.push_back(i.title);
+        return out;
+    };
+    // Chosen by none: the first with the zones. Chosen by name: that one, of two with equal zones.
+    EXPECT_EQ(marked(), (std::vector<std::string>{"Halves"}));
+    ASSERT_TRUE(CurrentLayout::choose(std::nullopt, {true, "My halves"}));
+    EXPECT_EQ(marked(), (std::vector<std::string>{"My halves"}));
 }
 
 TEST_F(StatusMenuTest, ZonesThatDifferInOneValueCarryNoMark) {

@@ -139,7 +139,7 @@ TEST_F(LayoutsTabTest, SaveAsTrimsTheNameAndReplacesTheSameNameInPlace) {
     ASSERT_EQ(settings().userLayouts.size(), 1u);
     EXPECT_EQ(settings().userLayouts[0].name, "Work");
     EXPECT_EQ(settings().userLayouts[0].zones.size(), 9u) << "disabled zones are saved too";
-    EXPECT_EQ(chosen(), "3 top + 2 bottom") << "a built-in layout with the same zones wins";
+    EXPECT_EQ(chosen(), "Mine: Work") << "the saved layout is current, though a built-in one has the same zones";
 
     answerSave("Other");
     button("Save as...")->click();
@@ -157,13 +157,90 @@ TEST_F(LayoutsTabTest, SaveAsTrimsTheNameAndReplacesTheSameNameInPlace) {
     EXPECT_EQ(tab->popup()->findText("Mine: work"), tab->popup()->count() - 1);
 }
 
-TEST_F(LayoutsTabTest, CancelOrABlankNameSavesNothing) {
+TEST_F(LayoutsTabTest, CancelSavesNothing) {
     desktop->dialogs.answers.push_back(AlertAnswer{1, "Work"});
     button("Save as...")->click();
-    answerSave(" \t ");
-    button("Save as...")->click();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
     EXPECT_TRUE(settings().userLayouts.empty());
     EXPECT_EQ(notices, 0);
+}
+
+// A name no layout may take is refused in the dialog, which asks again with the typed name in
+// its field, until a good name or Cancel.
+struct RefusedName {
+    const char* name;
+    const char* typed;
+    const char* says;
+};
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.name; }
+
+const RefusedName refusedNames[] = {
+    {"Blank", " \t ", "A layout needs a name. Name for this layout:"},
+    {"ABuiltInsName", "Halves", "\u201cHalves\u201d is the name of a built-in layout. Choose another name:"},
+    {"ABuiltInsNameWithBlanks", " Thirds ",
+     "\u201cThirds\u201d is the name of a built-in layout. Choose another name:"},
+};
+
+class LayoutsNaming : public LayoutsTabTest, public ::testing::WithParamInterface<RefusedName> {};
+
+TEST_P(LayoutsNaming, IsRefusedWithAMessageAndAskedAgain) {
+    const RefusedName& c = GetParam();
+    answerSave(c.typed);
+    desktop->dialogs.answers.push_back(AlertAnswer{1, c.typed});  // then cancelled
+    button("Save as...")->click();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
+    EXPECT_EQ(desktop->dialogs.alerts[1].text, c.says);
+    EXPECT_EQ(desktop->dialogs.alerts[1].fieldText, c.typed);
+    EXPECT_EQ(desktop->dialogs.alerts[1].buttons, (std::vector<std::string>{"Save", "Cancel"}));
+    EXPECT_TRUE(settings().userLayouts.empty());
+    EXPECT_EQ(notices, 0);
+
+    // Asked again, a free name saves.
+    desktop->dialogs.alerts.clear();
+    answerSave(c.typed);
+    answerSave("Desk");
+    button("Save as...")->click();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 2u);
+    ASSERT_EQ(settings().userLayouts.size(), 1u);
+    EXPECT_EQ(settings().userLayouts[0].name, "Desk");
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutsNaming, ::testing::ValuesIn(refusedNames),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(LayoutsTabTest, ASavedLayoutsNameReplacesItOnlyOnceTheUserSaysSo) {
+    settings().userLayouts = {Layout{"Work", Presets::pad({Presets::z(0, 0, 100, 100)})}};
+    tab->refresh();
+    answerSave("Work");
+    desktop->dialogs.answers.push_back(AlertAnswer{1, "Work"});  // Cancel instead of Replace
+    button("Save as...")->click();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
+    EXPECT_EQ(
+        desktop->dialogs.alerts[1].text,
+        "A saved layout is called \u201cWork\u201d. Replace gives it the zones shown now; or choose another name:");
+    EXPECT_EQ(desktop->dialogs.alerts[1].buttons, (std::vector<std::string>{"Replace", "Cancel"}));
+    EXPECT_EQ(settings().userLayouts[0].zones, Presets::pad({Presets::z(0, 0, 100, 100)}));
+
+    // Another name typed in the second round is checked afresh: free, it is saved beside.
+    answerSave("Work");
+    answerSave("Play");
+    button("Save as...")->click();
+    ASSERT_EQ(settings().userLayouts.size(), 2u);
+    EXPECT_EQ(settings().userLayouts[1].name, "Play");
+
+    // With a saved layout shown, its name is offered; Replace gives it the zones.
+    choose(tab->popup(), "Mine: Work");
+    choose(tab->popup(), "Quarters");
+    answerSave("Work");
+    answerSave("Work");  // Replace
+    desktop->dialogs.alerts.clear();
+    button("Save as...")->click();
+    EXPECT_EQ(desktop->dialogs.alerts[0].fieldText, "");
+    EXPECT_EQ(settings().userLayouts[0].zones, preset("Quarters").zones);
+    EXPECT_EQ(chosen(), "Mine: Work");
+    desktop->dialogs.alerts.clear();
+    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});
+    button("Save as...")->click();
+    EXPECT_EQ(desktop->dialogs.alerts[0].fieldText, "Work") << "the saved layout shown is offered";
 }
 
 TEST_F(LayoutsTabTest, DeletingTheCurrentSavedLayoutKeepsTheZones) {
