@@ -49,10 +49,14 @@ QAction* MainMenu::command(QMenu& menu, const char* title, const QKeySequence& k
 }
 
 void MainMenu::toFocus(const char* slot) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) return;
+    // The focused widget, or the nearest one around it that has the slot: a button of the
+    // Layouts tab has no undo, the tab does.
     const QByteArray signature = QByteArray(slot) + "()";
-    if (focus->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(focus, slot);
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+            QMetaObject::invokeMethod(w, slot);
+            return;
+        }
 }
 
 bool MainMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -43,8 +45,8 @@ struct GridItem {
 };
 constexpr GridItem gridItems[] = {{"Off", 0}, {"1%", 1}, {"2.5%", 2.5}, {"5%", 5}, {"10%", 10}};
 
-// A typed number: blanks (not line breaks) trimmed, a decimal comma accepted, read in the C locale,
-// and the whole text must be the number.
+// A typed number: blanks (not line breaks) trimmed, digits with a decimal point or comma and a
+// sign, read in the C locale; nothing else (no exponent, no "inf", no hexadecimal) is one.
 std::optional<double> parseNumber(const QString& text) {
     QString t = text;
     auto isBlank = [](QChar c) {
@@ -52,19 +54,15 @@ std::optional<double> parseNumber(const QString& text) {
     };
     while (!t.isEmpty() && isBlank(t.front())) t.remove(0, 1);
     while (!t.isEmpty() && isBlank(t.back())) t.chop(1);
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    if (!plain.match(t).hasMatch()) return std::nullopt;
     t.replace(',', '.');
     const std::string s = t.toStdString();
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return std::nullopt;
     static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char* end = nullptr;
     const double v = strtod_l(s.c_str(), &end, c);
     if (end != s.c_str() + s.size()) return std::nullopt;
     return v;
-}
-
-double limit100(double v) {
-    if (!(v >= 0)) return 0;  // also NaN
-    return v > 100 ? 100 : v;
 }
 
 std::string quoted(const std::string& name) { return "\u201c" + name + "\u201d"; }
@@ -77,7 +75,33 @@ constexpr int maxNamingRounds = 20;
 
 }  // namespace
 
-LayoutsTab::LayoutsTab(std::function<void()> refreshAll) : view_(new TabView), refreshAll_(std::move(refreshAll)) {
+namespace {
+bool isUndo(const QKeyEvent* e) { return e->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z); }
+bool isRedo(const QKeyEvent* e) {
+    return e->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) || e->matches(QKeySequence::Redo);
+}
+}  // namespace
+
+void LayoutsView::undo() { tab_->undo(); }
+void LayoutsView::redo() { tab_->redo(); }
+
+void LayoutsView::keyPressEvent(QKeyEvent* e) {
+    if (isUndo(e)) return undo();
+    if (isRedo(e)) return redo();
+    TabView::keyPressEvent(e);
+}
+
+void ZoneField::undo() { tab_->undo(); }
+void ZoneField::redo() { tab_->redo(); }
+
+void ZoneField::keyPressEvent(QKeyEvent* e) {
+    if (isUndo(e)) return undo();
+    if (isRedo(e)) return redo();
+    QLineEdit::keyPressEvent(e);
+}
+
+LayoutsTab::LayoutsTab(std::function<void()> refreshAll)
+    : view_(new LayoutsView(this)), refreshAll_(std::move(refreshAll)) {
     build();
 }
 
@@ -127,7 +151,7 @@ void LayoutsTab::build() {
     editor_->onEdit = weak(&LayoutsTab::refreshFields);
     editor_->onCommit = [self] {
         if (!self) return;
-        Store::shared().saveAndNotify();
+        self->changed();
         self->syncSelection();
         self->selectZone(self->selected_);
     };
@@ -177,11 +201,13 @@ void LayoutsTab::build() {
     numbers->setVerticalSpacing(rowSpacing(view_));
     const char* names[] = {"X", "Y", "W", "H"};
     for (int i = 0; i < 4; ++i) {
-        auto* f = new QLineEdit();
+        auto* f = new ZoneField(this);
         // As wide as the tab was drawn with, or as the widest value, 33.33, needs in a larger font.
         f->setFixedWidth(std::max(76, f->fontMetrics().horizontalAdvance("100.00") + 2 * f->fontMetrics().height()));
         f->setProperty("tag", i);
         connect(f, &QLineEdit::textEdited, this, [this, i] {
+            if (!editing_[i] && selected_ < static_cast<int>(EditedLayout::zones().size()))
+                typingFrom_ = EditedLayout::zones()[static_cast<std::size_t>(selected_)];
             editing_[i] = true;
             controlTextDidChange();
         });
@@ -199,11 +225,17 @@ void LayoutsTab::build() {
     numbers->setColumnStretch(1, 1);
     numbers->setColumnStretch(4, 1);
     zone->addLayout(numbers);
+    fieldMessage_ = makeWrap("", 11, false);
+    setTone(fieldMessage_, TextTone::warning);
+    fieldMessage_->hide();
+    zone->addWidget(fieldMessage_);
 
     zone->addSpacing(rowSpacing(view_) / 2);
     zone->addWidget(makeLabel("Shortcut for this zone", false, 11, true));
     recorder_ = new RecorderButton();
     recorder_->setMinimumWidth(150);
+    // A recorded shortcut is a step before it is announced, which may refresh the tab.
+    recorder_->beforeSave = weak(&LayoutsTab::recordStep);
     recorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
     zone->addLayout(row({recorder_, makeButton("Clear", this, [this] { clearHotkey(); })}));
     zone->addSpacing(rowSpacing(view_));
@@ -218,6 +250,7 @@ void LayoutsTab::build() {
     zone->addWidget(makeLabel("Shortcut for this layout", false, 11, true));
     layoutRecorder_ = new RecorderButton();
     layoutRecorder_->setMinimumWidth(150);
+    layoutRecorder_->beforeSave = weak(&LayoutsTab::recordStep);
     layoutRecorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
     layoutClear_ = makeButton("Clear", this, [this] { clearLayoutShortcut(); });
     zone->addLayout(row({layoutRecorder_, layoutClear_}));
@@ -225,6 +258,11 @@ void LayoutsTab::build() {
 }
 
 void LayoutsTab::refresh() {
+    // What changed since the last step without the tab (the tray menu, a layout shortcut) is
+    // no step of its own; a value being typed or a zone being dragged is the tab's own.
+    const bool busy = std::any_of(editing_.begin(), editing_.end(), [](bool e) { return e; }) ||
+                      editor_->mode().kind != ZoneEditorView::Mode::none;
+    if (!busy) history_.rebase(LayoutsState::of(Store::shared()));
     rebuildMonitors();
     rebuildPopup();
     const double step = Store::shared().settings.gridStep;
@@ -324,7 +362,7 @@ void LayoutsTab::clearLayoutShortcut() {
     const auto layout = shownLayout();
     if (!layout) return;
     setLayoutShortcut(Store::shared().layouts, *layout, std::nullopt);
-    Store::shared().saveAndNotify();
+    changed();
     refreshAllTabs();
 }
 
@@ -374,7 +412,7 @@ void LayoutsTab::importLayout() {
     const Layout layout{LayoutNames::freeName(read.layout->name, s.userLayouts), Presets::pad(read.layout->zones)};
     s.userLayouts.push_back(layout);
     (void)CurrentLayout::choose(EditedLayout::monitor, LayoutRef{true, layout.name});
-    Store::shared().saveAndNotify();
+    changed();
     selected_ = 0;
     refreshAllTabs();
     std::string text = layout.name == read.layout->name
@@ -389,7 +427,7 @@ void LayoutsTab::importLayout() {
 void LayoutsTab::layoutChosen() {
     const auto layout = shownLayout();
     if (!layout || !CurrentLayout::choose(EditedLayout::monitor, *layout)) return;
-    Store::shared().saveAndNotify();
+    changed();
     selected_ = 0;
     refresh();
     editor_->update();
@@ -442,7 +480,7 @@ void LayoutsTab::saveLayout() {
             s.userLayouts.push_back(layout);
         // The zones shown are that layout's now, also where a built-in one has the same.
         CurrentLayout::nameAs(EditedLayout::monitor, LayoutRef{true, name});
-        Store::shared().saveAndNotify();
+        changed();
         rebuildPopup();
         return;
     }
@@ -458,16 +496,17 @@ void LayoutsTab::deleteLayout() {
     setLayoutShortcut(Store::shared().layouts, LayoutRef{true, s.userLayouts[static_cast<std::size_t>(j)].name},
                       std::nullopt);
     s.userLayouts.erase(s.userLayouts.begin() + j);
-    Store::shared().saveAndNotify();
+    changed();
     rebuildPopup();
 }
 
 void LayoutsTab::gridChosen() {
     Store::shared().settings.gridStep = gridPopup_->currentData().toDouble();
-    Store::shared().save();
+    changed(false);
 }
 
 void LayoutsTab::selectZone(int i) {
+    if (i != selected_) fieldMessage_->hide();
     selected_ = std::clamp(i, 0, 8);
     editor_->setSelected(selected_);
     if (QAbstractButton* b = segments_->button(selected_)) b->setChecked(true);
@@ -499,7 +538,7 @@ void LayoutsTab::enabledToggled() {
     if (selected_ >= static_cast<int>(EditedLayout::zones().size())) return;
     auto& zones = EditedLayout::edit();
     zones[selected_].enabled = enabledBox_->isChecked();
-    Store::shared().saveAndNotify();
+    changed();
     editor_->update();
     syncSelection();
     selectZone(selected_);
@@ -520,7 +559,7 @@ void LayoutsTab::addZone() {
             });
             if (!covers) break;
         }
-        Store::shared().saveAndNotify();
+        changed();
         selected_ = i;
         editor_->update();
         syncSelection();
@@ -532,32 +571,102 @@ void LayoutsTab::addZone() {
 
 void LayoutsTab::clearHotkey() {
     Store::shared().setBinding(std::nullopt, ActionID::zoneActions()[selected_]);
-    Store::shared().saveAndNotify();
+    changed();
     refreshAllTabs();
+}
+
+std::optional<Zone> LayoutsTab::typedZone(int i) {
+    // The other values as they were when the typing began: a value refused now must not have
+    // moved the zone on the way (typing 150 passes 15).
+    const Zone& from = typingFrom_;
+    const double least = ZoneEditorView::minimumSize;
+    const double low[] = {0, 0, least, least};
+    const double high[] = {100 - from.w, 100 - from.h, 100 - from.x, 100 - from.y};
+    const char* names[] = {"X", "Y", "W", "H"};
+    const char* others[] = {"W", "H", "X", "Y"};
+    const double otherValues[] = {from.w, from.h, from.x, from.y};
+    const auto v = parseNumber(fields_[i]->text());
+    // Values as the fields show them (two decimals) count as the bound they were rounded from.
+    constexpr double shown = 0.005;
+    if (v && *v >= low[i] - shown && *v <= high[i] + shown) {
+        fieldMessage_->hide();
+        Zone z = from;
+        double* values[] = {&z.x, &z.y, &z.w, &z.h};
+        *values[i] = std::clamp(*v, low[i], high[i]);
+        return z;
+    }
+    std::string why = std::string(names[i]) + " can be from " + fmtNum(low[i]) + " to " + fmtNum(high[i]);
+    // The far bound follows from another value unless the zone reaches the edge anyway.
+    if (i >= 2 ? otherValues[i] > 0 : true)
+        why += ", since " + std::string(others[i]) + " is " + fmtNum(otherValues[i]);
+    fieldMessage_->setText(QString::fromStdString(why + "."));
+    fieldMessage_->show();
+    return std::nullopt;
 }
 
 void LayoutsTab::controlTextDidChange() {
     if (selected_ >= static_cast<int>(EditedLayout::zones().size())) return;
     auto& zones = EditedLayout::edit();
-    Zone& z = zones[selected_];
-    double v[] = {z.x, z.y, z.w, z.h};
-    for (int i = 0; i < 4; ++i)
-        if (auto n = parseNumber(fields_[i]->text())) v[i] = limit100(*n);
-    // No typed value leaves the zone smaller than the editor lets a drag make it: the position
-    // stops short of the far border, and the size is cut to what remains only down to the minimum.
-    const double least = ZoneEditorView::minimumSize;
-    const double x = std::min(v[0], 100 - least), y = std::min(v[1], 100 - least);
-    const double w = std::min(std::max(v[2], least), 100 - x);
-    const double h = std::min(std::max(v[3], least), 100 - y);
-    z = Zone{z.enabled, x, y, w, h};
+    for (int i = 0; i < 4; ++i) {
+        if (!editing_[i]) continue;
+        // A refused value leaves the zone as it was before the typing, and the message says why.
+        zones[selected_] = typedZone(i).value_or(typingFrom_);
+    }
     Store::shared().save();
     editor_->update();
 }
 
 void LayoutsTab::controlTextDidEndEditing() {
-    Store::shared().saveAndNotify();
+    changed();
     syncSelection();
     refreshFields();
+}
+
+void LayoutsTab::recordStep() { history_.record(LayoutsState::of(Store::shared()), place()); }
+
+void LayoutsTab::changed(bool announce) {
+    recordStep();
+    if (announce)
+        Store::shared().saveAndNotify();
+    else
+        Store::shared().save();
+}
+
+LayoutsPlace LayoutsTab::place() const {
+    LayoutsPlace p;
+    if (EditedLayout::monitor) p.monitor = EditedLayout::monitor->name;
+    p.zone = selected_;
+    return p;
+}
+
+void LayoutsTab::undo() {
+    // A value being typed is a change made first: undone, it goes.
+    if (std::any_of(editing_.begin(), editing_.end(), [](bool e) { return e; })) {
+        editing_ = {};
+        changed();
+    }
+    if (auto where = history_.undo(Store::shared())) {
+        Store::shared().saveAndNotify();
+        showPlace(*where);
+    }
+}
+
+void LayoutsTab::redo() {
+    if (auto where = history_.redo(Store::shared())) {
+        Store::shared().saveAndNotify();
+        showPlace(*where);
+    }
+}
+
+void LayoutsTab::showPlace(const LayoutsPlace& where) {
+    // The monitor and zone the step was made on, where they are still there.
+    if (where.monitor)
+        for (const Screen& s : services().screens ? services().screens->screens() : std::vector<Screen>{})
+            if (s.name == *where.monitor) EditedLayout::monitor = s;
+    selected_ = where.zone;
+    fieldMessage_->hide();
+    refreshAllTabs();
+    editor_->update();
 }
 
 void LayoutsTab::refreshAllTabs() {

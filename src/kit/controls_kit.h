@@ -25,8 +25,9 @@ public:
     QSize sizeHint() const override;
 };
 
-// Label colours come from the palette, so light and dark themes both read well.
-enum class TextTone { label, secondary };
+// Label colours come from the palette, so light and dark themes both read well; a warning is red,
+// as light or as dark as the palette's text.
+enum class TextTone { label, secondary, warning };
 
 // Sizes are in points of a desktop whose standard text is 13 points: 13 is the desktop's own font
 // size and the others keep their ratio to it, so every text follows the user's font and DPI.

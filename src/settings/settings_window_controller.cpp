@@ -161,7 +161,20 @@ void SettingsWindow::resizeEvent(QResizeEvent* e) {
     fitContents();
 }
 
+void SettingsWindow::undo() { toShownTab("undo"); }
+
+void SettingsWindow::redo() { toShownTab("redo"); }
+
+void SettingsWindow::toShownTab(const char* slot) {
+    const auto* tabs = findChild<QTabWidget*>();
+    const auto* page = tabs ? qobject_cast<const TabPage*>(tabs->currentWidget()) : nullptr;
+    QWidget* view = page ? page->widget() : nullptr;
+    if (view && view->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0) QMetaObject::invokeMethod(view, slot);
+}
+
 void SettingsWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z)) return undo();
+    if (e->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)) return redo();
     // Keys no control took: Escape closes the window; Return and Enter press the focused button,
     // which the toolkit leaves to dialogs alone.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {

@@ -128,6 +128,7 @@ bool RecorderButton::handleKey(const KeyPress& event) {
         setLayoutShortcut(store.layouts, *layout_, candidate);
     else
         store.setBinding(candidate, actionID_);
+    if (beforeSave) beforeSave();
     store.saveAndNotify();
     stopRecording();
     if (onChange) onChange();

@@ -40,6 +40,8 @@ public:
     // The layout whose shortcut is shown, when configured for one.
     const std::optional<LayoutRef>& layout() const { return layout_; }
     bool recording() const { return recording_; }
+    // Called once a new shortcut is in the store, before it is saved and announced.
+    std::function<void()> beforeSave;
     // Called after a new shortcut has been stored.
     std::function<void()> onChange;
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "editor/edited_layout.h"
@@ -86,8 +87,8 @@ TEST_F(LayoutsPerMonitorTest, ALayoutChosenForAMonitorIsThatMonitorsAlone) {
     EXPECT_EQ(CurrentLayout::zones(right), halves());
     EXPECT_EQ(settings().zones, Presets::all()[0].zones);
     // Typing into a field edits the chosen monitor's zones.
-    tab->fields()[0]->setText("10");
-    tab->controlTextDidChange();
+    tab->fields()[0]->selectAll();
+    QTest::keyClicks(tab->fields()[0], "10");
     EXPECT_EQ(CurrentLayout::zones(right)[0].x, 10);
     EXPECT_EQ(settings().zones[0].x, 0);
 

@@ -30,6 +30,22 @@ protected:
     std::unique_ptr<SettingsWindowController> controller_ = std::make_unique<SettingsWindowController>();
 };
 
+// From the tab bar, Ctrl+Z undoes the Layouts tab's change while that tab shows, and nothing else.
+TEST_F(SettingsWindowTest, UndoFromTheTabBarIsTheShownLayoutsTabsOwn) {
+    controller().show();
+    QTabBar* bar = controller().tabs()->tabBar();
+    controller().layouts().enabledBox()->click();  // zone 1 off
+    ASSERT_FALSE(settings().zones[0].enabled);
+    controller().tabs()->setCurrentIndex(1);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(settings().zones[0].enabled) << "the Shortcuts tab shows";
+    controller().tabs()->setCurrentIndex(0);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(settings().zones[0].enabled);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(settings().zones[0].enabled);
+}
+
 TEST_F(SettingsWindowTest, TheTabsExistBeforeAnyWindow) {
     EXPECT_EQ(controller().window(), nullptr);
     EXPECT_NE(controller().layouts().popup(), nullptr);
