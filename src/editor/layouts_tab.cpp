@@ -233,7 +233,7 @@ void LayoutsTab::build() {
     zone->addSpacing(rowSpacing(view_) / 2);
     zone->addWidget(makeLabel("Shortcut for this zone", false, 11, true));
     recorder_ = new RecorderButton();
-    recorder_->setMinimumWidth(150);
+    recorder_->setLeastWidth(150);
     // A recorded shortcut is a step before it is announced, which may refresh the tab.
     recorder_->beforeSave = weak(&LayoutsTab::recordStep);
     recorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
@@ -249,7 +249,7 @@ void LayoutsTab::build() {
     zone->addSpacing(rowSpacing(view_));
     zone->addWidget(makeLabel("Shortcut for this layout", false, 11, true));
     layoutRecorder_ = new RecorderButton();
-    layoutRecorder_->setMinimumWidth(150);
+    layoutRecorder_->setLeastWidth(150);
     layoutRecorder_->beforeSave = weak(&LayoutsTab::recordStep);
     layoutRecorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
     layoutClear_ = makeButton("Clear", this, [this] { clearLayoutShortcut(); });

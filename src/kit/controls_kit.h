@@ -23,6 +23,9 @@ public:
     static constexpr QSize designSize{780, 480};
     explicit TabView(QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // How large the tab would like to open where the screen has the room: its size hint, or more
+    // for a tab whose list would then show every row.
+    virtual QSize roomySize() const { return sizeHint(); }
 };
 
 // Label colours come from the palette, so light and dark themes both read well; a warning is red,

@@ -144,6 +144,12 @@ QSize SettingsWindow::openingSize() const {
     QSize wish = layout() ? layout()->totalSizeHint() : sizeHint();
     if (layout() && layout()->hasHeightForWidth())
         wish.setHeight(std::max(wish.height(), layout()->totalHeightForWidth(wish.width())));
+    // What a tab would take beyond its hint to show a list whole (the Shortcuts tab's rows).
+    int more = 0;
+    for (const TabPage* p : pages)
+        if (const auto* view = qobject_cast<const TabView*>(p->widget()))
+            more = std::max(more, view->roomySize().height() - view->sizeHint().height());
+    wish.rheight() += more;
     const QRect area = usableArea();
     const QSize frame = frameGeometry().size() - size();
     return wish.expandedTo(designSize).expandedTo(minimumSize()).boundedTo(area.size() - frame);

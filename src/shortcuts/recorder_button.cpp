@@ -4,6 +4,7 @@
 #include "shortcuts/recorder_button.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "model/store.h"
 #include "seams/services.h"
@@ -22,6 +23,15 @@ RecorderButton::~RecorderButton() {
     if (monitor_) {
         if (OwnKeys* keys = services().ownKeys) keys->unwatch(*monitor_);
     }
+}
+
+QSize RecorderButton::sizeHint() const {
+    QSize s = QPushButton::sizeHint();
+    const QFontMetrics m = fontMetrics();
+    const int room = m.horizontalAdvance(QStringLiteral("Ctrl+Alt+Super+Page Down")) - m.horizontalAdvance(text());
+    if (room > 0) s.rwidth() += room;
+    s.setWidth(std::max(s.width(), least_));
+    return s;
 }
 
 void RecorderButton::configure(ActionID action) {

@@ -36,6 +36,17 @@ public:
     // The click: starts a recording, or ends the one that runs.
     void toggle();
 
+    // Wide enough for a long combination ("Ctrl+Alt+Super+Page Down") in the button's font,
+    // whichever it shows now, so that the column of recorders does not jump or cut one.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // At least this wide, as the tab was drawn (a minimum width set on the widget would stand in
+    // for the hint, and a longer combination in a larger font would be cut).
+    void setLeastWidth(int width) {
+        least_ = width;
+        updateGeometry();
+    }
+
     ActionID actionID() const { return actionID_; }
     // The layout whose shortcut is shown, when configured for one.
     const std::optional<LayoutRef>& layout() const { return layout_; }
@@ -60,6 +71,7 @@ private:
     std::optional<LayoutRef> layout_;
     std::optional<std::uint64_t> monitor_;
     bool recording_ = false;
+    int least_ = 0;
 };
 
 }  // namespace mavelorn

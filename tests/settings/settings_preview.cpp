@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Shows the settings window on the simulated desktop with sample settings, for screenshots:
-//   settings_preview [layouts|shortcuts|general|about]
+// Shows the settings window, or one of the program's dialogs, on the simulated desktop with sample
+// settings, for screenshots (scripts/screenshots):
+//   settings_preview [layouts|shortcuts|general|about|refused|saveas|welcome] [--keyboard us|de]
+// "refused" is the Layouts tab with a value typed that does not fit; "saveas" and "welcome" are
+// the real dialogs of those names. Prints "painted" and the window's id once it is drawn.
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "backends/qt/qt_dialogs.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "settings/settings_window_controller.h"
@@ -15,10 +22,43 @@
 
 using namespace mavelorn;
 
+namespace {
+
+// Tells the screenshot script which window to take, once it has been painted.
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (e->type() == QEvent::Paint && !said && w && w->isVisible()) {
+            said = true;
+            const unsigned long long id = w->window()->winId();
+            QTimer::singleShot(0, [id] { std::printf("painted %llu\n", id), std::fflush(stdout); });
+        }
+        return false;
+    }
+    bool said = false;
+};
+
+// What the keys print on a German layout, as the X11 backend reads them from the keymap.
+void germanKeyboard(sim::SimHotKeys& keys) {
+    keys.labels = {{21, "Z"},      {44, "Y"}, {12, "\u00df"}, {13, "\u00b4"}, {26, "\u00dc"}, {27, "+"}, {39, "\u00d6"},
+                   {40, "\u00c4"}, {41, "^"}, {43, "#"},      {51, ","},      {52, "."},      {53, "-"}, {86, "<"}};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     sim::SimDesktop desktop;
+    std::string mode = "layouts";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keyboard") == 0 && i + 1 < argc) {
+            if (std::strcmp(argv[++i], "de") == 0) germanKeyboard(desktop.hotKeys);
+        } else {
+            mode = argv[i];
+        }
+    }
     desktop.session.name = "Openbox";
     desktop.dialogs.installedApps = {{"org.sample.Editor", "Text Editor"}, {"org.sample.Player", "Music Player"}};
     // Two monitors, so the Layouts tab shows its monitor chooser.
@@ -32,27 +72,47 @@ int main(int argc, char** argv) {
     s.userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 60, 100), Presets::z(60, 0, 40, 100)})}};
     Store::shared().layouts.layoutShortcuts = {
         {{false, "3 top + 2 bottom"}, {20, Modifier::ctrl | Modifier::alt | Modifier::super}}};  // Ctrl+Alt+Super+T
+    // The free combinations offered for the halves, and one row marked as taken.
+    s.bindings["leftHalf"] = {51, Modifier::ctrl | Modifier::alt};
+    s.bindings["topHalf"] = {26, Modifier::ctrl | Modifier::alt};
+    const auto taken = [](ActionID a) { return a == ActionID::nextDisplay; };
+
+    PaintWatch watch;
+    if (mode == "saveas" || mode == "welcome") {
+        QApplication::setApplicationDisplayName(Config::appName);
+        qt::QtDialogs dialogs;
+        AlertSpec spec;
+        if (mode == "saveas") {
+            spec.title = "Save layout";
+            spec.text = "\u201cHalves\u201d is the name of a built-in layout. Choose another name:";
+            spec.buttons = {"Save", "Cancel"};
+            spec.hasTextField = true;
+            spec.fieldText = "Halves";
+        } else {
+            spec.title = std::string("Welcome to ") + Config::appName;
+            spec.text =
+                "Mavelorn puts windows into zones through the desktop's window manager.\n\nTry it: press "
+                "Ctrl+Alt+1 to 5 to snap the focused window into a zone.";
+            spec.buttons = {"Continue", "Open settings"};
+        }
+        app.installEventFilter(&watch);
+        dialogs.runAlert(spec);
+        return 0;
+    }
 
     using Tab = SettingsWindowController::Tab;
     Tab tab = Tab::layouts;
-    if (argc > 1) {
-        const char* names[] = {"layouts", "shortcuts", "general", "about"};
-        for (int i = 0; i < 4; ++i)
-            if (std::strcmp(argv[1], names[i]) == 0) tab = static_cast<Tab>(i);
-    }
-    auto controller = std::make_unique<SettingsWindowController>();
+    const char* names[] = {"layouts", "shortcuts", "general", "about"};
+    for (int i = 0; i < 4; ++i)
+        if (mode == names[i]) tab = static_cast<Tab>(i);
+    auto controller = std::make_unique<SettingsWindowController>(taken);
     controller->show(tab);
-    // Tells the screenshot script when the window has been painted.
-    struct PaintWatch : QObject {
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint && !said) {
-                said = true;
-                QTimer::singleShot(0, [] { std::printf("painted\n"), std::fflush(stdout); });
-            }
-            return false;
-        }
-        bool said = false;
-    } watch;
+    if (mode == "refused") {
+        QLineEdit* x = controller->layouts().fields()[0];
+        x->setFocus();
+        x->selectAll();
+        QTest::keyClicks(x, "150");
+    }
     controller->tabs()->currentWidget()->installEventFilter(&watch);
     const int code = app.exec();
     controller.reset();
