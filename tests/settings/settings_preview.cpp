@@ -6,6 +6,7 @@
 // the real dialogs of those names. Prints "painted" and the window's id once it is drawn.
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     PaintWatch watch;
     if (mode == "saveas" || mode == "welcome") {
         QApplication::setApplicationDisplayName(Config::appName);
+        // The program's icon, as the installed program shows it beside its alerts.
+        QApplication::setWindowIcon(QIcon(QStringLiteral(MAVELORN_SOURCE_DIR "/data/icons/org.mavelorn.Mavelorn.svg")));
         qt::QtDialogs dialogs;
         AlertSpec spec;
         if (mode == "saveas") {
