@@ -121,12 +121,13 @@ void AppDelegate::launch() {
     state_ = State::running;
     // A record that could not be read is told of now that the icon can say it.
     tellSaveProblem();
-    // 9. A welcome for a first run.
-    const bool firstRun = !Store::shared().settings.hasOnboarded;
-    if (firstRun) showWelcome();
-    // 10. What the desktop takes from the program is said once, with an offer around it.
-    if (firstRun) DesktopOffers::offerDragTrigger();
-    DesktopOffers::offerFreeShortcuts(steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{});
+    // 9 and 10. What the desktop takes from the program is said once, with an offer around it:
+    // at a first run inside the one welcome, later in an alert of its own.
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    if (!Store::shared().settings.hasOnboarded)
+        showWelcome(taken);
+    else
+        DesktopOffers::offerFreeShortcuts(taken);
 }
 
 void AppDelegate::willQuit() {
@@ -203,15 +204,18 @@ void AppDelegate::tellSaveProblem() {
 
 bool AppDelegate::trayIsShown() const { return !trayShown || trayShown(); }
 
-void AppDelegate::showWelcome() {
+void AppDelegate::showWelcome(const std::vector<ActionID>& taken) {
     Dialogs* dialogs = services().dialogs;
     AlertAnswer answer;
+    answer.button = -1;  // nobody to ask: nothing chosen
+    const DesktopOffers::Offers offers = DesktopOffers::pending(taken, true);
     if (dialogs) {
         dialogs->activateApp();
         AlertSpec alert;
         alert.title = std::string("Welcome to ") + Config::appName;
         alert.text = welcomeText(trayIsShown());
-        alert.buttons = {"Continue", "Open Settings"};
+        DesktopOffers::describe(offers, alert);
+        alert.buttons = {"Continue", "Open settings"};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;
         answer = dialogs->runAlert(alert);
@@ -219,8 +223,11 @@ void AppDelegate::showWelcome() {
     // Saved before anything else can happen, so the welcome comes once per settings record.
     Store::shared().settings.hasOnboarded = true;
     Store::shared().save();
-    // Quit chosen from the tray while the welcome waited ends the wait too: no window then.
-    if (answer.button == 1 && !quitRequested_) call(steps_.showSettings);
+    // Quit chosen from the tray while the welcome waited ends the wait too: nothing taken, no
+    // window then; the offers come again as their own alert at the next start.
+    if (answer.button < 0 || quitRequested_) return;
+    DesktopOffers::take(offers, answer.choices);
+    if (answer.button == 1) call(steps_.showSettings);
 }
 
 void AppDelegate::refreshStatusIcon() {

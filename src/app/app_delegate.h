@@ -102,7 +102,8 @@ signals:
 private:
     void createStatusItem();
     void observeSettingsChanges();
-    void showWelcome();
+    // The first start's one dialog: the welcome, with the offers for what the desktop takes.
+    void showWelcome(const std::vector<ActionID>& taken);
     // A desktop that cannot say counts as one with a tray.
     bool trayIsShown() const;
     // Once a run: why the settings cannot be saved, in the tray and on standard error.

@@ -222,8 +222,9 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, welcomeTitle);
     EXPECT_EQ(a.text, welcomeNeeds + welcomeTry);
-    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open Settings"}));
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open settings"}));
     EXPECT_FALSE(a.hasTextField);
+    EXPECT_TRUE(a.choices.empty()) << "nothing to offer on this desktop";
     EXPECT_FALSE(a.modal) << "the tray menu opens while the welcome is up";
     EXPECT_EQ(activationsAtAlert, 1);
     ASSERT_TRUE(stored());
@@ -296,17 +297,50 @@ TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
 }
 
-// Under a window manager whose Shift-drags go into its own tiles, the first start offers Ctrl.
-TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
+// The first start asks once: the welcome holds the offers for what the desktop takes, each a box
+// ticked at first; what stays ticked is taken with either button, and nothing is asked after it.
+TEST_F(AppDelegateTest, TheFirstStartHoldsEveryOfferInTheOneWelcome) {
     desktop->session.name = "KWin";
-    desktop->dialogs.answers = {AlertAnswer{0, ""}, AlertAnswer{0, ""}};
+    desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}};
+    desktop->dialogs.answers.push_back(AlertAnswer{1, "", {true, false}});  // "Open settings", Ctrl unticked
     launch();
-    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
-    EXPECT_EQ(desktop->dialogs.alerts[1].title, "Drag with Ctrl held?");
-    EXPECT_EQ(desktop->dialogs.alerts[1].buttons, (std::vector<std::string>{"Use Ctrl", "Keep Shift"}));
-    EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::ctrl);
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    const AlertSpec& a = desktop->dialogs.alerts[0];
+    EXPECT_EQ(a.title, welcomeTitle);
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open settings"}));
+    EXPECT_EQ(a.choices, (std::vector<AlertChoice>{{"Use the free shortcuts", true},
+                                                   {"Show the zones while Ctrl is held during a drag", true}}));
+    EXPECT_EQ(a.text.find(welcomeNeeds), 0u);
+    for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
+        const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).factoryShortcut()) + " → " +
+                                KeyNames::describe(FreeShortcuts::alternative(h));
+        EXPECT_NE(a.text.find(row), std::string::npos) << a.text;
+    }
+    EXPECT_NE(a.text.find("KWin puts a window dragged with Shift held into its own tiles"), std::string::npos);
+    EXPECT_EQ(settings().bindings.at("leftHalf"), FreeShortcuts::alternative(ActionID::leftHalf));
+    EXPECT_EQ(settings().dragTrigger, Modifier::shift);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showSettings"), 1);
+    EXPECT_FALSE(program->hotKeys.isTaken(ActionID::leftHalf)) << "registered again";
 
-    // Elsewhere, or on a later start, Shift stays and nothing is asked.
+    newProcess();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u) << "offered once";
+}
+
+TEST_F(AppDelegateTest, UntickedOffersChangeNothingAndAreNotMadeAgain) {
+    desktop->hotKeys.taken = {{left, ctrlAlt}};
+    desktop->dialogs.answers.push_back(AlertAnswer{0, "", {false}});
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].choices.size(), 1u);
+    EXPECT_EQ(settings().bindings.at("leftHalf"), (Shortcut{left, ctrlAlt}));
+    newProcess();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
+// Elsewhere, or on a later start, Shift stays and nothing is asked about it.
+TEST_F(AppDelegateTest, TheDragTriggerIsOfferedOnlyAtTheFirstStartUnderKWin) {
     for (const char* wm : {"Openbox", "KWin"}) {
         newProcess();
         Store::shared().settings.dragTrigger = Modifier::shift;
@@ -314,10 +348,9 @@ TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
         Store::shared().save();
         desktop->session.name = wm;
         desktop->dialogs.alerts.clear();
-        desktop->dialogs.answers = {AlertAnswer{0, ""}};
         launch();
         EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::shift) << wm;
-        for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_NE(alert.title, "Drag with Ctrl held?") << wm;
+        for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_TRUE(alert.choices.empty()) << wm;
     }
 }
 

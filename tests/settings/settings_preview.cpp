@@ -93,9 +93,17 @@ int main(int argc, char** argv) {
             spec.fieldText = "Halves";
         } else {
             spec.title = std::string("Welcome to ") + Config::appName;
+            // As the first start under KWin shows it, with two of the factory shortcuts taken.
             spec.text =
-                "Mavelorn puts windows into zones through the desktop's window manager.\n\nTry it: press "
-                "Ctrl+Alt+1 to 5 to snap the focused window into a zone.";
+                "Mavelorn puts windows into zones through the desktop's window manager; most window managers work "
+                "with it.\n\nTry it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift "
+                "while dragging a window to see the zones. Click the Mavelorn icon in the panel's tray, then "
+                "Settings, to design your own layout.\n\nAnother program (often the window manager) already uses "
+                "some shortcuts, so they do nothing in Mavelorn; free ones can take their place:\nLeft half: "
+                "Ctrl+Alt+Left \u2192 Ctrl+Alt+Comma\nRight half: Ctrl+Alt+Right \u2192 Ctrl+Alt+Period\n\nKWin puts a "
+                "window dragged with Shift held into its own tiles, so Mavelorn's zones would not get it.";
+            spec.choices = {{"Use the free shortcuts", true},
+                            {"Show the zones while Ctrl is held during a drag", true}};
             spec.buttons = {"Continue", "Open settings"};
         }
         app.installEventFilter(&watch);

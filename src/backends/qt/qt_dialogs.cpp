@@ -142,9 +142,10 @@ AlertAnswer QtDialogs::runAlert(const AlertSpec& spec) {
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setFont(sizedFont(l, bold ? 14 : standardSize, bold));
-        // Lines of a readable length: the box grows up to about sixty characters, then wraps.
-        l->setMinimumWidth(l->fontMetrics().averageCharWidth() * 40);
-        l->setMaximumWidth(l->fontMetrics().averageCharWidth() * 64);
+        // Lines of a readable length: a short text on one line, a long one wrapped at about
+        // sixty characters.
+        const int chars = std::clamp(static_cast<int>(q(text).size()), 30, 60);
+        l->setMinimumWidth(l->fontMetrics().averageCharWidth() * chars);
         return l;
     };
     column->addWidget(label(spec.title, true));
