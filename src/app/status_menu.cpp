@@ -10,6 +10,7 @@
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
+#include "placement/window_access.h"
 #include "seams/services.h"
 #include "shortcuts/key_names.h"
 #include "system/window_manager.h"
@@ -26,18 +27,22 @@ Item row(std::string title, Handler handler, int tag = 0) {
     return i;
 }
 
-// What every action row is made with: whether actions can run now, and the refused shortcuts.
+// What every action row is made with: whether actions can run now, whether a window has the
+// focus for those that act on it, and the refused shortcuts.
 struct Rows {
     bool canAct = false;
+    bool focus = false;
     const std::vector<ActionID>& taken;
+    // Arranging takes the windows of a screen, not the focused one.
+    bool enabled(ActionID action) const { return canAct && (focus || action == ActionID::arrangeAll); }
 };
 
-// A window action does nothing while paused or while no window manager runs, so it is greyed then.
+// An action does nothing while paused or while no window manager runs, and one on the focused
+// window while no window has the focus, so it is greyed then.
 Item actionRow(ActionID action, const Rows& rows) {
-    const bool canAct = rows.canAct;
     Item i = row(action.title(), Handler::runMenuAction, action.position());
     i.shortcut = shortcutText(action, rows.taken);
-    i.enabled = canAct;
+    i.enabled = rows.enabled(action);
     return i;
 }
 
@@ -53,7 +58,7 @@ bool enabledIn(const std::vector<Zone>& zones, int index) {
 
 Item moveWindowMenu(const Rows& rows) {
     Item menu = row("Move window", Handler::none);
-    menu.enabled = rows.canAct;
+    menu.enabled = rows.canAct && rows.focus;
     for (ActionID action : ActionID::allCases())
         if (!action.numberedZone() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action, rows));
     return menu;
@@ -61,7 +66,7 @@ Item moveWindowMenu(const Rows& rows) {
 
 Item extendMenu(const std::vector<Zone>& zones, const Rows& rows) {
     Item menu = row("Extend window", Handler::none);
-    menu.enabled = rows.canAct;
+    menu.enabled = rows.canAct && rows.focus;
     for (ActionID action : ActionID::extendActions())
         if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action, rows));
     return menu;
@@ -127,7 +132,7 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
     }
     items.push_back(Item::separatorItem());
 
-    const Rows rows{runs && !Runtime::paused, taken};
+    const Rows rows{runs && !Runtime::paused, runs && WindowAccess::focused().has_value(), taken};
     // The layout of the monitor the actions are for; a shorter list simply shows fewer rows.
     for (ActionID action : ActionID::zoneActions())
         if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action, rows));

@@ -47,6 +47,11 @@ const Item& find(const std::vector<Item>& items, const std::string& title) {
 
 class StatusMenuTest : public test::SimTest {
 protected:
+    // A window has the focus, as when the user opens the menu over their work.
+    StatusMenuTest() {
+        addApp(10, "org.sample.editor");
+        openFocusedWindow(10, {100, 100, 400, 300});
+    }
     // The menu as it opens: for the focused window's monitor, with the refused shortcuts.
     std::vector<Item> menu(const std::vector<ActionID>& taken = {}) {
         return StatusMenu::contents(LayoutSwitch::targetScreen(), taken);
@@ -183,6 +188,22 @@ TEST_F(StatusMenuTest, PausedGreysEveryRowOfTheMoveWindowMenu) {
     Runtime::paused = false;
     const auto running = menu();
     for (const Item& i : find(running, "Move window").submenu) EXPECT_TRUE(i.enabled) << i.title;
+}
+
+// With no window focused there is nothing for a window action to act on: those rows are greyed,
+// arranging (which takes a screen's windows) and the rest of the menu are not.
+TEST_F(StatusMenuTest, WithoutAFocusedWindowTheWindowActionsAreGreyed) {
+    world().unfocus();
+    const auto items = menu();
+    EXPECT_FALSE(find(items, "Snap to zone 1").enabled);
+    EXPECT_FALSE(find(items, "Move window").enabled);
+    EXPECT_FALSE(find(items, "Extend window").enabled);
+    for (const Item& i : find(items, "Move window").submenu) EXPECT_FALSE(i.enabled) << i.title;
+    EXPECT_TRUE(find(items, "Arrange windows into zones").enabled);
+    EXPECT_TRUE(find(items, "Layouts").enabled);
+    EXPECT_TRUE(find(items, "Settings...").enabled);
+    world().focus(world().windowsOf(10).front());
+    EXPECT_TRUE(find(menu(), "Snap to zone 1").enabled);
 }
 
 // Submenu rows as "title | shortcut" with their tags.
