@@ -105,6 +105,15 @@ void RecorderButton::flash(const std::string& text) {
 }
 
 bool RecorderButton::handleKey(const KeyPress& event) {
+    if (event.pressUnseen) {
+        // A combination the X server keeps (Ctrl+Alt with Num Plus or F1): its press never comes,
+        // so it could never run an action. A release without modifiers is the end of the key
+        // that started the recording.
+        if (event.mods.empty()) return true;
+        if (Apps* apps = services().apps) apps->beep();
+        flash(keptText);
+        return false;
+    }
     if (event.key == escapeKey) {
         stopRecording();
         return false;

@@ -21,6 +21,7 @@ public:
     static constexpr const char* inUsePrefix = "In use: ";
     static constexpr const char* takenText = "Taken by another program";
     static constexpr const char* unusableKeyText = "This key can't be used";
+    static constexpr const char* keptText = "Kept by the system";
     static constexpr double flashSeconds = 1.3;
     static constexpr KeyCode escapeKey = 1;  // KEY_ESC
 

@@ -2,6 +2,8 @@
 // Shows the settings window, or one of the program's dialogs, on the simulated desktop with sample
 // settings, for screenshots (scripts/screenshots):
 //   settings_preview [layouts|shortcuts|general|about|refused|saveas|welcome] [--keyboard us|de]
+//                    [--real-keys]
+// --real-keys records shortcuts from the real key presses of the X server (xdotool can send them).
 // "refused" is the Layouts tab with a value typed that does not fit; "saveas" and "welcome" are
 // the real dialogs of those names. Prints "painted" and the window's id once it is drawn.
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "backends/qt/qt_dialogs.h"
+#include "backends/qt/qt_key_monitor.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "settings/settings_window_controller.h"
@@ -53,8 +56,12 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(true);
     sim::SimDesktop desktop;
     std::string mode = "layouts";
+    std::unique_ptr<qt::QtKeyMonitor> realKeys;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--keyboard") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--real-keys") == 0) {
+            realKeys = std::make_unique<qt::QtKeyMonitor>();
+            services().ownKeys = realKeys.get();
+        } else if (std::strcmp(argv[i], "--keyboard") == 0 && i + 1 < argc) {
             if (std::strcmp(argv[++i], "de") == 0) germanKeyboard(desktop.hotKeys);
         } else {
             mode = argv[i];

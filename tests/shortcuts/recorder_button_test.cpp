@@ -77,6 +77,24 @@ const KeyCase keyCases[] = {
 
 class RecorderKeys : public RecorderTest, public ::testing::WithParamInterface<KeyCase> {};
 
+// The X server keeps some combinations (Ctrl+Alt with Num Plus changes the video mode): only their
+// release arrives. The recorder says so at once instead of waiting; the release of the key that
+// started the recording (Return, Space) is no such combination.
+TEST_F(RecorderTest, ACombinationWhosePressNeverCameIsRefusedWithAMessage) {
+    constexpr KeyCode numPlus = 78, ret = 28;
+    record(ActionID::center);
+    EXPECT_TRUE(desktop->ownKeys.press(KeyPress{ret, {}, true})) << "the start's own key goes on";
+    EXPECT_EQ(title(), "Press keys...");
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_FALSE(desktop->ownKeys.press(KeyPress{numPlus, ctrlAlt, true}));
+    EXPECT_EQ(title(), "Kept by the system");
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(button->recording());
+    EXPECT_EQ(store().binding(ActionID::center), ActionID(ActionID::center).factoryShortcut());
+    desktop->advance(RecorderButton::flashSeconds);
+    EXPECT_EQ(title(), "Press keys...");
+}
+
 TEST_P(RecorderKeys, PressWhileRecording) {
     const KeyCase& c = GetParam();
     const auto before = store().binding(c.action);
