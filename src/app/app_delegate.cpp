@@ -172,10 +172,13 @@ void AppDelegate::observeSettingsChanges() {
     observed_.push_back(center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
     }));
-    // Monitors that come and go take their snapped windows along, and change which zones the
-    // zone keys can reach.
+    // Monitors that come and go take their snapped windows along, change which zones the zone
+    // keys can reach, and which monitors the settings window chooses from.
     if (steps_.followScreens)
-        steps_.followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
+        steps_.followScreens([registerHotKeys = steps_.registerHotKeys, refresh = steps_.refreshSettings] {
+            call(registerHotKeys);
+            call(refresh);
+        });
 }
 
 void AppDelegate::tellSaveProblem() {

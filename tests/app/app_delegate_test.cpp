@@ -684,6 +684,18 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
     EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
 }
 
+// Once monitors have settled after a change, the hot keys follow and so does the settings window
+// (its monitor chooser), open or not.
+TEST_F(AppDelegateTest, AMonitorChangeRefreshesTheSettingsOnceSettled) {
+    returningUser();
+    launch();
+    log.clear();
+    world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "HDMI-1");
+    EXPECT_TRUE(log.empty()) << "not before the monitors settle";
+    desktop->advance(WindowEngine::screensSettleDelay + 0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"registerHotKeys", "refreshSettings"}));
+}
+
 TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {
     returningUser();
     const Screen right = world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "HDMI-1");
