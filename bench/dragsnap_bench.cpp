@@ -21,7 +21,7 @@ namespace {
 // The drag tracker's view of an overlay that keeps nothing, so the figure is the tracker's own.
 class DiscardingOverlay : public Overlay {
 public:
-    void show(const Screen&, const std::vector<OverlayItem>& items) override { benchmark::DoNotOptimize(items.data()); }
+    void show(const std::vector<OverlayScreen>& screens) override { benchmark::DoNotOptimize(screens.data()); }
     void hide() override {}
 };
 

@@ -31,14 +31,15 @@
 #include <vector>
 
 #include "backends/x11/compositing.h"
-#include "backends/x11/real_platform.h"
-#include "backends/x11/real_platform_parts.h"
+#include "backends/x11/x11_backend.h"
+#include "backends/x11/x11_backend_parts.h"
 #include "bench/nine_zones.h"
 #include "bench/sim_drag.h"
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
+#include "placement/placement_memory.h"
 #include "placement/window_engine.h"
 #include "seams/services.h"
 #include "support/program.h"
@@ -147,6 +148,8 @@ void delivered(XSession& x, x11::Connection& conn, const std::function<void()>& 
 
 struct Presses {
     std::vector<double> first, last;
+    // Move-resize requests the window manager got for the window, per press.
+    std::vector<double> requests;
     int missed = 0, wrong = 0;
 };
 
@@ -177,6 +180,8 @@ Presses pressAlternating(XSession& x, Watch& w, xcb_window_t window, const Halve
         x.keyDown(Keysym::control);
         x.keyDown(Keysym::alt);
         w.resetGeometry();
+        // The harness's own moves above are counted before the press, the press's after it.
+        const int asked = x.messagesAbout(window, "_NET_MOVERESIZE_WINDOW");
         const auto start = Clock::now();
         w.tap(toRight ? right : left);
         // A bound far beyond any press on a loaded machine: a slow press is measured, not missed.
@@ -186,6 +191,7 @@ Presses pressAlternating(XSession& x, Watch& w, xcb_window_t window, const Halve
         const Box want = toRight ? halves.right : halves.left;
         const bool placed = x.waitFor([&] { return x.outerBox(window) == want; }, 5.0);
         if (i < o.warmup) continue;
+        out.requests.push_back(double(x.messagesAbout(window, "_NET_MOVERESIZE_WINDOW") - asked));
         if (c.count == 0) {
             ++out.missed;
             note("press " + std::to_string(i) + ": no change seen");
@@ -432,15 +438,18 @@ void useNineZones() {
     s.zones = nineZones();
     s.gap = 10;
     s.dragEnabled = true;
-    s.dragTrigger = "shift";
+    s.dragTrigger = Modifier::shift;
 }
 
-// With the real platform installed: drags the window by its title bar with Shift held until the
+// With the X11 backend installed: drags the window by its title bar with Shift held until the
 // tracker sees the drag, then hands it `events` drag events, timed; under callgrind only those
 // are counted.
-DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int events) {
+DragCost dragEvents(XSession& x, x11::X11Backend& backend, xcb_window_t window, int events) {
+    x11::Connection& conn = *backend.parts().conn;
     useNineZones();
-    DragSnap tracker;
+    PlacementMemory memory;
+    WindowEngine engine(memory);
+    DragSnap tracker(engine);
     tracker.start();
     const Box outer = *x.outerBox(window);
     auto extents = x.cardinals(window, "_NET_FRAME_EXTENTS");
@@ -449,12 +458,17 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
     x.keyDown(Keysym::shift);
     x.pointerTo(px, py);
     x.button(1, true);
-    for (int k = 1; k <= 60 && !tracker.dragging; ++k) {
+    for (int k = 1; k <= 60 && !tracker.tracking(); ++k) {
         x.pointerTo(px + 4 * k, py + 3 * k);
-        x.waitFor([&] { return tracker.dragging; }, 0.1);
+        x.waitFor([&] { return tracker.tracking().has_value(); }, 0.1);
     }
-    if (!tracker.dragging) fail("the drag was not recognised");
-    const MouseEvent e{MouseEventType::leftMouseDragged, ModifierFlag::shift, {}};
+    if (!tracker.tracking()) fail("the drag was not recognised");
+    // The backend's own steps, as they come with each motion: the pointer is asked for each.
+    DragEvent e;
+    e.phase = DragEvent::step;
+    e.window = tracker.tracking()->window;
+    e.startFrame = tracker.tracking()->startFrame;
+    e.mods = Modifier::shift;
     double ms = 0;
     std::pair<long, long> traffic;
     delivered(x, conn, [&] {
@@ -462,12 +476,16 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
         count.start();
         CALLGRIND_TOGGLE_COLLECT;
         const auto start = Clock::now();
-        for (int i = 0; i < events; ++i) tracker.mouseDragged(e);
+        for (int i = 0; i < events; ++i) {
+            auto r = conn.reply<xcb_query_pointer_reply_t>(xcb_query_pointer(conn.raw(), conn.root()).sequence, 1.0);
+            if (r) e.pointer = {double(r->root_x), double(r->root_y)};
+            tracker.handle(e);
+        }
         ms = msBetween(start, Clock::now());
         CALLGRIND_TOGGLE_COLLECT;
         traffic = count.stop();
     });
-    if (!tracker.target) fail("the drag has no target");
+    if (!tracker.tracking() || !tracker.tracking()->hit.target) fail("the drag has no target");
     // The pointer's place is the one answer a drag event waits for (raw input events carry no
     // position): its round trip alone, for comparison.
     const auto queries = Clock::now();
@@ -491,7 +509,9 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
 // The same on the simulated desktop, with an overlay that keeps nothing.
 class DiscardingOverlay : public Overlay {
 public:
-    void show(const Screen&, const std::vector<OverlayItem>& items) override { kept = items.size(); }
+    void show(const std::vector<OverlayScreen>& screens) override {
+        kept = screens.empty() ? 0 : screens.front().items.size();
+    }
     void hide() override {}
     std::size_t kept = 0;
 };
@@ -536,6 +556,7 @@ double instructionsUnderCallgrind(const std::vector<std::string>& childArgs, con
 struct ActionCost {
     double ms = 0;
     long requests = 0, roundTrips = 0;
+    double frameRequests = 0;  // to the window manager, the most of any run
 };
 // --- arrangeAll among many windows --------------------------------------------------------
 
@@ -547,28 +568,33 @@ struct Arranged {
 };
 
 // The halves in turn through action dispatch, as the hot-key handler calls it; medians.
-ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::RealPlatform& platform, int n) {
+ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::X11Backend& backend, int n) {
     Store::resetShared();
     x.activate(window);
     x.waitFor([&] { return x.activeWindow() == window; }, 5);
-    Counter count{*platform.parts().conn};
-    std::vector<double> ms, requests, trips;
+    PlacementMemory memory;
+    WindowEngine engine(memory);
+    ActionRunner runner(engine);
+    Counter count{*backend.parts().conn};
+    std::vector<double> ms, requests, trips, asked;
     for (int i = 0; i < n; ++i) {
         std::pair<long, long> traffic;
-        delivered(x, *platform.parts().conn, [&] {
+        const auto frameRequests = backend.parts().windows->frameRequests();
+        delivered(x, *backend.parts().conn, [&] {
             count.start();
             const auto start = Clock::now();
-            ActionRunner::run(i % 2 ? ActionID::rightHalf : ActionID::leftHalf);
+            runner.run(i % 2 ? ActionID::rightHalf : ActionID::leftHalf);
             ms.push_back(msBetween(start, Clock::now()));
             traffic = count.stop();
         });
         const auto [r, t] = traffic;
         requests.push_back(double(r));
         trips.push_back(double(t));
+        asked.push_back(double(backend.parts().windows->frameRequests() - frameRequests));
         x.waitFor([] { return false; }, 0.05);
     }
     Store::resetShared();
-    return {median(ms), long(median(requests)), long(median(trips))};
+    return {median(ms), long(median(requests)), long(median(trips)), percentile(asked, 100)};
 }
 
 // CPU time of the calling thread: the program's own work, without its waits for the server.
@@ -578,12 +604,14 @@ double threadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& platform, const Options& o) {
+std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::X11Backend& backend, const Options& o) {
     useNineZones();
+    PlacementMemory memory;
+    WindowEngine engine(memory);
     std::vector<Client> clients;
     std::vector<Arranged> rows;
     XSession& x = d.x();
-    Counter count{*platform.parts().conn};
+    Counter count{*backend.parts().conn};
     for (int n : o.windowCounts) {
         while (int(clients.size()) < n) {
             const int i = int(clients.size());
@@ -599,12 +627,12 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& pla
         for (const Client& c : clients) before[c.window] = x.outerBox(c.window).value_or(Box{});
         const Rect full{0, 0, 1440, 900};
         std::size_t found = 0;
-        x11::Connection& conn = *platform.parts().conn;
+        x11::Connection& conn = *backend.parts().conn;
         delivered(x, conn, [&] {
             count.start();
             const double cpu = threadCpuMs();
             const auto start = Clock::now();
-            WindowEngine::arrangeAll();
+            engine.arrangeAll();
             r.ms = msBetween(start, Clock::now());
             r.cpuMs = threadCpuMs() - cpu;
             std::tie(r.requests, r.roundTrips) = count.stop();
@@ -612,7 +640,7 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& pla
         delivered(x, conn, [&] {
             count.start();
             const auto start = Clock::now();
-            found = WindowEngine::visibleWindows(full, 9).size();
+            found = engine.visibleWindows(full, 9).size();
             r.scanMs = msBetween(start, Clock::now());
             std::tie(r.scanRequests, r.scanRoundTrips) = count.stop();
         });
@@ -670,8 +698,13 @@ std::string table(const Results& r, const Options& o) {
     pressRow("(a) mavelorn", r.a);
     pressRow("(b) window manager's own binding", r.b);
     pressRow("(c) hot-key daemon spawning a one-shot mover", r.c);
+    const double askedMost = r.a.requests.empty() ? 0 : percentile(r.a.requests, 100);
+    t << "| (a) move-resize requests the window manager got per press | median " << fmt(median(r.a.requests), 0)
+      << ", most " << fmt(askedMost, 0) << " | | | 1 | " << yes(!r.a.requests.empty() && askedMost == 1) << " |\n";
     t << "| (a) the half action itself, in process | " << fmt(r.action.ms) << " ms, " << r.action.requests
-      << " requests, " << r.action.roundTrips << " round trips | | | | |\n";
+      << " requests, " << r.action.roundTrips << " round trips, " << fmt(r.action.frameRequests, 0)
+      << " to the window manager at most | | | 1 to the window manager | " << yes(r.action.frameRequests == 1)
+      << " |\n";
     t << "| (a) against (b), medians of the last change | " << fmt(am) << " ms | " << fmt(bm) << " ms | "
       << fmt(am / bm) << " | at most 1.5 | " << yes(am <= 1.5 * bm) << " |\n";
     t << "| (c) against (a), medians of the last change | " << fmt(cm) << " ms | " << fmt(am) << " ms | "
@@ -730,15 +763,15 @@ int child(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         QApplication app(argc, argv);
         std::string error;
-        auto platform = x11::RealPlatform::install(&error);
-        if (!platform) fail(error);
-        OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
-        services().overlay = &OverlayController::shared();
+        auto backend = x11::X11Backend::install(&error);
+        if (!backend) fail(error);
+        OverlayController overlay;
+        overlay.setCompositingQuery(x11::compositingQuery(*backend));
+        services().overlay = &overlay;
         auto x = XSession::open(std::getenv("DISPLAY"), &error);
         if (!x) fail(error);
-        dragEvents(*x, *platform->parts().conn, static_cast<xcb_window_t>(std::strtoul(argv[3], nullptr, 0)),
-                   std::atoi(argv[4]));
-        OverlayController::shared().setCompositingQuery(nullptr);
+        dragEvents(*x, *backend, static_cast<xcb_window_t>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]));
+        services().overlay = nullptr;
         return 0;
     }
     fail("unknown child mode");
@@ -841,14 +874,14 @@ int run(const Options& o) {
 
         note("drag events on the real backend");
         {
-            auto platform = x11::RealPlatform::install(&error);
-            if (!platform) fail(error);
-            OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
-            services().overlay = &OverlayController::shared();
-            r.action = actionTraffic(x, client->window, *platform, 20);
-            dragEvents(x, *platform->parts().conn, client->window, o.dragEvents);  // warm-up
-            r.realDrag = dragEvents(x, *platform->parts().conn, client->window, o.dragEvents);
-            OverlayController::shared().setCompositingQuery(nullptr);
+            auto backend = x11::X11Backend::install(&error);
+            if (!backend) fail(error);
+            OverlayController overlay;
+            overlay.setCompositingQuery(x11::compositingQuery(*backend));
+            services().overlay = &overlay;
+            r.action = actionTraffic(x, client->window, *backend, 20);
+            dragEvents(x, *backend, client->window, o.dragEvents);  // warm-up
+            r.realDrag = dragEvents(x, *backend, client->window, o.dragEvents);
             services().overlay = nullptr;
         }
         r.realDrag.instructionsPerEvent = instructionsUnderCallgrind(
@@ -857,12 +890,11 @@ int run(const Options& o) {
 
         note("arrangeAll among many windows");
         {
-            auto platform = x11::RealPlatform::install(&error);
-            if (!platform) fail(error);
-            r.arranged = arrangeAmongMany(*d, *platform, o);
+            auto backend = x11::X11Backend::install(&error);
+            if (!backend) fail(error);
+            r.arranged = arrangeAmongMany(*d, *backend, o);
         }
         client.reset();
-        OverlayController::shared().hide();
     }
     const std::string t = table(r, o);
     std::printf("%s", t.c_str());

@@ -182,26 +182,33 @@ void AppDelegate::observeSettingsChanges() {
 }
 
 void AppDelegate::tellSaveProblem() {
-    const auto problem = Store::shared().untoldProblem();
-    if (!problem) return;
-    const std::string app = Config::appName;
-    const std::string text =
-        problem->refused
-            ? app +
-                  " cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
-                  "started again; the file is left as it is.\n" +
-                  problem->why
-            : app + " could not save its settings; it tries again with every change.\n" + problem->why;
-    const std::string line = problem->refused
-                                 ? "cannot read the settings, so nothing is saved and the file is left as it is: "
-                                 : "cannot save the settings: ";
-    std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
-    const QString title = QStringLiteral("Settings cannot be saved");
-    // Where no tray shows the icon, its message would reach no one.
-    if (trayIsShown()) {
-        if (trayMessage) trayMessage(title, QString::fromStdString(text));
-    } else if (messageWindow) {
-        messageWindow(title, QString::fromStdString(text));
+    while (const auto problem = Store::shared().untoldProblem()) {
+        const std::string app = Config::appName;
+        std::string text, line;
+        QString title = QStringLiteral("Settings cannot be saved");
+        if (problem->refused) {
+            text = app +
+                   " cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
+                   "started again; the file is left as it is.\n";
+            line = "cannot read the settings, so nothing is saved and the file is left as it is: ";
+        } else if (problem->setAside) {
+            title = QStringLiteral("Settings could not be read");
+            text = app +
+                   " cannot read its settings file, so it runs on fresh settings; the file is kept beside the new "
+                   "one, with \".unreadable\" added to its name.\n";
+            line = "cannot read the settings, so they are fresh and the file is kept aside: ";
+        } else {
+            text = app + " could not save its settings; it tries again with every change.\n";
+            line = "cannot save the settings: ";
+        }
+        text += problem->why;
+        std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
+        // Where no tray shows the icon, its message would reach no one.
+        if (trayIsShown()) {
+            if (trayMessage) trayMessage(title, QString::fromStdString(text));
+        } else if (messageWindow) {
+            messageWindow(title, QString::fromStdString(text));
+        }
     }
 }
 

@@ -106,7 +106,8 @@ private:
     void showWelcome(const std::vector<ActionID>& taken);
     // A desktop that cannot say counts as one with a tray.
     bool trayIsShown() const;
-    // Once a run: why the settings cannot be saved, in the tray and on standard error.
+    // Each problem once: why the settings cannot be saved or were not read, in the tray and on
+    // standard error.
     void tellSaveProblem();
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);

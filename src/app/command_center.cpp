@@ -3,6 +3,7 @@
 // command that would do nothing says why instead.
 #include "app/command_center.h"
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -24,6 +25,15 @@ using CommandProtocol::Failure;
 using nlohmann::json;
 
 namespace {
+
+// How soon a desktop that answered too slowly is asked again, after a status was answered.
+constexpr double probeSeconds = 1;
+
+// Seconds, for how long the desktop took to answer.
+double now() {
+    if (Clock* clock = services().clock) return clock->now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // As xwininfo and xdotool print window ids.
 std::string hex(std::uint64_t id) {
@@ -127,7 +137,8 @@ CommandCenter::Outcome CommandCenter::setLayout(const std::string& name) {
             if (hooks_.applyLayout) hooks_.applyLayout(StatusMenu::userLayoutTagBase + static_cast<int>(i));
             return std::nullopt;
         }
-    return Failure{Error::unknownLayout, "There is no layout named '" + name + "'; 'mavelorn layouts' lists them."};
+    return Failure{Error::unknownLayout,
+                   "There is no layout named '" + CommandProtocol::shown(name) + "'; 'mavelorn layouts' lists them."};
 }
 
 std::string CommandCenter::layout() const {
@@ -136,12 +147,76 @@ std::string CommandCenter::layout() const {
     return "";
 }
 
+std::string CommandCenter::currentMonitor() const {
+    const Store& store = Store::shared();
+    // Where no monitor has a layout of its own, every monitor has the same: nothing to ask.
+    if (store.layouts.monitorZones.empty()) return "";
+    // Current on the monitor a layout command would change: the focused window's.
+    if (known_->slow) {
+        followSlowDesktop();
+        return known_->monitor.value_or("");
+    }
+    const double asked = now();
+    const auto on = LayoutSwitch::targetScreen();
+    if (now() - asked > slowAnswerSeconds) {
+        known_->slow = true;
+        followSlowDesktop();
+        if (!on) return known_->monitor.value_or("");
+    }
+    if (on) known_->monitor = on->name;
+    return on ? on->name : "";
+}
+
+std::optional<std::string> CommandCenter::windowManagerName() const {
+    Session* session = services().session;
+    if (!session) return std::nullopt;
+    if (known_->slow) {
+        followSlowDesktop();
+        return known_->windowManager;
+    }
+    const double asked = now();
+    auto name = session->windowManagerName();
+    if (now() - asked > slowAnswerSeconds) {
+        // No answer in time says nothing about the window manager: the name told before stands.
+        known_->slow = true;
+        followSlowDesktop();
+        return name ? name : known_->windowManager;
+    }
+    known_->windowManager = name;
+    return name;
+}
+
+void CommandCenter::followSlowDesktop() const {
+    const std::weak_ptr<Known> weak = known_;
+    // News of a window comes only from a desktop that answers again.
+    if (Windows* windows = services().windows; windows && !known_->following) {
+        known_->following = true;
+        windows->subscribe([weak](const WindowNotice&) {
+            if (auto known = weak.lock()) known->slow = false;
+        });
+    }
+    // Asked again after the answer is out, once at a time, so the next status may be fresh.
+    MainQueue* queue = services().mainQueue;
+    if (!queue || known_->probing) return;
+    known_->probing = true;
+    queue->after(probeSeconds, [weak] {
+        const auto known = weak.lock();
+        if (!known) return;
+        known->probing = false;
+        Session* session = services().session;
+        if (!known->slow || !session) return;
+        const double asked = now();
+        auto name = session->windowManagerName();
+        if (now() - asked > slowAnswerSeconds) return;
+        known->windowManager = name;
+        known->slow = false;
+    });
+}
+
 std::vector<CommandCenter::LayoutInfo> CommandCenter::layouts() const {
     const AppSettings& settings = Store::shared().settings;
-    // Current on the monitor a layout command would change: the focused window's; one at most,
-    // by name.
-    const auto on = LayoutSwitch::targetScreen();
-    const auto current = CurrentLayout::named(on ? on->name : std::string());
+    // Current on the monitor a layout command would change; one at most, by name.
+    const auto current = CurrentLayout::named(currentMonitor());
     std::vector<LayoutInfo> out;
     for (const Layout& l : Presets::all()) out.push_back({l.name, true, current == LayoutRef{false, l.name}});
     for (const Layout& l : settings.userLayouts) out.push_back({l.name, false, current == LayoutRef{true, l.name}});
@@ -175,7 +250,7 @@ CommandCenter::Status CommandCenter::status() const {
     s.version = Config::version();
     s.paused = Runtime::paused;
     s.layout = layout();
-    if (Session* session = services().session) s.windowManager = session->windowManagerName();
+    s.windowManager = windowManagerName();
     if (hooks_.takenShortcuts)
         for (ActionID a : hooks_.takenShortcuts()) s.takenShortcuts.push_back(infoOf(a));
     return s;

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_protocol.h"
 #include "model/action_id.h"
+#include "model/zone.h"
 #include "seams/windows.h"
 
 namespace mavelorn {
@@ -65,9 +67,28 @@ public:
     // One request line of the socket in, its answer line out (neither with a newline).
     std::string answer(const std::string& requestLine);
 
+    // An answer of the desktop slower than this counts as none: it is stopped or hung, and the
+    // status answers from what it told before until it answers in time again.
+    static constexpr double slowAnswerSeconds = 0.25;
+
 private:
+    // What the desktop told the status last, kept for answers while it does not answer.
+    struct Known {
+        std::optional<std::string> windowManager;
+        std::optional<std::string> monitor;  // the monitor a layout command would change
+        bool slow = false;
+        bool probing = false;
+        bool following = false;
+    };
     Outcome act(ActionID action, std::uint64_t window);
+    // The monitor whose layout the layout commands and the status count as current, by name;
+    // empty for the one current layout.
+    std::string currentMonitor() const;
+    std::optional<std::string> windowManagerName() const;
+    // Asks the desktop again soon after a slow answer; any news of windows says it answers.
+    void followSlowDesktop() const;
     Hooks hooks_;
+    std::shared_ptr<Known> known_ = std::make_shared<Known>();
 };
 
 }  // namespace mavelorn

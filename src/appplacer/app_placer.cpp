@@ -4,6 +4,7 @@
 
 #include "model/current_layout.h"
 #include "model/store.h"
+#include "model/text.h"
 #include "placement/geo.h"
 #include "placement/window_access.h"
 #include "seams/services.h"
@@ -34,7 +35,8 @@ void AppPlacer::start() {
 std::optional<int> AppPlacer::zoneIndex(const std::string& appClass, const std::string& instance) const {
     const AppSettings& s = Store::shared().settings;
     if (!s.rememberApps || appClass.empty()) return std::nullopt;
-    const auto it = s.appZones.find(appClass);
+    // Remembered as text the record can hold.
+    const auto it = s.appZones.find(Text::validUtf8(appClass));
     if (it == s.appZones.end()) return std::nullopt;
     const std::int64_t i = it->second;
     if (i < 0 || i >= static_cast<std::int64_t>(s.zones.size())) return std::nullopt;
@@ -85,9 +87,9 @@ void AppPlacer::place(WindowId window, int index) {
     // Asked again: the user may have paused, switched layout or changed the memory meanwhile.
     if (zoneIndex(facts->appClass, facts->instance) != index) return;
     if (!WindowAccess::isUsable(*facts)) return;
-    // Dialogs, transient and utility windows stay where they open, and so do the windows of
-    // programs that do not say which process they belong to.
-    if (facts->kind != WindowKind::normal || facts->transient || !facts->pid) return;
+    // Dialogs (a transient window without a type of its own is one) and utility windows stay
+    // where they open, and so do the windows of programs that do not say whose they are.
+    if (facts->kind != WindowKind::normal || !facts->pid) return;
 
     std::optional<Screen> screen = Geo::screen(facts->frame);
     if (!screen) screen = WindowAccess::mainScreen();

@@ -2,6 +2,8 @@
 // DragSnap: the start of a drag, the targets on every step and the delayed drop.
 #include "dragsnap/drag_snap.h"
 
+#include <algorithm>
+
 #include "model/current_layout.h"
 #include "model/store.h"
 #include "placement/geo.h"
@@ -41,6 +43,7 @@ void DragSnap::reset() {
     tracking_.reset();
     screens_.clear();
     zoneFrames_.clear();
+    everyScreen_.clear();
     shownOn_.reset();
     shown_.clear();
     if (showing)
@@ -81,6 +84,15 @@ void DragSnap::begin(const DragEvent& e) {
             if (zones[i].enabled) frames.emplace_back(static_cast<int>(i), Geo::zoneFrame(zones[i], screen.usable));
         zoneFrames_.push_back(std::move(frames));
     }
+    const LayoutSettings& more = Store::shared().layouts;
+    if (more.overlayOnEveryMonitor && screens_.size() > 1)
+        for (std::size_t i = 0; i < screens_.size(); ++i) {
+            OverlayScreen shown{screens_[i], {}};
+            for (const auto& [index, frame] : zoneFrames_[i])
+                shown.items.push_back(OverlayItem{frame, false, std::to_string(index + 1)});
+            everyScreen_.push_back(std::move(shown));
+        }
+    if (Overlay* o = services().overlay) o->setStyle(more.overlay);
     update(e.pointer, e.mods);
 }
 
@@ -138,7 +150,17 @@ void DragSnap::showOverlay(const std::optional<Screen>& on, const std::vector<Ov
     // Sent only when what it shows changes: most steps of a drag leave it as it is.
     if (shownOn_ == on->id && shown_ == items) return;
     LayoutSwitch::cancelFlash();  // the drag's overlay from here on
-    o->show(*on, items);
+    // The zones of the other monitors join those under the pointer, not an edge's target alone.
+    const bool zonesShown =
+        std::any_of(items.begin(), items.end(), [](const OverlayItem& i) { return !i.label.empty(); });
+    if (everyScreen_.empty() || !zonesShown) {
+        o->show(*on, items);
+    } else {
+        std::vector<OverlayScreen> all{{*on, items}};
+        for (const OverlayScreen& other : everyScreen_)
+            if (other.on.id != on->id) all.push_back(other);
+        o->show(all);
+    }
     shownOn_ = on->id;
     shown_ = items;
 }

@@ -59,6 +59,8 @@ private:
     // The screens and the enabled zones' frames of each, as they were when the drag began.
     std::vector<Screen> screens_;
     std::vector<std::vector<std::pair<int, Rect>>> zoneFrames_;
+    // The other screens' zones, unlit, while zones show on every monitor; empty otherwise.
+    std::vector<OverlayScreen> everyScreen_;
     // What the overlay shows now, so that an unchanged picture is not sent again.
     std::optional<std::uint64_t> shownOn_;
     std::vector<OverlayItem> shown_;

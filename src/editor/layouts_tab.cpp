@@ -25,6 +25,7 @@
 #include "model/layout_names.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "model/text.h"
 #include "seams/services.h"
 
 namespace mavelorn {
@@ -457,6 +458,11 @@ void LayoutsTab::saveLayout() {
         spec.buttons = {"Save", "Cancel"};
         if (name.empty()) {
             spec.text = "A layout needs a name. " + ask;
+            continue;
+        }
+        // Else the tray menu, the popup and the commands would show another name than the one stored.
+        if (const auto problem = LayoutName::problem(name)) {
+            spec.text = "The name " + *problem + ". Choose another name:";
             continue;
         }
         const LayoutNames::Holder holder = LayoutNames::holder(name, s.userLayouts);

@@ -3,8 +3,10 @@
 #include "model/layout_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/stored_json.h"
+#include "model/text.h"
 
 namespace mavelorn {
 
@@ -25,7 +27,8 @@ std::optional<LayoutRef> readChosen(const json& j) {
     if (!j.is_object()) throw Unreadable{};
     const auto name = j.find("layout");
     if (name == j.end() || name->is_null()) return std::nullopt;
-    return LayoutRef{readBool(member(j, "saved")), readString(*name)};
+    // The name as the first record's reader makes it good, so that it still names its layout.
+    return LayoutRef{readBool(member(j, "saved")), LayoutName::madeGood(readString(*name))};
 }
 
 void writeChosen(json& j, const LayoutRef& layout) {
@@ -36,10 +39,68 @@ void writeChosen(json& j, const LayoutRef& layout) {
 // Absent for a key the table does not know: such an entry is left out.
 std::optional<LayoutShortcut> readLayoutShortcut(const json& j) {
     if (!j.is_object()) throw Unreadable{};
-    const LayoutRef layout{readBool(member(j, "saved")), readString(member(j, "layout"))};
+    // The name as the first record's reader makes it good, so the shortcut still finds its layout.
+    const LayoutRef layout{readBool(member(j, "saved")), LayoutName::madeGood(readString(member(j, "layout")))};
     const auto shortcut = readShortcut(j);
     if (!shortcut) return std::nullopt;
     return LayoutShortcut{layout, *shortcut};
+}
+
+// A colour as "#rrggbb".
+Rgb readColour(const json& j) {
+    const std::string text = readString(j);
+    auto hex = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = at; i < at + 2; ++i) {
+            const char c = text[i];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0) throw Unreadable{};
+            v = v * 16 + d;
+        }
+        return static_cast<std::uint8_t>(v);
+    };
+    if (text.size() != 7 || text[0] != '#') throw Unreadable{};
+    return {hex(1), hex(3), hex(5)};
+}
+
+std::string colourText(const Rgb& c) {
+    static const char* digits = "0123456789abcdef";
+    std::string t = "#";
+    for (std::uint8_t v : {c.r, c.g, c.b}) {
+        t += digits[v >> 4];
+        t += digits[v & 15];
+    }
+    return t;
+}
+
+// A colour left out, or null, is the desktop's accent.
+void readLook(const json& j, LayoutSettings& s) {
+    if (!j.is_object()) throw Unreadable{};
+    auto colour = [&](const char* key, std::optional<Rgb>& into) {
+        const auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return;
+        into = readColour(*it);
+    };
+    colour("zoneColor", s.overlay.zone);
+    colour("highlightColor", s.overlay.highlight);
+    field(j, "opacity", [&](const json& v) {
+        const double o = readDouble(v);
+        if (!std::isfinite(o)) throw Unreadable{};
+        s.overlay.opacity = std::clamp(o, 0.0, 1.0);
+    });
+    field(j, "numbers", [&](const json& v) { s.overlay.numbers = readBool(v); });
+    field(j, "everyMonitor", [&](const json& v) { s.overlayOnEveryMonitor = readBool(v); });
+}
+
+json lookJSON(const LayoutSettings& s) {
+    json j = {
+        {"opacity", s.overlay.opacity}, {"numbers", s.overlay.numbers}, {"everyMonitor", s.overlayOnEveryMonitor}};
+    if (s.overlay.zone) j["zoneColor"] = colourText(*s.overlay.zone);
+    if (s.overlay.highlight) j["highlightColor"] = colourText(*s.overlay.highlight);
+    return j;
 }
 
 }  // namespace
@@ -79,10 +140,31 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
                 if (one) s.layoutShortcuts.push_back(*one);
         });
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
+        field(j, "overlay", [&](const json& v) { readLook(v, s); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
     return s;
+}
+
+LayoutSettings writable(const LayoutSettings& s) {
+    LayoutSettings w;
+    for (const auto& [name, zones] : s.monitorZones) {
+        std::vector<Zone> kept = zones;
+        for (Zone& z : kept)
+            if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+        w.monitorZones.emplace(Text::validUtf8(name), kept);
+    }
+    w.layoutShortcuts = s.layoutShortcuts;
+    for (LayoutShortcut& l : w.layoutShortcuts) l.layout.name = Text::validUtf8(l.layout.name);
+    for (const std::string& a : s.offeredActions) w.offeredActions.push_back(Text::validUtf8(a));
+    w.overlay = s.overlay;
+    if (!std::isfinite(w.overlay.opacity)) w.overlay.opacity = 1;
+    w.overlayOnEveryMonitor = s.overlayOnEveryMonitor;
+    for (const auto& [name, chosen] : s.monitorLayouts)
+        w.monitorLayouts.emplace(Text::validUtf8(name), LayoutRef{chosen.saved, Text::validUtf8(chosen.name)});
+    if (s.sharedLayout) w.sharedLayout = LayoutRef{s.sharedLayout->saved, Text::validUtf8(s.sharedLayout->name)};
+    return w;
 }
 
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
@@ -100,7 +182,11 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
         b["saved"] = l.layout.saved;
         shortcuts.push_back(b);
     }
-    json record = {{"monitors", monitors}, {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions}};
+    if (!std::isfinite(s.overlay.opacity)) return std::nullopt;
+    json record = {{"monitors", monitors},
+                   {"layoutShortcuts", shortcuts},
+                   {"offeredActions", s.offeredActions},
+                   {"overlay", lookJSON(s)}};
     if (s.sharedLayout) writeChosen(record["sharedLayout"] = json::object(), *s.sharedLayout);
     return dump(record);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/zone.h"
+#include "seams/overlay.h"
 
 namespace mavelorn {
 
@@ -35,6 +36,9 @@ struct LayoutSettings {
     // Names of the actions added after the first nineteen whose factory shortcut was given
     // once; an action the user later cleared stays cleared.
     std::vector<std::string> offeredActions;
+    // How the drag's zones look, and whether every monitor shows its zones during a drag.
+    OverlayStyle overlay;
+    bool overlayOnEveryMonitor = false;
     // The layout last chosen for a monitor's own zones (by monitor name), and for the one
     // current layout of the first record: which one is current is told by name, since two
     // layouts may have the same zones. An entry stays when the zones are edited; it counts only
@@ -58,5 +62,7 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
 // monitor's entry, "sharedLayout" at the top), where a reader that does not know them passes
 // them by.
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
+// The record with what JSON cannot carry made so that it can, as writable() does the first.
+LayoutSettings writable(const LayoutSettings& settings);
 
 }  // namespace mavelorn

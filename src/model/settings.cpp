@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "model/action_id.h"
 #include "model/presets.h"
 #include "model/stored_json.h"
+#include "model/text.h"
 
 namespace mavelorn {
 
@@ -25,13 +27,42 @@ namespace {
 
 double held(double v, double low, double high) { return std::min(std::max(v, low), high); }
 
-// Hand-edited numbers stay within what the settings window offers, so no zone lands off its screen.
+// The step of the editor's grid nearest to a stored one; the smaller of two as near.
+double nearestGridStep(double v) {
+    v = held(v, gridSteps[0], gridSteps[std::size(gridSteps) - 1]);
+    double best = gridSteps[0];
+    for (double step : gridSteps)
+        if (std::abs(v - step) < std::abs(v - best)) best = step;
+    return best;
+}
+
+// Hand-edited numbers stay within what the settings window offers, so no zone lands off its screen
+// and the editor's grid is one it shows.
 void holdToRanges(AppSettings& s) {
     s.gap = held(s.gap, 0, maximumGap);
     s.margin = held(s.margin, 0, maximumMargin);
+    s.gridStep = nearestGridStep(s.gridStep);
     for (Zone& z : s.zones) z = heldToRange(z);
-    for (Layout& l : s.userLayouts)
+    for (Layout& l : s.userLayouts) {
+        l.name = LayoutName::madeGood(l.name);
         for (Zone& z : l.zones) z = heldToRange(z);
+    }
+}
+
+double finiteOr(double v, double fresh) { return std::isfinite(v) ? v : fresh; }
+
+void makeFinite(std::vector<Zone>& zones) {
+    for (Zone& z : zones)
+        if (!finite({z}))
+            z = heldToRange({z.enabled, finiteOr(z.x, 0), finiteOr(z.y, 0), finiteOr(z.w, 100), finiteOr(z.h, 100)});
+}
+
+// A map with its keys made valid; of keys that become one, the first stays.
+template <typename T>
+std::map<std::string, T> validKeys(const std::map<std::string, T>& m) {
+    std::map<std::string, T> out;
+    for (const auto& [k, v] : m) out.emplace(Text::validUtf8(k), v);
+    return out;
 }
 
 }  // namespace
@@ -67,6 +98,24 @@ std::optional<AppSettings> readSettings(const std::string& text) {
     }
     holdToRanges(s);
     return s;
+}
+
+AppSettings writable(const AppSettings& s) {
+    const AppSettings fresh;
+    AppSettings w = s;
+    w.gap = finiteOr(s.gap, fresh.gap);
+    w.margin = finiteOr(s.margin, fresh.margin);
+    w.gridStep = finiteOr(s.gridStep, fresh.gridStep);
+    w.lastUpdateCheck = finiteOr(s.lastUpdateCheck, fresh.lastUpdateCheck);
+    makeFinite(w.zones);
+    w.bindings = validKeys(s.bindings);
+    for (Layout& l : w.userLayouts) {
+        l.name = Text::validUtf8(l.name);
+        makeFinite(l.zones);
+    }
+    for (std::string& app : w.ignoredApps) app = Text::validUtf8(app);
+    w.appZones = validKeys(s.appZones);
+    return w;
 }
 
 std::optional<std::string> writeSettings(const AppSettings& s) {

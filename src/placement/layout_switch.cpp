@@ -46,15 +46,16 @@ std::vector<OverlayItem> zoneItems(const std::vector<Zone>& zones, const Screen&
     return items;
 }
 
-void flash(const Screen& on, const std::vector<OverlayItem>& items) {
+void flash(const Screen& on, const std::vector<OverlayItem>& items, double seconds) {
     Overlay* overlay = services().overlay;
     if (!overlay || items.empty()) return;
     const std::uint64_t mine = ++flashes;
+    overlay->setStyle(Store::shared().layouts.overlay);
     overlay->show(on, items);
     MainQueue* queue = services().mainQueue;
     if (!queue) return;
     // One delayed hide, not a timer: it does nothing once another show came after it.
-    queue->after(flashSeconds, [mine] {
+    queue->after(seconds, [mine] {
         if (mine != flashes) return;
         if (Overlay* o = services().overlay) o->hide();
     });

@@ -33,9 +33,9 @@ bool applyShortcut(std::size_t index);
 
 // The enabled zones of a layout on a screen, numbered, none highlighted.
 std::vector<OverlayItem> zoneItems(const std::vector<Zone>& zones, const Screen& on);
-// Shows the items on the overlay and hides them after flashSeconds, unless something else
-// showed the overlay in between (cancelFlash), so a drag's overlay is never taken away.
-void flash(const Screen& on, const std::vector<OverlayItem>& items);
+// Shows the items on the overlay and hides them after seconds, unless something else showed
+// the overlay in between (cancelFlash), so a drag's overlay is never taken away.
+void flash(const Screen& on, const std::vector<OverlayItem>& items, double seconds = flashSeconds);
 void cancelFlash();
 
 }  // namespace mavelorn::LayoutSwitch

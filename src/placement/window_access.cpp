@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "model/store.h"
+#include "model/text.h"
 #include "placement/geo.h"
 #include "seams/services.h"
 
@@ -31,6 +32,11 @@ std::optional<WindowFacts> facts(WindowId window) {
     if (!w || !window) return std::nullopt;
     auto f = w->facts(window);
     if (!f || isOwn(*f)) return std::nullopt;
+    // Names other programs give their windows are any bytes; here they become text that every
+    // record can hold, so that one window never stops a save.
+    f->appClass = Text::validUtf8(f->appClass);
+    f->instance = Text::validUtf8(f->instance);
+    f->title = Text::validUtf8(f->title);
     return f;
 }
 
@@ -48,8 +54,9 @@ bool isUsable(const WindowFacts& f) { return isApplicationKind(f.kind) && !f.min
 bool isIgnored(const std::string& appClass, const std::string& instance) {
     // An entry names the program as its desktop entry or its user does, and either part of
     // WM_CLASS may be that name ("firefox-esr" is the instance of class "Firefox-esr").
+    const std::string cls = Text::validUtf8(appClass), inst = Text::validUtf8(instance);
     for (const std::string& entry : Store::shared().settings.ignoredApps)
-        if (sameName(entry, appClass) || sameName(entry, instance)) return true;
+        if (sameName(entry, cls) || sameName(entry, inst)) return true;
     return false;
 }
 

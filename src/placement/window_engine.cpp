@@ -9,6 +9,7 @@
 
 #include "model/current_layout.h"
 #include "model/store.h"
+#include "model/text.h"
 #include "placement/geo.h"
 #include "placement/window_access.h"
 #include "seams/services.h"
@@ -102,8 +103,10 @@ std::optional<Rect> WindowEngine::spotFrame(const std::vector<Zone>& zones, Geo:
     return Geo::zoneFrame(*span, usable);
 }
 
-void WindowEngine::remember(const std::string& appClass, int zoneIndex) {
+void WindowEngine::remember(const std::string& name, int zoneIndex) {
     Store& store = Store::shared();
+    // As the application placer looks it up: text the record can hold.
+    const std::string appClass = Text::validUtf8(name);
     if (!store.settings.rememberApps || appClass.empty()) return;
     auto it = store.settings.appZones.find(appClass);
     if (it != store.settings.appZones.end() && it->second == zoneIndex) return;

@@ -11,7 +11,8 @@ struct StoredData {
     enum class Kind {
         missing,     // nothing is stored yet: a value may be created
         readable,    // bytes holds the value
-        tooLarge,    // a value beyond the size that is read; counts as bytes that cannot be read as a record
+        tooLarge,    // a value beyond the size that is read; counts as bytes that cannot be read as a
+                     // record; problem names it and says so
         unreadable,  // something stands there that cannot be read; problem names it and says why
     };
     Kind kind = Kind::missing;

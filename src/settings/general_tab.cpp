@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "model/store.h"
+#include "model/text.h"
 #include "seams/services.h"
 #include "system/start_at_login.h"
 #include "system/window_manager.h"
@@ -313,9 +314,11 @@ void GeneralTab::addIgnored() {
     if (!d) return;
     const auto chosen = d->chooseApplication("Ignore");
     if (!chosen || !chosen->appClass || chosen->appClass->empty()) return;
+    // As the windows' names are compared with it: text the record can hold.
+    const std::string appClass = Text::validUtf8(*chosen->appClass);
     auto& ignored = Store::shared().settings.ignoredApps;
-    if (std::find(ignored.begin(), ignored.end(), *chosen->appClass) != ignored.end()) return;
-    ignored.push_back(*chosen->appClass);
+    if (std::find(ignored.begin(), ignored.end(), appClass) != ignored.end()) return;
+    ignored.push_back(appClass);
     Store::shared().save();
     model_->reloadData();
 }

@@ -202,6 +202,7 @@ SettingsWindowController::SettingsWindowController(std::function<bool(ActionID)>
     layouts_ = std::make_unique<LayoutsTab>(refresh);
     shortcuts_ = std::make_unique<ShortcutsTab>(refresh, std::move(isTaken));
     general_ = std::make_unique<GeneralTab>();
+    look_ = std::make_unique<LookTab>();
     about_ = std::make_unique<AboutTab>();
 }
 
@@ -219,6 +220,7 @@ void SettingsWindowController::buildWindow() {
     const std::pair<QWidget*, const char*> pages[] = {{layouts_->view(), "Layouts"},
                                                       {shortcuts_->view(), "Shortcuts"},
                                                       {general_->view(), "General"},
+                                                      {look_->view(), "Appearance"},
                                                       {about_->view(), "About"}};
     for (const auto& [view, name] : pages) {
         auto* page = new TabPage(view);
@@ -247,6 +249,7 @@ void SettingsWindowController::refreshAll() {
         if (!r->recording())
             r->setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(r->actionID()))));
     general_->refresh();
+    look_->refresh();
 }
 
 }  // namespace mavelorn

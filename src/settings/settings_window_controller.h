@@ -14,6 +14,7 @@
 #include "editor/layouts_tab.h"
 #include "settings/about_tab.h"
 #include "settings/general_tab.h"
+#include "settings/look_tab.h"
 #include "shortcuts/shortcuts_tab.h"
 
 namespace mavelorn {
@@ -81,9 +82,9 @@ class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
     // A case's value is its tab's index.
-    enum class Tab { layouts = 0, shortcuts = 1, general = 2, about = 3 };
+    enum class Tab { layouts = 0, shortcuts = 1, general = 2, appearance = 3, about = 4 };
 
-    // The four tabs; the window follows at the first show. isTaken tells whether another program
+    // The five tabs; the window follows at the first show. isTaken tells whether another program
     // holds an action's combination. Made after the application object and dropped before it.
     explicit SettingsWindowController(std::function<bool(ActionID)> isTaken = {});
 
@@ -95,6 +96,7 @@ public:
     LayoutsTab& layouts() { return *layouts_; }
     ShortcutsTab& shortcuts() { return *shortcuts_; }
     GeneralTab& general() { return *general_; }
+    LookTab& appearance() { return *look_; }
     AboutTab& about() { return *about_; }
     SettingsWindow* window() const { return window_.get(); }
     QTabWidget* tabs() const { return tabs_; }
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<LayoutsTab> layouts_;
     std::unique_ptr<ShortcutsTab> shortcuts_;
     std::unique_ptr<GeneralTab> general_;
+    std::unique_ptr<LookTab> look_;
     std::unique_ptr<AboutTab> about_;
     // Declared last so it goes first, taking the tab views with it.
     std::unique_ptr<SettingsWindow> window_;

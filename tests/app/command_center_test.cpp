@@ -188,6 +188,50 @@ TEST_F(CommandCenterTest, TheStatusNamesTheWindowManagerAndTheShortcutsAnotherPr
     EXPECT_EQ(center.status().windowManager, std::nullopt);
 }
 
+// A window manager on an X server that was stopped: every question takes the whole bound of a
+// second and gets no answer.
+class StoppedSession : public Session {
+public:
+    explicit StoppedSession(sim::SimClock& clock) : clock_(clock) {}
+    bool windowManagerRuns() override { return stall(), false; }
+    std::optional<std::string> windowManagerName() override { return stall(), std::nullopt; }
+    int asked = 0;
+
+private:
+    void stall() {
+        ++asked;
+        clock_.set(clock_.now() + 1);
+    }
+    sim::SimClock& clock_;
+};
+
+TEST_F(CommandCenterTest, WhileTheDesktopDoesNotAnswerTheStatusTellsWhatItToldBefore) {
+    EXPECT_EQ(center.status().windowManager, "Simulated");
+    StoppedSession stopped(desktop->clock);
+    services().session = &stopped;
+    // One question waits out its bound; the status still names the window manager.
+    EXPECT_EQ(center.status().windowManager, "Simulated");
+    EXPECT_EQ(stopped.asked, 1);
+    // Later ones ask nothing until the desktop answers again, only once in a while after the answer.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(center.status().windowManager, "Simulated");
+    EXPECT_EQ(stopped.asked, 1);
+    desktop->advance(1);
+    EXPECT_EQ(stopped.asked, 2);
+
+    // Running again, it is asked afresh: once it told news of a window, or once the retry is answered.
+    services().session = &desktop->session;
+    desktop->session.name = "Other";
+    openWindow(editor, start);
+    desktop->advance(0);
+    EXPECT_EQ(center.status().windowManager, "Other");
+    services().session = &stopped;
+    EXPECT_EQ(center.status().windowManager, "Other");
+    services().session = &desktop->session;
+    desktop->session.name = "Third";
+    desktop->advance(1);
+    EXPECT_EQ(center.status().windowManager, "Third");
+}
+
 // Every command survives being written as a request line and read back.
 TEST(CommandRequests, ReadBackAsWritten) {
     using CommandProtocol::Command;

@@ -64,7 +64,8 @@ const WindowCase windowCases[] = {
     {"Dialog", [](sim::SimWindow& w) { w.kind = WindowKind::dialog; }, false},
     {"UtilityWindow", [](sim::SimWindow& w) { w.kind = WindowKind::utility; }, false},
     {"SplashScreen", [](sim::SimWindow& w) { w.kind = WindowKind::splash; }, false},
-    {"TransientForAnother", [](sim::SimWindow& w) { w.transient = true; }, false},
+    // Transient, but of the normal type by its own word: the kind decides.
+    {"TransientOfTheNormalType", [](sim::SimWindow& w) { w.transient = true; }, true},
     {"Minimized", [](sim::SimWindow& w) { w.minimized = true; }, false},
     {"FullScreen", [](sim::SimWindow& w) { w.fullscreen = true; }, false},
     {"FactsUnreadable", [](sim::SimWindow& w) { w.unreadable = true; }, false},

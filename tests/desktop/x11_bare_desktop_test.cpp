@@ -16,17 +16,18 @@ namespace {
 
 class BareDesktop : public DesktopTest {};
 
-TEST_F(BareDesktop, WithoutWindowManagerThereIsNoTrustAndNoWindowList) {
-    EXPECT_FALSE(services().accessibility->isProcessTrusted());
-    EXPECT_FALSE(services().accessibility->windowManagerName());
-    EXPECT_FALSE(services().windowList->onScreenWindows());
-    EXPECT_FALSE(services().workspace->frontmostApplication());
-    EXPECT_TRUE(services().workspace->runningApplications().empty());
+TEST_F(BareDesktop, WithoutWindowManagerThereIsNoneAndNoWindowList) {
+    EXPECT_FALSE(services().session->windowManagerRuns());
+    EXPECT_FALSE(services().session->windowManagerName());
+    EXPECT_FALSE(services().windows->frontToBack([](const WindowFacts&) { return true; }));
+    EXPECT_FALSE(services().windows->focused());
+    EXPECT_FALSE(services().windows->at(Point(500, 400)));
+    EXPECT_TRUE(services().apps->running().empty());
     // The whole root is usable without panels.
     auto screens = services().screens->screens();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0].frame, Rect(0, 0, 1024, 768));
-    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 0, 1024, 768));
+    EXPECT_EQ(screens[0].usable, Rect(0, 0, 1024, 768));
 }
 
 TEST_F(BareDesktop, LostConnectionEndsTheProgramWithAMessage) {

@@ -3,7 +3,10 @@
 // drop, and start and stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drag_fixture.h"
+#include "model/current_layout.h"
 #include "placement/window_engine.h"
 
 namespace mavelorn {
@@ -287,6 +290,26 @@ TEST_F(TwoScreens, TheOverlayFollowsThePointerAndTheTargetsItsScreen) {
     drop(shiftKey);
     desktop->advance(0.05);
     EXPECT_EQ(w.frame, (Rect{2080, 410, 640, 390}));
+}
+
+TEST_F(TwoScreens, ZonesOnEveryMonitorJoinThoseUnderThePointerButNotAnEdgesTarget) {
+    store().layouts.overlayOnEveryMonitor = true;
+    settings().edgeSnap = true;
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo({2500, 600}, shiftKey);
+    ASSERT_EQ(overlay().screens().size(), 2u);
+    EXPECT_EQ(overlay().screens()[0].on, second) << "the screen under the pointer comes first";
+    EXPECT_EQ(overlay().screens()[1].on, primary);
+    const auto& others = overlay().screens()[1].items;
+    const auto& zones = CurrentLayout::zones(primary);
+    EXPECT_EQ(others.size(), static_cast<std::size_t>(
+                                 std::count_if(zones.begin(), zones.end(), [](const Zone& z) { return z.enabled; })));
+    EXPECT_TRUE(std::none_of(others.begin(), others.end(), [](const OverlayItem& i) { return i.highlighted; }));
+
+    moveTo({1439, 450});  // the trigger let go, at the edge: only the edge's target
+    EXPECT_EQ(overlay().screens().size(), 1u);
+    drop();
 }
 
 TEST_F(TwoScreens, ThePointerOffEveryScreenShowsAndPlacesNothing) {

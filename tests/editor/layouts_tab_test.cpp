@@ -245,6 +245,30 @@ TEST_F(LayoutsTabTest, ASavedLayoutsNameReplacesItOnlyOnceTheUserSaysSo) {
     EXPECT_EQ(desktop->dialogs.alerts[0].fieldText, "Work") << "the saved layout shown is offered";
 }
 
+// A name the tray menu and "mavelorn layouts" would show as another is refused in the dialog,
+// saying why, and asked again.
+TEST_F(LayoutsTabTest, ANameThatWouldNotShowAsItselfIsRefusedWithWhy) {
+    const struct {
+        std::string name, why;
+    } cases[] = {
+        {"Two\nlines", "The name holds a control character or a line break. Choose another name:"},
+        {"\u202eksed", "The name holds a mark or override of the writing direction. Choose another name:"},
+        {"De\u200bsk", "The name holds a zero-width character. Choose another name:"},
+        {std::string(101, 'n'), "The name is longer than 100 characters. Choose another name:"},
+    };
+    for (const auto& c : cases) {
+        desktop->dialogs.alerts.clear();
+        answerSave(c.name);
+        desktop->dialogs.answers.push_back(AlertAnswer{1, c.name});  // then cancelled
+        button("Save as...")->click();
+        ASSERT_EQ(desktop->dialogs.alerts.size(), 2u) << c.name;
+        EXPECT_EQ(desktop->dialogs.alerts[1].title, "Save layout");
+        EXPECT_EQ(desktop->dialogs.alerts[1].text, c.why);
+    }
+    EXPECT_TRUE(settings().userLayouts.empty());
+    EXPECT_EQ(notices, 0);
+}
+
 TEST_F(LayoutsTabTest, DeletingTheCurrentSavedLayoutKeepsTheZones) {
     shiftDrag({80, 80}, {90, 80});
     answerSave("Mine");

@@ -27,7 +27,18 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 LayoutSettings with(std::map<std::string, std::vector<Zone>> monitors, std::vector<LayoutShortcut> shortcuts = {},
                     std::vector<std::string> offered = {}) {
-    return LayoutSettings{std::move(monitors), std::move(shortcuts), std::move(offered)};
+    LayoutSettings s;
+    s.monitorZones = std::move(monitors);
+    s.layoutShortcuts = std::move(shortcuts);
+    s.offeredActions = std::move(offered);
+    return s;
+}
+
+LayoutSettings withLook(OverlayStyle look, bool everyMonitor = false) {
+    LayoutSettings s;
+    s.overlay = look;
+    s.overlayOnEveryMonitor = everyMonitor;
+    return s;
 }
 
 const std::vector<Zone> halvesTwo = {{true, 0, 0, 50, 100}, {true, 50, 0, 50, 100}};
@@ -72,6 +83,14 @@ const ReadCase readCases[] = {
      "mods": 0}]})",
      std::nullopt},
     {"OfferedActionsNotTexts", R"({"offeredActions": [3]})", std::nullopt},
+    {"TheOverlaysLook",
+     R"({"overlay": {"zoneColor": "#1A2b3c", "highlightColor": null, "opacity": 0.5, "numbers": false,
+     "everyMonitor": true}})",
+     withLook({Rgb{0x1a, 0x2b, 0x3c}, std::nullopt, 0.5, false}, true)},
+    {"AnOpacityBeyondItsRangeIsHeldToIt", R"({"overlay": {"opacity": 7}})", withLook({})},
+    {"AColourNotInHashForm", R"({"overlay": {"zoneColor": "blue"}})", std::nullopt},
+    {"AColourWithANonHexDigit", R"({"overlay": {"zoneColor": "#12345g"}})", std::nullopt},
+    {"AnOverlayThatIsNoObject", R"({"overlay": true})", std::nullopt},
 };
 
 class LayoutSettingsReading : public ::testing::TestWithParam<ReadCase> {};
@@ -88,12 +107,13 @@ TEST_P(LayoutSettingsReading, FollowsTheRulesOfTheFirstRecord) {
 INSTANTIATE_TEST_SUITE_P(Model, LayoutSettingsReading, ::testing::ValuesIn(readCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(LayoutSettingsWriting, AllThreeKeysCompactly) {
+TEST(LayoutSettingsWriting, AllKeysCompactly) {
     const auto text = writeLayoutSettings(with({{"DP-2", halvesTwo}}, {{{false, "Halves"}, {2, ctrlAltShift}}}));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);
     const auto j = nlohmann::json::parse(*text);
-    EXPECT_EQ(j.size(), 3u);
+    EXPECT_EQ(j.size(), 4u);
+    EXPECT_FALSE(j["overlay"].contains("zoneColor")) << "the desktop's accent is no colour of its own";
     EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
     // The stored numbers of the record's first form: the key 1 is 18, Ctrl, Alt and Shift 6656.
     EXPECT_EQ(j["layoutShortcuts"][0]["keyCode"], 18);

@@ -2,7 +2,9 @@
 // The stored form of the settings record: the reading rules and writing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "model/action_id.h"
@@ -35,7 +37,26 @@ const ReadCase readCases[] = {
      [](const AppSettings& s) { freshApartFrom(s, fresh()); }},
     {"GapAsString", R"({"gap": "8", "margin": 4})", false, nullptr},
     {"BoolAsNumber", R"({"dragEnabled": 1})", false, nullptr},
-    {"IntegerForDoubleField", R"({"gridStep": 2})", true, [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 2); }},
+    {"IntegerForDoubleField", R"({"gridStep": 10})", true, [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 10); }},
+    // The editor snaps to its own steps only: a step it does not offer would compute infinities.
+    {"GridStepTinyIsOff", R"({"gridStep": 1e-320})", true, [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 0); }},
+    {"GridStepBetweenIsTheNearest", R"({"gridStep": 7})", true, [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 5); }},
+    {"GridStepHalfwayIsTheSmaller", R"({"gridStep": 1.75})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 1); }},
+    {"GridStepNegativeIsOff", R"({"gridStep": -3})", true, [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 0); }},
+    {"GridStepHugeIsTheLargest", R"({"gridStep": 1e300})", true,
+     [](const AppSettings& s) { EXPECT_EQ(s.gridStep, 10); }},
+    // A saved layout's name shows as it is stored: what would hide or turn text round is left out.
+    {"SavedLayoutNamesMadeGood",
+     R"({"userLayouts": [{"name": "Work\u202e", "zones": []}, {"name": "Two\nlines", "zones": []},
+        {"name": "\u200b", "zones": []}]})",
+     true,
+     [](const AppSettings& s) {
+         ASSERT_EQ(s.userLayouts.size(), 3u);
+         EXPECT_EQ(s.userLayouts[0].name, "Work");
+         EXPECT_EQ(s.userLayouts[1].name, "Twolines");
+         EXPECT_EQ(s.userLayouts[2].name, "Unnamed layout");
+     }},
     {"FiveZonesKeptAsRead",
      R"({"zones": [{"enabled":true,"x":0,"y":0,"w":10,"h":10},{"enabled":true,"x":1,"y":0,"w":10,"h":10},
         {"enabled":true,"x":2,"y":0,"w":10,"h":10},{"enabled":false,"x":3,"y":0,"w":10,"h":10},
@@ -237,6 +258,32 @@ TEST(Settings, PresetsComeBackExactly) {
         EXPECT_EQ(back->zones, preset.zones) << preset.name;
         EXPECT_EQ(back->userLayouts, s.userLayouts) << preset.name;
     }
+}
+
+TEST(Settings, WhatCannotBeWrittenIsMadeWritable) {
+    AppSettings s;
+    s.ignoredApps = {"\xff\xfe", "xterm"};
+    s.appZones = {{"\xff\xfe", 2}, {"\xfe", 3}, {"xterm", 4}};
+    s.userLayouts = {{"Caf\xe9", Presets::all()[1].zones}};
+    s.bindings["\xc0"] = {31, Modifier::ctrl};
+    s.gap = std::numeric_limits<double>::infinity();
+    s.gridStep = std::nan("");
+    s.zones[2].x = std::nan("");
+    ASSERT_FALSE(writeSettings(s));
+    const auto text = writeSettings(writable(s));
+    ASSERT_TRUE(text);
+    const auto back = readSettings(*text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ignoredApps, (std::vector<std::string>{"\uFFFD\uFFFD", "xterm"}));
+    EXPECT_EQ(back->appZones, (std::map<std::string, std::int64_t>{{"\uFFFD\uFFFD", 2}, {"\uFFFD", 3}, {"xterm", 4}}));
+    EXPECT_EQ(back->userLayouts.at(0).name, "Caf\uFFFD");
+    EXPECT_TRUE(back->bindings.contains("\uFFFD"));
+    EXPECT_EQ(back->gap, AppSettings().gap);
+    EXPECT_EQ(back->gridStep, AppSettings().gridStep);
+    EXPECT_EQ(back->zones[2].x, 0);
+    EXPECT_EQ(back->zones[3], s.zones[3]);
+    // What could be written already comes back as it was.
+    EXPECT_EQ(writable(AppSettings()), AppSettings());
 }
 
 TEST(Settings, UnwritableRecords) {

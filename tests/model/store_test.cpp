@@ -10,7 +10,9 @@
 
 namespace mavelorn {
 
-void PrintTo(const SaveProblem& p, std::ostream* os) { *os << (p.refused ? "refused: " : "failed: ") << p.why; }
+void PrintTo(const SaveProblem& p, std::ostream* os) {
+    *os << (p.refused ? "refused: " : p.setAside ? "set aside: " : "failed: ") << p.why;
+}
 
 namespace {
 
@@ -138,13 +140,37 @@ TEST_F(StoreTest, AFailedSaveIsPostedAndToldOnceAndLaterSavesKeepTrying) {
     EXPECT_FALSE(store().untoldProblem());
 }
 
-TEST_F(StoreTest, ARecordThatCannotBeWrittenAsJSONIsTold) {
-    settings().ignoredApps = {"Caf\xe9"};  // a Latin-1 name: no UTF-8
+// A name from another program's window that is no UTF-8 reaches the record as text JSON holds,
+// so one such window never stops the saves of the run.
+TEST_F(StoreTest, ANameThatIsNotUTF8IsSavedAsTextAndLaterSavesGoOn) {
+    settings().ignoredApps = {"Caf\xe9"};  // a Latin-1 name
+    settings().appZones["\xff\xfe"] = 2;
     store().save();
-    const auto problem = store().untoldProblem();
-    ASSERT_TRUE(problem);
-    EXPECT_FALSE(problem->refused);
-    EXPECT_FALSE(stored());
+    EXPECT_FALSE(store().untoldProblem());
+    ASSERT_TRUE(stored());
+    const auto back = readSettings(*stored());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ignoredApps, std::vector<std::string>{"Caf\uFFFD"});
+    EXPECT_EQ(back->appZones.at("\uFFFD\uFFFD"), 2);
+    settings().gap = 12;
+    store().save();
+    EXPECT_EQ(readSettings(*stored())->gap, 12);
+}
+
+TEST_F(StoreTest, ARecordTooLargeToReadIsToldOnceAndKeptBeforeTheFirstSave) {
+    storeRecord(R"({"gap": 8})");
+    // Named by hand: the store loads at its first use.
+    desktop->storage.tooLarge = {"mavelorn.settings.v1", "mavelorn.layouts.v1"};
+    EXPECT_EQ(settings(), AppSettings());
+    // Each record is told of, the first one first; nothing is refused.
+    EXPECT_EQ(store().untoldProblem(), (SaveProblem{false, "simulated disk: mavelorn.settings.v1 is too large", true}));
+    EXPECT_EQ(store().untoldProblem(), (SaveProblem{false, "simulated disk: mavelorn.layouts.v1 is too large", true}));
+    EXPECT_FALSE(store().untoldProblem());
+    settings().margin = 4;
+    store().save();
+    EXPECT_EQ(desktop->storage.kept.at(store().key), R"({"gap": 8})");
+    EXPECT_EQ(readSettings(*stored())->margin, 4);
+    EXPECT_FALSE(store().untoldProblem());
 }
 
 TEST_F(StoreTest, UnreadableRecordIsKeptBeforeFirstSave) {

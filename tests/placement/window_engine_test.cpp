@@ -124,6 +124,26 @@ TEST_F(WindowEngineTest, AWindowWithoutAClassIsNeitherIgnoredNorRemembered) {
     EXPECT_FALSE(WindowAccess::isIgnored("", ""));
 }
 
+// A window whose class is any bytes, not UTF-8, as a hostile or broken client sets it: its
+// application is remembered under the name made text, and every later save is still written.
+TEST_F(WindowEngineTest, AWindowWhoseClassIsNotUTF8IsRememberedAndLaterSettingsAreSaved) {
+    addApp(30, "\xff\xfe", "\xc0\x80");
+    openFocusedWindow(30, start);
+    snapTo(2);
+    const std::string asText = "\uFFFD\uFFFD";
+    EXPECT_EQ(settings().appZones.at(asText), 2);
+    settings().gap = 12;  // a setting changed afterwards
+    store().save();
+    EXPECT_FALSE(store().untoldProblem());
+    const auto stored = readSettings(desktop->storage.value(store().key).value_or(""));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->gap, 12);
+    EXPECT_EQ(stored->appZones.at(asText), 2);
+    // The ignored list names it the same way.
+    settings().ignoredApps = {asText};
+    EXPECT_TRUE(WindowAccess::isIgnored("\xff\xfe", ""));
+}
+
 // An entry of the ignored list and the application it names, or not.
 struct IgnoreCase {
     const char* name;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Shows the settings window, or one of the program's dialogs, on the simulated desktop with sample
 // settings, for screenshots (scripts/screenshots):
-//   settings_preview [layouts|shortcuts|general|about|refused|saveas|welcome] [--keyboard us|de]
-//                    [--real-keys]
+//   settings_preview [layouts|shortcuts|general|appearance|about|refused|saveas|welcome]
+//                    [--keyboard us|de] [--real-keys]
 // --real-keys records shortcuts from the real key presses of the X server (xdotool can send them).
 // "refused" is the Layouts tab with a value typed that does not fit; "saveas" and "welcome" are
 // the real dialogs of those names. Prints "painted" and the window's id once it is drawn.
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
 
     using Tab = SettingsWindowController::Tab;
     Tab tab = Tab::layouts;
-    const char* names[] = {"layouts", "shortcuts", "general", "about"};
-    for (int i = 0; i < 4; ++i)
+    const char* names[] = {"layouts", "shortcuts", "general", "appearance", "about"};
+    for (int i = 0; i < 5; ++i)
         if (mode == names[i]) tab = static_cast<Tab>(i);
     auto controller = std::make_unique<SettingsWindowController>(taken);
     controller->show(tab);

@@ -73,14 +73,15 @@ TEST_F(SettingsWindowTest, TheFirstShowBuildsAResizableWindowOnLayoutsAsLargeAsI
     EXPECT_GT(w->maximumSize().height(), 540);
     QTabWidget* tabs = controller().tabs();
     EXPECT_EQ(tabs->geometry(), QRect(QPoint(10, 10), opened - QSize(20, 20)));
-    ASSERT_EQ(tabs->count(), 4);
-    const char* names[] = {"Layouts", "Shortcuts", "General", "About"};
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(tabs->count(), 5);
+    const char* names[] = {"Layouts", "Shortcuts", "General", "Appearance", "About"};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(tabs->tabText(i), names[i]);
         EXPECT_EQ(tabs->widget(i)->objectName(), names[i]);
     }
     EXPECT_TRUE(tabs->widget(0)->isAncestorOf(controller().layouts().view()));
-    EXPECT_TRUE(tabs->widget(3)->isAncestorOf(controller().about().view()));
+    EXPECT_TRUE(tabs->widget(3)->isAncestorOf(controller().appearance().view()));
+    EXPECT_TRUE(tabs->widget(4)->isAncestorOf(controller().about().view()));
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(desktop->dialogs.activations, 1);
     EXPECT_EQ(controller().layouts().popup()->currentText(), "3 top + 2 bottom") << "refreshed on show";
@@ -97,7 +98,7 @@ TEST_F(SettingsWindowTest, ClosingHidesAndTheNextShowOpensTheSameWindowOnTheLast
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(controller().tabs()->currentIndex(), 2);
     controller().show(Tab::about);
-    EXPECT_EQ(controller().tabs()->currentIndex(), 3);
+    EXPECT_EQ(controller().tabs()->currentIndex(), 4);
     EXPECT_EQ(desktop->dialogs.activations, 3);
 }
 

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Values stored as <folder>/<key>.json: read only from a regular file of bounded size, written
-// atomically with mode 0600, an unreadable one kept beside as <key>.json.unreadable.
+// atomically with mode 0600 (through a link to a file of the user, beside its target), an
+// unreadable one kept beside as <key>.json.unreadable.
 #include "backends/posix/file_storage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "backends/posix/atomic_file.h"
 
@@ -31,7 +37,10 @@ StoredData FileStorage::data(const std::string& key) {
         case FileContents::Status::missing:
             return {};
         case FileContents::Status::tooLarge:
-            return {StoredData::Kind::tooLarge, {}, {}};
+            return {StoredData::Kind::tooLarge,
+                    {},
+                    path + ": Is larger than " + std::to_string(fileSizeLimit >> 20) +
+                        " MiB, more than a record of settings holds"};
         case FileContents::Status::unreadable:
             break;
     }
@@ -40,15 +49,43 @@ StoredData FileStorage::data(const std::string& key) {
 
 WriteResult FileStorage::setData(const std::string& key, const std::string& bytes) {
     if (!makeFolders(folder_, 0700)) return failure(folder_);
-    if (!writeFileAtomically(pathFor(key), bytes, 0600)) return failure(pathFor(key));
+    const std::string path = pathFor(key);
+    std::string why;
+    // A record linked into another folder (a repository of dotfiles) is written there, and the
+    // link stays; a link the program must not write through is left as it is.
+    const auto place = writePlace(path, &why);
+    if (!place) return {false, path + ": " + why};
+    if (!writeFileAtomically(place->path, bytes, place->linked ? place->mode : 0600)) return failure(place->path);
     return {};
 }
 
 WriteResult FileStorage::keepUnreadable(const std::string& key) {
-    if (!keepUnder(pathFor(key), unreadablePathFor(key))) return failure(unreadablePathFor(key));
+    const std::string path = pathFor(key);
+    std::string why;
+    const auto place = writePlace(path, &why);
+    if (!place) return {false, path + ": " + why};
+    // The copy of a linked record is made here, beside the link; the file it leads to stays where it is.
+    if (!keepUnder(place->path, unreadablePathFor(key), !place->linked)) return failure(unreadablePathFor(key));
     return {};
 }
 
-void FileStorage::removeInterruptedWrites() { posix::removeInterruptedWrites(folder_); }
+void FileStorage::removeInterruptedWrites() {
+    posix::removeInterruptedWrites(folder_);
+    // Writes through a link leave their temporary files beside the link's target.
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir) return;
+    std::vector<std::string> links;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat st {};
+        if (name.ends_with(".json") && ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+            links.push_back(folder_ + "/" + name);
+    }
+    ::closedir(dir);
+    for (const std::string& link : links)
+        if (const auto place = writePlace(link, nullptr); place && place->linked)
+            posix::removeInterruptedWritesOf(place->path);
+}
 
 }  // namespace mavelorn::posix

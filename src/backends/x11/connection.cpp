@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,9 @@ SteadyClock::time_point deadlineAfter(double seconds) {
     return SteadyClock::now() +
            std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
+
+// Sequence numbers wrap: b comes after a when the distance forward is less than half the range.
+bool after(unsigned int b, unsigned int a) { return static_cast<int>(b - a) > 0; }
 
 }  // namespace
 
@@ -186,12 +190,37 @@ std::vector<std::optional<std::uint8_t>> Connection::checkAll(const std::vector<
     return out;
 }
 
-namespace {
-// Sequence numbers wrap: b comes after a when the distance forward is less than half the range.
-bool after(unsigned int b, unsigned int a) { return static_cast<int>(b - a) > 0; }
-}  // namespace
-
 void Connection::watched(xcb_window_t window, unsigned int sequence) { watchedSince_[window] = sequence; }
+
+void Connection::forget(xcb_window_t w) {
+    properties_.erase(properties_.lower_bound({w, 0u}), properties_.upper_bound({w, 0xffffffffu}));
+    geometry_.erase(w);
+    owners_.erase(w);
+    watchedSince_.erase(w);
+    geometryWatched_.erase(w);
+}
+
+Connection::Fresh::Fresh(Connection& conn, double timeout) : conn_(conn) {
+    if (conn_.trusted() || conn_.lost_) return;
+    // Without an answer every read goes to the server, each within its own bound.
+    if (!conn_.sync(timeout)) return;
+    conn_.pump(false);
+    ++conn_.caughtUp_;
+    counted_ = true;
+}
+
+Connection::Fresh::~Fresh() {
+    if (counted_) --conn_.caughtUp_;
+}
+
+const std::vector<xcb_window_t>* Connection::cachedRootChildren() const {
+    return rootChildren_ ? &*rootChildren_ : nullptr;
+}
+
+void Connection::keepRootChildren(unsigned int sequence, std::vector<xcb_window_t> children) {
+    if (!topLevelsSince_ || !after(sequence, *topLevelsSince_)) return;
+    rootChildren_ = std::move(children);
+}
 
 bool Connection::cacheable(xcb_window_t window, unsigned int sequence) const {
     auto it = watchedSince_.find(window);
@@ -244,27 +273,36 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
             topLevels_[w] = *now;
         }
     };
+    // The root's children change order when one comes, goes or is restacked; a move alone
+    // keeps the window just below it.
+    auto restacked = [&](xcb_window_t w, xcb_window_t below) {
+        if (!rootChildren_) return;
+        const auto& c = *rootChildren_;
+        const auto it = std::find(c.begin(), c.end(), w);
+        if (it == c.end() || (it == c.begin() ? xcb_window_t(XCB_WINDOW_NONE) : *(it - 1)) != below)
+            rootChildren_.reset();
+    };
     switch (ev.response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(ev);
             properties_.erase({e.window, e.atom});
             break;
         }
+        case XCB_CIRCULATE_NOTIFY:
+            if (reinterpret_cast<const xcb_circulate_notify_event_t&>(ev).event == root_) rootChildren_.reset();
+            break;
         case XCB_DESTROY_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(ev);
-            const xcb_window_t w = e.window;
-            properties_.erase(properties_.lower_bound({w, 0u}), properties_.upper_bound({w, 0xffffffffu}));
-            geometry_.erase(w);
-            owners_.erase(w);
-            watchedSince_.erase(w);
-            geometryWatched_.erase(w);
-            topLevels_.erase(w);
+            forget(e.window);
+            if (topLevels_.erase(e.window)) rootChildren_.reset();
             break;
         }
         case XCB_CREATE_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(ev);
-            if (e.parent == root_)
+            if (e.parent == root_) {
                 topLevels_[e.window] = {e.x, e.y, e.width + 2 * e.border_width, e.height + 2 * e.border_width};
+                rootChildren_.reset();
+            }
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -272,9 +310,11 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
             geometry_.erase(e.window);
             if (e.window == root_)
                 geometry_.clear();  // the screen itself changed
-            else if (e.event == root_ && !(ev.response_type & 0x80))
+            else if (e.event == root_ && !(ev.response_type & 0x80)) {
+                restacked(e.window, e.above_sibling);
                 topLevelChanged(e.window, std::array<int, 4>{e.x, e.y, e.width + 2 * e.border_width,
                                                              e.height + 2 * e.border_width});
+            }
             break;
         }
         case XCB_REPARENT_NOTIFY: {
@@ -283,6 +323,7 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
             if (e.event == root_) {
                 topLevelChanged(e.window, std::nullopt);
                 topLevels_.erase(e.window);
+                rootChildren_.reset();
             }
             break;
         }
@@ -299,10 +340,11 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
     }
 }
 
-void Connection::pump(bool readSocket) {
-    if (pumping_ || lost_) return;
+std::size_t Connection::pump(bool readSocket) {
+    if (pumping_ || lost_) return 0;
     pumping_ = true;
-    for (;;) {
+    std::size_t n = 0;
+    for (;; ++n) {
         xcb_generic_event_t* ev = readSocket ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_);
         if (!ev) break;
         forgetFromEvent(*ev);
@@ -311,6 +353,7 @@ void Connection::pump(bool readSocket) {
     }
     pumping_ = false;
     if (xcb_connection_has_error(c_)) connectionLost();
+    return n;
 }
 
 bool Connection::waitUntil(const std::function<bool()>& done, double timeout) {
@@ -328,6 +371,9 @@ bool Connection::waitUntil(const std::function<bool()>& done, double timeout) {
             scheduleDelivery();
             return false;
         }
+        // The replies done() waited for may have brought events along, read off the socket
+        // already: the socket would not wake the wait for them.
+        if (pump(false) > 0) continue;
         pollFd(left);
     }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The tests' own client: one plain window that takes focus and any size, closed by the window
 // manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
-// claims an invisible border of its own, as self-decorating programs do.
+// claims an invisible border of its own, as self-decorating programs do; --class and --instance
+// set the two parts of WM_CLASS to any bytes.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -24,7 +25,7 @@ xcb_atom_t intern(xcb_connection_t* c, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string cls = "MavelornTestClient", title = "test client", type;
+    std::string cls = "MavelornTestClient", instance = "mavelorn-test-client", title = "test client", type;
     int x = 100, y = 100, w = 400, h = 300;
     bool placed = false, setPid = true;
     xcb_window_t transientFor = XCB_WINDOW_NONE;
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         const char* v = i + 1 < argc ? argv[i + 1] : "";
         if (a == "--class") {
             cls = v, ++i;
+        } else if (a == "--instance") {
+            instance = v, ++i;
         } else if (a == "--title") {
             title = v, ++i;
         } else if (a == "--type") {
@@ -67,7 +70,6 @@ int main(int argc, char** argv) {
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
                       values);
 
-    const std::string instance = "mavelorn-test-client";
     const std::string classProp = instance + '\0' + cls + '\0';
     xcb_icccm_set_wm_class(c, win, static_cast<std::uint32_t>(classProp.size()), classProp.data());
     xcb_icccm_set_wm_name(c, win, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()), title.data());

@@ -358,7 +358,8 @@ std::optional<Client> VirtualDesktop::launch(const std::vector<std::string>& arg
 }
 
 std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o, double timeout) {
-    std::vector<std::string> argv = {MAVELORN_TEST_CLIENT, "--class", o.wmClass, "--title", o.title};
+    std::vector<std::string> argv = {MAVELORN_TEST_CLIENT, "--class", o.wmClass, "--instance",
+                                     o.instance,           "--title", o.title};
     if (o.geometry)
         argv.insert(argv.end(),
                     {"--geometry", std::to_string(o.geometry->w) + "x" + std::to_string(o.geometry->h) + "+" +

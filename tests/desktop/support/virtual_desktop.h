@@ -69,6 +69,7 @@ struct Client {
 // The test client's options: a window that takes focus and any size.
 struct TestClientOptions {
     std::string wmClass = "MavelornTestClient";
+    std::string instance = "mavelorn-test-client";  // the other part of WM_CLASS
     std::string title = "test client";
     std::optional<Box> geometry;  // client size and, when given, position
     std::string type;             // "", "normal", "dialog", "utility"
@@ -78,6 +79,7 @@ struct TestClientOptions {
 
     TestClientOptions& at(const Box& b) { return geometry = b, *this; }
     TestClientOptions& named(std::string c) { return wmClass = std::move(c), *this; }
+    TestClientOptions& instanceNamed(std::string i) { return instance = std::move(i), *this; }
     TestClientOptions& titled(std::string t) { return title = std::move(t), *this; }
     TestClientOptions& ofType(std::string t) { return type = std::move(t), *this; }
     TestClientOptions& transientTo(xcb_window_t w) { return transientFor = w, *this; }

@@ -16,7 +16,7 @@ std::optional<std::string> SimStorage::value(const std::string& key) const {
 
 StoredData SimStorage::data(const std::string& key) {
     if (auto c = cannotRead.find(key); c != cannotRead.end()) return {StoredData::Kind::unreadable, {}, c->second};
-    if (tooLarge.contains(key)) return {StoredData::Kind::tooLarge, {}, {}};
+    if (tooLarge.contains(key)) return {StoredData::Kind::tooLarge, {}, "simulated disk: " + key + " is too large"};
     auto it = values.find(key);
     if (it == values.end()) return {};
     return {StoredData::Kind::readable, it->second, {}};
