@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -13,9 +14,11 @@
 #include "app/desktop_offers.h"
 #include "app/status_icon.h"
 #include "model/current_layout.h"
+#include "model/per_workspace.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
+#include "placement/zone_fit.h"
 #include "seams/services.h"
 #include "system/updater.h"
 #include "system/window_manager.h"
@@ -109,7 +112,9 @@ void AppDelegate::launch() {
     // 3. The tray icon and its menu, filled each time it opens.
     createStatusItem();
     // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications; what
-    // is remembered of a window goes with it.
+    // is remembered of a window goes with it. With a layout per workspace the shown workspace's
+    // layouts come first, since the hot keys of switched-off zones depend on them.
+    PerWorkspace::follow([refresh = steps_.refreshSettings] { call(refresh); });
     call(steps_.followWindows);
     call(steps_.registerHotKeys);
     call(steps_.startDragTracker);
@@ -172,6 +177,9 @@ void AppDelegate::observeSettingsChanges() {
     observed_.push_back(center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
     }));
+    observed_.push_back(center->observe(windowTooLargeNotification, [weak] {
+        if (weak) weak->tellTooLarge();
+    }));
     // Monitors that come and go take their snapped windows along, change which zones the zone
     // keys can reach, and which monitors the settings window chooses from.
     if (steps_.followScreens)
@@ -203,12 +211,43 @@ void AppDelegate::tellSaveProblem() {
         }
         text += problem->why;
         std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
-        // Where no tray shows the icon, its message would reach no one.
-        if (trayIsShown()) {
-            if (trayMessage) trayMessage(title, QString::fromStdString(text));
-        } else if (messageWindow) {
-            messageWindow(title, QString::fromStdString(text));
-        }
+        tell(title, QString::fromStdString(text));
+    }
+}
+
+void AppDelegate::tell(const QString& title, const QString& text) {
+    // Where no tray shows the icon, its message would reach no one.
+    if (trayIsShown()) {
+        if (trayMessage) trayMessage(title, text);
+    } else if (messageWindow) {
+        messageWindow(title, text);
+    }
+}
+
+void AppDelegate::tellTooLarge() {
+    while (const auto notice = ZoneFit::untold()) {
+        std::string name = notice->appClass;
+        if (Dialogs* d = services().dialogs)
+            if (auto readable = d->applicationName(notice->appClass)) name = *readable;
+        if (name.empty()) name = "An application";
+        auto px = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+        const bool wide = notice->least.width > notice->zone.width + 1;
+        const bool high = notice->least.height > notice->zone.height + 1;
+        std::string why;
+        if (wide && high)
+            why = "smaller than " + px(notice->least.width) + " × " + px(notice->least.height) +
+                  " pixels; the zone is " + px(notice->zone.width) + " × " + px(notice->zone.height);
+        else if (wide)
+            why = "narrower than " + px(notice->least.width) + " pixels; the zone is " + px(notice->zone.width) +
+                  " pixels wide";
+        else
+            why = "lower than " + px(notice->least.height) + " pixels; the zone is " + px(notice->zone.height) +
+                  " pixels high";
+        const std::string text = name + "'s window cannot be made " + why +
+                                 ". It is placed against the zone's outer edge instead, over part of the "
+                                 "neighbouring zone.";
+        std::fprintf(stderr, "mavelorn: %s\n", text.c_str());
+        tell(QStringLiteral("A window is larger than its zone"), QString::fromStdString(text));
     }
 }
 

@@ -109,6 +109,10 @@ private:
     // Each problem once: why the settings cannot be saved or were not read, in the tray and on
     // standard error.
     void tellSaveProblem();
+    // Tells each application whose window stayed larger than its zone, once.
+    void tellTooLarge();
+    // A message in the tray, or in a small window of its own where no tray shows the icon.
+    void tell(const QString& title, const QString& text);
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
     // False when the tag names no layout.

@@ -27,6 +27,16 @@ struct LayoutShortcut {
     friend bool operator==(const LayoutShortcut&, const LayoutShortcut&) = default;
 };
 
+// One workspace's layouts while another workspace shows.
+struct WorkspaceLayouts {
+    std::vector<Zone> zones;                                // the one current layout
+    std::map<std::string, std::vector<Zone>> monitorZones;  // the monitors' own
+    // The layouts they were chosen from, as LayoutSettings keeps those of the workspace shown.
+    std::map<std::string, LayoutRef> monitorLayouts;
+    std::optional<LayoutRef> sharedLayout;
+    friend bool operator==(const WorkspaceLayouts&, const WorkspaceLayouts&) = default;
+};
+
 struct LayoutSettings {
     // The zones of each monitor the user gave a layout of its own, by monitor name; the others
     // use the one current layout of the first record.
@@ -39,6 +49,11 @@ struct LayoutSettings {
     // How the drag's zones look, and whether every monitor shows its zones during a drag.
     OverlayStyle overlay;
     bool overlayOnEveryMonitor = false;
+    // With a layout per workspace, the layouts in use (the first record's zones and monitorZones)
+    // are those of the workspace shownWorkspace; the other workspaces' wait here.
+    bool layoutPerWorkspace = false;
+    std::optional<int> shownWorkspace;
+    std::map<int, WorkspaceLayouts> otherWorkspaces;
     // The layout last chosen for a monitor's own zones (by monitor name), and for the one
     // current layout of the first record: which one is current is told by name, since two
     // layouts may have the same zones. An entry stays when the zones are edited; it counts only

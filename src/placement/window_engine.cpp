@@ -12,6 +12,7 @@
 #include "model/text.h"
 #include "placement/geo.h"
 #include "placement/window_access.h"
+#include "placement/zone_fit.h"
 #include "seams/services.h"
 
 namespace mavelorn {
@@ -80,7 +81,8 @@ bool WindowEngine::approx(const Rect& a, const Rect& b, double tol) {
 }
 
 void WindowEngine::place(WindowId window, const Rect& frame, const std::optional<Rect>& within,
-                         const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot) {
+                         const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot,
+                         const WindowFacts* known) {
     std::optional<Rect> before = previous;
     if (!before)
         if (Windows* w = services().windows) before = w->frame(window);
@@ -89,7 +91,13 @@ void WindowEngine::place(WindowId window, const Rect& frame, const std::optional
         const auto last = memory_.lastPlaced(window);
         if (!last || !approx(*before, *last)) memory_.setOriginal(window, *before);
     }
-    const auto took = WindowAccess::setFrame(window, frame, within);
+    std::optional<WindowFacts> read;
+    if (!known && within) read = WindowAccess::facts(window);
+    const WindowFacts* facts = known ? known : read ? &*read : nullptr;
+    const auto took = WindowAccess::setFrame(window, frame, within, facts ? facts->hints : SizeHints{});
+    if (took && within && facts && ZoneFit::largerThan(took->size(), frame) &&
+        ZoneFit::note({facts->appClass, took->size(), frame.size()}))
+        if (NotificationCenter* n = services().notifications) n->post(windowTooLargeNotification);
     // A window that refused the size is remembered as it really is, so the next snap still
     // recognises it as placed by the program.
     memory_.setLastPlaced(window, took.value_or(frame));
@@ -121,7 +129,7 @@ void WindowEngine::snapFocused(const Zone& zone, std::optional<int> index, Windo
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
     const Rect& b = screen->usable;
-    place(t->id, Geo::zoneFrame(zone, b), b, t->frame);
+    place(t->id, Geo::zoneFrame(zone, b), b, t->frame, std::nullopt, &*t);
     if (index) remember(t->appClass, *index);
 }
 
@@ -130,7 +138,7 @@ void WindowEngine::snapFocusedToZone(int index, WindowId window) {
     if (!on) return;
     const Rect& b = on->screen.usable;
     place(on->window.id, Geo::zoneFrame(on->zones[static_cast<std::size_t>(index)], b), b, on->window.frame,
-          ZoneSpot{on->screen.name, Geo::zoneBit(index)});
+          ZoneSpot{on->screen.name, Geo::zoneBit(index)}, &on->window);
     remember(on->window.appClass, index);
 }
 
@@ -161,7 +169,7 @@ void WindowEngine::extendFocused(int index, WindowId window) {
     const Geo::ZoneSet set = now | Geo::zoneBit(index);
     const auto frame = spotFrame(on->zones, set, usable);
     if (!frame) return;
-    place(t.id, *frame, usable, t.frame, ZoneSpot{on->screen.name, set});
+    place(t.id, *frame, usable, t.frame, ZoneSpot{on->screen.name, set}, &t);
     if (set == Geo::zoneBit(index)) remember(t.appClass, index);
 }
 
@@ -178,7 +186,7 @@ void WindowEngine::moveFocusedToNeighbour(Geo::Direction d, WindowId window) {
         const auto index = Geo::nearestZone(enabledFrames(zones, b), from, d);
         if (!index) return false;
         place(t->id, Geo::zoneFrame(zones[static_cast<std::size_t>(*index)], b), b, t->frame,
-              ZoneSpot{s.name, Geo::zoneBit(*index)});
+              ZoneSpot{s.name, Geo::zoneBit(*index)}, &*t);
         remember(t->appClass, *index);
         return true;
     };
@@ -206,7 +214,7 @@ void WindowEngine::centerFocused(WindowId window) {
     const double w = std::min(t->frame.width, b.width);
     const double h = std::min(t->frame.height, b.height);
     const Rect to{roundHalfAway(b.midX() - w * 0.5), roundHalfAway(b.midY() - h * 0.5), w, h};
-    place(t->id, to, b, t->frame);
+    place(t->id, to, b, t->frame, std::nullopt, &*t);
 }
 
 void WindowEngine::restoreFocused(WindowId window) {
@@ -258,7 +266,7 @@ void WindowEngine::moveFocusedToDisplay(int offset, WindowId window) {
     const double rh = std::min(f.height / s.height, 1.0);
     const Rect frame{roundHalfAway(v.minX() + rx * v.width), roundHalfAway(v.minY() + ry * v.height),
                      roundHalfAway(rw * v.width), roundHalfAway(rh * v.height)};
-    place(t->id, frame, v, t->frame);
+    place(t->id, frame, v, t->frame, std::nullopt, &*t);
 }
 
 std::vector<WindowId> WindowEngine::visibleWindows(const Rect& on, int limit) {

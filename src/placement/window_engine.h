@@ -34,9 +34,12 @@ public:
 
     // Moves one window to frame and keeps the memory. previous is the frame from before when the
     // caller knows it better than a fresh read (the start of a drag). With a spot the window
-    // counts as snapped into those zones; without one it no longer does.
+    // counts as snapped into those zones; without one it no longer does. Within an area, a window
+    // that cannot take the frame's size is fitted to it (ZoneFit) and, when it stays larger, its
+    // application is told once; known are its facts where the caller has them at hand.
     void place(WindowId window, const Rect& frame, const std::optional<Rect>& within,
-               const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot = std::nullopt);
+               const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot = std::nullopt,
+               const WindowFacts* known = nullptr);
     // The rectangle of a set of zones of a layout in a usable area: the zone frame of their span.
     static std::optional<Rect> spotFrame(const std::vector<Zone>& zones, Geo::ZoneSet set, const Rect& usable);
     // Records the zone an application's window was last snapped into, when that memory is on.

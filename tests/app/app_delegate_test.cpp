@@ -23,6 +23,7 @@
 #include "model/presets.h"
 #include "model/settings.h"
 #include "model/store.h"
+#include "placement/zone_fit.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/free_shortcuts.h"
 #include "shortcuts/hot_keys.h"
@@ -599,6 +600,28 @@ TEST_F(AppDelegateTest, WithoutATrayAFailedSaveIsToldInAWindowOfItsOwn) {
     EXPECT_EQ(trayTexts[0],
               "Mavelorn could not save its settings; it tries again with every change.\n"
               "simulated disk: No space left on device");
+}
+
+TEST_F(AppDelegateTest, AWindowLargerThanItsZoneIsToldOncePerApplicationByItsName) {
+    returningUser();
+    ZoneFit::reset();
+    addPrimaryScreen();
+    addApp(10, "org.sample.big");
+    desktop->dialogs.installedApps["org.sample.big"] = "Big Editor";
+    auto& w = openFocusedWindow(10, {100, 100, 600, 400});
+    w.hints.minimum = {600, 0};
+    launch();
+    ::testing::internal::CaptureStderr();
+    program->engine.snapFocused(Zone{true, 0, 0, 25, 100}, 0);
+    program->engine.snapFocused(Zone{true, 75, 0, 25, 100}, 3);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tray A window is larger than its zone"), 1);
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Big Editor's window cannot be made narrower than 600 pixels; the zone is 360 pixels wide. It is "
+              "placed against the zone's outer edge instead, over part of the neighbouring zone.");
+    EXPECT_EQ(ownLines(err), "mavelorn: " + trayTexts[0] + "\n");
+    ZoneFit::reset();
 }
 
 TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {

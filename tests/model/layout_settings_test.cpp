@@ -91,6 +91,19 @@ const ReadCase readCases[] = {
     {"AColourNotInHashForm", R"({"overlay": {"zoneColor": "blue"}})", std::nullopt},
     {"AColourWithANonHexDigit", R"({"overlay": {"zoneColor": "#12345g"}})", std::nullopt},
     {"AnOverlayThatIsNoObject", R"({"overlay": true})", std::nullopt},
+    {"AnotherWorkspacesLayouts",
+     std::string(R"({"workspaces": {"perWorkspace": true, "shown": 1, "others": {"0": {"zones": )") + halvesZones +
+         R"(, "monitors": {"HDMI-1": {"zones": )" + halvesZones + "}}}}}}",
+     [] {
+         LayoutSettings s;
+         s.layoutPerWorkspace = true;
+         s.shownWorkspace = 1;
+         s.otherWorkspaces[0] = {Presets::pad(halvesTwo), {{"HDMI-1", halvesTwo}}};
+         return s;
+     }()},
+    {"AWorkspaceThatIsNoNumber", R"({"workspaces": {"others": {"two": {"zones": []}}}})", std::nullopt},
+    {"AWorkspaceWithoutZones", R"({"workspaces": {"others": {"2": {}}}})", std::nullopt},
+    {"ANegativeShownWorkspace", R"({"workspaces": {"shown": -1}})", std::nullopt},
 };
 
 class LayoutSettingsReading : public ::testing::TestWithParam<ReadCase> {};
@@ -112,7 +125,7 @@ TEST(LayoutSettingsWriting, AllKeysCompactly) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);
     const auto j = nlohmann::json::parse(*text);
-    EXPECT_EQ(j.size(), 4u);
+    EXPECT_EQ(j.size(), 5u);
     EXPECT_FALSE(j["overlay"].contains("zoneColor")) << "the desktop's accent is no colour of its own";
     EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
     // The stored numbers of the record's first form: the key 1 is 18, Ctrl, Alt and Shift 6656.

@@ -11,6 +11,7 @@
 #include "backends/kwin/kwin_backend.h"
 #include "backends/kwin/kwin_hot_keys.h"
 #include "backends/kwin/kwin_link.h"
+#include "backends/kwin/kwin_windows.h"
 #include "seams/services.h"
 #include "support/kwin_session.h"
 
@@ -61,6 +62,9 @@ protected:
         backend_ = kwin::KWinBackend::install(MAVELORN_BRIDGE_SCRIPT, runtime).release();
         heard_ = new Heard;
         Services& s = services();
+        // The tests hold what the answers say, not how soon they come: a loaded machine may keep
+        // a client from its next frame for longer than the program's own bound.
+        static_cast<kwin::KWinWindows*>(s.windows)->settleBound = 10;
         s.windows->subscribe([](const WindowNotice& n) { heard_->windows.push_back(n); });
         s.apps->subscribe([](const AppNotice& n) { heard_->apps.push_back(n); });
         s.drags->setHandler([](const DragEvent& e) { heard_->drags.push_back(e); });
@@ -118,6 +122,29 @@ TEST_F(KWinBackendTest, TheSessionAndItsScreen) {
     EXPECT_EQ(screens[0].frame, (Rect{0, 0, KWinSession::width, KWinSession::height}));
     EXPECT_EQ(screens[0].usable, screens[0].frame);
     EXPECT_GE(heard_->screensChanged, 1);  // the bridge's hello
+}
+
+TEST_F(KWinBackendTest, TheWorkspaceShownAndItsSwitches) {
+    Workspaces* w = services().workspaces;
+    ASSERT_NE(w, nullptr);
+    int told = 0;
+    w->subscribe([&told] { ++told; });
+    // KWin 5 numbers its desktops from 1 and takes a count; KWin 6 makes them one by one.
+    const std::string show = R"(
+        function show(n) {
+            if (workspace.desktops && workspace.desktops.length !== undefined) {
+                while (workspace.desktops.length <= n) workspace.createDesktop(workspace.desktops.length, "more");
+                workspace.currentDesktop = workspace.desktops[n];
+            } else {
+                if (workspace.desktops <= n) workspace.desktops = n + 1;
+                workspace.currentDesktop = n + 1;
+            }
+        })";
+    ASSERT_TRUE(session->evaluate(show + "show(1); done(true);"));
+    ASSERT_TRUE(session->waitFor([&] { return w->current() == 1; })) << w->current().value_or(-1);
+    EXPECT_GE(told, 1);
+    ASSERT_TRUE(session->evaluate(show + "show(0); done(true);"));
+    EXPECT_TRUE(session->waitFor([&] { return w->current() == 0; }));
 }
 
 TEST_F(KWinBackendTest, FactsOfBothKindsOfWindow) {

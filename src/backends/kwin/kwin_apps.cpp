@@ -34,10 +34,9 @@ void KWinApps::tell(AppNotice::Kind kind, const RunningApp& app) {
 
 void KWinApps::noticed(const Notice& n) {
     switch (n.kind) {
-        case Notice::hello:
-        case Notice::windowAdded:
-        case Notice::windowGone: {
-            // Compared with what the handlers know: new owners are launches, vanished ones ends.
+        case Notice::hello: {
+            // A new bridge: compared with what the handlers know, new owners are launches and
+            // vanished ones ends.
             const auto now = running();
             for (const RunningApp& app : now)
                 if (!known_.count(app.pid)) {
@@ -56,6 +55,24 @@ void KWinApps::noticed(const Notice& n) {
                 if (frontmost_ == gone.pid) frontmost_ = 0;
                 tell(AppNotice::terminated, gone);
             }
+            break;
+        }
+        case Notice::windowAdded: {
+            // Only the window's owner can have come.
+            if (n.pid <= 0 || known_.count(n.pid)) break;
+            if (auto a = app(n.pid)) {
+                known_[n.pid] = {*a, ++arrivals_};
+                tell(AppNotice::launched, *a);
+            }
+            break;
+        }
+        case Notice::windowGone: {
+            auto it = known_.find(n.pid);
+            if (it == known_.end() || app(n.pid)) break;
+            const RunningApp gone = it->second.app;
+            known_.erase(it);
+            if (frontmost_ == gone.pid) frontmost_ = 0;
+            tell(AppNotice::terminated, gone);
             break;
         }
         case Notice::activated: {

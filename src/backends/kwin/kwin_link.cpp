@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Every exchange with KWin is asynchronous or bounded; the bridge's calls arrive on a thread of
+// Every exchange with KWin is asynchronous or bounded; the bridge's answers arrive on a thread of
 // their own, so that a placement can wait for its answer without running the event loop.
 #include "backends/kwin/kwin_link.h"
 
@@ -27,7 +27,11 @@ namespace mavelorn::kwin {
 
 namespace {
 
+// The bridge's reports and presses go to the first, on the main thread in their order; the
+// calls a wait of the main thread needs (fetching commands, answering them) to the second, on
+// the link's own thread.
 constexpr const char* objectPath = "/org/mavelorn/Bridge";
+constexpr const char* answersPath = "/org/mavelorn/Bridge/Answers";
 constexpr const char* accelService = "org.kde.kglobalaccel";
 constexpr const char* accelComponent = "kwin";
 // Flags of KWin's global shortcuts: the action is there, and the keys given are the keys.
@@ -117,16 +121,14 @@ void whenDone(const QDBusPendingCall& call, QObject* context, std::function<void
 
 }  // namespace
 
-class Endpoint : public QObject, protected QDBusContext {
+class Reports : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mavelorn.Bridge")
 public:
-    explicit Endpoint(Link& link) : link_(link) {}
+    Reports(Link& link, QObject* parent) : QObject(parent), link_(link) {}
 
 public Q_SLOTS:
     Q_SCRIPTABLE void report(const QString& r) { link_.received(message().service(), r); }
-    Q_SCRIPTABLE QString take() { return link_.take(message().service()); }
-    Q_SCRIPTABLE void done(const QString& r) { link_.answered(message().service(), r); }
     // A press of one of the bridge's shortcuts; the answer, sent once the program has decided,
     // holds the commands that carry out what it decided.
     Q_SCRIPTABLE QString press(const QString& name) {
@@ -134,6 +136,20 @@ public Q_SLOTS:
         link_.pressed(message(), name);
         return {};
     }
+
+private:
+    Link& link_;
+};
+
+class Endpoint : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mavelorn.Bridge")
+public:
+    explicit Endpoint(Link& link) : link_(link) {}
+
+public Q_SLOTS:
+    Q_SCRIPTABLE QString take() { return link_.take(message().service()); }
+    Q_SCRIPTABLE void done(const QString& r) { link_.answered(message().service(), r); }
 
 private:
     Link& link_;
@@ -158,9 +174,11 @@ void Link::start() {
     thread_.start();
     endpoint_ = new Endpoint(*this);
     endpoint_->moveToThread(&thread_);
+    reports_ = new Reports(*this, this);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerObject(objectPath, endpoint_, QDBusConnection::ExportScriptableSlots))
-        debug([] { return "cannot offer the bridge's object on the session bus"; });
+    if (!bus.registerObject(objectPath, reports_, QDBusConnection::ExportScriptableSlots) ||
+        !bus.registerObject(answersPath, endpoint_, QDBusConnection::ExportScriptableSlots))
+        debug([] { return "cannot offer the bridge's objects on the session bus"; });
     watcher_ = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString& before, const QString& after) {
@@ -348,6 +366,7 @@ void Link::stop() {
         for (QDBusPendingCall& c : calls) c.waitForFinished();
     }
     ::unlink(scriptPath_.c_str());
+    bus.unregisterObject(answersPath);
     bus.unregisterObject(objectPath);
     thread_.quit();
     thread_.wait();
@@ -360,27 +379,17 @@ void Link::deliver(const Notice& n) {
     if (listener_) listener_(n);
 }
 
-void Link::received(const QString& sender, const QString& report) {
-    auto j = nlohmann::json::parse(report.toStdString(), nullptr, false);
-    if (j.is_discarded()) return;
+void Link::received(const QString& sender, const QString& text) {
+    // Reports change the mirror on the main thread, one at a time in their order, so that each
+    // notice is delivered with the mirror as that report left it.
+    const auto report = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    if (report.is_discarded()) return;
+    std::vector<Notice> notices;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // Only KWin speaks for the bridge; anyone else on the bus is not listened to.
         if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
         heardFromKWin();
-    }
-    // Reports change the mirror on the main thread, one at a time in their order, so that each
-    // notice is delivered with the mirror as that report left it.
-    QMetaObject::invokeMethod(
-        this, [this, j = std::move(j), sender] { apply(sender, j); }, Qt::QueuedConnection);
-}
-
-void Link::apply(const QString& sender, const nlohmann::json& report) {
-    std::vector<Notice> notices;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        // A report from a KWin that has gone since is dropped.
-        if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
         if (report.value("k", "") == "hello" && report.value("token", "") != token_) return;
         notices = mirror_.apply(report);
     }
@@ -392,7 +401,7 @@ void Link::apply(const QString& sender, const nlohmann::json& report) {
 }
 
 void Link::heardFromKWin() {
-    // Called with the lock held, on the endpoint's thread.
+    // Called with the lock held, on either thread.
     if (!stalled_) return;
     stalled_ = false;
     QMetaObject::invokeMethod(
@@ -435,6 +444,8 @@ void Link::wake() {
 }
 
 void Link::pressed(const QDBusMessage& call, const QString& name) {
+    // In its place among the reports: the mirror is as KWin saw it when the key was pressed.
+    flushPress();  // one left by a handler that ran the event loop itself
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (kwinOwner_.empty() || call.service().toStdString() != kwinOwner_) {
@@ -442,24 +453,10 @@ void Link::pressed(const QDBusMessage& call, const QString& name) {
             return;
         }
         heardFromKWin();
+        press_ = call;
     }
-    // In its place among the reports: the mirror is as KWin saw it when the key was pressed.
-    QMetaObject::invokeMethod(
-        this,
-        [this, call, name] {
-            flushPress();  // one left by a handler that ran the event loop itself
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (kwinOwner_.empty() || call.service().toStdString() != kwinOwner_) {
-                    QDBusConnection::sessionBus().send(call.createReply(QStringLiteral("[]")));
-                    return;
-                }
-                press_ = call;
-            }
-            deliver(Notice{Notice::key, 0, 0, {}, name.toStdString()});
-            flushPress();
-        },
-        Qt::QueuedConnection);
+    deliver(Notice{Notice::key, 0, 0, {}, name.toStdString()});
+    flushPress();
 }
 
 void Link::flushPress() {

@@ -26,6 +26,7 @@ class QDBusServiceWatcher;
 namespace mavelorn::kwin {
 
 class Endpoint;
+class Reports;
 
 struct LinkOptions {
     std::string bridgeSource;  // the shipped bridge script
@@ -103,13 +104,13 @@ public:
         return counts_;
     }
 
-    // For the endpoint, on its own thread.
+    // For the bridge's calls on the main thread: a report, and a press of one of its shortcuts
+    // (call), answered with the commands the program queues while it handles the press.
     void received(const QString& sender, const QString& report);
+    void pressed(const QDBusMessage& call, const QString& name);
+    // For its calls on the link's own thread, which a wait of the main thread needs answered.
     QString take(const QString& sender);
     void answered(const QString& sender, const QString& result);
-    // call is a press of one of the bridge's shortcuts, to be answered with the commands the
-    // program queues while it handles the press.
-    void pressed(const QDBusMessage& call, const QString& name);
 
 private:
     void begin();
@@ -120,7 +121,6 @@ private:
     void stop();
     void startKeeper();
     void deliver(const Notice& n);
-    void apply(const QString& sender, const nlohmann::json& report);
     // Queues a command for the bridge; its sequence number, or absent without a bridge.
     std::optional<std::uint64_t> queue(nlohmann::json command);
     // A call to KWin bounded by the time-out; refused at once while KWin is not answering.
@@ -149,6 +149,7 @@ private:
 
     QThread thread_;
     Endpoint* endpoint_ = nullptr;
+    Reports* reports_ = nullptr;
     QDBusServiceWatcher* watcher_ = nullptr;
     QProcess keeper_;
     bool started_ = false;

@@ -2,7 +2,7 @@
 // The tests' own client: one plain window that takes focus and any size, closed by the window
 // manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
 // claims an invisible border of its own, as self-decorating programs do; --class and --instance
-// set the two parts of WM_CLASS to any bytes.
+// set the two parts of WM_CLASS to any bytes; --min WxH gives it a least size.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     xcb_window_t transientFor = XCB_WINDOW_NONE;
     std::uint32_t shadow[4] = {0, 0, 0, 0};
     bool hasShadow = false;
+    int minW = 0, minH = 0;  // no least size unless given
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
             // Left, right, top, bottom: an invisible border drawn by the program itself.
             if (std::sscanf(v, "%u,%u,%u,%u", &shadow[0], &shadow[1], &shadow[2], &shadow[3]) != 4) return 2;
             hasShadow = true;
+            ++i;
+        } else if (a == "--min") {
+            if (std::sscanf(v, "%dx%d", &minW, &minH) != 2) return 2;
             ++i;
         } else if (a == "--geometry") {
             if (std::sscanf(v, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return 2;
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
         xcb_icccm_size_hints_set_position(&size, 1, x, y);
         xcb_icccm_size_hints_set_size(&size, 1, w, h);
     }
+    if (minW > 0 || minH > 0) xcb_icccm_size_hints_set_min_size(&size, minW, minH);
     xcb_icccm_size_hints_set_win_gravity(&size, XCB_GRAVITY_NORTH_WEST);
     xcb_icccm_set_wm_normal_hints(c, win, &size);
     if (setPid) {

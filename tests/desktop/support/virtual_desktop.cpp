@@ -371,6 +371,8 @@ std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o,
         argv.insert(argv.end(),
                     {"--shadow", std::to_string((*o.shadow)[0]) + "," + std::to_string((*o.shadow)[1]) + "," +
                                      std::to_string((*o.shadow)[2]) + "," + std::to_string((*o.shadow)[3])});
+    if (o.minimum)
+        argv.insert(argv.end(), {"--min", std::to_string((*o.minimum)[0]) + "x" + std::to_string((*o.minimum)[1])});
     return launch(argv, timeout);
 }
 

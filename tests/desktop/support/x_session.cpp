@@ -181,7 +181,7 @@ std::vector<std::uint32_t> XSession::cardinals(xcb_window_t w, const std::string
     auto bytes = property(w, atom(name), &format);
     if (!bytes || format != 32) return {};
     std::vector<std::uint32_t> out(bytes->size() / 4);
-    std::memcpy(out.data(), bytes->data(), out.size() * 4);
+    if (!out.empty()) std::memcpy(out.data(), bytes->data(), out.size() * 4);
     return out;
 }
 
@@ -316,6 +316,10 @@ void XSession::clientMessage(xcb_window_t w, const std::string& type, std::uint3
 void XSession::activate(xcb_window_t w) { clientMessage(w, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, 0); }
 
 void XSession::minimize(xcb_window_t w) { clientMessage(w, "WM_CHANGE_STATE", 3 /* Iconic */); }
+
+void XSession::setDesktopCount(std::uint32_t n) { clientMessage(root_, "_NET_NUMBER_OF_DESKTOPS", n); }
+
+void XSession::showDesktop(std::uint32_t n) { clientMessage(root_, "_NET_CURRENT_DESKTOP", n, XCB_CURRENT_TIME); }
 
 void XSession::setState(xcb_window_t w, bool on, const std::string& state) {
     clientMessage(w, "_NET_WM_STATE", on ? 1 : 0, atom(state), 0, 2);

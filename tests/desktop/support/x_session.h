@@ -80,6 +80,9 @@ public:
     // Acting on windows, as a pager does.
     void activate(xcb_window_t w);
     void minimize(xcb_window_t w);
+    // Asks the window manager for this many workspaces, and to show one of them.
+    void setDesktopCount(std::uint32_t n);
+    void showDesktop(std::uint32_t n);
     void setState(xcb_window_t w, bool on, const std::string& state);
     void moveResize(xcb_window_t w, const Box& clientBox);
 

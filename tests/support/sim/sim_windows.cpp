@@ -21,7 +21,9 @@ std::optional<WindowFacts> SimWindows::facts(WindowId window) {
     ++factReads;
     const SimWindow* w = reach(window);
     if (!w || w->unreadable) return std::nullopt;
-    return static_cast<const WindowFacts&>(*w);
+    WindowFacts f = *w;
+    if (w->hintsHidden) f.hints = {};
+    return f;
 }
 
 std::optional<WindowId> SimWindows::focused() {

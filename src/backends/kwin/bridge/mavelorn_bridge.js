@@ -9,6 +9,7 @@
 // program's shortcuts is a call whose answer holds the commands the program decided on.
 
 var PATH = "/org/mavelorn/Bridge";
+var ANSWERS = PATH + "/Answers";  // fetching and answering commands, while the program waits
 var IFACE = "org.mavelorn.Bridge";
 var OVERLAY_CAPTION = "Mavelorn overlay";
 
@@ -193,6 +194,13 @@ function reportStacking() {
     send({k: "stack", ids: ids});
 }
 
+// The whole order goes with each report: changes that come together (a program that maps many
+// windows at once) are told once, when KWin is done with them.
+var stackingDue = timerFor(reportStacking);
+function stackingChanged() {
+    later(stackingDue, reportStacking);
+}
+
 // --- the overlay ---------------------------------------------------------------------------
 
 var overlayRect = null;
@@ -225,6 +233,13 @@ function later(timer, f) {
         f();
 }
 var focusBack = timerFor(giveFocusBack);
+
+// The usable areas read once KWin is done with what changed them: inside a window's signal (a
+// panel that came, went or grew) KWin still has the old areas.
+var outputsTimer = timerFor(reportOutputs);
+function reportOutputsSoon() {
+    later(outputsTimer, reportOutputs);
+}
 
 function placeOverlay() {
     var w = overlayWindow;
@@ -319,11 +334,14 @@ function watch(w) {
         if (assigning === w || frameChanged(w)) return;
         if (moving !== w) reportWindow(w);
     });
+    // KWin 6 tells of no change of a usable area, nor does 5.27 of a panel that grows: a panel
+    // that grows, shrinks or moves changes them, and so may any window that keeps room for itself.
+    on(w, "frameGeometryChanged", reportOutputsSoon);
     var states = ["captionChanged", "fullScreenChanged", "skipTaskbarChanged", "keepAboveChanged", "keepBelowChanged",
                   "opacityChanged", "desktopChanged", "desktopsChanged", "minimizedChanged", "windowClassChanged",
                   "maximizedChanged", "minSizeChanged"];
     for (var i = 0; i < states.length; i++) on(w, states[i], changed);
-    on(w, "stackingOrderChanged", reportStacking);
+    on(w, "stackingOrderChanged", stackingChanged);
     if (v6) {
         on(w, "interactiveMoveResizeStarted", function() { onMoveStart(w); });
         on(w, "interactiveMoveResizeStepped", function(g) { onMoveStep(w, g); });
@@ -338,8 +356,9 @@ function watch(w) {
 function added(w) {
     watch(w);
     reportWindow(w);
-    reportStacking();
-    if (w.dock) reportOutputs();  // a panel takes its room from the usable areas
+    stackingChanged();
+    // A panel takes its room from the usable areas; under KWin 6 any window may have done so.
+    if (w.dock || v6) reportOutputsSoon();
 }
 
 function removed(w) {
@@ -347,14 +366,14 @@ function removed(w) {
         overlayWindow = null;
         return;
     }
-    if (w.dock) reportOutputs();
+    if (w.dock || v6) reportOutputsSoon();
     var id = idOf(w);
     delete watched[id];
     delete awaiting[id];
     delete maximized[id];
     if (moving === w) moving = null;
     send({k: "gone", id: id});
-    reportStacking();
+    stackingChanged();
 }
 
 function reportNoWindow() {
@@ -402,7 +421,7 @@ function findWindow(id) {
 function answer(command, w) {
     var result = {seq: command.seq, ok: !!w};
     if (w) result.w = recordOf(w);
-    callDBus(MAVELORN.service, PATH, IFACE, "done", JSON.stringify(result));
+    callDBus(MAVELORN.service, ANSWERS, IFACE, "done", JSON.stringify(result));
 }
 
 var registered = {};
@@ -500,7 +519,7 @@ function carryOutAll(text) {
 }
 
 function take() {
-    callDBus(MAVELORN.service, PATH, IFACE, "take", carryOutAll);
+    callDBus(MAVELORN.service, ANSWERS, IFACE, "take", carryOutAll);
 }
 
 // A press of one of the program's shortcuts: one exchange. The program knows the focused window
@@ -511,6 +530,12 @@ function press(name) {
 
 // --- start ---------------------------------------------------------------------------------
 
+// The workspace shown, counted from 0: KWin 5 numbers its desktops from 1, KWin 6 lists them.
+function desktopIndex() {
+    if (v6) return (workspace.desktops || []).indexOf(workspace.currentDesktop);
+    return workspace.currentDesktop - 1;
+}
+
 function hello() {
     var list = allWindows();
     var records = [];
@@ -520,7 +545,8 @@ function hello() {
     lastStacking = stackingIds().join(",");
     var c = workspace.cursorPos;
     send({k: "hello", api: api, token: MAVELORN.token, windows: records, outputs: JSON.parse(lastOutputs),
-          stack: lastStacking ? lastStacking.split(",") : [], active: idOf(activeWindow()), cx: c.x, cy: c.y});
+          stack: lastStacking ? lastStacking.split(",") : [], active: idOf(activeWindow()), cx: c.x, cy: c.y,
+          desk: desktopIndex()});
 }
 
 var all = allWindows();
@@ -532,16 +558,34 @@ on(workspace, "clientMaximizeSet", function(w, h, v) {
     maximized[idOf(w)] = h && v;
     reportWindow(w);
 });
-on(workspace, "screensChanged", reportOutputs);
-on(workspace, "numberScreensChanged", reportOutputs);
-on(workspace, "screenResized", reportOutputs);
-on(workspace, "virtualScreenGeometryChanged", reportOutputs);
+// KWin 5 has signals for outputs coming, going and changing size and for any change of the
+// usable areas (clientAreaChanged); KWin 6 has screensChanged and each output's geometryChanged,
+// and the areas are read again whenever a window changes (see watch()).
+var watchedOutputs = [];
+function watchOutputs() {
+    if (!v6) return;
+    var screens = workspace.screens || [];
+    for (var i = 0; i < screens.length; i++) {
+        if (watchedOutputs.indexOf(screens[i]) >= 0) continue;
+        watchedOutputs.push(screens[i]);
+        on(screens[i], "geometryChanged", reportOutputsSoon);
+    }
+}
+watchOutputs();
+on(workspace, "screensChanged", function() {
+    watchOutputs();
+    reportOutputsSoon();
+});
+on(workspace, "numberScreensChanged", reportOutputsSoon);
+on(workspace, "screenResized", reportOutputsSoon);
+on(workspace, "virtualScreenGeometryChanged", reportOutputsSoon);
 on(workspace, "currentDesktopChanged", function() {
     var list = allWindows();
     for (var i = 0; i < list.length; i++) reportWindow(list[i]);
     reportOutputs();
+    send({k: "desktop", n: desktopIndex()});
 });
 // Panels that come and go change the usable areas without touching the outputs.
-on(workspace, "clientAreaChanged", reportOutputs);
+on(workspace, "clientAreaChanged", reportOutputsSoon);
 registerShortcut(MAVELORN.wake, "Mavelorn: deliver queued window commands (no key needed)", "", take);
 hello();
