@@ -5,6 +5,8 @@
 // later a new refusal gets an alert of its own. Nothing changes without the user's yes.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,5 +44,18 @@ bool offerFreeShortcuts(const std::vector<ActionID>& refused);
 
 // Whether the window manager of that name tiles Shift-dragged windows by itself.
 bool tilesShiftDrags(const std::string& windowManagerName);
+
+// The desktop's own tiling of windows dragged against the screen's edges, which would act beside
+// the program's edge snapping.
+struct EdgeTiling {
+    std::string desktop;                        // as the user knows it: "GNOME"
+    std::function<std::optional<bool>()> isOn;  // absent where it cannot be told
+    std::function<bool()> switchOff;            // false when it could not be switched off
+};
+// Storage key: the desktop's edge tiling was offered to be switched off (answered yes or no).
+inline constexpr const char* offeredEdgeTilingKey = "mavelorn.offeredEdgeTiling.v1";
+// While the program's edge snapping is on and so is the desktop's, once: offers to switch the
+// desktop's off. True when it asked.
+bool offerEdgeTilingOff(const EdgeTiling& tiling);
 
 }  // namespace mavelorn::DesktopOffers
