@@ -110,7 +110,8 @@ signals:
 private:
     void createStatusItem();
     void observeSettingsChanges();
-    void showWelcome();
+    // The first start's one dialog: the welcome, with the offers for what the desktop takes.
+    void showWelcome(const std::vector<ActionID>& taken);
     // A desktop that cannot say counts as one with a tray.
     bool trayIsShown() const;
     // Each problem once: why the settings cannot be saved or were not read, in the tray and on

@@ -143,10 +143,10 @@ const LayoutCase layoutCases[] = {
     {"GermanZ", {"-layout", "de"}, "AD06", "Ctrl+Super+Z"},
     {"GermanY", {"-layout", "de"}, "AB01", "Ctrl+Super+Y"},
     {"GermanSharpS", {"-layout", "de"}, "AE11", "Ctrl+Super+\u00df"},
-    {"GermanDeadAcute", {"-layout", "de"}, "AE12", "Ctrl+Super+\u00b4"},
-    {"GermanExtraIsoKey", {"-layout", "de"}, "LSGT", "Ctrl+Super+<"},
+    {"GermanDeadAcute", {"-layout", "de"}, "AE12", "Ctrl+Super+Acute"},
+    {"GermanExtraIsoKey", {"-layout", "de"}, "LSGT", "Ctrl+Super+Less Than"},
     {"GermanHome", {"-layout", "de"}, "HOME", "Ctrl+Super+Home"},
-    {"DvorakApostrophe", {"-layout", "us", "-variant", "dvorak"}, "AD01", "Ctrl+Super+'"},
+    {"DvorakApostrophe", {"-layout", "us", "-variant", "dvorak"}, "AD01", "Ctrl+Super+Apostrophe"},
     {"DvorakZ", {"-layout", "us", "-variant", "dvorak"}, "AB10", "Ctrl+Super+Z"},
 };
 

@@ -206,7 +206,7 @@ TEST_F(GnomeProgram, EnablesTheExtensionAndOffersFreeKeysForTakenOnes) {
     std::string leftHalf;
     for (const auto& a : actions["actions"])
         if (a.value("name", "") == "leftHalf") leftHalf = a.value("shortcut", "");
-    EXPECT_EQ(leftHalf, "Ctrl+Alt+,");
+    EXPECT_EQ(leftHalf, "Ctrl+Alt+Comma");
 }
 
 TEST_F(GnomeProgram, HotKeysPlaceNativeAndXwaylandWindows) {
