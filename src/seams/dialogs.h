@@ -30,7 +30,7 @@ struct AlertSpec {
 struct AlertAnswer {
     int button = 0;  // index into the buttons, 0 = first
     std::string fieldText;
-    std::vector<bool> choices;  // each choice as the user left it, in order
+    std::vector<bool> choices = {};  // each choice as the user left it, in order
 };
 
 struct ChosenApp {

@@ -363,7 +363,9 @@ TEST_P(LayoutsTyping, Field) {
     EXPECT_EQ(tab->fieldMessage()->isVisibleTo(tab->view()), *c.message != 0);
     EXPECT_EQ(tab->fieldMessage()->text().toStdString(),
               *c.message ? c.message : tab->fieldMessage()->text().toStdString());
-    if (!*c.message) EXPECT_GT(desktop->storage.writes, writes) << "saved while typing";
+    if (!*c.message) {
+        EXPECT_GT(desktop->storage.writes, writes) << "saved while typing";
+    }
     EXPECT_EQ(notices, 0) << "no announcement while typing";
     leave(c.field);
     EXPECT_EQ(zone(0), c.stored);

@@ -98,7 +98,7 @@ const ReadCase readCases[] = {
          LayoutSettings s;
          s.layoutPerWorkspace = true;
          s.shownWorkspace = 1;
-         s.otherWorkspaces[0] = {Presets::pad(halvesTwo), {{"HDMI-1", halvesTwo}}};
+         s.otherWorkspaces[0] = {Presets::pad(halvesTwo), {{"HDMI-1", halvesTwo}}, {}, std::nullopt};
          return s;
      }()},
     {"AWorkspaceThatIsNoNumber", R"({"workspaces": {"others": {"two": {"zones": []}}}})", std::nullopt},
