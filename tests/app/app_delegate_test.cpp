@@ -593,14 +593,14 @@ TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommand
     QWidget* window = SettingsWindowController::shared().window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
     // Reopening shows the same window again.
     delegate->applicationShouldHandleReopen();
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(log.back(), "terminate");
