@@ -39,6 +39,17 @@ struct KWinWindow {
 
 class Harness;
 
+// The X display the harness reserves for Xwayland: its number, lock file, socket path and the
+// listening sockets that KWin takes over.
+struct XDisplaySockets {
+    int number = -1;
+    std::string lock, path;
+    bool ownsPath = false;
+    std::vector<int> fds;
+    void closeSockets();
+    void release();  // the sockets closed, the lock file and socket path removed
+};
+
 class KWinSession {
 public:
     static constexpr int width = 1440, height = 900;
@@ -98,10 +109,13 @@ private:
     KWinSession() = default;
     // The window has its first size and KWin's frame around it.
     bool shownWhole(const std::string& title) const;
+    // Says on standard error why the window did not come, and returns nothing.
+    std::optional<desktop::Process> notShown(const std::string& title) const;
 
     std::string folder_;
     std::string socket_;
     std::string xDisplay_;
+    XDisplaySockets xSockets_;
     std::string bus_;
     desktop::Process busDaemon_;
     desktop::Process kwin_;
