@@ -109,7 +109,8 @@ std::optional<XDisplaySockets> reserveXDisplay() {
             sockaddr_un a{};
             a.sun_family = AF_UNIX;
             std::memcpy(a.sun_path + (abstract ? 1 : 0), d.path.c_str(), d.path.size());
-            const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + d.path.size() + (abstract ? 1 : 0));
+            const auto len =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + d.path.size() + (abstract ? 1 : 0));
             if (!abstract) ::unlink(d.path.c_str());  // a socket left without its lock
             if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 16) != 0) {
                 ::close(fd);
@@ -149,8 +150,10 @@ std::string greetXServer(KWinSession& s, const std::string& path, double timeout
     } else {
         unsigned char reply[8] = {};
         const auto got = ::read(fd, reply, sizeof reply);
-        if (got < 1) why = "the X server closed the connection";
-        else if (reply[0] != 1) why = "the X server refused the connection (" + std::to_string(reply[0]) + ")";
+        if (got < 1)
+            why = "the X server closed the connection";
+        else if (reply[0] != 1)
+            why = "the X server refused the connection (" + std::to_string(reply[0]) + ")";
     }
     ::close(fd);
     return why;
@@ -166,6 +169,7 @@ public:
     bool reported = false;
     std::map<std::string, std::string> results;
     QStringList trayItems;
+    std::map<std::string, std::uint64_t> xids;  // by title, as the X clients told them
 
     void take(const QString& report) {
         const auto j = nlohmann::json::parse(report.toStdString(), nullptr, false);
@@ -182,6 +186,8 @@ public:
             k.keepAbove = w.value("above", false);
             k.x11 = w.value("x11", false);
             k.xid = w.value("xid", std::uint64_t{0});
+            if (!k.xid)
+                if (auto told = xids.find(k.title); told != xids.end()) k.xid = told->second;
             list.push_back(k);
         }
         windows = std::move(list);
@@ -298,9 +304,19 @@ std::unique_ptr<KWinSession> KWinSession::start(std::string* error, int outputs)
              {"WAYLAND_DISPLAY", ""},
              {"DISPLAY", ""}};
     o.logFile = s->folder_ + "/kwin.log";
-    std::vector<std::string> argv{kwin, "--virtual", "--width", std::to_string(width), "--height",
-                                  std::to_string(height), "--output-count", std::to_string(outputs), "--xwayland",
-                                  "--socket", s->socket_, "--xwayland-display", s->xDisplay_};
+    std::vector<std::string> argv{kwin,
+                                  "--virtual",
+                                  "--width",
+                                  std::to_string(width),
+                                  "--height",
+                                  std::to_string(height),
+                                  "--output-count",
+                                  std::to_string(outputs),
+                                  "--xwayland",
+                                  "--socket",
+                                  s->socket_,
+                                  "--xwayland-display",
+                                  s->xDisplay_};
     for (int fd : s->xSockets_.fds) {
         argv.push_back("--xwayland-fd");
         argv.push_back(std::to_string(fd));
@@ -521,8 +537,14 @@ std::optional<desktop::Process> KWinSession::openX11Window(const std::string& ti
     desktop::Process::Options o;
     o.env = clientEnv();
     o.logFile = folder_ + "/client-" + cls + ".log";
+    o.pipeStdout = true;
     auto p = desktop::Process::start({MAVELORN_X11_CLIENT, "--title", title, "--class", cls}, o);
-    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return notShown(title);
+    if (!p) return notShown(title);
+    // The client says its window's X id once mapped: KWin 6 names none.
+    const auto line = p->readLine(10);
+    if (!line || line->rfind("mapped 0x", 0) != 0) return notShown(title);
+    harness_->xids[title] = std::stoull(line->substr(7), nullptr, 16);
+    if (!waitFor([&] { return shownWhole(title); }, 10)) return notShown(title);
     return p;
 }
 

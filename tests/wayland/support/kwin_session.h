@@ -34,7 +34,7 @@ struct KWinWindow {
     bool active = false;
     bool keepAbove = false;
     bool x11 = false;
-    std::uint64_t xid = 0;  // an Xwayland window's X id
+    std::uint64_t xid = 0;  // an Xwayland window's X id (KWin 6 names none: the client's own word)
 };
 
 class Harness;
