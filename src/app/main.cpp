@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/dbus_service.h"
 #include "app/single_instance.h"
+#include "backends/kwin/kwin_accessibility.h"
 #include "backends/kwin/kwin_platform.h"
 #include "backends/kwin/kwin_probe.h"
 #include "backends/posix/installation.h"
@@ -26,6 +27,7 @@
 #include "backends/qt/qt_url_loader.h"
 #include "backends/x11/compositing.h"
 #include "backends/x11/display_probe.h"
+#include "backends/x11/named_window.h"
 #include "backends/x11/real_platform.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
@@ -136,6 +138,12 @@ int main(int argc, char** argv) {
         }
         kwinPlatform = kwin::KWinPlatform::install(*bridge, *folder);
         kwin::KWinPlatform* k = kwinPlatform.get();
+        // KWin 6 names no X ids: an Xwayland window given by one is found by what Xwayland says of it.
+        k->setXWindowNamer([](std::uint64_t id) -> std::optional<kwin::XWindowName> {
+            const auto n = x11::nameWindow(id);
+            if (!n) return std::nullopt;
+            return kwin::XWindowName{n->pid, n->title, n->wmClass};
+        });
         OverlayController::shared().setCompositingQuery([] { return true; });  // KWin always composites
         OverlayController::shared().setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
     } else {

@@ -158,10 +158,26 @@ std::optional<Pid> KWinAccessibility::pid(Element element) {
 
 std::optional<Element> KWinAccessibility::windowWithID(std::uint64_t id) {
     if (!id) return std::nullopt;
-    return link_.read([&](const Mirror& m) -> std::optional<Element> {
+    const auto byId = link_.read([&](const Mirror& m) -> std::optional<Element> {
         for (const WindowRecord* w : m.topFirst())
             if (w->xid == id || w->frameXid == id) return Element{w->key};
         return std::nullopt;
+    });
+    if (byId || !xWindowNamer) return byId;
+    const auto name = xWindowNamer(id);
+    if (!name) return std::nullopt;
+    return link_.read([&](const Mirror& m) -> std::optional<Element> {
+        // Among the windows without an X id of their own: the owner's window of that title and
+        // class, topmost first; KWin may add a count to the title of a second such window.
+        std::optional<Element> sameClass;
+        int classmates = 0;
+        for (const WindowRecord* w : m.topFirst()) {
+            if (w->xid || w->pid != name->pid || w->resourceClass != name->resourceClass) continue;
+            if (w->title == name->title) return Element{w->key};
+            if (!sameClass) sameClass = Element{w->key};
+            ++classmates;
+        }
+        return classmates == 1 ? sameClass : std::nullopt;
     });
 }
 

@@ -2,11 +2,24 @@
 // Window attributes from the mirror; frames set through the bridge, each answered or bounded.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "backends/kwin/kwin_link.h"
 #include "seams/accessibility.h"
 #include "seams/accessibility_books.h"
 
 namespace mavelorn::kwin {
+
+// What the X server says of one of its windows: its owner, title and class.
+struct XWindowName {
+    Pid pid = 0;
+    std::string title;
+    std::string resourceClass;
+};
+using XWindowNamer = std::function<std::optional<XWindowName>(std::uint64_t id)>;
 
 class KWinAccessibility : public Accessibility {
 public:
@@ -28,8 +41,10 @@ public:
     }
     void removeObserver(ObserverId observer) override { observers_.remove(observer); }
     bool isProcessTrusted() override { return link_.live(); }
-    // By X window id: only Xwayland windows have one.
+    // By X window id: only Xwayland windows have one. KWin 5 names it; KWin 6 does not, and
+    // there the window is the one whose owner, title and class xWindowNamer finds for the id.
     std::optional<Element> windowWithID(std::uint64_t id) override;
+    XWindowNamer xWindowNamer;
     std::optional<std::string> windowManagerName() override;
     void promptForTrust() override {}
 

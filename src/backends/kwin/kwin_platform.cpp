@@ -127,6 +127,10 @@ void KWinPlatform::start() { parts_->link->start(); }
 
 Link& KWinPlatform::link() { return *parts_->link; }
 
+void KWinPlatform::setXWindowNamer(std::function<std::optional<XWindowName>(std::uint64_t id)> namer) {
+    parts_->accessibility->xWindowNamer = std::move(namer);
+}
+
 void KWinPlatform::placeOverlay(const Rect& axFrame) {
     parts_->overlay = axFrame;
     const Rect g = parts_->link->read([&](const Mirror& m) { return Space::of(m).fromAX(axFrame); });

@@ -2,6 +2,7 @@
 // Builds the desktop of KWin's Wayland session (the bridge, Qt, files) and installs it into services().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 namespace mavelorn::kwin {
 
 class Link;
+struct XWindowName;
 
 class KWinPlatform {
 public:
@@ -33,6 +35,9 @@ public:
 
     // Where the overlay covering a screen (AX space) is to be kept.
     void placeOverlay(const Rect& axFrame);
+
+    // How an X window id is told to windows KWin names no X id for (see KWinAccessibility).
+    void setXWindowNamer(std::function<std::optional<XWindowName>(std::uint64_t id)> namer);
 
     Link& link();
 
