@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The bridge makes each shortcut once; its key is set and cleared through KWin's shortcut service,
-// which answers with the keys granted and so shows a key held elsewhere.
+// which is asked first who holds the key and answers with the keys granted.
 #include "backends/kwin/kwin_hot_key_center.h"
 
 #include <QTimer>
@@ -30,7 +30,17 @@ bool KWinHotKeyCenter::apply(const Registration& r) {
         if (!made) return false;
         known_[name] = true;
     }
+    // Asked first: KWin 6.7's shortcut service gives a key another shortcut holds to both.
+    if (r.key && !heldOnlyByUs(r.key)) return false;
     return link_.setShortcutKey(name, text, r.key);
+}
+
+bool KWinHotKeyCenter::heldOnlyByUs(int key) {
+    const auto holders = link_.shortcutsHolding(key);
+    if (!holders) return true;  // KWin did not say: as good as free until a registration tells
+    for (const std::string& h : *holders)
+        if (h.rfind(Link::shortcutPrefix, 0) != 0) return false;
+    return true;
 }
 
 std::optional<HotKeyRef> KWinHotKeyCenter::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
@@ -65,11 +75,7 @@ std::optional<HotKeyRef> KWinHotKeyCenter::registerHotKey(std::uint32_t keyCode,
 bool KWinHotKeyCenter::canRegister(std::uint32_t keyCode, std::uint32_t modifiers) {
     const auto key = qtKeyForBinding(keyCode, modifiers);
     if (!key) return false;
-    const auto holders = link_.shortcutsHolding(*key);
-    if (!holders) return true;  // KWin did not say: as good as free until a registration tells
-    for (const std::string& h : *holders)
-        if (h.rfind(Link::shortcutPrefix, 0) != 0) return false;
-    return true;
+    return heldOnlyByUs(*key);
 }
 
 void KWinHotKeyCenter::unregisterHotKey(HotKeyRef ref) {

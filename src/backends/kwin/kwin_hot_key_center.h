@@ -39,6 +39,8 @@ private:
         bool applied = false;  // KWin's shortcut has this key
     };
     bool apply(const Registration& r);
+    // No shortcut but the program's own holds the key (or KWin does not say).
+    bool heldOnlyByUs(int key);
     void clear(HotKeyID id);
     void clearLeftOver();
 
