@@ -96,11 +96,13 @@ TEST_F(TwoMonitors, MonitorsOffTheRootAreLeftOutOrCutToIt) {
         auto now = services().screens->screens();
         return now.size() == 2 && now[0].visibleFrame == Rect(0, 0, 1440, 875) &&
                now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
-    })) << [&] {
-        std::string areas;
-        for (const Screen& s : services().screens->screens()) areas += ::testing::PrintToString(s.visibleFrame) + " ";
-        return areas;
-    }();
+    })) <<
+        [&] {
+            std::string areas;
+            for (const Screen& s : services().screens->screens())
+                areas += ::testing::PrintToString(s.visibleFrame) + " ";
+            return areas;
+        }();
 }
 
 TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {

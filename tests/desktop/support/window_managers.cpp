@@ -90,6 +90,7 @@ std::vector<WindowManager> make() {
     mutter.sessionBus = true;
     mutter.softwareGL = true;
     mutter.ownCompositor = true;
+    mutter.framesAfterShowing = true;
     mutter.takesFactoryKeys = halves;  // through XInput 2 grabs, which a core grab does not see
     all.push_back(mutter);
 
