@@ -191,6 +191,13 @@ function later(timer, f) {
 }
 var focusBack = timerFor(giveFocusBack);
 
+// The usable areas read once KWin is done with what changed them: inside a window's signal (a
+// panel that came, went or grew) KWin still has the old areas.
+var outputsTimer = timerFor(reportOutputs);
+function reportOutputsSoon() {
+    later(outputsTimer, reportOutputs);
+}
+
 function placeOverlay() {
     var w = overlayWindow;
     if (!w || !overlayRect) return;
@@ -264,6 +271,9 @@ function watch(w) {
         }
         if (moving !== w) reportWindow(w);
     });
+    // KWin 6 tells of no change of a usable area, nor does 5.27 of a panel that grows: a panel
+    // that grows, shrinks or moves changes them, and so may any window that keeps room for itself.
+    on(w, "frameGeometryChanged", reportOutputsSoon);
     var states = ["captionChanged", "fullScreenChanged", "skipTaskbarChanged", "keepAboveChanged", "keepBelowChanged",
                   "opacityChanged", "desktopChanged", "desktopsChanged", "minimizedChanged", "windowClassChanged"];
     for (var i = 0; i < states.length; i++) on(w, states[i], changed);
@@ -283,7 +293,8 @@ function added(w) {
     watch(w);
     reportWindow(w);
     reportStacking();
-    if (w.dock) reportOutputs();  // a panel takes its room from the usable areas
+    // A panel takes its room from the usable areas; under KWin 6 any window may have done so.
+    if (w.dock || v6) reportOutputsSoon();
 }
 
 function removed(w) {
@@ -291,7 +302,7 @@ function removed(w) {
         overlayWindow = null;
         return;
     }
-    if (w.dock) reportOutputs();
+    if (w.dock || v6) reportOutputsSoon();
     var id = idOf(w);
     delete watched[id];
     delete awaiting[id];
@@ -421,16 +432,33 @@ for (var n = 0; n < all.length; n++) watch(all[n]);
 on(workspace, v6 ? "windowAdded" : "clientAdded", added);
 on(workspace, v6 ? "windowRemoved" : "clientRemoved", removed);
 on(workspace, v6 ? "windowActivated" : "clientActivated", activated);
-on(workspace, "screensChanged", reportOutputs);
-on(workspace, "numberScreensChanged", reportOutputs);
-on(workspace, "screenResized", reportOutputs);
-on(workspace, "virtualScreenGeometryChanged", reportOutputs);
+// KWin 5 has signals for outputs coming, going and changing size and for any change of the
+// usable areas (clientAreaChanged); KWin 6 has screensChanged and each output's geometryChanged,
+// and the areas are read again whenever a window changes (see watch()).
+var watchedOutputs = [];
+function watchOutputs() {
+    if (!v6) return;
+    var screens = workspace.screens || [];
+    for (var i = 0; i < screens.length; i++) {
+        if (watchedOutputs.indexOf(screens[i]) >= 0) continue;
+        watchedOutputs.push(screens[i]);
+        on(screens[i], "geometryChanged", reportOutputsSoon);
+    }
+}
+watchOutputs();
+on(workspace, "screensChanged", function() {
+    watchOutputs();
+    reportOutputsSoon();
+});
+on(workspace, "numberScreensChanged", reportOutputsSoon);
+on(workspace, "screenResized", reportOutputsSoon);
+on(workspace, "virtualScreenGeometryChanged", reportOutputsSoon);
 on(workspace, "currentDesktopChanged", function() {
     var list = allWindows();
     for (var i = 0; i < list.length; i++) reportWindow(list[i]);
     reportOutputs();
 });
 // Panels that come and go change the usable areas without touching the outputs.
-on(workspace, "clientAreaChanged", reportOutputs);
+on(workspace, "clientAreaChanged", reportOutputsSoon);
 registerShortcut(MAVELORN.wake, "Mavelorn: deliver queued window commands (no key needed)", "", take);
 hello();
