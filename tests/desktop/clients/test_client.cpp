@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The tests' own client: one plain window that takes focus and any size, closed by the window
 // manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
-// claims an invisible border of its own, as self-decorating programs do.
+// claims an invisible border of its own, as self-decorating programs do; with --strut-top a
+// panel's room along the top.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     xcb_window_t transientFor = XCB_WINDOW_NONE;
     std::uint32_t shadow[4] = {0, 0, 0, 0};
     bool hasShadow = false;
+    std::uint32_t strutTop = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
             if (std::sscanf(v, "%u,%u,%u,%u", &shadow[0], &shadow[1], &shadow[2], &shadow[3]) != 4) return 2;
             hasShadow = true;
             ++i;
+        } else if (a == "--strut-top") {
+            // A panel along the top: the height it keeps free for itself, across the window's width.
+            strutTop = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 0)), ++i;
         } else if (a == "--geometry") {
             if (std::sscanf(v, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return 2;
             placed = true;
@@ -105,6 +110,12 @@ int main(int argc, char** argv) {
     if (hasShadow)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
                             shadow);
+    if (strutTop) {
+        const std::uint32_t strut[12] = {
+            0, 0, strutTop, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(x + w - 1), 0, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
+                            12, strut);
+    }
     xcb_map_window(c, win);
     xcb_flush(c);
 

@@ -548,6 +548,59 @@ std::optional<desktop::Process> KWinSession::openX11Window(const std::string& ti
     return p;
 }
 
+std::optional<desktop::Process> KWinSession::openX11Panel(const std::string& title, int height) {
+    desktop::Process::Options o;
+    o.env = clientEnv();
+    o.logFile = folder_ + "/client-panel.log";
+    o.pipeStdout = true;
+    const std::string h = std::to_string(height);
+    auto p = desktop::Process::start({MAVELORN_X11_CLIENT, "--title", title, "--class", "MavelornPanel", "--type",
+                                      "dock", "--geometry", std::to_string(width) + "x" + h + "+0+0", "--strut-top", h},
+                                     o);
+    if (!p) return std::nullopt;
+    const auto line = p->readLine(10);
+    if (!line || line->rfind("mapped 0x", 0) != 0) return std::nullopt;
+    harness_->xids[title] = std::stoull(line->substr(7), nullptr, 16);
+    if (!waitFor([&] { return windowTitled(title).has_value(); })) return notShown(title);
+    return p;
+}
+
+std::optional<int> KWinSession::usableTop() {
+    const auto top = evaluate(
+        "var a = workspace.clientArea(KWin.MaximizeArea, v6 ? workspace.screens[0] : 0, workspace.currentDesktop);\n"
+        "done(a.y);");
+    if (!top) return std::nullopt;
+    return std::atoi(top->c_str());
+}
+
+bool KWinSession::growPanel(const std::string& title, int height) {
+    const auto w = windowTitled(title);
+    const auto xid = harness_->xids.find(title);
+    if (!w || xid == harness_->xids.end()) return false;
+    // The strut as the panel itself would set it, on the server's copy of its window.
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(xid->second));
+    desktop::Process::Options o;
+    o.env = clientEnv();
+    auto set = desktop::Process::start(
+        {"xprop", "-id", id, "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
+         "0,0," + std::to_string(height) + ",0,0,0,0,0,0," + std::to_string(width - 1) + ",0,0"},
+        o);
+    if (!set || set->wait(10).value_or(-1) != 0) return false;
+    // KWin takes the strut into its areas in its own time; then the panel's window grows.
+    if (!waitFor([&] { return usableTop() == height; })) return false;
+    const nlohmann::json key = w->id;
+    evaluate(
+        "var list = v6 ? workspace.windowList() : workspace.clientList();\n"
+        "for (var i = 0; i < list.length; i++) if (String(list[i].internalId) === " +
+        key.dump() + ") list[i].frameGeometry = {x: 0, y: 0, width: " + std::to_string(width) +
+        ", height: " + std::to_string(height) + "};\ndone(true);");
+    return waitFor([&] {
+        const auto now = windowTitled(title);
+        return now && now->frame.h == height;
+    });
+}
+
 void KWinSession::dragTitleBar(const std::string& title, double x, double y, bool hold) {
     const auto w = windowTitled(title);
     if (!w) return;

@@ -100,6 +100,14 @@ public:
     std::optional<desktop::Process> openWaylandWindow(const std::string& title, const std::string& appId);
     std::optional<desktop::Process> openX11Window(const std::string& title, const std::string& cls);
 
+    // A panel of the X client along the top of the first output, keeping height pixels for
+    // itself; returns once KWin has it.
+    std::optional<desktop::Process> openX11Panel(const std::string& title, int height);
+    // The panel reserves height pixels from now on, and KWin gives it that height.
+    bool growPanel(const std::string& title, int height);
+    // The top of the first output's usable area, as KWin has it.
+    std::optional<int> usableTop();
+
     // Makes a window the active one, as a task bar does, and waits until it is.
     bool activate(const std::string& title);
     // A press on the title bar, a move in steps to (x, y) and, unless hold, the release.
