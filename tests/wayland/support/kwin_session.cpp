@@ -485,6 +485,18 @@ std::optional<std::string> KWinSession::evaluate(const std::string& js, double t
     return out;
 }
 
+std::string KWinSession::kwinVersion() {
+    auto m = QDBusMessage::createMethodCall("org.kde.KWin", "/KWin", "org.kde.KWin", "supportInformation");
+    const QDBusMessage r = QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return "";
+    const std::string info = r.arguments().at(0).toString().toStdString();
+    const std::string label = "KWin version: ";
+    const auto at = info.find(label);
+    if (at == std::string::npos) return "";
+    const auto from = at + label.size();
+    return info.substr(from, info.find('\n', from) - from);
+}
+
 bool KWinSession::callProgram(const QString& method, const QVariantList& args) {
     auto m = QDBusMessage::createMethodCall("org.mavelorn.Mavelorn", "/org/mavelorn/Mavelorn", "org.mavelorn.Mavelorn1",
                                             method);

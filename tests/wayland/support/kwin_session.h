@@ -87,6 +87,9 @@ public:
     // Runs js inside KWin; it calls done(value) with a JSON-able value, whose text is returned.
     std::optional<std::string> evaluate(const std::string& js, double timeout = 5.0);
 
+    // KWin's version as it says in its support information ("6.3.6"); empty when it does not say.
+    std::string kwinVersion();
+
     // Calls a method of the running program on the session bus; false for an error or no answer.
     bool callProgram(const QString& method, const QVariantList& args);
 
