@@ -21,7 +21,7 @@ namespace {
 // The drag tracker's view of an overlay that keeps nothing, so the figure is the tracker's own.
 class DiscardingOverlay : public Overlay {
 public:
-    void show(const Screen&, const std::vector<OverlayItem>& items) override { benchmark::DoNotOptimize(items.data()); }
+    void show(const std::vector<OverlayScreen>& screens) override { benchmark::DoNotOptimize(screens.data()); }
     void hide() override {}
 };
 
@@ -33,7 +33,7 @@ void dragEventWithNineZones(benchmark::State& state) {
     DiscardingOverlay overlay;
     if (!drag.begin(&overlay)) state.SkipWithError("the drag was not recognised");
     for (auto _ : state) drag.next();
-    benchmark::DoNotOptimize(drag.tracker.target);
+    benchmark::DoNotOptimize(drag.tracker.tracking());
     Store::resetShared();
 }
 BENCHMARK(dragEventWithNineZones);

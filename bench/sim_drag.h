@@ -5,6 +5,8 @@
 #pragma once
 
 #include "dragsnap/drag_snap.h"
+#include "placement/placement_memory.h"
+#include "placement/window_engine.h"
 #include "seams/services.h"
 #include "support/sim/sim_desktop.h"
 
@@ -14,14 +16,14 @@ struct SimDrag {
     // Starts the drag; true when the tracker has recognised it.
     bool begin(Overlay* overlay) {
         services().overlay = overlay;
-        desktop.screens.add({0, 0, 1440, 900}, {0, 0, 1440, 875});
-        desktop.world.addApp(10, std::string("org.sample.editor"));
-        sim::SimWindow& w = desktop.world.openWindow(10, {100, 100, 600, 400});
+        desktop.world.addScreen({0, 0, 1440, 900});
+        desktop.world.addDock({0, 0, 1440, 25}, sim::StrutSide::top);
+        desktop.world.addApp(10, "Editor", "editor");
+        const sim::SimWindow& w = desktop.world.openWindow(10, {100, 100, 600, 400});
         tracker.start();
-        desktop.mouse.press({140, 110}, ModifierFlag::shift);
-        desktop.world.moveByHand(w.element, {120, 120, 600, 400});
-        desktop.mouse.drag({160, 130}, ModifierFlag::shift);
-        return tracker.dragging;
+        if (!desktop.drags.begin(w.id, sim::SimDrags::titleBar(w.frame), Modifier::shift)) return false;
+        desktop.drags.stepBy(20, 20);
+        return tracker.tracking().has_value();
     }
     SimDrag() = default;
     ~SimDrag() { tracker.stop(); }
@@ -31,11 +33,13 @@ struct SimDrag {
     // The next drag event; the pointer wanders over all nine zones.
     void next() {
         x = x > 1400 ? 10 : x + 37;
-        desktop.mouse.drag({x, 25 + (x * 0.6)}, ModifierFlag::shift);
+        desktop.drags.step({x, 25 + (x * 0.6)});
     }
 
     sim::SimDesktop desktop;
-    DragSnap tracker;
+    PlacementMemory memory;
+    WindowEngine engine{memory};
+    DragSnap tracker{engine};
     double x = 0;
 };
 

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -31,14 +32,15 @@
 #include <vector>
 
 #include "backends/x11/compositing.h"
-#include "backends/x11/real_platform.h"
-#include "backends/x11/real_platform_parts.h"
+#include "backends/x11/x11_backend.h"
+#include "backends/x11/x11_backend_parts.h"
 #include "bench/nine_zones.h"
 #include "bench/sim_drag.h"
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
+#include "placement/placement_memory.h"
 #include "placement/window_engine.h"
 #include "seams/services.h"
 #include "support/program.h"
@@ -78,6 +80,7 @@ struct Options {
     int dragEvents = 2000;
     std::string out;
     std::string wm;  // a window manager of the test matrix for the program's desktop; empty: the test one
+    int manyWindows = 2000;
 };
 
 void fail(const std::string& why) {
@@ -147,6 +150,8 @@ void delivered(XSession& x, x11::Connection& conn, const std::function<void()>& 
 
 struct Presses {
     std::vector<double> first, last;
+    // Move-resize requests the window manager got for the window, per press.
+    std::vector<double> requests;
     int missed = 0, wrong = 0;
 };
 
@@ -177,6 +182,8 @@ Presses pressAlternating(XSession& x, Watch& w, xcb_window_t window, const Halve
         x.keyDown(Keysym::control);
         x.keyDown(Keysym::alt);
         w.resetGeometry();
+        // The harness's own moves above are counted before the press, the press's after it.
+        const int asked = x.messagesAbout(window, "_NET_MOVERESIZE_WINDOW");
         const auto start = Clock::now();
         w.tap(toRight ? right : left);
         // A bound far beyond any press on a loaded machine: a slow press is measured, not missed.
@@ -186,6 +193,7 @@ Presses pressAlternating(XSession& x, Watch& w, xcb_window_t window, const Halve
         const Box want = toRight ? halves.right : halves.left;
         const bool placed = x.waitFor([&] { return x.outerBox(window) == want; }, 5.0);
         if (i < o.warmup) continue;
+        out.requests.push_back(double(x.messagesAbout(window, "_NET_MOVERESIZE_WINDOW") - asked));
         if (c.count == 0) {
             ++out.missed;
             note("press " + std::to_string(i) + ": no change seen");
@@ -400,6 +408,23 @@ long wakeupsDuringMotions(pid_t pid, XSession& x, int motions) {
     return statusOf(main)["voluntary_ctxt_switches"] - before;
 }
 
+// The same while the pointer crosses a window's edge to the bare desktop and back, a pause after
+// each crossing so that the program would wake for each if it listened (Qt's own connection does
+// on the root, unless told otherwise).
+long wakeupsDuringCrossings(pid_t pid, XSession& x, xcb_window_t window, int crossings) {
+    const auto box = x.outerBox(window);
+    if (!box) fail("the window to cross is not shown");
+    const int y = box->y + box->h / 2;
+    const std::string main = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status";
+    const long before = statusOf(main)["voluntary_ctxt_switches"];
+    for (int i = 0; i < crossings; ++i) {
+        x.pointerTo(i % 2 ? box->x + 20 : box->x - 20, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return statusOf(main)["voluntary_ctxt_switches"] - before;
+}
+
 // Requests and round trips of the backend's connection in between.
 struct Counter {
     x11::Connection& conn;
@@ -432,15 +457,18 @@ void useNineZones() {
     s.zones = nineZones();
     s.gap = 10;
     s.dragEnabled = true;
-    s.dragTrigger = "shift";
+    s.dragTrigger = Modifier::shift;
 }
 
-// With the real platform installed: drags the window by its title bar with Shift held until the
+// With the X11 backend installed: drags the window by its title bar with Shift held until the
 // tracker sees the drag, then hands it `events` drag events, timed; under callgrind only those
 // are counted.
-DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int events) {
+DragCost dragEvents(XSession& x, x11::X11Backend& backend, xcb_window_t window, int events) {
+    x11::Connection& conn = *backend.parts().conn;
     useNineZones();
-    DragSnap tracker;
+    PlacementMemory memory;
+    WindowEngine engine(memory);
+    DragSnap tracker(engine);
     tracker.start();
     const Box outer = *x.outerBox(window);
     auto extents = x.cardinals(window, "_NET_FRAME_EXTENTS");
@@ -449,12 +477,17 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
     x.keyDown(Keysym::shift);
     x.pointerTo(px, py);
     x.button(1, true);
-    for (int k = 1; k <= 60 && !tracker.dragging; ++k) {
+    for (int k = 1; k <= 60 && !tracker.tracking(); ++k) {
         x.pointerTo(px + 4 * k, py + 3 * k);
-        x.waitFor([&] { return tracker.dragging; }, 0.1);
+        x.waitFor([&] { return tracker.tracking().has_value(); }, 0.1);
     }
-    if (!tracker.dragging) fail("the drag was not recognised");
-    const MouseEvent e{MouseEventType::leftMouseDragged, ModifierFlag::shift, {}};
+    if (!tracker.tracking()) fail("the drag was not recognised");
+    // The backend's own steps, as they come with each motion: the pointer is asked for each.
+    DragEvent e;
+    e.phase = DragEvent::step;
+    e.window = tracker.tracking()->window;
+    e.startFrame = tracker.tracking()->startFrame;
+    e.mods = Modifier::shift;
     double ms = 0;
     std::pair<long, long> traffic;
     delivered(x, conn, [&] {
@@ -462,12 +495,16 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
         count.start();
         CALLGRIND_TOGGLE_COLLECT;
         const auto start = Clock::now();
-        for (int i = 0; i < events; ++i) tracker.mouseDragged(e);
+        for (int i = 0; i < events; ++i) {
+            auto r = conn.reply<xcb_query_pointer_reply_t>(xcb_query_pointer(conn.raw(), conn.root()).sequence, 1.0);
+            if (r) e.pointer = {double(r->root_x), double(r->root_y)};
+            tracker.handle(e);
+        }
         ms = msBetween(start, Clock::now());
         CALLGRIND_TOGGLE_COLLECT;
         traffic = count.stop();
     });
-    if (!tracker.target) fail("the drag has no target");
+    if (!tracker.tracking() || !tracker.tracking()->hit.target) fail("the drag has no target");
     // The pointer's place is the one answer a drag event waits for (raw input events carry no
     // position): its round trip alone, for comparison.
     const auto queries = Clock::now();
@@ -491,7 +528,9 @@ DragCost dragEvents(XSession& x, x11::Connection& conn, xcb_window_t window, int
 // The same on the simulated desktop, with an overlay that keeps nothing.
 class DiscardingOverlay : public Overlay {
 public:
-    void show(const Screen&, const std::vector<OverlayItem>& items) override { kept = items.size(); }
+    void show(const std::vector<OverlayScreen>& screens) override {
+        kept = screens.empty() ? 0 : screens.front().items.size();
+    }
     void hide() override {}
     std::size_t kept = 0;
 };
@@ -536,6 +575,7 @@ double instructionsUnderCallgrind(const std::vector<std::string>& childArgs, con
 struct ActionCost {
     double ms = 0;
     long requests = 0, roundTrips = 0;
+    double frameRequests = 0;  // to the window manager, the most of any run
 };
 // --- arrangeAll among many windows --------------------------------------------------------
 
@@ -547,28 +587,33 @@ struct Arranged {
 };
 
 // The halves in turn through action dispatch, as the hot-key handler calls it; medians.
-ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::RealPlatform& platform, int n) {
+ActionCost actionTraffic(XSession& x, xcb_window_t window, x11::X11Backend& backend, int n) {
     Store::resetShared();
     x.activate(window);
     x.waitFor([&] { return x.activeWindow() == window; }, 5);
-    Counter count{*platform.parts().conn};
-    std::vector<double> ms, requests, trips;
+    PlacementMemory memory;
+    WindowEngine engine(memory);
+    ActionRunner runner(engine);
+    Counter count{*backend.parts().conn};
+    std::vector<double> ms, requests, trips, asked;
     for (int i = 0; i < n; ++i) {
         std::pair<long, long> traffic;
-        delivered(x, *platform.parts().conn, [&] {
+        const auto frameRequests = backend.parts().windows->frameRequests();
+        delivered(x, *backend.parts().conn, [&] {
             count.start();
             const auto start = Clock::now();
-            ActionRunner::run(i % 2 ? ActionID::rightHalf : ActionID::leftHalf);
+            runner.run(i % 2 ? ActionID::rightHalf : ActionID::leftHalf);
             ms.push_back(msBetween(start, Clock::now()));
             traffic = count.stop();
         });
         const auto [r, t] = traffic;
         requests.push_back(double(r));
         trips.push_back(double(t));
+        asked.push_back(double(backend.parts().windows->frameRequests() - frameRequests));
         x.waitFor([] { return false; }, 0.05);
     }
     Store::resetShared();
-    return {median(ms), long(median(requests)), long(median(trips))};
+    return {median(ms), long(median(requests)), long(median(trips)), percentile(asked, 100)};
 }
 
 // CPU time of the calling thread: the program's own work, without its waits for the server.
@@ -578,12 +623,14 @@ double threadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& platform, const Options& o) {
+std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::X11Backend& backend, const Options& o) {
     useNineZones();
+    PlacementMemory memory;
+    WindowEngine engine(memory);
     std::vector<Client> clients;
     std::vector<Arranged> rows;
     XSession& x = d.x();
-    Counter count{*platform.parts().conn};
+    Counter count{*backend.parts().conn};
     for (int n : o.windowCounts) {
         while (int(clients.size()) < n) {
             const int i = int(clients.size());
@@ -599,12 +646,12 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& pla
         for (const Client& c : clients) before[c.window] = x.outerBox(c.window).value_or(Box{});
         const Rect full{0, 0, 1440, 900};
         std::size_t found = 0;
-        x11::Connection& conn = *platform.parts().conn;
+        x11::Connection& conn = *backend.parts().conn;
         delivered(x, conn, [&] {
             count.start();
             const double cpu = threadCpuMs();
             const auto start = Clock::now();
-            WindowEngine::arrangeAll();
+            engine.arrangeAll();
             r.ms = msBetween(start, Clock::now());
             r.cpuMs = threadCpuMs() - cpu;
             std::tie(r.requests, r.roundTrips) = count.stop();
@@ -612,7 +659,7 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& pla
         delivered(x, conn, [&] {
             count.start();
             const auto start = Clock::now();
-            found = WindowEngine::visibleWindows(full, 9).size();
+            found = engine.visibleWindows(full, 9).size();
             r.scanMs = msBetween(start, Clock::now());
             std::tie(r.scanRequests, r.scanRoundTrips) = count.stop();
         });
@@ -626,17 +673,96 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::RealPlatform& pla
     return rows;
 }
 
+// --- many windows mapped at once, and gone again --------------------------------------------
+
+struct ManyWindows {
+    int windows = 0;
+    double programCpuS = 0, windowManagerCpuS = 0, wallS = 0;  // the first time they came
+    // After they went the first time, and after they came and went again: what the program
+    // keeps per window shows as growth from one to the other.
+    double rssFirstMiB = 0, rssSecondMiB = 0;
+};
+
+// CPU seconds a process has used so far.
+double cpuSecondsOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = all.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(all.substr(close + 2));
+    std::vector<std::string> f((std::istream_iterator<std::string>(rest)), std::istream_iterator<std::string>());
+    if (f.size() < 13) return 0;
+    // utime and stime are the 14th and 15th fields, the 12th and 13th after the name.
+    return double(std::atol(f[11].c_str()) + std::atol(f[12].c_str())) / double(::sysconf(_SC_CLK_TCK));
+}
+
+double rssMiBOf(pid_t pid) { return double(statusOf("/proc/" + std::to_string(pid) + "/status")["VmRSS"]) / 1024.0; }
+
+// One client maps n windows at once, as a program that opens many does; the program's CPU until
+// it is done with them against the window manager's for the same windows, then they all go.
+ManyWindows manyWindowsAtOnce(VirtualDesktop& d, pid_t program, int n) {
+    ManyWindows m;
+    m.windows = n;
+    XSession& x = d.x();
+    xcb_connection_t* c = xcb_connect(d.display().c_str(), nullptr);
+    if (xcb_connection_has_error(c)) fail("the mapping client cannot connect");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::size_t others = x.clientList().size();
+    // Done once neither process has used CPU for a second.
+    auto settled = [&] {
+        for (double p = -1, w = -1;;) {
+            const double pn = cpuSecondsOf(program), wn = cpuSecondsOf(d.windowManagerPid());
+            if (pn == p && wn == w) return;
+            p = pn, w = wn;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        const double p0 = cpuSecondsOf(program), w0 = cpuSecondsOf(d.windowManagerPid());
+        const auto start = Clock::now();
+        std::vector<xcb_window_t> made;
+        for (int i = 0; i < n; ++i) {
+            const xcb_window_t w = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 20 + (i * 7) % 900, 60 + (i * 11) % 500, 200, 150, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            const char cls[] = "many\0Many\0";
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
+                                cls);
+            xcb_map_window(c, w);
+            made.push_back(w);
+        }
+        xcb_flush(c);
+        if (!x.waitFor([&] { return x.clientList().size() >= others + std::size_t(n); }, 600))
+            fail("the window manager did not take all the windows");
+        settled();
+        if (round == 0) {
+            m.wallS = msBetween(start, Clock::now()) / 1000.0 - 1;
+            m.programCpuS = cpuSecondsOf(program) - p0;
+            m.windowManagerCpuS = cpuSecondsOf(d.windowManagerPid()) - w0;
+        }
+        for (xcb_window_t w : made) xcb_destroy_window(c, w);
+        xcb_flush(c);
+        x.waitFor([&] { return x.clientList().size() <= others; }, 600);
+        settled();
+        (round == 0 ? m.rssFirstMiB : m.rssSecondMiB) = rssMiBOf(program);
+    }
+    xcb_disconnect(c);
+    return m;
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 struct Results {
     Presses a, b, c;
     std::vector<Start> starts;
     Idle idle;
-    long motionWakeups = -1;  // of the main thread, during the pointer motions without a button
+    long motionWakeups = -1;    // of the main thread, during the pointer motions without a button
+    long crossingWakeups = -1;  // the same, during crossings of a window's edge
     DragCost realDrag, simDrag;
     double overlayRepaintMs = 0, simDragBenchUs = 0;
     ActionCost action;
     std::vector<Arranged> arranged;
+    std::optional<ManyWindows> many;
 };
 
 std::string machine() {
@@ -670,8 +796,13 @@ std::string table(const Results& r, const Options& o) {
     pressRow("(a) mavelorn", r.a);
     pressRow("(b) window manager's own binding", r.b);
     pressRow("(c) hot-key daemon spawning a one-shot mover", r.c);
+    const double askedMost = r.a.requests.empty() ? 0 : percentile(r.a.requests, 100);
+    t << "| (a) move-resize requests the window manager got per press | median " << fmt(median(r.a.requests), 0)
+      << ", most " << fmt(askedMost, 0) << " | | | 1 | " << yes(!r.a.requests.empty() && askedMost == 1) << " |\n";
     t << "| (a) the half action itself, in process | " << fmt(r.action.ms) << " ms, " << r.action.requests
-      << " requests, " << r.action.roundTrips << " round trips | | | | |\n";
+      << " requests, " << r.action.roundTrips << " round trips, " << fmt(r.action.frameRequests, 0)
+      << " to the window manager at most | | | 1 to the window manager | " << yes(r.action.frameRequests == 1)
+      << " |\n";
     t << "| (a) against (b), medians of the last change | " << fmt(am) << " ms | " << fmt(bm) << " ms | "
       << fmt(am / bm) << " | at most 1.5 | " << yes(am <= 1.5 * bm) << " |\n";
     t << "| (c) against (a), medians of the last change | " << fmt(cm) << " ms | " << fmt(am) << " ms | "
@@ -691,6 +822,8 @@ std::string table(const Results& r, const Options& o) {
       << yes(r.idle.mainWakeups == 0) << " |\n";
     t << "| wake-ups of the main thread during 300 pointer motions without a button | " << r.motionWakeups
       << " | | | 0 | " << yes(r.motionWakeups == 0) << " |\n";
+    t << "| wake-ups of the main thread during 200 crossings of a window's edge, without a button | "
+      << r.crossingWakeups << " | | | 0 | " << yes(r.crossingWakeups == 0) << " |\n";
     t << "| resident memory after start-up, tray icon shown | " << fmt(r.idle.rssMiB, 1)
       << " MiB | | | at most 40 MiB | " << yes(r.idle.rssMiB <= 40) << " |\n";
     std::vector<double> ready, tray, keys;
@@ -708,6 +841,17 @@ std::string table(const Results& r, const Options& o) {
           << " ms of CPU), " << a.requests << " requests, " << a.roundTrips << " round trips, " << a.moved
           << " moved; the scan alone afterwards: " << fmt(a.scanMs, 2) << " ms, " << a.scanRequests << " requests, "
           << a.scanRoundTrips << " round trips | | | flat in the number of windows | |\n";
+    if (r.many) {
+        const ManyWindows& m = *r.many;
+        t << "| " << m.windows << " windows mapped at once by one client: CPU of the program | " << fmt(m.programCpuS)
+          << " s (the window manager " << fmt(m.windowManagerCpuS) << " s; done after " << fmt(m.wallS, 1)
+          << " s) | the window manager's CPU | " << fmt(m.programCpuS / std::max(0.01, m.windowManagerCpuS))
+          << " | a few seconds | " << yes(m.programCpuS <= 5) << " |\n";
+        t << "| resident memory after those windows came and went, then after they came and went again | "
+          << fmt(m.rssFirstMiB, 1) << " MiB, then " << fmt(m.rssSecondMiB, 1) << " MiB | | "
+          << fmt(m.rssSecondMiB / m.rssFirstMiB) << " | within 10 % | " << yes(m.rssSecondMiB <= 1.1 * m.rssFirstMiB)
+          << " |\n";
+    }
     if (!r.arranged.empty()) {
         const Arranged& lo = r.arranged.front();
         const Arranged& hi = r.arranged.back();
@@ -730,15 +874,15 @@ int child(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         QApplication app(argc, argv);
         std::string error;
-        auto platform = x11::RealPlatform::install(&error);
-        if (!platform) fail(error);
-        OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
-        services().overlay = &OverlayController::shared();
+        auto backend = x11::X11Backend::install(&error);
+        if (!backend) fail(error);
+        OverlayController overlay;
+        overlay.setCompositingQuery(x11::compositingQuery(*backend));
+        services().overlay = &overlay;
         auto x = XSession::open(std::getenv("DISPLAY"), &error);
         if (!x) fail(error);
-        dragEvents(*x, *platform->parts().conn, static_cast<xcb_window_t>(std::strtoul(argv[3], nullptr, 0)),
-                   std::atoi(argv[4]));
-        OverlayController::shared().setCompositingQuery(nullptr);
+        dragEvents(*x, *backend, static_cast<xcb_window_t>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]));
+        services().overlay = nullptr;
         return 0;
     }
     fail("unknown child mode");
@@ -819,6 +963,7 @@ int run(const Options& o) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 r.idle = idleAfterStart(s.process->pid(), o.idleSeconds);
                 r.motionWakeups = wakeupsDuringMotions(s.process->pid(), x, 300);
+                r.crossingWakeups = wakeupsDuringCrossings(s.process->pid(), x, probe, 200);
             }
             r.starts.push_back(std::move(s));
         }
@@ -839,16 +984,28 @@ int run(const Options& o) {
             return 0;
         }
 
+        if (o.manyWindows > 0) {
+            // Last of the program's own measurements: what it keeps of the windows stays out of
+            // the others.
+            note("many windows at once");
+            auto again = program.start();
+            if (!again || !x.waitFor([&] { return desktop::trayIcons(x, "Mavelorn").size() == 1; }, 20))
+                fail("the program did not start again:\n" + program.log());
+            r.many = manyWindowsAtOnce(*d, again->pid(), o.manyWindows);
+            again->stop();
+            x.waitFor([&] { return desktop::trayIcons(x, "Mavelorn").empty(); }, 10);
+        }
+
         note("drag events on the real backend");
         {
-            auto platform = x11::RealPlatform::install(&error);
-            if (!platform) fail(error);
-            OverlayController::shared().setCompositingQuery(x11::compositingQuery(*platform));
-            services().overlay = &OverlayController::shared();
-            r.action = actionTraffic(x, client->window, *platform, 20);
-            dragEvents(x, *platform->parts().conn, client->window, o.dragEvents);  // warm-up
-            r.realDrag = dragEvents(x, *platform->parts().conn, client->window, o.dragEvents);
-            OverlayController::shared().setCompositingQuery(nullptr);
+            auto backend = x11::X11Backend::install(&error);
+            if (!backend) fail(error);
+            OverlayController overlay;
+            overlay.setCompositingQuery(x11::compositingQuery(*backend));
+            services().overlay = &overlay;
+            r.action = actionTraffic(x, client->window, *backend, 20);
+            dragEvents(x, *backend, client->window, o.dragEvents);  // warm-up
+            r.realDrag = dragEvents(x, *backend, client->window, o.dragEvents);
             services().overlay = nullptr;
         }
         r.realDrag.instructionsPerEvent = instructionsUnderCallgrind(
@@ -857,12 +1014,11 @@ int run(const Options& o) {
 
         note("arrangeAll among many windows");
         {
-            auto platform = x11::RealPlatform::install(&error);
-            if (!platform) fail(error);
-            r.arranged = arrangeAmongMany(*d, *platform, o);
+            auto backend = x11::X11Backend::install(&error);
+            if (!backend) fail(error);
+            r.arranged = arrangeAmongMany(*d, *backend, o);
         }
         client.reset();
-        OverlayController::shared().hide();
     }
     const std::string t = table(r, o);
     std::printf("%s", t.c_str());
@@ -891,6 +1047,8 @@ int main(int argc, char** argv) {
             std::stringstream s(v);
             for (std::string n; std::getline(s, n, ',');) o.windowCounts.push_back(std::max(9, std::atoi(n.c_str())));
             ++i;
+        } else if (a == "--many") {
+            o.manyWindows = std::max(0, std::atoi(v)), ++i;
         } else if (a == "--out") {
             o.out = v, ++i;
         } else if (a == "--wm" && mavelorn::desktop::windowManager(v)) {
@@ -898,7 +1056,8 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(
                 stderr,
-                "usage: %s [--presses N] [--starts N] [--idle SECONDS] [--windows N,N,...] [--out FILE] [--wm NAME]\n",
+                "usage: %s [--presses N] [--starts N] [--idle SECONDS] [--windows N,N,...] [--many N] [--out FILE] "
+                "[--wm NAME]\n",
                 argv[0]);
             return 2;
         }

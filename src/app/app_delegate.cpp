@@ -6,25 +6,22 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "app/app_icon.h"
 #include "app/desktop_offers.h"
 #include "app/status_icon.h"
-#include "appplacer/app_placer.h"
-#include "dragsnap/drag_snap.h"
 #include "model/current_layout.h"
+#include "model/per_workspace.h"
 #include "model/presets.h"
 #include "model/store.h"
-#include "placement/action_runner.h"
 #include "placement/layout_switch.h"
-#include "placement/window_engine.h"
+#include "placement/zone_fit.h"
 #include "seams/services.h"
-#include "settings/settings_window_controller.h"
-#include "shortcuts/hot_keys.h"
-#include "system/permissions.h"
 #include "system/updater.h"
+#include "system/window_manager.h"
 
 namespace mavelorn {
 
@@ -41,9 +38,9 @@ std::string welcomeText(bool trayShown) {
     std::string text = app +
                        " moves windows through the window manager: it needs an X11 session with a window manager "
                        "that supports EWMH, as most do.";
-    const Permissions::Status wm = Permissions::status();
-    if (wm.onlyX11Windows) text += " " + Permissions::onlyX11WindowsText();
-    if (!wm.trusted) text += " " + Permissions::statusText(wm);
+    const WindowManager::Status wm = WindowManager::status();
+    if (wm.onlyX11Windows) text += " " + WindowManager::onlyX11WindowsText();
+    if (!wm.runs) text += " " + WindowManager::statusText(wm);
     text += std::string("\n\n") +
             "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
             "a window to see the zones. ";
@@ -60,17 +57,23 @@ void call(const std::function<void()>& step) {
 
 }  // namespace
 
-LaunchSteps LaunchSteps::real() {
+LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     LaunchSteps s;
-    s.registerHotKeys = HotKeys::registerAll;
-    s.startDragTracker = [] { DragSnap::shared().start(); };
-    s.stopDragTracker = [] { DragSnap::shared().stop(); };
-    s.startAppPlacer = [] { AppPlacer::shared().start(); };
+    s.registerHotKeys = [&p] { p.hotKeys.registerAll(); };
+    s.startDragTracker = [&p] { p.dragSnap.start(); };
+    s.stopDragTracker = [&p] { p.dragSnap.stop(); };
+    s.startAppPlacer = [&p] { p.appPlacer.start(); };
     s.checkIfDue = Updater::checkIfDue;
     s.checkForUpdates = [] { Updater::check(true); };
-    s.showSettings = [] { SettingsWindowController::shared().show(); };
-    s.refreshSettings = [] { SettingsWindowController::shared().refreshAll(); };
+    s.showSettings = [&settings] { settings.show(); };
+    s.refreshSettings = [&settings] { settings.refreshAll(); };
     s.terminate = [] { QCoreApplication::quit(); };
+    s.runAction = [&p](ActionID action) { p.runner.run(action); };
+    s.takenShortcuts = [&p] { return p.hotKeys.refused(); };
+    s.followScreens = [&p](std::function<void()> then) { p.engine.followScreens(std::move(then)); };
+    s.followWindows = [&p] { p.engine.followWindows(); };
+    // A layout shortcut changes the layouts the settings window shows.
+    p.hotKeys.afterLayoutShortcut = s.refreshSettings;
     return s;
 }
 
@@ -90,9 +93,13 @@ AppDelegate::AppDelegate(LaunchSteps steps)
       steps_(std::move(steps)),
       mainMenu_([this] { quit(); }) {}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // The steps the observers run belong to the program's parts, which may go after the delegate.
+    if (NotificationCenter* center = services().notifications)
+        for (NotificationCenter::Token t : observed_) center->remove(t);
+}
 
-void AppDelegate::applicationDidFinishLaunching() {
+void AppDelegate::launch() {
     if (state_ != State::starting) return;
     // 1. One copy per user: a second one hands over to the first before it creates anything.
     if (steps_.anotherCopyRuns && steps_.anotherCopyRuns()) {
@@ -104,7 +111,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     mainMenu_.install();
     // 3. The tray icon and its menu, filled each time it opens.
     createStatusItem();
-    // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications.
+    // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications; what
+    // is remembered of a window goes with it. With a layout per workspace the shown workspace's
+    // layouts come first, since the hot keys of switched-off zones depend on them.
+    PerWorkspace::follow([refresh = steps_.refreshSettings] { call(refresh); });
+    call(steps_.followWindows);
     call(steps_.registerHotKeys);
     call(steps_.startDragTracker);
     call(steps_.startAppPlacer);
@@ -115,18 +126,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     state_ = State::running;
     // A record that could not be read is told of now that the icon can say it.
     tellSaveProblem();
-    // 9. A welcome for a first run; otherwise the trust request while not trusted.
+    // 9. A welcome for a first run.
     const bool firstRun = !Store::shared().settings.hasOnboarded;
-    if (firstRun)
-        showWelcome();
-    else if (!Permissions::isTrusted())
-        Permissions::prompt();
+    if (firstRun) showWelcome();
     // 10. What the desktop takes from the program is said once, with an offer around it.
     if (firstRun) DesktopOffers::offerDragTrigger();
-    DesktopOffers::offerFreeShortcuts();
+    DesktopOffers::offerFreeShortcuts(steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{});
 }
 
-void AppDelegate::applicationWillTerminate() {
+void AppDelegate::willQuit() {
     if (state_ == State::terminating) return;
     const bool started = state_ == State::running;
     state_ = State::terminating;
@@ -134,7 +142,7 @@ void AppDelegate::applicationWillTerminate() {
     if (started) call(steps_.stopDragTracker);
 }
 
-bool AppDelegate::applicationShouldHandleReopen() {
+bool AppDelegate::reopen() {
     call(steps_.showSettings);
     return true;
 }
@@ -157,45 +165,85 @@ void AppDelegate::observeSettingsChanges() {
     NotificationCenter* center = services().notifications;
     if (!center) return;
     QPointer<AppDelegate> weak(this);
-    center->observe(settingsChangedNotification,
-                    [weak, registerHotKeys = steps_.registerHotKeys, refreshSettings = steps_.refreshSettings] {
-                        const auto takenBefore = HotKeys::refused;
-                        call(registerHotKeys);
-                        if (weak) weak->refreshStatusIcon();
-                        // Rows marked as taken follow the registration just made.
-                        if (HotKeys::refused != takenBefore) call(refreshSettings);
-                    });
-    center->observe(settingsNotSavedNotification, [weak] {
+    observed_.push_back(center->observe(settingsChangedNotification, [weak, steps = steps_] {
+        const auto taken = [&] { return steps.takenShortcuts ? steps.takenShortcuts() : std::vector<ActionID>{}; };
+        const auto takenBefore = taken();
+        call(steps.registerHotKeys);
+        if (weak) weak->refreshStatusIcon();
+        // Rows marked as taken follow the registration just made.
+        if (taken() != takenBefore) call(steps.refreshSettings);
+    }));
+    observed_.push_back(center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
-    });
-    // A layout shortcut changes the layouts the settings window shows.
-    LayoutSwitch::afterShortcut = steps_.refreshSettings;
+    }));
+    observed_.push_back(center->observe(windowTooLargeNotification, [weak] {
+        if (weak) weak->tellTooLarge();
+    }));
     // Monitors that come and go take their snapped windows along, and change which zones the
     // zone keys can reach.
-    WindowEngine::followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
+    if (steps_.followScreens)
+        steps_.followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
 }
 
 void AppDelegate::tellSaveProblem() {
-    const auto problem = Store::shared().untoldProblem();
-    if (!problem) return;
-    const std::string app = Config::appName;
-    const std::string text =
-        problem->refused
-            ? app +
-                  " cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
-                  "started again; the file is left as it is.\n" +
-                  problem->why
-            : app + " could not save its settings; it tries again with every change.\n" + problem->why;
-    const std::string line = problem->refused
-                                 ? "cannot read the settings, so nothing is saved and the file is left as it is: "
-                                 : "cannot save the settings: ";
-    std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
-    const QString title = QStringLiteral("Settings cannot be saved");
+    while (const auto problem = Store::shared().untoldProblem()) {
+        const std::string app = Config::appName;
+        std::string text, line;
+        QString title = QStringLiteral("Settings cannot be saved");
+        if (problem->refused) {
+            text = app +
+                   " cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
+                   "started again; the file is left as it is.\n";
+            line = "cannot read the settings, so nothing is saved and the file is left as it is: ";
+        } else if (problem->setAside) {
+            title = QStringLiteral("Settings could not be read");
+            text = app +
+                   " cannot read its settings file, so it runs on fresh settings; the file is kept beside the new "
+                   "one, with \".unreadable\" added to its name.\n";
+            line = "cannot read the settings, so they are fresh and the file is kept aside: ";
+        } else {
+            text = app + " could not save its settings; it tries again with every change.\n";
+            line = "cannot save the settings: ";
+        }
+        text += problem->why;
+        std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
+        tell(title, QString::fromStdString(text));
+    }
+}
+
+void AppDelegate::tell(const QString& title, const QString& text) {
     // Where no tray shows the icon, its message would reach no one.
     if (trayIsShown()) {
-        if (trayMessage) trayMessage(title, QString::fromStdString(text));
+        if (trayMessage) trayMessage(title, text);
     } else if (messageWindow) {
-        messageWindow(title, QString::fromStdString(text));
+        messageWindow(title, text);
+    }
+}
+
+void AppDelegate::tellTooLarge() {
+    while (const auto notice = ZoneFit::untold()) {
+        std::string name = notice->appClass;
+        if (Dialogs* d = services().dialogs)
+            if (auto readable = d->applicationName(notice->appClass)) name = *readable;
+        if (name.empty()) name = "An application";
+        auto px = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+        const bool wide = notice->least.width > notice->zone.width + 1;
+        const bool high = notice->least.height > notice->zone.height + 1;
+        std::string why;
+        if (wide && high)
+            why = "smaller than " + px(notice->least.width) + " × " + px(notice->least.height) +
+                  " pixels; the zone is " + px(notice->zone.width) + " × " + px(notice->zone.height);
+        else if (wide)
+            why = "narrower than " + px(notice->least.width) + " pixels; the zone is " + px(notice->zone.width) +
+                  " pixels wide";
+        else
+            why = "lower than " + px(notice->least.height) + " pixels; the zone is " + px(notice->zone.height) +
+                  " pixels high";
+        const std::string text = name + "'s window cannot be made " + why +
+                                 ". It is placed against the zone's outer edge instead, over part of the "
+                                 "neighbouring zone.";
+        std::fprintf(stderr, "mavelorn: %s\n", text.c_str());
+        tell(QStringLiteral("A window is larger than its zone"), QString::fromStdString(text));
     }
 }
 
@@ -217,7 +265,6 @@ void AppDelegate::showWelcome() {
     // Saved before anything else can happen, so the welcome comes once per settings record.
     Store::shared().settings.hasOnboarded = true;
     Store::shared().save();
-    Permissions::prompt();
     // Quit chosen from the tray while the welcome waited ends the wait too: no window then.
     if (answer.button == 1 && !quitRequested_) call(steps_.showSettings);
 }
@@ -251,7 +298,8 @@ void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
     menuScreen_ = LayoutSwitch::targetScreen();
-    fill(menu, StatusMenu::contents(menuScreen_));
+    fill(menu,
+         StatusMenu::contents(menuScreen_, steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{}));
 }
 
 void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
@@ -310,7 +358,9 @@ void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
 void AppDelegate::runMenuAction(int tag) {
     if (tag < 0 || tag >= ActionID::count) return;
     const ActionID action = ActionID::allCases()[static_cast<std::size_t>(tag)];
-    if (MainQueue* queue = services().mainQueue) queue->after(menuActionDelay, [action] { ActionRunner::run(action); });
+    MainQueue* queue = services().mainQueue;
+    if (!queue || !steps_.runAction) return;
+    queue->after(menuActionDelay, [run = steps_.runAction, action] { run(action); });
 }
 
 void AppDelegate::applyLayout(int tag) {

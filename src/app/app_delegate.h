@@ -11,10 +11,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_menu.h"
+#include "app/program.h"
 #include "app/status_menu.h"
 #include "seams/screens.h"
+#include "settings/settings_window_controller.h"
 
 namespace mavelorn {
 
@@ -32,9 +35,17 @@ struct LaunchSteps {
     std::function<void()> refreshSettings;  // every tab of the settings window, shown or not
     // Ends the event loop; the exit step runs after it.
     std::function<void()> terminate;
+    // What the menu's window actions run, on the focused window.
+    std::function<void(ActionID)> runAction;
+    // The actions whose shortcut another program holds, as the last registration found.
+    std::function<std::vector<ActionID>()> takenShortcuts;
+    // Follows monitors that come and go; then runs after each settled change.
+    std::function<void(std::function<void()> then)> followScreens;
+    // Forgets windows that go, once at start.
+    std::function<void()> followWindows;
 
-    // The program's own services.
-    static LaunchSteps real();
+    // The program's own parts.
+    static LaunchSteps real(Program& program, SettingsWindowController& settings);
 };
 
 class AppDelegate : public QObject {
@@ -42,13 +53,14 @@ class AppDelegate : public QObject {
 public:
     enum class State { starting, duplicate, running, terminating };
 
-    explicit AppDelegate(LaunchSteps steps = LaunchSteps::real());
+    explicit AppDelegate(LaunchSteps steps);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
-    void applicationWillTerminate();
-    // The user started the program again while it runs.
-    bool applicationShouldHandleReopen();
+    // The start-up sequence, then the program runs; the exit step; the user started the program
+    // again while it runs.
+    void launch();
+    void willQuit();
+    bool reopen();
 
     void refreshStatusIcon();
     void menuNeedsUpdate(QMenu* menu);
@@ -93,8 +105,13 @@ private:
     void showWelcome();
     // A desktop that cannot say counts as one with a tray.
     bool trayIsShown() const;
-    // Once a run: why the settings cannot be saved, in the tray and on standard error.
+    // Each problem once: why the settings cannot be saved or were not read, in the tray and on
+    // standard error.
     void tellSaveProblem();
+    // Tells each application whose window stayed larger than its zone, once.
+    void tellTooLarge();
+    // A message in the tray, or in a small window of its own where no tray shows the icon.
+    void tell(const QString& title, const QString& text);
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
     // False when the tag names no layout.
@@ -110,6 +127,7 @@ private:
     // The monitor the menu's layouts were shown for when it last opened.
     std::optional<Screen> menuScreen_;
     bool quitRequested_ = false;
+    std::vector<std::uint64_t> observed_;  // the notification observers, removed when the delegate goes
 };
 
 }  // namespace mavelorn

@@ -3,6 +3,7 @@
 // command that would do nothing says why instead.
 #include "app/command_center.h"
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -10,15 +11,12 @@
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
-#include "placement/action_runner.h"
-#include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/layout_switch.h"
-#include "placement/window_engine.h"
+#include "placement/window_access.h"
 #include "seams/services.h"
-#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
-#include "system/permissions.h"
+#include "system/window_manager.h"
 
 namespace mavelorn {
 
@@ -27,6 +25,15 @@ using CommandProtocol::Failure;
 using nlohmann::json;
 
 namespace {
+
+// How soon a desktop that answered too slowly is asked again, after a status was answered.
+constexpr double probeSeconds = 1;
+
+// Seconds, for how long the desktop took to answer.
+double now() {
+    if (Clock* clock = services().clock) return clock->now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // As xwininfo and xdotool print window ids.
 std::string hex(std::uint64_t id) {
@@ -52,8 +59,6 @@ std::string done(const CommandCenter::Outcome& outcome) {
 
 }  // namespace
 
-std::vector<ActionID> takenShortcuts() { return HotKeys::refused; }
-
 CommandCenter::CommandCenter(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 CommandCenter::Outcome CommandCenter::runAction(const std::string& name, std::uint64_t window) {
@@ -69,40 +74,43 @@ CommandCenter::Outcome CommandCenter::snap(std::int64_t zone, std::uint64_t wind
 }
 
 CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window) {
-    // The order of the action runner's own conditions: the pause first, then the trust.
+    // The order of the action runner's own conditions: the pause first, then the window manager.
     if (Runtime::paused) return Failure{Error::paused, "Mavelorn is paused; 'mavelorn resume' turns it back on."};
-    if (!Permissions::isTrusted())
+    if (!WindowManager::runs())
         return Failure{Error::noWindowManager, "No window manager is running, so no window can be moved."};
+    // The window a script names, read once for every check below.
+    std::optional<WindowFacts> target;
+    bool named = false;
+    if (window) {
+        Windows* windows = services().windows;
+        const auto id = windows ? windows->byUserId(window) : std::nullopt;
+        if (id) target = WindowAccess::facts(*id);
+        named = true;
+    } else {
+        target = WindowAccess::focused();
+    }
     if (auto i = action.numberedZone()) {
         // The layout of the monitor the window is on.
         std::optional<Screen> on;
-        if (auto probe = window ? AX::windowWithID(window) : AX::focusedWindow())
-            if (auto frame = AX::frame(probe->window)) on = Geo::screen(*frame);
+        if (target) on = Geo::screen(target->frame);
         const auto& zones = on ? CurrentLayout::zones(*on) : Store::shared().settings.zones;
         const auto index = static_cast<std::size_t>(*i);
         if (index >= zones.size() || !zones[index].enabled)
             return Failure{Error::zoneDisabled,
                            "Zone " + std::to_string(*i + 1) + " is switched off in the current layout."};
     }
-    std::optional<AX::Focused> target;
-    if (window) {
-        target = AX::windowWithID(window);
-        if (!target)
-            return Failure{Error::unknownWindow,
-                           "There is no window " + hex(window) + " (a client window or its frame)."};
-    } else {
-        target = AX::focusedWindow();
-    }
+    if (named && !target)
+        return Failure{Error::unknownWindow, "There is no window " + hex(window) + " (a client window or its frame)."};
     // Arranging takes only the screen from the window, and the main screen without one.
     if (action != ActionID::arrangeAll) {
         const std::string which = window ? "Window " + hex(window) : "The focused window";
         if (!target) return Failure{Error::noWindow, "No window has the focus."};
-        if (WindowEngine::isIgnored(target->app))
+        if (WindowAccess::isIgnored(*target))
             return Failure{Error::notMovable, which + " belongs to an application whose windows are never moved."};
-        if (!AX::isUsable(target->window))
+        if (!WindowAccess::isUsable(*target))
             return Failure{Error::notMovable, which + " is minimised, full screen or not an application's window."};
     }
-    ActionRunner::run(action, window && target ? target->window : Element{});
+    if (hooks_.run) hooks_.run(action, named && target ? target->id : WindowId{0});
     return std::nullopt;
 }
 
@@ -119,7 +127,8 @@ CommandCenter::Outcome CommandCenter::setLayout(const std::string& name) {
             if (hooks_.applyLayout) hooks_.applyLayout(StatusMenu::userLayoutTagBase + static_cast<int>(i));
             return std::nullopt;
         }
-    return Failure{Error::unknownLayout, "There is no layout named '" + name + "'; 'mavelorn layouts' lists them."};
+    return Failure{Error::unknownLayout,
+                   "There is no layout named '" + CommandProtocol::shown(name) + "'; 'mavelorn layouts' lists them."};
 }
 
 std::string CommandCenter::layout() const {
@@ -128,11 +137,75 @@ std::string CommandCenter::layout() const {
     return "";
 }
 
+const std::vector<Zone>& CommandCenter::currentZones() const {
+    const Store& store = Store::shared();
+    // Where no monitor has a layout of its own, every monitor has the same: nothing to ask.
+    if (store.layouts.monitorZones.empty()) return store.settings.zones;
+    // Current on the monitor a layout command would change: the focused window's.
+    if (known_->slow) {
+        followSlowDesktop();
+        return known_->monitor ? CurrentLayout::zones(*known_->monitor) : store.settings.zones;
+    }
+    const double asked = now();
+    const auto on = LayoutSwitch::targetScreen();
+    if (now() - asked > slowAnswerSeconds) {
+        known_->slow = true;
+        followSlowDesktop();
+        if (!on) return known_->monitor ? CurrentLayout::zones(*known_->monitor) : store.settings.zones;
+    }
+    if (on) known_->monitor = on->name;
+    return on ? CurrentLayout::zones(*on) : store.settings.zones;
+}
+
+std::optional<std::string> CommandCenter::windowManagerName() const {
+    Session* session = services().session;
+    if (!session) return std::nullopt;
+    if (known_->slow) {
+        followSlowDesktop();
+        return known_->windowManager;
+    }
+    const double asked = now();
+    auto name = session->windowManagerName();
+    if (now() - asked > slowAnswerSeconds) {
+        // No answer in time says nothing about the window manager: the name told before stands.
+        known_->slow = true;
+        followSlowDesktop();
+        return name ? name : known_->windowManager;
+    }
+    known_->windowManager = name;
+    return name;
+}
+
+void CommandCenter::followSlowDesktop() const {
+    const std::weak_ptr<Known> weak = known_;
+    // News of a window comes only from a desktop that answers again.
+    if (Windows* windows = services().windows; windows && !known_->following) {
+        known_->following = true;
+        windows->subscribe([weak](const WindowNotice&) {
+            if (auto known = weak.lock()) known->slow = false;
+        });
+    }
+    // Asked again after the answer is out, once at a time, so the next status may be fresh.
+    MainQueue* queue = services().mainQueue;
+    if (!queue || known_->probing) return;
+    known_->probing = true;
+    queue->after(probeSeconds, [weak] {
+        const auto known = weak.lock();
+        if (!known) return;
+        known->probing = false;
+        Session* session = services().session;
+        if (!known->slow || !session) return;
+        const double asked = now();
+        auto name = session->windowManagerName();
+        if (now() - asked > slowAnswerSeconds) return;
+        known->windowManager = name;
+        known->slow = false;
+    });
+}
+
 std::vector<CommandCenter::LayoutInfo> CommandCenter::layouts() const {
     const AppSettings& settings = Store::shared().settings;
-    // Current on the monitor a layout command would change: the focused window's.
-    const auto on = LayoutSwitch::targetScreen();
-    const std::vector<Zone>& current = on ? CurrentLayout::zones(*on) : settings.zones;
+    const std::vector<Zone>& current = currentZones();
     std::vector<LayoutInfo> out;
     for (const Layout& l : Presets::all()) out.push_back({l.name, true, Presets::pad(l.zones) == current});
     for (const Layout& l : settings.userLayouts) out.push_back({l.name, false, Presets::pad(l.zones) == current});
@@ -166,8 +239,9 @@ CommandCenter::Status CommandCenter::status() const {
     s.version = Config::version();
     s.paused = Runtime::paused;
     s.layout = layout();
-    if (Accessibility* ax = services().accessibility) s.windowManager = ax->windowManagerName();
-    for (ActionID a : takenShortcuts()) s.takenShortcuts.push_back(infoOf(a));
+    s.windowManager = windowManagerName();
+    if (hooks_.takenShortcuts)
+        for (ActionID a : hooks_.takenShortcuts()) s.takenShortcuts.push_back(infoOf(a));
     return s;
 }
 

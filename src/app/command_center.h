@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_protocol.h"
 #include "model/action_id.h"
+#include "model/zone.h"
+#include "seams/windows.h"
 
 namespace mavelorn {
 
@@ -21,7 +24,9 @@ public:
         std::function<void(int tag)> applyLayout;  // what choosing that layout in the tray menu does
         std::function<void(bool)> setPaused;
         std::function<void()> showSettings;
-        std::function<void()> quit;  // after the answer is on its way
+        std::function<void()> quit;                             // after the answer is on its way
+        std::function<void(ActionID, WindowId)> run;            // the action runner (0: the focused window)
+        std::function<std::vector<ActionID>()> takenShortcuts;  // those another program holds
     };
     explicit CommandCenter(Hooks hooks);
 
@@ -43,7 +48,7 @@ public:
         std::vector<ActionInfo> takenShortcuts;
     };
 
-    // window is the platform's window id; 0 is the focused window.
+    // window is the id a user or a script gives (an X window id on X11); 0 is the focused window.
     Outcome runAction(const std::string& name, std::uint64_t window);
     Outcome snap(std::int64_t zone, std::uint64_t window);
     Outcome setLayout(const std::string& name);
@@ -61,12 +66,27 @@ public:
     // One request line of the socket in, its answer line out (neither with a newline).
     std::string answer(const std::string& requestLine);
 
-private:
-    Outcome act(ActionID action, std::uint64_t window);
-    Hooks hooks_;
-};
+    // An answer of the desktop slower than this counts as none: it is stopped or hung, and the
+    // status answers from what it told before until it answers in time again.
+    static constexpr double slowAnswerSeconds = 0.25;
 
-// The shortcuts that another program holds, so that the program could not take them.
-std::vector<ActionID> takenShortcuts();
+private:
+    // What the desktop told the status last, kept for answers while it does not answer.
+    struct Known {
+        std::optional<std::string> windowManager;
+        std::optional<std::string> monitor;  // the monitor a layout command would change
+        bool slow = false;
+        bool probing = false;
+        bool following = false;
+    };
+    Outcome act(ActionID action, std::uint64_t window);
+    // The zones the layout commands and the status count as current.
+    const std::vector<Zone>& currentZones() const;
+    std::optional<std::string> windowManagerName() const;
+    // Asks the desktop again soon after a slow answer; any news of windows says it answers.
+    void followSlowDesktop() const;
+    Hooks hooks_;
+    std::shared_ptr<Known> known_ = std::make_shared<Known>();
+};
 
 }  // namespace mavelorn

@@ -4,7 +4,9 @@
 #include "app/command_protocol.h"
 
 #include <array>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace mavelorn::CommandProtocol {
 
@@ -68,7 +70,17 @@ std::string errorName(Error error) { return nameIn(errors, error); }
 std::optional<Error> errorNamed(std::string_view name) { return valueIn(errors, name); }
 
 Failure unknownAction(const std::string& name) {
-    return {Error::unknownAction, "There is no action '" + name + "'; 'mavelorn actions' lists them."};
+    return {Error::unknownAction, "There is no action '" + shown(name) + "'; 'mavelorn actions' lists them."};
+}
+
+std::string shown(std::string_view name) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        // A character starts at every byte but UTF-8's continuation bytes.
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+        if (++characters > maxShownName) return std::string(name.substr(0, i)) + "\u2026";
+    }
+    return std::string(name);
 }
 
 Failure unknownZone(std::int64_t zone) {
@@ -95,14 +107,38 @@ std::string request(const Command& command) {
     return line(r);
 }
 
+namespace {
+
+// Whether an integer is within the range every reader holds exactly.
+bool exact(const json& number) {
+    if (number.is_number_unsigned()) return number.get<std::uint64_t>() <= maxExactInteger;
+    const std::int64_t v = number.get<std::int64_t>();
+    return v >= -static_cast<std::int64_t>(maxExactInteger) && v <= static_cast<std::int64_t>(maxExactInteger);
+}
+
+}  // namespace
+
 Parsed parse(std::string_view text) {
-    const json r = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // A key given twice would mean whichever the reader keeps: {"command":"status","command":"quit"}
+    // must not quit.
+    std::vector<std::set<std::string>> keys;
+    bool twice = false;
+    const json::parser_callback_t noKeyTwice = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) keys.emplace_back();
+        if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+        if (event == json::parse_event_t::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second)
+            twice = true;
+        return true;
+    };
+    const json r = json::parse(text, noKeyTwice, /*allow_exceptions=*/false);
     if (!r.is_object()) return bad("The request is not a JSON object.");
+    if (twice) return bad("The request gives a key twice.");
     const auto command = r.find("command");
     if (command == r.end() || !command->is_string()) return bad("The request names no command.");
     const std::string verb = command->get<std::string>();
     const auto v = verbNamed(verb);
-    if (!v) return {std::nullopt, {Error::unknownCommand, "This copy of Mavelorn knows no command '" + verb + "'."}};
+    if (!v)
+        return {std::nullopt, {Error::unknownCommand, "This copy of Mavelorn knows no command '" + shown(verb) + "'."}};
 
     Command c;
     c.verb = *v;
@@ -112,10 +148,12 @@ Parsed parse(std::string_view text) {
     }
     if (const auto zone = r.find("zone"); zone != r.end()) {
         if (!zone->is_number_integer()) return bad("The zone must be a whole number.");
+        if (!exact(*zone)) return bad("The zone is out of range; zones are numbered 1 to 9.");
         c.zone = zone->get<std::int64_t>();
     }
     if (const auto window = r.find("window"); window != r.end()) {
         if (!window->is_number_unsigned()) return bad("The window must be a window id, 0 for the focused one.");
+        if (!exact(*window)) return bad("The window id is out of range.");
         c.window = window->get<std::uint64_t>();
     }
     if (c.verb == Verb::action && c.name.empty()) return bad("The action needs a name.");

@@ -48,14 +48,20 @@ std::optional<Error> errorNamed(std::string_view name);
 // The failures the command line can tell before asking the running copy, in the same words.
 Failure unknownAction(const std::string& name);
 Failure unknownZone(std::int64_t zone);
+// A name a request gave, as an answer repeats it: cut after this many characters, with "…".
+inline constexpr std::size_t maxShownName = 100;
+std::string shown(std::string_view name);
 
 // Requests and answers are one line each: a JSON object, in UTF-8, ended by a newline.
 // A request is at most this long, newline included.
 inline constexpr std::size_t maxRequest = 4096;
+// Integers beyond this in size are refused as out of range: past it a double, as which many
+// readers of JSON hold numbers, no longer holds every integer.
+inline constexpr std::uint64_t maxExactInteger = std::uint64_t{1} << 53;
 
 // The request line of a command, without its newline.
 std::string request(const Command& command);
-// A request line read back; the failure says what is wrong with it.
+// A request line read back; the failure says what is wrong with it (also a key given twice).
 struct Parsed {
     std::optional<Command> command;
     Failure failure;

@@ -10,7 +10,6 @@
 #include "model/store.h"
 #include "seams/services.h"
 #include "shortcuts/free_shortcuts.h"
-#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 
 namespace mavelorn::DesktopOffers {
@@ -19,7 +18,7 @@ namespace {
 
 std::set<std::string> offeredBefore() {
     std::set<std::string> out;
-    Defaults* d = services().defaults;
+    Storage* d = services().storage;
     if (!d) return out;
     const StoredData stored = d->data(offeredKey);
     if (stored.kind != StoredData::Kind::readable) return out;  // unreadable: offered as if new
@@ -38,26 +37,27 @@ int ask(const AlertSpec& alert) {
     return dialogs->runAlert(alert).button;
 }
 
+// A write that fails costs only an offer made again at the next start.
 void remember(const std::set<std::string>& offered) {
-    if (Defaults* d = services().defaults) d->setData(offeredKey, nlohmann::json(offered).dump());
+    if (Storage* d = services().storage) (void)d->setData(offeredKey, nlohmann::json(offered).dump());
 }
 
 }  // namespace
 
-bool offerFreeShortcuts() {
+bool offerFreeShortcuts(const std::vector<ActionID>& refused) {
     Store& store = Store::shared();
     std::set<std::string> offered = offeredBefore();
-    auto offer = FreeShortcuts::offer(HotKeys::refused, store.settings);
+    auto offer = FreeShortcuts::offer(refused, store.settings);
     std::erase_if(offer, [&](const auto& o) { return offered.count(o.first.rawValue()) != 0; });
     // A free combination that would be refused as well (another program holds it, or its
     // modifiers switch the keyboard's layout) would be no better than the one it replaces.
-    if (HotKeyCenter* center = services().hotKeys)
-        std::erase_if(offer, [&](const auto& o) { return !center->canRegister(o.second.keyCode, o.second.mods); });
+    if (HotKeys* keys = services().hotKeys)
+        std::erase_if(offer, [&](const auto& o) { return !keys->isFree(o.second); });
     if (offer.empty()) return false;
 
     std::string list;
     for (const auto& [action, alt] : offer)
-        list += "\n" + action.title() + ": " + KeyNames::describe(action.defaultBinding()) + " → " +
+        list += "\n" + action.title() + ": " + KeyNames::describe(action.factoryShortcut()) + " → " +
                 KeyNames::describe(alt);
     AlertSpec alert;
     alert.title = "Some shortcuts are taken by another program";
@@ -80,18 +80,19 @@ bool tilesShiftDrags(const std::string& windowManagerName) { return windowManage
 
 bool offerDragTrigger() {
     Store& store = Store::shared();
-    Accessibility* ax = services().accessibility;
-    const auto name = ax ? ax->windowManagerName() : std::nullopt;
+    Session* session = services().session;
+    const auto name = session ? session->windowManagerName() : std::nullopt;
     if (!name || !tilesShiftDrags(*name)) return false;
-    const std::string trigger = store.settings.dragTrigger;
-    if (trigger == "control" || trigger == "command" || trigger == "always") return false;
+    // Only Shift and Alt are what that tiling takes or the user may not have chosen on purpose.
+    const DragTrigger trigger = store.settings.dragTrigger;
+    if (trigger == Modifier::ctrl || trigger == Modifier::super || !trigger) return false;
     AlertSpec alert;
     alert.title = "Drag with Ctrl held?";
     alert.text = *name + " puts a window dragged with Shift held into its own tiles, so " + Config::appName +
                  "'s zones would not get it. Hold Ctrl while dragging a window to show the zones instead?";
     alert.buttons = {"Use Ctrl", "Keep Shift"};
     if (ask(alert) == 0) {
-        store.settings.dragTrigger = "control";
+        store.settings.dragTrigger = Modifier::ctrl;
         store.save();
     }
     return true;

@@ -5,16 +5,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "model/action_id.h"
 
 namespace mavelorn::DesktopOffers {
 
-// Defaults key of the factory shortcuts already offered (answered yes or no), so each is offered once.
+// Storage key of the factory shortcuts already offered (answered yes or no), so each is offered once.
 inline constexpr const char* offeredKey = "mavelorn.offeredShortcuts.v1";
 
-// When factory shortcuts were refused at the last registration and some of them have a free
-// alternative and were not offered before: one alert naming them and offering the alternatives; "Use Free
-// Shortcuts" stores them (and the hot keys are registered again). True when it asked.
-bool offerFreeShortcuts();
+// When factory shortcuts were refused at the last registration (refused) and some of them have a
+// free alternative and were not offered before: one alert naming them and offering the
+// alternatives; "Use Free Shortcuts" stores them (and the hot keys are registered again). True
+// when it asked.
+bool offerFreeShortcuts(const std::vector<ActionID>& refused);
 
 // Whether the window manager of that name tiles Shift-dragged windows by itself.
 bool tilesShiftDrags(const std::string& windowManagerName);

@@ -18,17 +18,19 @@
 #include "app/command_client.h"
 #include "app/command_line.h"
 #include "app/dbus_service.h"
+#include "app/program.h"
 #include "app/single_instance.h"
-#include "backends/kwin/kwin_accessibility.h"
-#include "backends/kwin/kwin_platform.h"
+#include "backends/kwin/kwin_backend.h"
 #include "backends/kwin/kwin_probe.h"
+#include "backends/kwin/kwin_windows.h"
 #include "backends/posix/installation.h"
 #include "backends/qt/qt_dialogs.h"
+#include "backends/qt/qt_log.h"
 #include "backends/qt/qt_url_loader.h"
 #include "backends/x11/compositing.h"
 #include "backends/x11/display_probe.h"
 #include "backends/x11/named_window.h"
-#include "backends/x11/real_platform.h"
+#include "backends/x11/x11_backend.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
 #include "seams/services.h"
@@ -63,7 +65,7 @@ void quitOnSignals(QApplication& app) {
 int sendCommand(const mavelorn::CommandProtocol::Command& command) {
     using namespace mavelorn;
     std::string error;
-    const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", &error);
+    const auto folder = SingleInstance::runtimeFolder({std::getenv("XDG_RUNTIME_DIR")}, &error);
     if (!folder) {
         std::fprintf(stderr, "mavelorn: Mavelorn is not running (no runtime folder: %s).\n", error.c_str());
         return CommandClient::notRunningStatus;
@@ -116,7 +118,23 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
 
+    // The lock and the socket keep one copy running and carry the commands: without a folder
+    // no one else can enter, a second copy could start beside this one, so none starts.
+    const SingleInstance::Places places{std::getenv("XDG_RUNTIME_DIR")};
+    const auto folder = SingleInstance::runtimeFolder(places, &error);
+    if (!folder) {
+        std::fprintf(stderr,
+                     "mavelorn: cannot start: there is no private folder for the lock and the socket that keep one "
+                     "copy running (%s).\nSet XDG_RUNTIME_DIR to a folder of yours that only you can enter, or have "
+                     "%s removed (it may take its owner or the administrator), then start Mavelorn again.\n",
+                     error.c_str(), SingleInstance::sharedFolder(places).c_str());
+        return 1;
+    }
+    // Room for the connections of the socket beside the desktop's own descriptors.
+    SingleInstance::raiseDescriptorLimit();
+
     QApplication app(argc, argv);
+    qt::installLogSink();
     QApplication::setApplicationName(QString::fromUtf8(Config::appName));
     QApplication::setApplicationVersion(QString::fromStdString(Config::version()));
     QApplication::setDesktopFileName(QString::fromUtf8(Config::appId));
@@ -126,42 +144,46 @@ int main(int argc, char** argv) {
     // It lives in the tray: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const auto folder = SingleInstance::runtimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
-    std::unique_ptr<x11::RealPlatform> x11Platform;
-    std::unique_ptr<kwin::KWinPlatform> kwinPlatform;
+    // Made after the application object and gone before it, as every window of the program.
+    OverlayController overlay;
+    std::unique_ptr<x11::X11Backend> x11Platform;
+    std::unique_ptr<kwin::KWinBackend> kwinBackend;
     if (onKWin) {
-        const auto bridge = kwin::KWinPlatform::findBridgeScript();
-        if (!bridge || !folder) {
-            std::fprintf(stderr, "mavelorn: cannot use KWin: %s\n",
-                         bridge ? "no folder for runtime files" : "the bridge script is not installed");
+        const auto bridge = kwin::KWinBackend::findBridgeScript();
+        if (!bridge) {
+            std::fprintf(stderr, "mavelorn: cannot use KWin: the bridge script is not installed\n");
             return 1;
         }
-        kwinPlatform = kwin::KWinPlatform::install(*bridge, *folder);
-        kwin::KWinPlatform* k = kwinPlatform.get();
+        kwinBackend = kwin::KWinBackend::install(*bridge, *folder);
+        kwin::KWinBackend* k = kwinBackend.get();
         // KWin 6 names no X ids: an Xwayland window given by one is found by what Xwayland says of it.
         k->setXWindowNamer([](std::uint64_t id) -> std::optional<kwin::XWindowName> {
             const auto n = x11::nameWindow(id);
             if (!n) return std::nullopt;
             return kwin::XWindowName{n->pid, n->title, n->wmClass};
         });
-        OverlayController::shared().setCompositingQuery([] { return true; });  // KWin always composites
-        OverlayController::shared().setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
+        overlay.setCompositingQuery([] { return true; });  // KWin always composites
+        overlay.setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
     } else {
-        x11Platform = x11::RealPlatform::install(&error);
+        x11Platform = x11::X11Backend::install(&error);
         if (!x11Platform) {
             std::fprintf(stderr, "mavelorn: cannot use the X display: %s\n", error.c_str());
             return 1;
         }
-        OverlayController::shared().setCompositingQuery(x11::compositingQuery(*x11Platform));
+        overlay.setCompositingQuery(x11::compositingQuery(*x11Platform, [&overlay] { overlay.compositingChanged(); }));
     }
     qt::QtUrlLoader urlLoader;
     qt::QtDialogs dialogs;
     services().urlLoader = &urlLoader;
     services().dialogs = &dialogs;
-    services().overlay = &OverlayController::shared();
+    services().overlay = &overlay;
 
-    SingleInstance instance(folder.value_or(""));
-    LaunchSteps steps = LaunchSteps::real();
+    // The program's parts, made once the desktop's seams stand, and gone before them.
+    Program program;
+    SettingsWindowController settings([&program](ActionID a) { return program.hotKeys.isTaken(a); });
+    SingleInstance instance(*folder);
+    int exitStatus = 0;
+    LaunchSteps steps = LaunchSteps::real(program, settings);
     AppDelegate* running = nullptr;
     CommandCenter commands({
         [&](int tag) { running->applyLayout(tag); },
@@ -169,19 +191,34 @@ int main(int argc, char** argv) {
         [&] { running->openSettings(); },
         // Once the answer is written: ending the event loop at once could leave it unsent.
         [&] { QTimer::singleShot(0, running, [&] { running->quit(); }); },
+        [&program](ActionID a, WindowId w) { program.runner.run(a, w); },
+        [&program] { return program.hotKeys.refused(); },
     });
     instance.commands = [&](const std::string& line) { return commands.answer(line); };
     std::unique_ptr<DBusService> bus;
-    // Without a folder for the lock the test is skipped, as for a program without an identifier.
     steps.anotherCopyRuns = [&] {
-        if (folder) {
-            const auto claim = instance.claim();
-            if (claim == SingleInstance::Claim::duplicate) return true;
-            // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
-            if (claim == SingleInstance::Claim::first) services().defaults->removeInterruptedWrites();
+        switch (instance.claim()) {
+            case SingleInstance::Claim::first:
+                break;
+            case SingleInstance::Claim::duplicate:
+                return true;
+            case SingleInstance::Claim::unanswered:
+                std::fprintf(stderr,
+                             "mavelorn: Mavelorn already runs, but did not answer; it may be busy, or stopped (see "
+                             "'mavelorn status').\n");
+                exitStatus = 1;
+                return true;
+            case SingleInstance::Claim::unavailable:
+                // Without the lock nothing keeps a second copy from running beside this one.
+                std::fprintf(stderr, "mavelorn: cannot start: no lock for one running copy: %s\n",
+                             instance.problem().c_str());
+                exitStatus = 1;
+                return true;
         }
+        // Holding the lock, this copy is the only writer: saves that a kill cut short leave nothing.
+        services().storage->removeInterruptedWrites();
         // Only the one copy loads the bridge: a second would replace the first one's.
-        if (kwinPlatform) kwinPlatform->start();
+        if (kwinBackend) kwinBackend->start();
         // The one copy also owns the name on the session bus, when there is one.
         bus = DBusService::publish(commands);
         if (bus) QObject::connect(running, &AppDelegate::pausedChanged, bus.get(), &DBusService::PausedChanged);
@@ -190,15 +227,13 @@ int main(int argc, char** argv) {
 
     AppDelegate delegate(steps);
     running = &delegate;
-    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
-                     [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                     [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] { delegate.reopen(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.willQuit(); });
     quitOnSignals(app);
-    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    QTimer::singleShot(0, &delegate, [&delegate] { delegate.launch(); });
     const int status = app.exec();
-    // The overlay outlives this function; its query must not reach the closed connection.
-    OverlayController::shared().setCompositingQuery(nullptr);
-    OverlayController::shared().setPlacer(nullptr);
-    return status;
+    // Its queries must not reach the closed connection while the rest goes.
+    overlay.setCompositingQuery(nullptr);
+    overlay.setPlacer(nullptr);
+    return exitStatus ? exitStatus : status;
 }

@@ -2,6 +2,7 @@
 // The tray menu's rows: every window action with its shortcut, the layouts, pause, settings, quit.
 #include "app/status_menu.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "model/config.h"
@@ -10,9 +11,8 @@
 #include "model/store.h"
 #include "placement/layout_switch.h"
 #include "seams/services.h"
-#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
-#include "system/permissions.h"
+#include "system/window_manager.h"
 
 namespace mavelorn::StatusMenu {
 
@@ -26,10 +26,17 @@ Item row(std::string title, Handler handler, int tag = 0) {
     return i;
 }
 
+// What every action row is made with: whether actions can run now, and the refused shortcuts.
+struct Rows {
+    bool canAct = false;
+    const std::vector<ActionID>& taken;
+};
+
 // A window action does nothing while paused or while no window manager runs, so it is greyed then.
-Item actionRow(ActionID action, bool canAct) {
+Item actionRow(ActionID action, const Rows& rows) {
+    const bool canAct = rows.canAct;
     Item i = row(action.title(), Handler::runMenuAction, action.position());
-    i.shortcut = shortcutText(action);
+    i.shortcut = shortcutText(action, rows.taken);
     i.enabled = canAct;
     return i;
 }
@@ -44,19 +51,19 @@ bool enabledIn(const std::vector<Zone>& zones, int index) {
     return static_cast<std::size_t>(index) < zones.size() && zones[static_cast<std::size_t>(index)].enabled;
 }
 
-Item moveWindowMenu(bool canAct) {
+Item moveWindowMenu(const Rows& rows) {
     Item menu = row("Move window", Handler::none);
-    menu.enabled = canAct;
+    menu.enabled = rows.canAct;
     for (ActionID action : ActionID::allCases())
-        if (!action.numberedZone() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action, canAct));
+        if (!action.numberedZone() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action, rows));
     return menu;
 }
 
-Item extendMenu(const std::vector<Zone>& zones, bool canAct) {
+Item extendMenu(const std::vector<Zone>& zones, const Rows& rows) {
     Item menu = row("Extend window", Handler::none);
-    menu.enabled = canAct;
+    menu.enabled = rows.canAct;
     for (ActionID action : ActionID::extendActions())
-        if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action, canAct));
+        if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action, rows));
     return menu;
 }
 
@@ -78,15 +85,14 @@ Item layoutsMenu(const AppSettings& settings, const std::vector<Zone>& current, 
 
 }  // namespace
 
-std::string shortcutText(ActionID action) {
+std::string shortcutText(ActionID action, const std::vector<ActionID>& taken) {
     const auto binding = Store::shared().binding(action);
     // A combination another program holds would not run the action: the menu offers none.
-    return binding && !HotKeys::isTaken(action) ? KeyNames::describe(binding) : "";
+    const bool refused = std::find(taken.begin(), taken.end(), action) != taken.end();
+    return binding && !refused ? KeyNames::describe(binding) : "";
 }
 
-std::vector<Item> contents() { return contents(LayoutSwitch::targetScreen()); }
-
-std::vector<Item> contents(const std::optional<Screen>& on) {
+std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<ActionID>& taken) {
     const AppSettings& settings = Store::shared().settings;
     const std::vector<Zone>& zones = on ? CurrentLayout::zones(*on) : settings.zones;
     const std::string app = Config::appName;
@@ -96,8 +102,8 @@ std::vector<Item> contents(const std::optional<Screen>& on) {
     header.enabled = false;
     items.push_back(header);
 
-    const bool trusted = Permissions::isTrusted();
-    if (!trusted) {
+    const bool runs = WindowManager::runs();
+    if (!runs) {
         // Nothing to grant on this platform: the program starts once a window manager runs.
         items.push_back(Item::separatorItem());
         Item waiting = row(app + " is waiting for a window manager", Handler::none);
@@ -106,14 +112,14 @@ std::vector<Item> contents(const std::optional<Screen>& on) {
     }
     items.push_back(Item::separatorItem());
 
-    const bool canAct = trusted && !Runtime::paused;
+    const Rows rows{runs && !Runtime::paused, taken};
     // The layout of the monitor the actions are for; a shorter list simply shows fewer rows.
     for (ActionID action : ActionID::zoneActions())
-        if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action, canAct));
-    items.push_back(actionRow(ActionID::arrangeAll, canAct));
-    items.push_back(moveWindowMenu(canAct));
+        if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action, rows));
+    items.push_back(actionRow(ActionID::arrangeAll, rows));
+    items.push_back(moveWindowMenu(rows));
     // Without an enabled zone there is nothing to extend to: no row rather than an empty one.
-    if (Item extend = extendMenu(zones, canAct); !extend.submenu.empty()) items.push_back(extend);
+    if (Item extend = extendMenu(zones, rows); !extend.submenu.empty()) items.push_back(extend);
     items.push_back(layoutsMenu(settings, zones, on));
     items.push_back(Item::separatorItem());
 

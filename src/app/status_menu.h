@@ -39,10 +39,10 @@ inline constexpr int userLayoutTagBase = 1000;
 
 // The text of the action's shortcut; empty when it has none, or when another program holds the
 // combination (it would not run the action).
-std::string shortcutText(ActionID action);
-// Every row, in the order the menu shows them, read afresh from the store and the platform; the
-// zones and layouts are those of the monitor on (the focused window's when not given).
-std::vector<Item> contents();
-std::vector<Item> contents(const std::optional<Screen>& on);
+std::string shortcutText(ActionID action, const std::vector<ActionID>& taken);
+// Every row, in the order the menu shows them, read afresh from the store and the desktop; the
+// zones and layouts are those of the monitor on (the one current layout without one). taken:
+// the actions whose shortcut another program holds.
+std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<ActionID>& taken = {});
 
 }  // namespace mavelorn::StatusMenu

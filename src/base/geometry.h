@@ -69,6 +69,12 @@ struct Rect {
         return w * h;
     }
 
+    // The smallest rectangle holding both.
+    Rect united(const Rect& o) const {
+        const double x0 = std::min(minX(), o.minX()), y0 = std::min(minY(), o.minY());
+        return {x0, y0, std::max(maxX(), o.maxX()) - x0, std::max(maxY(), o.maxY()) - y0};
+    }
+
     // Left and top edges inclusive, right and bottom exclusive.
     bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
 };

@@ -1,326 +1,190 @@
 // SPDX-License-Identifier: MIT
-// DragSnap: the press test, the move test, the zone and edge targets, and the delayed drop.
+// DragSnap: the start of a drag, the targets on every step and the delayed drop.
 #include "dragsnap/drag_snap.h"
 
-#include <string>
+#include <algorithm>
 
 #include "model/current_layout.h"
 #include "model/store.h"
-#include "model/zone.h"
-#include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/layout_switch.h"
-#include "placement/window_engine.h"
-#include "placement/zone_geometry.h"
+#include "placement/window_access.h"
 #include "seams/services.h"
-#include "system/permissions.h"
+#include "system/window_manager.h"
 
 namespace mavelorn {
 
-namespace {
-
-constexpr double titleBarDepth = 60;
-constexpr double messagingTimeout = 0.25;
-constexpr double frameReadInterval = 0.03;
-constexpr double moveThreshold = 3;
-constexpr double sizeTolerance = 3;
-constexpr double edgeBand = 6;
-constexpr double cornerSpan = 80;
-constexpr double dropDelay = 0.03;
-
-// Edge regions in percent of the usable area.
-constexpr Zone topLeftQuarter{true, 0, 0, 50, 50};
-constexpr Zone topRightQuarter{true, 50, 0, 50, 50};
-constexpr Zone bottomLeftQuarter{true, 0, 50, 50, 50};
-constexpr Zone bottomRightQuarter{true, 50, 50, 50, 50};
-constexpr Zone leftHalf{true, 0, 0, 50, 100};
-constexpr Zone rightHalf{true, 50, 0, 50, 100};
-constexpr Zone wholeArea{true, 0, 0, 100, 100};
-
-void hideOverlay() {
-    if (Overlay* o = services().overlay) o->hide();
-}
-
-double now() {
-    Clock* c = services().clock;
-    return c ? c->now() : 0;
-}
-
-// Whether the pointer lies in a rectangle of Cocoa space (y up): its top row is inside, its
-// bottom edge is not.
-bool mouseInRect(Point p, const Rect& r) {
-    return p.x >= r.minX() && p.x < r.maxX() && p.y > r.minY() && p.y <= r.maxY();
-}
-
-// The modifier that spans zones while held with the trigger: Ctrl, or Alt when Ctrl is the trigger.
-std::uint64_t spanFlag(const std::string& trigger) {
-    return trigger == "control" ? ModifierFlag::option : ModifierFlag::control;
-}
-
-bool zoneTargetsActive(const std::string& trigger, std::uint64_t flags) {
-    if (trigger == "always") return true;
-    if (trigger == "control") return (flags & ModifierFlag::control) != 0;
-    if (trigger == "option") return (flags & ModifierFlag::option) != 0;
-    if (trigger == "command") return (flags & ModifierFlag::command) != 0;
-    return (flags & ModifierFlag::shift) != 0;  // "shift" and anything unknown
-}
-
-// The edge region for pointer p on a screen whose whole frame is f (both AX space).
-std::optional<Zone> edgeRegion(Point p, const Rect& f) {
-    const bool left = p.x <= f.minX() + edgeBand;
-    const bool right = p.x >= f.maxX() - 1 - edgeBand;
-    const bool top = p.y <= f.minY() + edgeBand;
-    const bool bottom = p.y >= f.maxY() - 1 - edgeBand;
-    if (top) {
-        if (p.x <= f.minX() + cornerSpan) return topLeftQuarter;
-        if (p.x >= f.maxX() - cornerSpan) return topRightQuarter;
-        return wholeArea;
-    }
-    if (bottom) {
-        if (p.x <= f.minX() + cornerSpan) return bottomLeftQuarter;
-        if (p.x >= f.maxX() - cornerSpan) return bottomRightQuarter;
-        return std::nullopt;  // the middle of the bottom edge gives nothing
-    }
-    if (left) {
-        if (p.y <= f.minY() + cornerSpan) return topLeftQuarter;
-        if (p.y >= f.maxY() - cornerSpan) return bottomLeftQuarter;
-        return leftHalf;
-    }
-    if (right) {
-        if (p.y <= f.minY() + cornerSpan) return topRightQuarter;
-        if (p.y >= f.maxY() - cornerSpan) return bottomRightQuarter;
-        return rightHalf;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-DragSnap& DragSnap::shared() {
-    // Never destroyed: monitors and deferred work may still name it while the process ends.
-    static DragSnap* instance = new DragSnap;
-    return *instance;
-}
-
-DragSnap::DragSnap() : self_(std::make_shared<DragSnap*>(this)) {}
+DragSnap::DragSnap(WindowEngine& engine) : engine_(engine), self_(std::make_shared<DragSnap*>(this)) {}
 
 DragSnap::~DragSnap() {
-    if (!monitors.empty()) stop();
+    if (started_) stop();
 }
 
 void DragSnap::start() {
     stop();
-    EventMonitors* em = services().eventMonitors;
-    if (!em) return;
+    Drags* drags = services().drags;
+    if (!drags) return;
     std::weak_ptr<DragSnap*> weak = self_;
-    auto install = [&](MouseEventType type, std::function<void(DragSnap&, const MouseEvent&)> body) {
-        auto token = em->addGlobalMonitor(type, [weak, body](const MouseEvent& e) {
-            if (auto self = weak.lock()) body(**self, e);
-        });
-        if (token) monitors.push_back(*token);  // a refused monitor is left out
-    };
-    install(MouseEventType::leftMouseDown, [](DragSnap& d, const MouseEvent&) { d.mouseDown(); });
-    install(MouseEventType::leftMouseDragged, [](DragSnap& d, const MouseEvent& e) { d.mouseDragged(e); });
-    install(MouseEventType::leftMouseUp, [](DragSnap& d, const MouseEvent& e) { d.mouseUp(e); });
+    drags->setHandler([weak](const DragEvent& e) {
+        if (auto self = weak.lock()) (*self)->handle(e);
+    });
+    started_ = true;
 }
 
 void DragSnap::stop() {
-    if (EventMonitors* em = services().eventMonitors)
-        for (MonitorToken t : monitors) em->removeMonitor(t);
-    monitors.clear();
+    if (started_)
+        if (Drags* drags = services().drags) drags->setHandler(nullptr);
+    started_ = false;
     reset();
 }
 
 void DragSnap::reset() {
-    candidate.reset();
-    dragging = false;
-    target.reset();
-    targetBounds.reset();
-    targetIndex.reset();
-    targetSpot.reset();
-    spanStart.reset();
-    hideOverlay();
+    const bool showing = shownOn_.has_value();
+    tracking_.reset();
+    screens_.clear();
+    zoneFrames_.clear();
+    everyScreen_.clear();
+    shownOn_.reset();
+    shown_.clear();
+    if (showing)
+        if (Overlay* o = services().overlay) o->hide();
 }
 
-void DragSnap::mouseDown() {
+void DragSnap::handle(const DragEvent& e) {
+    switch (e.phase) {
+        case DragEvent::begin:
+            begin(e);
+            break;
+        case DragEvent::step:
+        case DragEvent::keys:
+            if (tracking_ && e.window == tracking_->window) update(e.pointer, e.mods);
+            break;
+        case DragEvent::end:
+            if (tracking_ && e.window == tracking_->window) end();
+            break;
+    }
+}
+
+void DragSnap::begin(const DragEvent& e) {
     reset();
+    if (e.op != GrabOp::move) return;
     const AppSettings& settings = Store::shared().settings;
-    if (!settings.dragEnabled || Runtime::paused || !Permissions::isTrusted()) return;
+    if (!settings.dragEnabled || Runtime::paused || !WindowManager::runs()) return;
+    // This program's own windows and those of ignored applications are never dragged into zones.
+    const auto facts = WindowAccess::facts(e.window);
+    if (!facts || WindowAccess::isIgnored(*facts) || !WindowAccess::isUsable(*facts)) return;
 
-    Accessibility* ax = services().accessibility;
-    EventMonitors* em = services().eventMonitors;
-    if (!ax || !em) return;
-    const Point p = Geo::axPoint(em->mouseLocation());
-
-    const Element systemWide = ax->systemWideElement();
-    ax->setMessagingTimeout(systemWide, messagingTimeout);
-    const auto hit = ax->elementAtPosition(systemWide, p);
-    if (!hit || !*hit) return;
-
-    Element window = *hit;
-    if (AX::string(window, "AXRole") != "AXWindow") {
-        auto owner = AX::element(window, "AXWindow");
-        if (!owner || !*owner) return;
-        window = *owner;
+    tracking_ = Tracking{e.window, facts->appClass, e.startFrame, {}, std::nullopt, std::nullopt, 0};
+    // The zones' shapes are made once for the drag: the screens and layouts hold still meanwhile.
+    if (Screens* s = services().screens) screens_ = s->screens();
+    for (const Screen& screen : screens_) {
+        std::vector<std::pair<int, Rect>> frames;
+        const auto& zones = CurrentLayout::zones(screen);
+        for (std::size_t i = 0; i < zones.size(); ++i)
+            if (zones[i].enabled) frames.emplace_back(static_cast<int>(i), Geo::zoneFrame(zones[i], screen.usable));
+        zoneFrames_.push_back(std::move(frames));
     }
-
-    ax->setMessagingTimeout(window, messagingTimeout);
-    const Pid pid = ax->pid(window).value_or(0);
-    Workspace* ws = services().workspace;
-    // The platform may report presses on this program's own windows too; they are never dragged
-    // into zones.
-    if (ws && pid != 0 && pid == ws->ownPid()) return;
-    const std::optional<RunningApp> app = ws ? ws->runningApplication(pid) : std::nullopt;
-    if (WindowEngine::isIgnored(app)) return;
-    if (!AX::isUsable(window)) return;
-    const auto frame = AX::frame(window);
-    if (!frame) return;
-
-    if (frame->contains(p) && p.y - frame->minY() <= titleBarDepth) {
-        candidate = window;
-        candidatePID = pid;
-        startFrame = *frame;
-    }
+    const LayoutSettings& more = Store::shared().layouts;
+    if (more.overlayOnEveryMonitor && screens_.size() > 1)
+        for (std::size_t i = 0; i < screens_.size(); ++i) {
+            OverlayScreen shown{screens_[i], {}};
+            for (const auto& [index, frame] : zoneFrames_[i])
+                shown.items.push_back(OverlayItem{frame, false, std::to_string(index + 1)});
+            everyScreen_.push_back(std::move(shown));
+        }
+    if (Overlay* o = services().overlay) o->setStyle(more.overlay);
+    update(e.pointer, e.mods);
 }
 
-void DragSnap::mouseDragged(const MouseEvent& event) {
-    if (!candidate) return;
-
-    if (!dragging) {
-        const double t = now();
-        if (t - lastRead < frameReadInterval) return;
-        lastRead = t;
-        const auto f = AX::frame(*candidate);
-        if (!f) return;
-        const bool moved = std::abs(f->minX() - startFrame.minX()) > moveThreshold ||
-                           std::abs(f->minY() - startFrame.minY()) > moveThreshold;
-        const bool sameSize = std::abs(f->width - startFrame.width) < sizeTolerance &&
-                              std::abs(f->height - startFrame.height) < sizeTolerance;
-        if (!(moved && sameSize)) return;
-        dragging = true;
-    }
-
-    // From here on only the pointer, the screens and the settings: the window is left alone.
-    const std::uint64_t flags = event.modifierFlags;
-    const AppSettings& settings = Store::shared().settings;
-    const double gap = settings.gap;
-    const std::string& trigger = settings.dragTrigger;
-    const bool edgeSnap = settings.edgeSnap;
-
-    EventMonitors* em = services().eventMonitors;
-    const Point pointer = em ? em->mouseLocation() : Point{};
-    const std::vector<Screen> list = services().screens ? services().screens->screens() : std::vector<Screen>{};
+void DragSnap::update(Point pointer, Modifiers held) {
+    Tracking& t = *tracking_;
     const Screen* screen = nullptr;
-    for (const Screen& s : list) {
-        if (mouseInRect(pointer, s.frame)) {
-            screen = &s;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < screens_.size(); ++i)
+        if (screens_[i].frame.contains(pointer)) {
+            screen = &screens_[i];
+            at = i;
             break;
         }
-    }
     if (!screen) {
-        target.reset();
-        targetSpot.reset();
-        hideOverlay();
+        t.hit = {};
+        t.screen.reset();
+        showOverlay(std::nullopt, {});
         return;
     }
-    const std::vector<Zone>& zones = CurrentLayout::zones(*screen);
-
-    const Point p = Geo::axPoint(pointer);
-    const Rect visible = Geo::axVisible(*screen);
-    const Rect full = Geo::axFrame(*screen);
-    target.reset();
-    targetIndex.reset();
-    targetSpot.reset();
-    targetBounds = visible;
-
-    std::vector<OverlayItem> items;
-    if (zoneTargetsActive(trigger, flags)) {
-        std::optional<int> best;
-        double bestArea = std::numeric_limits<double>::max();
-        std::vector<std::pair<int, Rect>> kept;
-        const double grow = gap * 0.5 + 1;
-        for (std::size_t i = 0; i < zones.size(); ++i) {
-            if (!zones[i].enabled) continue;
-            const Rect r = Geo::zoneFrame(zones[i], visible);
-            kept.emplace_back(static_cast<int>(i), r);
-            const Rect grown{r.minX() - grow, r.minY() - grow, r.width + 2 * grow, r.height + 2 * grow};
-            const double area = r.width * r.height;
-            if (grown.contains(p) && area < bestArea) {
-                best = static_cast<int>(i);
-                bestArea = area;
-            }
-        }
-        // Spanning: from the zone under the pointer when the span key went down to the one under
-        // it now; it begins afresh on another screen.
-        if (!(flags & spanFlag(trigger)))
-            spanStart.reset();
-        else if (!spanStart || spanScreen != screen->id) {
-            spanStart = best;
-            spanScreen = screen->id;
-        }
-        Geo::ZoneSet covered = best ? Geo::zoneBit(*best) : 0;
-        if (spanStart && best) {
-            const Geo::ZoneSet ends = Geo::zoneBit(*spanStart) | Geo::zoneBit(*best);
-            if (const auto span = Geo::spanZone(zones, ends)) {
-                covered = Geo::coveredZones(zones, *span) | ends;
-                target = Geo::zoneFrame(*span, visible);
-                targetSpot = WindowEngine::ZoneSpot{screen->name, ends};
-            }
-        }
-        items.reserve(kept.size());
-        for (const auto& [i, r] : kept) {
-            const bool lit = (covered & Geo::zoneBit(i)) != 0;
-            items.push_back(OverlayItem{r, lit, std::to_string(i + 1)});
-            if (best == i && !targetSpot) {
-                target = r;
-                targetIndex = i;
-                targetSpot = WindowEngine::ZoneSpot{screen->name, Geo::zoneBit(i)};
-            }
-        }
-        // A span over one zone is that zone.
-        if (spanStart && best && *spanStart == *best) targetIndex = best;
-    } else if (edgeSnap) {
-        if (auto region = edgeRegion(p, full)) {
-            const Rect r = Geo::zoneFrame(*region, visible);
-            items.push_back(OverlayItem{r, true, ""});
-            target = r;
-        }
+    const AppSettings& settings = Store::shared().settings;
+    const auto& zones = CurrentLayout::zones(*screen);
+    const Rect usable = screen->usable;
+    DragTargets::Query q;
+    q.pointer = pointer;
+    q.held = held;
+    q.trigger = settings.dragTrigger;
+    q.edgeSnap = settings.edgeSnap;
+    q.gap = settings.gap;
+    q.screenFrame = screen->frame;
+    q.zones = &zones;
+    q.zoneFrames = &zoneFrames_[at];
+    // A span begins afresh on another screen.
+    q.spanStart = t.spanScreen == screen->id ? t.spanStart : std::nullopt;
+    q.frameOf = [usable](const Zone& z) { return Geo::zoneFrame(z, usable); };
+    t.hit = DragTargets::hitTest(q);
+    t.screen = *screen;
+    if (!t.hit.spanKeyHeld) {
+        t.spanStart.reset();
+    } else if (!q.spanStart) {
+        t.spanStart = t.hit.under;
+        t.spanScreen = screen->id;
     }
-
-    LayoutSwitch::cancelFlash();  // the drag's overlay from here on
-    if (Overlay* o = services().overlay) {
-        if (items.empty())
-            o->hide();
-        else
-            o->show(*screen, items);
-    }
+    showOverlay(t.screen, t.hit.items);
 }
 
-void DragSnap::mouseUp(const MouseEvent&) {
-    const std::optional<Element> window = candidate;
-    const Pid pid = candidatePID;
-    const std::optional<Rect> to = target;
-    const std::optional<Rect> within = targetBounds;
-    const bool wasDragging = dragging;
-    const Rect previous = startFrame;
-    const std::optional<int> index = targetIndex;
-    const std::optional<WindowEngine::ZoneSpot> spot = targetSpot;
+void DragSnap::showOverlay(const std::optional<Screen>& on, const std::vector<OverlayItem>& items) {
+    Overlay* o = services().overlay;
+    if (!o) return;
+    if (!on || items.empty()) {
+        if (shownOn_) o->hide();
+        shownOn_.reset();
+        shown_.clear();
+        return;
+    }
+    // Sent only when what it shows changes: most steps of a drag leave it as it is.
+    if (shownOn_ == on->id && shown_ == items) return;
+    LayoutSwitch::cancelFlash();  // the drag's overlay from here on
+    // The zones of the other monitors join those under the pointer, not an edge's target alone.
+    const bool zonesShown =
+        std::any_of(items.begin(), items.end(), [](const OverlayItem& i) { return !i.label.empty(); });
+    if (everyScreen_.empty() || !zonesShown) {
+        o->show(*on, items);
+    } else {
+        std::vector<OverlayScreen> all{{*on, items}};
+        for (const OverlayScreen& other : everyScreen_)
+            if (other.on.id != on->id) all.push_back(other);
+        o->show(all);
+    }
+    shownOn_ = on->id;
+    shown_ = items;
+}
 
+void DragSnap::end() {
+    const Tracking t = *tracking_;
     reset();
-
-    if (!wasDragging || !window || !to) return;
-    MainQueue* queue = services().mainQueue;
-    if (!queue) return;
+    if (!t.hit.target || !t.screen) return;
+    const Rect to = *t.hit.target;
+    const Rect within = t.screen->usable;
+    std::optional<ZoneSpot> spot;
+    if (t.hit.zones) spot = ZoneSpot{t.screen->name, t.hit.zones};
+    const std::optional<int> index = t.hit.index;
     std::weak_ptr<DragSnap*> weak = self_;
-    queue->after(dropDelay, [weak, window, pid, to, within, previous, index, spot] {
-        if (weak.expired()) return;
-        WindowEngine::place(*window, pid, *to, within, previous, spot);
-        if (!index) return;
-        std::optional<std::string> bundleID;
-        if (Workspace* ws = services().workspace)
-            if (auto app = ws->runningApplication(pid)) bundleID = app->bundleID;
-        WindowEngine::remember(bundleID, *index);
-    });
+    auto drop = [weak, t, to, within, spot, index] {
+        auto self = weak.lock();
+        if (!self) return;
+        (*self)->engine_.place(t.window, to, within, t.startFrame, spot);
+        if (index) WindowEngine::remember(t.appClass, *index);
+    };
+    if (Drags* drags = services().drags)
+        drags->afterMoveEnds(dropDelay, drop);
+    else if (MainQueue* queue = services().mainQueue)
+        queue->after(dropDelay, drop);
 }
 
 }  // namespace mavelorn

@@ -1,59 +1,69 @@
 // SPDX-License-Identifier: MIT
-// Drag to snap: follows window drags through the global mouse monitors, shows the targets on the
-// overlay and drops the window into the zone or edge region under the pointer.
+// Drag to snap: follows the user's moves of windows through the Drags seam, shows the targets on
+// the overlay and drops the window into the zone or edge region under the pointer.
 #pragma once
 
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/geometry.h"
+#include "dragsnap/drag_targets.h"
 #include "placement/window_engine.h"
-#include "seams/accessibility.h"
-#include "seams/event_monitors.h"
+#include "seams/drags.h"
+#include "seams/screens.h"
 
 namespace mavelorn {
 
 class DragSnap {
 public:
-    // The one instance of the program, kept until the process ends.
-    static DragSnap& shared();
+    // The wait after the release before the drop, at the longest: the window manager finishes
+    // its own move first.
+    static constexpr double dropDelay = 0.03;
 
-    // Tests make their own; a tracker that goes away removes its monitors first.
-    DragSnap();
+    explicit DragSnap(WindowEngine& engine);
+    // A tracker that goes away stops first.
     ~DragSnap();
     DragSnap(const DragSnap&) = delete;
     DragSnap& operator=(const DragSnap&) = delete;
 
-    // (Re)installs the three monitors; does everything stop() does first.
+    // (Re)starts following drags; does everything stop() does first.
     void start();
-    // Removes the monitors and clears the tracking state.
+    // Stops following drags and forgets the one under way.
     void stop();
+    // One event of the Drags seam.
+    void handle(const DragEvent& event);
 
-    // The tracking state. AX space throughout.
-    std::vector<MonitorToken> monitors;
-    std::optional<Element> candidate;  // the window pressed in its title-bar area
-    Pid candidatePID = 0;
-    Rect startFrame;                                             // the candidate's frame at the press
-    bool dragging = false;                                       // the candidate has been seen to move
-    double lastRead = -std::numeric_limits<double>::infinity();  // last frame read before the move
-    std::optional<Rect> target;                                  // where the window goes if released now
-    std::optional<Rect> targetBounds;                            // usable area of the screen under the pointer
-    std::optional<int> targetIndex;                              // the target zone's index; absent for an edge region
-    // The zones the target covers and the monitor whose layout they belong to; absent for an edge
-    // region. Several zones while spanning.
-    std::optional<WindowEngine::ZoneSpot> targetSpot;
-    // While spanning: the zone under the pointer when it began, and its screen.
-    std::optional<int> spanStart;
-    std::uint64_t spanScreen = 0;
-
-    void mouseDragged(const MouseEvent& event);
-    void mouseUp(const MouseEvent& event);
-    void reset();
+    // What a drag under way looks like now, for tests and benchmarks.
+    struct Tracking {
+        WindowId window = 0;
+        std::string appClass;
+        Rect startFrame;
+        DragTargets::Hit hit;
+        std::optional<Screen> screen;  // under the pointer
+        std::optional<int> spanStart;
+        std::uint64_t spanScreen = 0;
+    };
+    const std::optional<Tracking>& tracking() const { return tracking_; }
 
 private:
-    void mouseDown();
+    void begin(const DragEvent& event);
+    void update(Point pointer, Modifiers held);
+    void end();
+    void reset();
+    void showOverlay(const std::optional<Screen>& on, const std::vector<OverlayItem>& items);
+
+    WindowEngine& engine_;
+    bool started_ = false;
+    std::optional<Tracking> tracking_;
+    // The screens and the enabled zones' frames of each, as they were when the drag began.
+    std::vector<Screen> screens_;
+    std::vector<std::vector<std::pair<int, Rect>>> zoneFrames_;
+    // The other screens' zones, unlit, while zones show on every monitor; empty otherwise.
+    std::vector<OverlayScreen> everyScreen_;
+    // What the overlay shows now, so that an unchanged picture is not sent again.
+    std::optional<std::uint64_t> shownOn_;
+    std::vector<OverlayItem> shown_;
     // Handlers and deferred work hold this weakly: once the tracker is gone they do nothing.
     std::shared_ptr<DragSnap*> self_;
 };

@@ -6,44 +6,49 @@
 #include <QRegion>
 #include <QScreen>
 #include <cmath>
-
-#include "placement/geo.h"
+#include <optional>
 
 namespace mavelorn {
 
 namespace {
 
-// Where the toolkit puts a window covering a screen, and its units per point. The screen's
-// whole frame in root pixels is found among the toolkit's screens, which keep their top-left
+// Where the toolkit puts a window covering a screen, and its units per pixel. The screen's
+// whole frame in desktop pixels is found among the toolkit's screens, which keep their top-left
 // corner in pixels and scale only their size; a screen it does not know is taken as it is.
 struct Placement {
     QRect geometry;
     double scale = 1;
 };
 
-Placement placementFor(const Rect& axFrame) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QPoint origin = primary ? primary->geometry().topLeft() : QPoint();
-    const QRect pixels(static_cast<int>(std::lround(axFrame.x)) + origin.x(),
-                       static_cast<int>(std::lround(axFrame.y)) + origin.y(),
-                       static_cast<int>(std::lround(axFrame.width)), static_cast<int>(std::lround(axFrame.height)));
+QRect pixelsOf(const Rect& frame) {
+    return QRect(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+                 static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+}
+
+Placement placementFor(const Rect& frame) {
+    const QRect pixels = pixelsOf(frame);
+    std::optional<double> common;  // the ratio of the screens inside the frame, while they share one
+    bool mixed = false;
     for (const QScreen* s : QGuiApplication::screens()) {
         const QRect g = s->geometry();
         const double ratio = s->devicePixelRatio();
         const QRect native(g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * ratio)),
                                               static_cast<int>(std::lround(g.height() * ratio))));
         if (native == pixels) return {g, 1 / ratio};
+        if (pixels.contains(native)) {
+            if (common && *common != ratio) mixed = true;
+            common = ratio;
+        }
     }
+    // A frame over several screens: scaled as they are when they all are alike.
+    if (common && !mixed && *common != 1)
+        return {QRect(pixels.topLeft(), QSize(static_cast<int>(std::lround(pixels.width() / *common)),
+                                              static_cast<int>(std::lround(pixels.height() / *common)))),
+                1 / *common};
     return {pixels, 1};
 }
 
 }  // namespace
-
-OverlayController& OverlayController::shared() {
-    // Never destroyed: the window must not outlive the application object's teardown.
-    static OverlayController* instance = new OverlayController;
-    return *instance;
-}
 
 OverlayController::OverlayController() : view_(new OverlayView) {}
 
@@ -71,9 +76,8 @@ void OverlayController::createWindow() {
     view_->setParent(window_);
 }
 
-void OverlayController::cover(const Screen& screen) {
-    const Rect frame = Geo::axFrame(screen);
-    if (covered_ == frame) return;  // already over this screen: not touched
+void OverlayController::cover(const Rect& frame) {
+    if (covered_ == frame) return;  // already over this frame: not touched
     const Placement p = placementFor(frame);
     window_->setGeometry(p.geometry);
     view_->setPointScale(p.scale);
@@ -81,9 +85,18 @@ void OverlayController::cover(const Screen& screen) {
     if (placer_) placer_(frame);
 }
 
-void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& items) {
+void OverlayController::show(const std::vector<OverlayScreen>& screens) {
+    if (screens.empty()) return hide();
     if (!window_) createWindow();
-    cover(on);
+    shown_ = screens;
+    // One window over all the screens shown: the items are in desktop coordinates already.
+    Rect frame = screens.front().on.frame;
+    std::vector<OverlayItem> items;
+    for (const OverlayScreen& s : screens) {
+        frame = frame.united(s.on.frame);
+        items.insert(items.end(), s.items.begin(), s.items.end());
+    }
+    cover(frame);
     view_->setGeometry(0, 0, window_->width(), window_->height());
     view_->setOrigin(covered_->origin());
     const bool blended = compositing_ && compositing_();
@@ -109,7 +122,19 @@ void OverlayController::show(const Screen& on, const std::vector<OverlayItem>& i
 }
 
 void OverlayController::hide() {
+    shown_.reset();
     if (window_) window_->hide();
+}
+
+void OverlayController::setStyle(const OverlayStyle& style) {
+    if (style == view_->style()) return;
+    view_->setStyle(style);
+    // The shape without a compositor follows the look (numbers on or off).
+    if (shown_) show(std::vector<OverlayScreen>(*shown_));
+}
+
+void OverlayController::compositingChanged() {
+    if (shown_) show(std::vector<OverlayScreen>(*shown_));
 }
 
 }  // namespace mavelorn

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Painting of the overlay's items, translucent or as outlines only, and the region they cover for
-// windows without translucency.
+// windows without translucency. The shapes are made once per set of items, not per paint.
 #include "dragsnap/overlay_view.h"
 
 #include <QApplication>
@@ -16,17 +16,39 @@ namespace mavelorn {
 namespace {
 
 QColor withAlpha(QColor c, double alpha) {
-    c.setAlphaF(static_cast<float>(alpha));
+    c.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return c;
 }
 
-QPainterPath roundedPath(const Rect& r) {
+QPainterPath roundedPath(const Rect& r, double radius) {
     QPainterPath path;
-    path.addRoundedRect(QRectF(r.x, r.y, r.width, r.height), OverlayView::cornerRadius, OverlayView::cornerRadius);
+    path.addRoundedRect(QRectF(r.x, r.y, r.width, r.height), radius, radius);
     return path;
 }
 
+QRegion regionOf(const QPainterPath& path, const QTransform& scale) {
+    return QRegion(scale.map(path.toFillPolygon()).toPolygon(), path.fillRule());
+}
+
+const QColor backingDark(20, 20, 24);
+
+// Relative luminance, as the usual contrast rules define it.
+double luminance(const QColor& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
 }  // namespace
+
+double OverlayView::contrastWithWhite(const QColor& c) { return 1.05 / (luminance(c) + 0.05); }
+
+QColor OverlayView::litBacking(const QColor& lit) {
+    // A light colour chosen for the lit zone is darkened under the number until white reads on it.
+    QColor c = lit.toRgb();
+    for (int i = 0; i < 24 && contrastWithWhite(c) < minimumContrast; ++i) c = c.darker(115);
+    if (contrastWithWhite(c) < minimumContrast) c = backingDark;
+    return c;
+}
 
 OverlayView::OverlayView(QWidget* parent) : QWidget(parent) {
     // Nothing but the items: the window beneath them stays transparent.
@@ -36,52 +58,115 @@ OverlayView::OverlayView(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
+void OverlayView::changed() { shapesMade_ = false; }
+
 void OverlayView::setItems(std::vector<OverlayItem> items) {
     items_ = std::move(items);
+    changed();
+    update();
+}
+
+void OverlayView::setOrigin(Point origin) {
+    if (origin == origin_) return;
+    origin_ = origin;
+    changed();
+}
+
+void OverlayView::setPointScale(double scale) {
+    const double s = scale > 0 ? scale : 1;
+    if (s == pointScale_) return;
+    pointScale_ = s;
+    changed();
+}
+
+void OverlayView::setOutlinesOnly(bool on) { outlinesOnly_ = on; }
+
+void OverlayView::setStyle(const OverlayStyle& style) {
+    if (style == style_) return;
+    style_ = style;
+    changed();
     update();
 }
 
 QColor OverlayView::accentColor() const { return palette().color(QPalette::Active, QPalette::Highlight); }
 
+QColor OverlayView::zoneColor() const {
+    return style_.zone ? QColor(style_.zone->r, style_.zone->g, style_.zone->b) : accentColor();
+}
+
+QColor OverlayView::highlightColor() const {
+    return style_.highlight ? QColor(style_.highlight->r, style_.highlight->g, style_.highlight->b) : accentColor();
+}
+
 QFont OverlayView::labelFont() {
     QFont f = QApplication::font();
-    // Points here are the unit of every other length of the overlay: one per screen pixel.
+    // Pixels here are the unit of every other length of the overlay: one per screen pixel.
     f.setPixelSize(static_cast<int>(labelSize));
     f.setWeight(QFont::DemiBold);
     return f;
 }
 
 Rect OverlayView::viewRect(const OverlayItem& item) const {
-    // Both AX space and the view grow downwards, so only the origin moves.
+    // Both the desktop and the view grow downwards, so only the origin moves.
     return {item.rect.minX() - origin_.x, item.rect.minY() - origin_.y, item.rect.width, item.rect.height};
+}
+
+const std::vector<OverlayView::Shapes>& OverlayView::shapes() const {
+    if (shapesMade_) return shapes_;
+    shapes_.clear();
+    shapes_.reserve(items_.size());
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    for (const OverlayItem& item : items_) {
+        Shapes s;
+        const Rect r = viewRect(item);
+        s.shape = r.insetBy(inset, inset);
+        if (style_.numbers && !item.label.empty()) {
+            const QString text = QString::fromStdString(item.label);
+            const double w = metrics.horizontalAdvance(text), h = metrics.height();
+            s.glyphs.addText(QPointF(r.midX() - w * 0.5, r.midY() - h * 0.5 + metrics.ascent()), font, text);
+            const QRectF ink = s.glyphs.boundingRect();
+            s.backing.addRoundedRect(ink.adjusted(-backingPadX, -backingPadY - 4, backingPadX, backingPadY + 4),
+                                     backingRadius, backingRadius);
+            s.label = true;
+        }
+        shapes_.push_back(std::move(s));
+    }
+    shapesMade_ = true;
+    return shapes_;
 }
 
 void OverlayView::paintItems(QPainter& painter) const {
     if (outlinesOnly_) return paintOutlines(painter);
-    const QColor accent = accentColor();
-    const QFont font = labelFont();
-    const QFontMetricsF metrics(font, painter.device());
+    const QColor zone = zoneColor(), lit = highlightColor();
+    const auto& all = shapes();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pointScale_, pointScale_);
-    for (const OverlayItem& item : items_) {
-        const Style& style = item.highlighted ? highlightedStyle : plainStyle;
-        const Rect r = viewRect(item);
-        const Rect shape = r.insetBy(inset, inset);
-        if (!shape.isNull()) {
-            const QPainterPath path = roundedPath(shape);
-            painter.fillPath(path, withAlpha(accent, style.fill));
-            QPen pen(withAlpha(accent, style.stroke));
-            pen.setWidthF(style.strokeWidth);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const OverlayItem& item = items_[i];
+        const Shapes& s = all[i];
+        const Look& look = item.highlighted ? highlightedLook : plainLook;
+        const QColor colour = item.highlighted ? lit : zone;
+        if (!s.shape.isNull()) {
+            const QPainterPath path = roundedPath(s.shape, cornerRadius);
+            painter.fillPath(path, withAlpha(colour, look.fill * style_.opacity));
+            QPen pen(withAlpha(colour, look.stroke));
+            pen.setWidthF(look.strokeWidth);
             painter.strokePath(path, pen);
+            if (item.highlighted) {
+                const double in = look.strokeWidth * 0.5 + innerLine * 0.5;
+                const Rect inner = s.shape.insetBy(in, in);
+                if (!inner.isNull()) {
+                    QPen light(withAlpha(Qt::white, 0.8));
+                    light.setWidthF(innerLine);
+                    painter.strokePath(roundedPath(inner, std::max(0.0, cornerRadius - in)), light);
+                }
+            }
         }
-        if (!item.label.empty()) {
-            const QString text = QString::fromStdString(item.label);
-            const double w = metrics.horizontalAdvance(text);
-            const double h = metrics.height();
-            painter.setFont(font);
-            painter.setPen(withAlpha(Qt::white, style.label));
-            painter.drawText(QPointF(r.midX() - w * 0.5, r.midY() - h * 0.5 + metrics.ascent()), text);
+        if (s.label) {
+            painter.fillPath(s.backing, item.highlighted ? litBacking(lit) : withAlpha(backingDark, plainBacking));
+            painter.fillPath(s.glyphs, Qt::white);
         }
     }
     painter.restore();
@@ -91,86 +176,74 @@ QRegion OverlayView::paintedRegion() const {
     QRegion region;
     QTransform scale;
     scale.scale(pointScale_, pointScale_);
-    for (const OverlayItem& item : items_) {
+    const auto& all = shapes();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const OverlayItem& item = items_[i];
+        const Shapes& s = all[i];
         if (outlinesOnly_) {
-            region += outlineRegion(item);
-            region += labelRegion(item);
+            region += outlineRegion(item, s);
+            region += labelRegion(s);
             continue;
         }
-        const Style& style = item.highlighted ? highlightedStyle : plainStyle;
-        // Half the line lies outside the path; one more point keeps the smoothed edge.
-        const double out = style.strokeWidth * 0.5 + 1;
+        const Look& look = item.highlighted ? highlightedLook : plainLook;
+        // Half the line lies outside the path; one more pixel keeps the smoothed edge.
+        const double out = look.strokeWidth * 0.5 + 1;
         const Rect shape = viewRect(item).insetBy(inset - out, inset - out);
         if (shape.isNull()) continue;
-        const QPolygonF outline = scale.map(roundedPath(shape).toFillPolygon());
-        region += QRegion(outline.toPolygon());
+        region += QRegion(scale.map(roundedPath(shape, cornerRadius).toFillPolygon()).toPolygon());
     }
     return region;
 }
 
-namespace {
-
-QRegion regionOf(const QPainterPath& path, const QTransform& scale) {
-    return QRegion(scale.map(path.toFillPolygon()).toPolygon(), path.fillRule());
-}
-
-}  // namespace
-
-QRegion OverlayView::outlineRegion(const OverlayItem& item) const {
+QRegion OverlayView::outlineRegion(const OverlayItem& item, const Shapes& s) const {
     const double w = item.highlighted ? highlightedOutline : plainOutline;
-    const Rect shape = viewRect(item).insetBy(inset, inset);
-    if (shape.isNull()) return {};
+    if (s.shape.isNull()) return {};
     QTransform scale;
     scale.scale(pointScale_, pointScale_);
     // A ring: the shape grown by half the line, less the shape shrunk by the other half.
-    const Rect outer = shape.insetBy(-w / 2, -w / 2), inner = shape.insetBy(w / 2, w / 2);
-    QPainterPath outerPath;
-    outerPath.addRoundedRect(QRectF(outer.x, outer.y, outer.width, outer.height), cornerRadius + w / 2,
-                             cornerRadius + w / 2);
-    QRegion ring = regionOf(outerPath, scale);
-    if (!inner.isNull() && inner.width > 0 && inner.height > 0) {
-        QPainterPath innerPath;
-        const double r = std::max(0.0, cornerRadius - w / 2);
-        innerPath.addRoundedRect(QRectF(inner.x, inner.y, inner.width, inner.height), r, r);
-        ring -= regionOf(innerPath, scale);
-    }
+    const Rect outer = s.shape.insetBy(-w / 2, -w / 2), inner = s.shape.insetBy(w / 2, w / 2);
+    QRegion ring = regionOf(roundedPath(outer, cornerRadius + w / 2), scale);
+    if (!inner.isNull() && inner.width > 0 && inner.height > 0)
+        ring -= regionOf(roundedPath(inner, std::max(0.0, cornerRadius - w / 2)), scale);
     return ring;
 }
 
-QRegion OverlayView::labelRegion(const OverlayItem& item, QPainterPath* glyphs) const {
-    if (item.label.empty()) return {};
-    const QFont font = labelFont();
-    const QFontMetricsF metrics(font);
-    const QString text = QString::fromStdString(item.label);
-    const Rect r = viewRect(item);
-    QPainterPath path;
-    path.addText(
-        QPointF(r.midX() - metrics.horizontalAdvance(text) * 0.5, r.midY() - metrics.height() * 0.5 + metrics.ascent()),
-        font, text);
+QRegion OverlayView::labelRegion(const Shapes& s) const {
+    if (!s.label) return {};
     QTransform scale;
     scale.scale(pointScale_, pointScale_);
-    if (glyphs) *glyphs = scale.map(path);
-    QPainterPathStroker rim;
-    rim.setWidth(labelRim * 2);
-    rim.setJoinStyle(Qt::RoundJoin);
-    return regionOf(rim.createStroke(path).united(path), scale);
+    return regionOf(s.backing, scale);
 }
 
 void OverlayView::paintOutlines(QPainter& painter) const {
     // Whole pixels only: a smoothed edge would show as a dark fringe where nothing blends it.
-    const QColor accent = accentColor();
+    const QColor zone = zoneColor(), lit = highlightColor();
+    const auto& all = shapes();
+    QTransform scale;
+    scale.scale(pointScale_, pointScale_);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const OverlayItem& item : items_) {
-        const QRegion ring = outlineRegion(item);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const OverlayItem& item = items_[i];
+        const Shapes& s = all[i];
+        const QRegion ring = outlineRegion(item, s);
         painter.setClipRegion(ring);
-        painter.fillRect(ring.boundingRect(), accent);
-        QPainterPath glyphs;
-        const QRegion label = labelRegion(item, &glyphs);
+        painter.fillRect(ring.boundingRect(), item.highlighted ? lit : zone);
+        if (item.highlighted && !s.shape.isNull()) {
+            // The lit ring's inner part in white: it reads on a dark and on a light desktop.
+            const double w = highlightedOutline;
+            const Rect middle = s.shape.insetBy(w / 6, w / 6);
+            QRegion white;
+            if (!middle.isNull())
+                white = ring & regionOf(roundedPath(middle, std::max(0.0, cornerRadius - w / 6)), scale);
+            painter.setClipRegion(white);
+            painter.fillRect(white.boundingRect(), Qt::white);
+        }
+        const QRegion label = labelRegion(s);
         if (label.isEmpty()) continue;
         painter.setClipRegion(label);
-        painter.fillRect(label.boundingRect(), QColor(20, 20, 24));
-        painter.fillPath(glyphs, Qt::white);
+        painter.fillRect(label.boundingRect(), item.highlighted ? litBacking(lit) : backingDark);
+        painter.fillPath(scale.map(s.glyphs), Qt::white);
     }
     painter.restore();
 }

@@ -21,6 +21,7 @@
 #include "model/layout_file.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "model/text.h"
 #include "seams/services.h"
 
 namespace mavelorn {
@@ -67,7 +68,7 @@ double limit100(double v) {
 
 }  // namespace
 
-LayoutsTab::LayoutsTab(std::function<void()> refreshAll) : view_(new FlippedView), refreshAll_(std::move(refreshAll)) {
+LayoutsTab::LayoutsTab(std::function<void()> refreshAll) : view_(new TabView), refreshAll_(std::move(refreshAll)) {
     build();
 }
 
@@ -401,6 +402,9 @@ void LayoutsTab::saveLayout() {
     if (answer.button != 0) return;
     const std::string name = QString::fromStdString(answer.fieldText).trimmed().toStdString();
     if (name.empty()) return;
+    // Else the tray menu, the popup and the commands would show another name than the one stored.
+    if (const auto problem = LayoutName::problem(name))
+        return showMessage("The layout was not saved", "The name " + *problem + ".");
     AppSettings& s = Store::shared().settings;
     Layout layout{name, EditedLayout::zones()};
     bool replaced = false;

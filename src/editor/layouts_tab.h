@@ -57,7 +57,7 @@ public:
     void controlTextDidChange();
     void controlTextDidEndEditing();
 
-    FlippedView* view() const { return view_; }
+    TabView* view() const { return view_; }
     QComboBox* popup() const { return popup_; }
     QPushButton* deleteLayoutButton() const { return deleteLayoutButton_; }
     ZoneEditorView* editor() const { return editor_; }
@@ -84,7 +84,7 @@ private:
     // The layout the chooser shows: a built-in or saved one, none for "Custom (current)".
     std::optional<LayoutRef> shownLayout() const;
 
-    QPointer<FlippedView> view_;
+    QPointer<TabView> view_;
     QComboBox* popup_ = nullptr;
     QPushButton* deleteLayoutButton_ = nullptr;
     ZoneEditorView* editor_ = nullptr;

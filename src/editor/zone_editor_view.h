@@ -32,7 +32,6 @@ public:
 
     explicit ZoneEditorView(QWidget* parent = nullptr);
 
-    bool isFlipped() const { return true; }
     int selected() const { return selected_; }
     // Every assignment redraws; an index of a disabled zone or beyond the list shows nothing selected.
     void setSelected(int index);

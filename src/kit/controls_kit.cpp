@@ -14,9 +14,9 @@
 
 namespace mavelorn {
 
-FlippedView::FlippedView(QWidget* parent) : QWidget(parent) {}
+TabView::TabView(QWidget* parent) : QWidget(parent) {}
 
-QSize FlippedView::sizeHint() const {
+QSize TabView::sizeHint() const {
     const QSize laidOut = layout() ? layout()->sizeHint() : QWidget::sizeHint();
     return laidOut.expandedTo(designSize);
 }

@@ -17,12 +17,11 @@ namespace mavelorn {
 
 // A tab's root view. Its controls stand in Qt layouts measured from the top-left corner, so they
 // grow with the desktop's font; it asks for at least the size the tabs were drawn for.
-class FlippedView : public QWidget {
+class TabView : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize designSize{780, 480};
-    explicit FlippedView(QWidget* parent = nullptr);
-    bool isFlipped() const { return true; }
+    explicit TabView(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 };
 

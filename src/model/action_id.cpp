@@ -12,49 +12,53 @@ struct Row {
     const char* raw;
     const char* title;  // nullptr for the zone actions, whose title carries their number
     std::optional<Zone> fixed;
-    Binding binding;
+    Shortcut shortcut;
 };
 
-constexpr std::int64_t ctrlOpt = 6144;
-constexpr std::int64_t ctrlOptCmd = 6400;
-// Key codes of the letters H, J, K and L: left, down, up, right, as in many editors.
-constexpr std::int64_t keyH = 4, keyJ = 38, keyK = 40, keyL = 37;
+constexpr Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+constexpr Modifiers ctrlAltSuper = ctrlAlt | Modifier::super;
+// Linux input codes of the keys the factory shortcuts name.
+constexpr KeyCode key1 = 2, key2 = 3, key3 = 4, key4 = 5, key5 = 6, key6 = 7, key7 = 8, key8 = 9, key9 = 10;
+constexpr KeyCode keyA = 30, keyC = 46, keyReturn = 28, keyBackspace = 14;
+constexpr KeyCode keyLeft = 105, keyRight = 106, keyUp = 103, keyDown = 108;
+// H, J, K and L: left, down, up, right, as in many editors.
+constexpr KeyCode keyH = 35, keyJ = 36, keyK = 37, keyL = 38;
 
 const std::array<Row, ActionID::count>& rows() {
     static const std::array<Row, ActionID::count> table = {{
-        {"zone1", nullptr, std::nullopt, {18, ctrlOpt}},
-        {"zone2", nullptr, std::nullopt, {19, ctrlOpt}},
-        {"zone3", nullptr, std::nullopt, {20, ctrlOpt}},
-        {"zone4", nullptr, std::nullopt, {21, ctrlOpt}},
-        {"zone5", nullptr, std::nullopt, {23, ctrlOpt}},
-        {"zone6", nullptr, std::nullopt, {22, ctrlOpt}},
-        {"zone7", nullptr, std::nullopt, {26, ctrlOpt}},
-        {"zone8", nullptr, std::nullopt, {28, ctrlOpt}},
-        {"zone9", nullptr, std::nullopt, {25, ctrlOpt}},
-        {"leftHalf", "Left half", Zone{true, 0, 0, 50, 100}, {123, ctrlOpt}},
-        {"rightHalf", "Right half", Zone{true, 50, 0, 50, 100}, {124, ctrlOpt}},
-        {"topHalf", "Top half", Zone{true, 0, 0, 100, 50}, {126, ctrlOpt}},
-        {"bottomHalf", "Bottom half", Zone{true, 0, 50, 100, 50}, {125, ctrlOpt}},
-        {"maximize", "Maximize", Zone{true, 0, 0, 100, 100}, {36, ctrlOpt}},
-        {"center", "Center", std::nullopt, {8, ctrlOpt}},
-        {"restore", "Restore previous size", std::nullopt, {51, ctrlOpt}},
-        {"nextDisplay", "Move to next display", std::nullopt, {124, ctrlOptCmd}},
-        {"previousDisplay", "Move to previous display", std::nullopt, {123, ctrlOptCmd}},
-        {"arrangeAll", "Arrange windows into zones", std::nullopt, {0, ctrlOpt}},
-        // Ctrl+Opt+Cmd: free on the common desktops' default shortcuts (see the README's table).
-        {"extendZone1", nullptr, std::nullopt, {18, ctrlOptCmd}},
-        {"extendZone2", nullptr, std::nullopt, {19, ctrlOptCmd}},
-        {"extendZone3", nullptr, std::nullopt, {20, ctrlOptCmd}},
-        {"extendZone4", nullptr, std::nullopt, {21, ctrlOptCmd}},
-        {"extendZone5", nullptr, std::nullopt, {23, ctrlOptCmd}},
-        {"extendZone6", nullptr, std::nullopt, {22, ctrlOptCmd}},
-        {"extendZone7", nullptr, std::nullopt, {26, ctrlOptCmd}},
-        {"extendZone8", nullptr, std::nullopt, {28, ctrlOptCmd}},
-        {"extendZone9", nullptr, std::nullopt, {25, ctrlOptCmd}},
-        {"zoneLeft", "Move to the zone on the left", std::nullopt, {keyH, ctrlOptCmd}},
-        {"zoneRight", "Move to the zone on the right", std::nullopt, {keyL, ctrlOptCmd}},
-        {"zoneAbove", "Move to the zone above", std::nullopt, {keyK, ctrlOptCmd}},
-        {"zoneBelow", "Move to the zone below", std::nullopt, {keyJ, ctrlOptCmd}},
+        {"zone1", nullptr, std::nullopt, {key1, ctrlAlt}},
+        {"zone2", nullptr, std::nullopt, {key2, ctrlAlt}},
+        {"zone3", nullptr, std::nullopt, {key3, ctrlAlt}},
+        {"zone4", nullptr, std::nullopt, {key4, ctrlAlt}},
+        {"zone5", nullptr, std::nullopt, {key5, ctrlAlt}},
+        {"zone6", nullptr, std::nullopt, {key6, ctrlAlt}},
+        {"zone7", nullptr, std::nullopt, {key7, ctrlAlt}},
+        {"zone8", nullptr, std::nullopt, {key8, ctrlAlt}},
+        {"zone9", nullptr, std::nullopt, {key9, ctrlAlt}},
+        {"leftHalf", "Left half", Zone{true, 0, 0, 50, 100}, {keyLeft, ctrlAlt}},
+        {"rightHalf", "Right half", Zone{true, 50, 0, 50, 100}, {keyRight, ctrlAlt}},
+        {"topHalf", "Top half", Zone{true, 0, 0, 100, 50}, {keyUp, ctrlAlt}},
+        {"bottomHalf", "Bottom half", Zone{true, 0, 50, 100, 50}, {keyDown, ctrlAlt}},
+        {"maximize", "Maximize", Zone{true, 0, 0, 100, 100}, {keyReturn, ctrlAlt}},
+        {"center", "Center", std::nullopt, {keyC, ctrlAlt}},
+        {"restore", "Restore previous size", std::nullopt, {keyBackspace, ctrlAlt}},
+        {"nextDisplay", "Move to next display", std::nullopt, {keyRight, ctrlAltSuper}},
+        {"previousDisplay", "Move to previous display", std::nullopt, {keyLeft, ctrlAltSuper}},
+        {"arrangeAll", "Arrange windows into zones", std::nullopt, {keyA, ctrlAlt}},
+        // Ctrl+Alt+Super: free on the common desktops' default shortcuts (docs/usage.md lists where).
+        {"extendZone1", nullptr, std::nullopt, {key1, ctrlAltSuper}},
+        {"extendZone2", nullptr, std::nullopt, {key2, ctrlAltSuper}},
+        {"extendZone3", nullptr, std::nullopt, {key3, ctrlAltSuper}},
+        {"extendZone4", nullptr, std::nullopt, {key4, ctrlAltSuper}},
+        {"extendZone5", nullptr, std::nullopt, {key5, ctrlAltSuper}},
+        {"extendZone6", nullptr, std::nullopt, {key6, ctrlAltSuper}},
+        {"extendZone7", nullptr, std::nullopt, {key7, ctrlAltSuper}},
+        {"extendZone8", nullptr, std::nullopt, {key8, ctrlAltSuper}},
+        {"extendZone9", nullptr, std::nullopt, {key9, ctrlAltSuper}},
+        {"zoneLeft", "Move to the zone on the left", std::nullopt, {keyH, ctrlAltSuper}},
+        {"zoneRight", "Move to the zone on the right", std::nullopt, {keyL, ctrlAltSuper}},
+        {"zoneAbove", "Move to the zone above", std::nullopt, {keyK, ctrlAltSuper}},
+        {"zoneBelow", "Move to the zone below", std::nullopt, {keyJ, ctrlAltSuper}},
     }};
     return table;
 }
@@ -108,7 +112,7 @@ std::optional<int> ActionID::extendIndex() const {
 
 std::optional<Zone> ActionID::fixedZone() const { return rows()[position()].fixed; }
 
-Binding ActionID::defaultBinding() const { return rows()[position()].binding; }
+Shortcut ActionID::factoryShortcut() const { return rows()[position()].shortcut; }
 
 std::string Config::version() {
 #ifdef MAVELORN_VERSION

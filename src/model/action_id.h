@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/keys.h"
 #include "model/zone.h"
 
 namespace mavelorn {
@@ -72,7 +73,7 @@ public:
     // Both kinds of zone-numbered actions: the zone whose enabled flag decides about the hot key.
     std::optional<int> numberedZone() const { return zoneIndex() ? zoneIndex() : extendIndex(); }
     std::optional<Zone> fixedZone() const;
-    Binding defaultBinding() const;
+    Shortcut factoryShortcut() const;
 
     friend constexpr bool operator==(ActionID a, ActionID b) { return a.case_ == b.case_; }
     friend constexpr auto operator<=>(ActionID a, ActionID b) { return a.case_ <=> b.case_; }

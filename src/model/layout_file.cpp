@@ -22,14 +22,6 @@ struct Bad {
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
-// Characters, not bytes: continuation bytes of UTF-8 do not count.
-std::size_t characters(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "";
@@ -92,8 +84,8 @@ ReadResult read(const std::string& text) {
         Layout layout;
         layout.name = trimmed(name->get<std::string>());
         if (layout.name.empty()) throw Bad{"\"name\" is empty."};
-        if (characters(layout.name) > maxNameLength)
-            throw Bad{"\"name\" is longer than " + std::to_string(maxNameLength) + " characters."};
+        // Else the name shown would not be the name stored.
+        if (const auto problem = LayoutName::problem(layout.name)) throw Bad{"\"name\" " + *problem + "."};
         const auto zones = j.find("zones");
         if (zones == j.end()) throw Bad{"The layout has no \"zones\"."};
         if (!zones->is_array()) throw Bad{"\"zones\" must be a list of zones."};

@@ -3,8 +3,11 @@
 #include "model/layout_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "model/presets.h"
 #include "model/stored_json.h"
+#include "model/text.h"
 
 namespace mavelorn {
 
@@ -20,28 +23,134 @@ std::vector<Zone> readMonitor(const json& j) {
     return zones;
 }
 
-LayoutShortcut readShortcut(const json& j) {
+// Absent for a key the table does not know: such an entry is left out.
+std::optional<LayoutShortcut> readLayoutShortcut(const json& j) {
     if (!j.is_object()) throw Unreadable{};
-    return LayoutShortcut{{readBool(member(j, "saved")), readString(member(j, "layout"))}, readBinding(j)};
+    // The name as the first record's reader makes it good, so the shortcut still finds its layout.
+    const LayoutRef layout{readBool(member(j, "saved")), LayoutName::madeGood(readString(member(j, "layout")))};
+    const auto shortcut = readShortcut(j);
+    if (!shortcut) return std::nullopt;
+    return LayoutShortcut{layout, *shortcut};
+}
+
+// A colour as "#rrggbb".
+Rgb readColour(const json& j) {
+    const std::string text = readString(j);
+    auto hex = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = at; i < at + 2; ++i) {
+            const char c = text[i];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0) throw Unreadable{};
+            v = v * 16 + d;
+        }
+        return static_cast<std::uint8_t>(v);
+    };
+    if (text.size() != 7 || text[0] != '#') throw Unreadable{};
+    return {hex(1), hex(3), hex(5)};
+}
+
+std::string colourText(const Rgb& c) {
+    static const char* digits = "0123456789abcdef";
+    std::string t = "#";
+    for (std::uint8_t v : {c.r, c.g, c.b}) {
+        t += digits[v >> 4];
+        t += digits[v & 15];
+    }
+    return t;
+}
+
+// A colour left out, or null, is the desktop's accent.
+void readLook(const json& j, LayoutSettings& s) {
+    if (!j.is_object()) throw Unreadable{};
+    auto colour = [&](const char* key, std::optional<Rgb>& into) {
+        const auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return;
+        into = readColour(*it);
+    };
+    colour("zoneColor", s.overlay.zone);
+    colour("highlightColor", s.overlay.highlight);
+    field(j, "opacity", [&](const json& v) {
+        const double o = readDouble(v);
+        if (!std::isfinite(o)) throw Unreadable{};
+        s.overlay.opacity = std::clamp(o, 0.0, 1.0);
+    });
+    field(j, "numbers", [&](const json& v) { s.overlay.numbers = readBool(v); });
+    field(j, "everyMonitor", [&](const json& v) { s.overlayOnEveryMonitor = readBool(v); });
+}
+
+// Workspaces are numbered from 0; a name that is no such number cannot be read.
+int workspaceNumber(const std::string& name) {
+    if (name.empty() || name.size() > 6 || name.find_first_not_of("0123456789") != std::string::npos)
+        throw Unreadable{};
+    return std::stoi(name);
+}
+
+void readWorkspaces(const json& j, LayoutSettings& s) {
+    if (!j.is_object()) throw Unreadable{};
+    field(j, "perWorkspace", [&](const json& v) { s.layoutPerWorkspace = readBool(v); });
+    field(j, "shown", [&](const json& v) {
+        const auto n = readInt(v);
+        if (n < 0 || n > 999999) throw Unreadable{};
+        s.shownWorkspace = static_cast<int>(n);
+    });
+    field(j, "others", [&](const json& v) {
+        if (!v.is_object()) throw Unreadable{};
+        for (const auto& [name, one] : v.items()) {
+            if (!one.is_object()) throw Unreadable{};
+            WorkspaceLayouts w;
+            w.zones = Presets::pad(readZones(member(one, "zones")));
+            for (Zone& z : w.zones) z = heldToRange(z);
+            field(one, "monitors", [&](const json& m) { w.monitorZones = readMap<std::vector<Zone>>(m, readMonitor); });
+            s.otherWorkspaces[workspaceNumber(name)] = std::move(w);
+        }
+    });
+}
+
+std::optional<json> workspacesJSON(const LayoutSettings& s) {
+    json others = json::object();
+    for (const auto& [n, w] : s.otherWorkspaces) {
+        if (!finite(w.zones)) return std::nullopt;
+        json monitors = json::object();
+        for (const auto& [name, zones] : w.monitorZones) {
+            if (!finite(zones)) return std::nullopt;
+            monitors[name] = {{"zones", zonesJSON(zones)}};
+        }
+        others[std::to_string(n)] = {{"zones", zonesJSON(w.zones)}, {"monitors", monitors}};
+    }
+    json j = {{"perWorkspace", s.layoutPerWorkspace}, {"others", others}};
+    if (s.shownWorkspace) j["shown"] = *s.shownWorkspace;
+    return j;
+}
+
+json lookJSON(const LayoutSettings& s) {
+    json j = {
+        {"opacity", s.overlay.opacity}, {"numbers", s.overlay.numbers}, {"everyMonitor", s.overlayOnEveryMonitor}};
+    if (s.overlay.zone) j["zoneColor"] = colourText(*s.overlay.zone);
+    if (s.overlay.highlight) j["highlightColor"] = colourText(*s.overlay.highlight);
+    return j;
 }
 
 }  // namespace
 
-std::optional<Binding> layoutShortcut(const LayoutSettings& s, const LayoutRef& layout) {
+std::optional<Shortcut> layoutShortcut(const LayoutSettings& s, const LayoutRef& layout) {
     for (const LayoutShortcut& l : s.layoutShortcuts)
-        if (l.layout == layout) return l.binding;
+        if (l.layout == layout) return l.shortcut;
     return std::nullopt;
 }
 
-void setLayoutShortcut(LayoutSettings& s, const LayoutRef& layout, std::optional<Binding> binding) {
+void setLayoutShortcut(LayoutSettings& s, const LayoutRef& layout, std::optional<Shortcut> shortcut) {
     auto& list = s.layoutShortcuts;
     auto it = std::find_if(list.begin(), list.end(), [&](const LayoutShortcut& l) { return l.layout == layout; });
-    if (!binding) {
+    if (!shortcut) {
         if (it != list.end()) list.erase(it);
     } else if (it != list.end()) {
-        it->binding = *binding;
+        it->shortcut = *shortcut;
     } else {
-        list.push_back({layout, *binding});
+        list.push_back({layout, *shortcut});
     }
 }
 
@@ -51,13 +160,50 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
     LayoutSettings s;
     try {
         field(j, "monitors", [&](const json& v) { s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor); });
-        field(j, "layoutShortcuts",
-              [&](const json& v) { s.layoutShortcuts = readArray<LayoutShortcut>(v, readShortcut); });
+        field(j, "layoutShortcuts", [&](const json& v) {
+            s.layoutShortcuts.clear();
+            for (const auto& one : readArray<std::optional<LayoutShortcut>>(v, readLayoutShortcut))
+                if (one) s.layoutShortcuts.push_back(*one);
+        });
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
+        field(j, "overlay", [&](const json& v) { readLook(v, s); });
+        field(j, "workspaces", [&](const json& v) { readWorkspaces(v, s); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
     return s;
+}
+
+LayoutSettings writable(const LayoutSettings& s) {
+    LayoutSettings w;
+    for (const auto& [name, zones] : s.monitorZones) {
+        std::vector<Zone> kept = zones;
+        for (Zone& z : kept)
+            if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+        w.monitorZones.emplace(Text::validUtf8(name), kept);
+    }
+    w.layoutShortcuts = s.layoutShortcuts;
+    for (LayoutShortcut& l : w.layoutShortcuts) l.layout.name = Text::validUtf8(l.layout.name);
+    for (const std::string& a : s.offeredActions) w.offeredActions.push_back(Text::validUtf8(a));
+    w.overlay = s.overlay;
+    if (!std::isfinite(w.overlay.opacity)) w.overlay.opacity = 1;
+    w.overlayOnEveryMonitor = s.overlayOnEveryMonitor;
+    w.layoutPerWorkspace = s.layoutPerWorkspace;
+    w.shownWorkspace = s.shownWorkspace;
+    for (const auto& [n, one] : s.otherWorkspaces) {
+        WorkspaceLayouts kept;
+        kept.zones = one.zones;
+        for (Zone& z : kept.zones)
+            if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+        for (const auto& [name, zones] : one.monitorZones) {
+            std::vector<Zone> k = zones;
+            for (Zone& z : k)
+                if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+            kept.monitorZones.emplace(Text::validUtf8(name), k);
+        }
+        w.otherWorkspaces.emplace(n, std::move(kept));
+    }
+    return w;
 }
 
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
@@ -68,12 +214,19 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     }
     json shortcuts = json::array();
     for (const auto& l : s.layoutShortcuts) {
-        json b = bindingJSON(l.binding);
+        json b = shortcutJSON(l.shortcut);
         b["layout"] = l.layout.name;
         b["saved"] = l.layout.saved;
         shortcuts.push_back(b);
     }
-    return dump({{"monitors", monitors}, {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions}});
+    if (!std::isfinite(s.overlay.opacity)) return std::nullopt;
+    const auto workspaces = workspacesJSON(s);
+    if (!workspaces) return std::nullopt;
+    return dump({{"monitors", monitors},
+                 {"layoutShortcuts", shortcuts},
+                 {"offeredActions", s.offeredActions},
+                 {"overlay", lookJSON(s)},
+                 {"workspaces", *workspaces}});
 }
 
 }  // namespace mavelorn

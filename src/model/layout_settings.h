@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/zone.h"
+#include "seams/overlay.h"
 
 namespace mavelorn {
 
@@ -21,8 +22,15 @@ struct LayoutRef {
 
 struct LayoutShortcut {
     LayoutRef layout;
-    Binding binding;
+    Shortcut shortcut;
     friend bool operator==(const LayoutShortcut&, const LayoutShortcut&) = default;
+};
+
+// One workspace's layouts while another workspace shows.
+struct WorkspaceLayouts {
+    std::vector<Zone> zones;                                // the one current layout
+    std::map<std::string, std::vector<Zone>> monitorZones;  // the monitors' own
+    friend bool operator==(const WorkspaceLayouts&, const WorkspaceLayouts&) = default;
 };
 
 struct LayoutSettings {
@@ -34,19 +42,29 @@ struct LayoutSettings {
     // Names of the actions added after the first nineteen whose factory shortcut was given
     // once; an action the user later cleared stays cleared.
     std::vector<std::string> offeredActions;
+    // How the drag's zones look, and whether every monitor shows its zones during a drag.
+    OverlayStyle overlay;
+    bool overlayOnEveryMonitor = false;
+    // With a layout per workspace, the layouts in use (the first record's zones and monitorZones)
+    // are those of the workspace shownWorkspace; the other workspaces' wait here.
+    bool layoutPerWorkspace = false;
+    std::optional<int> shownWorkspace;
+    std::map<int, WorkspaceLayouts> otherWorkspaces;
 
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };
 
 // The shortcut of a layout, if it has one.
-std::optional<Binding> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
+std::optional<Shortcut> layoutShortcut(const LayoutSettings& settings, const LayoutRef& layout);
 // Gives the layout that shortcut (replacing its old one), or takes its shortcut away.
-void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Binding> binding);
+void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::optional<Shortcut> shortcut);
 
 // Reads a stored record; absent when any present field cannot be read as its type. Missing
 // keys keep their fresh values, unknown keys are ignored.
 std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
-// Compact JSON with all three keys; absent when the record cannot be written.
+// Compact JSON with all its keys; absent when the record cannot be written.
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
+// The record with what JSON cannot carry made so that it can, as writable() does the first.
+LayoutSettings writable(const LayoutSettings& settings);
 
 }  // namespace mavelorn

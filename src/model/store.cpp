@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Loading and saving the settings record through the Defaults seam.
+// Loading and saving the settings record through the Storage seam.
 #include "model/store.h"
 
 #include <algorithm>
@@ -31,8 +31,8 @@ namespace {
 // first save replaces it when they cannot; a problem when nothing can be read at all (it may hold
 // everything the user set up, and only the user can say what to do with it).
 template <typename Record>
-std::optional<Record> load(Defaults& d, const std::string& key, std::optional<Record> (*read)(const std::string&),
-                           bool& keep, std::optional<SaveProblem>& problem,
+std::optional<Record> load(Storage& d, const std::string& key, std::optional<Record> (*read)(const std::string&),
+                           bool& keep, bool& refused, std::vector<SaveProblem>& untold,
                            std::optional<std::string>* readBytes = nullptr) {
     StoredData stored = d.data(key);
     std::optional<Record> record;
@@ -45,10 +45,13 @@ std::optional<Record> load(Defaults& d, const std::string& key, std::optional<Re
             if (record && readBytes) *readBytes = stored.bytes;
             break;
         case StoredData::Kind::tooLarge:
+            // Never something a typo makes: the user hears why the settings are fresh.
             keep = true;
+            untold.push_back(SaveProblem{false, stored.problem, true});
             break;
         case StoredData::Kind::unreadable:
-            if (!problem) problem = SaveProblem{true, stored.problem};
+            if (!refused) untold.push_back(SaveProblem{true, stored.problem});
+            refused = true;
             break;
     }
     return record;
@@ -59,11 +62,11 @@ std::optional<Record> load(Defaults& d, const std::string& key, std::optional<Re
 Store::Store() {
     std::optional<AppSettings> loaded;
     std::optional<LayoutSettings> loadedLayouts;
-    if (Defaults* d = services().defaults) {
-        loaded = load<AppSettings>(*d, key, readSettings, keepStored_, problem_);
+    if (Storage* d = services().storage) {
+        loaded = load<AppSettings>(*d, key, readSettings, keepStored_, refused_, untold_);
         // The second record, with the same care.
-        loadedLayouts =
-            load<LayoutSettings>(*d, layoutsKey, readLayoutSettings, keepStoredLayouts_, problem_, &storedLayouts_);
+        loadedLayouts = load<LayoutSettings>(*d, layoutsKey, readLayoutSettings, keepStoredLayouts_, refused_, untold_,
+                                             &storedLayouts_);
     }
     settings = loaded ? *loaded : AppSettings();
     settings.zones = Presets::pad(settings.zones);
@@ -82,7 +85,7 @@ void Store::offerNewActions(bool recordStored) {
         // A fresh record holds every factory shortcut already. A stored one, written before the
         // action existed, gets it unless the user gave the combination to another action.
         if (!recordStored || settings.bindings.contains(name)) continue;
-        const Binding b = a.defaultBinding();
+        const Shortcut b = a.factoryShortcut();
         const bool taken = std::any_of(settings.bindings.begin(), settings.bindings.end(),
                                        [&](const auto& entry) { return entry.second == b; });
         if (!taken) settings.bindings[name] = b;
@@ -90,11 +93,14 @@ void Store::offerNewActions(bool recordStored) {
 }
 
 void Store::save() {
-    if (problem_ && problem_->refused) return;
-    Defaults* d = services().defaults;
+    if (refused_) return;
+    Storage* d = services().storage;
     if (!d) return;
     auto bytes = writeSettings(settings);
-    if (!bytes) return failed("the settings hold a name that is not valid UTF-8 or a number that is not finite");
+    // A name that is no UTF-8 (from another program's window) or a number that is not finite: what
+    // can be written is, so that one such value never stops every save.
+    if (!bytes) bytes = writeSettings(writable(settings));
+    if (!bytes) return failed("the settings hold a value that cannot be written");
     if (keepStored_) {
         // A hand-edited record with one typo must not vanish: keep it before it is replaced.
         if (WriteResult kept = d->keepUnreadable(key); !kept) return failed(kept.problem);
@@ -103,8 +109,8 @@ void Store::save() {
     if (WriteResult written = d->setData(key, *bytes); !written) return failed(written.problem);
 
     auto more = writeLayoutSettings(layouts);
-    if (!more)
-        return failed("the monitors' layouts hold a name that is not valid UTF-8 or a number that is not finite");
+    if (!more) more = writeLayoutSettings(writable(layouts));
+    if (!more) return failed("the monitors' layouts hold a value that cannot be written");
     if (more == storedLayouts_) return;  // nothing changed in it
     if (keepStoredLayouts_) {
         if (WriteResult kept = d->keepUnreadable(layoutsKey); !kept) return failed(kept.problem);
@@ -116,15 +122,17 @@ void Store::save() {
 
 void Store::failed(std::string why) {
     // One message a run; later saves still try.
-    if (told_ || problem_) return;
-    problem_ = SaveProblem{false, std::move(why)};
+    if (failed_) return;
+    failed_ = true;
+    untold_.push_back(SaveProblem{false, std::move(why)});
     if (auto* n = services().notifications) n->post(settingsNotSavedNotification);
 }
 
 std::optional<SaveProblem> Store::untoldProblem() {
-    if (told_ || !problem_) return std::nullopt;
-    told_ = true;
-    return problem_;
+    if (untold_.empty()) return std::nullopt;
+    SaveProblem oldest = std::move(untold_.front());
+    untold_.erase(untold_.begin());
+    return oldest;
 }
 
 void Store::saveAndNotify() {
@@ -132,15 +140,15 @@ void Store::saveAndNotify() {
     if (auto* n = services().notifications) n->post(settingsChangedNotification);
 }
 
-std::optional<Binding> Store::binding(ActionID action) const {
+std::optional<Shortcut> Store::binding(ActionID action) const {
     auto it = settings.bindings.find(action.rawValue());
     if (it == settings.bindings.end()) return std::nullopt;
     return it->second;
 }
 
-void Store::setBinding(std::optional<Binding> binding, ActionID action) {
-    if (binding)
-        settings.bindings[action.rawValue()] = *binding;
+void Store::setBinding(std::optional<Shortcut> shortcut, ActionID action) {
+    if (shortcut)
+        settings.bindings[action.rawValue()] = *shortcut;
     else
         settings.bindings.erase(action.rawValue());
 }

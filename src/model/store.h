@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/action_id.h"
 #include "model/layout_settings.h"
@@ -17,17 +18,20 @@ inline constexpr const char* appZonesChangedNotification = "mavelornAppZonesChan
 // Posted when a save fails for the first time in a run; Store::untoldProblem says why.
 inline constexpr const char* settingsNotSavedNotification = "mavelornSettingsNotSaved";
 
-// Why the settings cannot be saved.
+// Why the settings cannot be saved, or why they were not read.
 struct SaveProblem {
     // The stored record exists but cannot be read: it is left as it is and nothing is saved this run.
     bool refused = false;
     std::string why;  // the place and the cause
+    // The stored record was too large to read: the program runs on fresh settings, and the record
+    // is kept aside before the first save replaces it.
+    bool setAside = false;
     friend bool operator==(const SaveProblem&, const SaveProblem&) = default;
 };
 
 class Store {
 public:
-    // Loaded from the installed Defaults on first use.
+    // Loaded from the installed storage on first use.
     static Store& shared();
     // Drops the shared store so the next use loads afresh; for tests.
     static void resetShared();
@@ -40,11 +44,12 @@ public:
 
     void save();
     void saveAndNotify();
-    std::optional<Binding> binding(ActionID action) const;
-    void setBinding(std::optional<Binding> binding, ActionID action);
+    std::optional<Shortcut> binding(ActionID action) const;
+    void setBinding(std::optional<Shortcut> shortcut, ActionID action);
 
-    // What the user is to be told about saving, once a run: the first call after a problem arose
-    // gives it, every later call nothing.
+    // What the user is to be told about reading and saving, each problem once: a refusal or a
+    // record set aside when loading, and the first save of a run that fails. Each call gives the
+    // oldest not given yet.
     std::optional<SaveProblem> untoldProblem();
 
 private:
@@ -55,8 +60,11 @@ private:
 
     // The stored value could not be read as a record: it is kept aside before the first save.
     bool keepStored_ = false;
-    std::optional<SaveProblem> problem_;
-    bool told_ = false;
+    // A stored record exists but cannot be read: nothing is saved this run.
+    bool refused_ = false;
+    // A save failed this run already; later failures are not told again.
+    bool failed_ = false;
+    std::vector<SaveProblem> untold_;
     bool keepStoredLayouts_ = false;
     // The second record as last read or written, so a save that changes nothing in it leaves it be.
     std::optional<std::string> storedLayouts_;

@@ -57,9 +57,26 @@ Zone readZone(const json& j) {
 
 std::vector<Zone> readZones(const json& j) { return readArray<Zone>(j, readZone); }
 
-Binding readBinding(const json& j) {
+namespace {
+
+// The records store a shortcut's modifiers as a mask of these bits (the first form of the
+// record defined them); other bits are not modifiers a shortcut can hold.
+constexpr std::int64_t storedSuper = 256, storedShift = 512, storedAlt = 2048, storedCtrl = 4096;
+
+}  // namespace
+
+std::optional<Shortcut> readShortcut(const json& j) {
     if (!j.is_object()) throw Unreadable{};
-    return Binding{readInt(member(j, "keyCode")), readInt(member(j, "mods"))};
+    const std::int64_t code = readInt(member(j, "keyCode"));
+    const std::int64_t mask = readInt(member(j, "mods"));
+    const Key* key = Keys::byStoredCode(code);
+    if (!key) return std::nullopt;
+    Modifiers mods;
+    if (mask & storedCtrl) mods = mods | Modifier::ctrl;
+    if (mask & storedAlt) mods = mods | Modifier::alt;
+    if (mask & storedShift) mods = mods | Modifier::shift;
+    if (mask & storedSuper) mods = mods | Modifier::super;
+    return Shortcut{key->code, mods};
 }
 
 Layout readLayout(const json& j) {
@@ -75,7 +92,39 @@ json zonesJSON(const std::vector<Zone>& zones) {
     return a;
 }
 
-json bindingJSON(const Binding& b) { return {{"keyCode", b.keyCode}, {"mods", b.mods}}; }
+json shortcutJSON(const Shortcut& s) {
+    const Key* key = Keys::byCode(s.key);
+    std::int64_t mask = 0;
+    if (s.mods.has(Modifier::ctrl)) mask |= storedCtrl;
+    if (s.mods.has(Modifier::alt)) mask |= storedAlt;
+    if (s.mods.has(Modifier::shift)) mask |= storedShift;
+    if (s.mods.has(Modifier::super)) mask |= storedSuper;
+    return {{"keyCode", key ? key->storedCode : -1}, {"mods", mask}};
+}
+
+DragTrigger readDragTrigger(const std::string& stored, DragTrigger unknown) {
+    if (stored == "always") return std::nullopt;
+    if (stored == "shift") return Modifier::shift;
+    if (stored == "control") return Modifier::ctrl;
+    if (stored == "option") return Modifier::alt;
+    if (stored == "command") return Modifier::super;
+    return unknown;
+}
+
+std::string dragTriggerText(DragTrigger t) {
+    if (!t) return "always";
+    switch (*t) {
+        case Modifier::ctrl:
+            return "control";
+        case Modifier::alt:
+            return "option";
+        case Modifier::super:
+            return "command";
+        case Modifier::shift:
+            break;
+    }
+    return "shift";
+}
 
 namespace {
 double held(double v, double low, double high) { return std::min(std::max(v, low), high); }

@@ -28,7 +28,8 @@ const json& member(const json& object, const char* key);
 
 Zone readZone(const json& j);
 std::vector<Zone> readZones(const json& j);
-Binding readBinding(const json& j);
+// A stored shortcut in the program's terms; absent for a key the table does not know.
+std::optional<Shortcut> readShortcut(const json& j);
 Layout readLayout(const json& j);
 
 template <typename T, typename F>
@@ -61,7 +62,10 @@ Zone heldToRange(Zone z);
 
 json zoneJSON(const Zone& z);
 json zonesJSON(const std::vector<Zone>& zones);
-json bindingJSON(const Binding& b);
+json shortcutJSON(const Shortcut& s);
+// The drag trigger's stored names; unknown for a name that is none of them.
+DragTrigger readDragTrigger(const std::string& stored, DragTrigger unknown);
+std::string dragTriggerText(DragTrigger trigger);
 // JSON has no infinities or NaN: zones holding one cannot be written faithfully.
 bool finite(const std::vector<Zone>& zones);
 // The compact text; absent when a text in it is not valid UTF-8.

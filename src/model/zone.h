@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Zones, layouts and bindings: the value types every part of the program shares.
+// Zones, layouts and the drag trigger: the value types every part of the program shares.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/keys.h"
 
 namespace mavelorn {
 
@@ -24,19 +26,7 @@ struct Layout {
     friend bool operator==(const Layout&, const Layout&) = default;
 };
 
-// Carbon modifier mask bits of a binding.
-namespace CarbonMod {
-inline constexpr std::int64_t command = 256;
-inline constexpr std::int64_t shift = 512;
-inline constexpr std::int64_t option = 2048;
-inline constexpr std::int64_t control = 4096;
-}  // namespace CarbonMod
-
-// One global hot key: a macOS virtual key code and a Carbon modifier mask.
-struct Binding {
-    std::int64_t keyCode = 0;
-    std::int64_t mods = 0;
-    friend bool operator==(const Binding&, const Binding&) = default;
-};
+// The modifier that, held during a window's move, shows the zones; none shows them always.
+using DragTrigger = std::optional<Modifier>;
 
 }  // namespace mavelorn

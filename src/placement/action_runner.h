@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The single entry through which hot keys and menu items act on windows.
+// The single entry through which hot keys, menu items and commands act on windows.
 #pragma once
 
 #include "model/action_id.h"
-#include "seams/accessibility.h"
+#include "placement/window_engine.h"
+#include "seams/windows.h"
 
-namespace mavelorn::ActionRunner {
+namespace mavelorn {
 
-// Nothing while paused; without Accessibility trust only the platform's request; otherwise the
-// action's placement operation, finished on return. It works on the focused window, or on
-// window when one is given.
-void run(ActionID id, Element window = {});
+class ActionRunner {
+public:
+    explicit ActionRunner(WindowEngine& engine) : engine_(engine) {}
 
-}  // namespace mavelorn::ActionRunner
+    // Nothing while paused or while no window manager runs; otherwise the action's placement,
+    // finished on return. It works on the focused window, or on window when one is given.
+    void run(ActionID id, WindowId window = 0);
+
+    WindowEngine& engine() { return engine_; }
+
+private:
+    WindowEngine& engine_;
+};
+
+}  // namespace mavelorn

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Geo: coordinate conversion and zone rectangles, read afresh from the screens and settings.
+// Geo: the screen of a rectangle and zone rectangles, read afresh from the screens and settings.
 #include "placement/geo.h"
 
 #include <algorithm>
@@ -14,11 +14,6 @@ namespace {
 std::vector<Screen> screenList() {
     const Screens* s = services().screens;
     return s ? s->screens() : std::vector<Screen>{};
-}
-
-std::optional<Screen> mainScreen() {
-    const Screens* s = services().screens;
-    return s ? s->mainScreen() : std::nullopt;
 }
 
 // One axis of an inset. An extent too small for it keeps its own start and length instead of
@@ -38,7 +33,7 @@ Rect insetOrKeep(const Rect& r, double dx, double dy) {
     return out;
 }
 
-// The smallest side of a zone frame, in points.
+// The smallest side of a zone frame, in pixels.
 constexpr double minimumSide = 40;
 
 // The minimum side, or a cell narrower than the gap that keeps its place, can carry a frame past
@@ -53,32 +48,17 @@ Rect keptInside(Rect cell, const Rect& area) {
 
 }  // namespace
 
-double primaryHeight() {
-    const auto list = screenList();
-    return list.empty() ? 0 : list.front().frame.height;
-}
-
-Rect flip(const Rect& r) { return {r.minX(), primaryHeight() - r.maxY(), r.width, r.height}; }
-
-Rect axFrame(const Screen& of) { return flip(of.frame); }
-
-Rect axVisible(const Screen& of) { return flip(of.visibleFrame); }
-
-Point axPoint(Point fromCocoa) { return {fromCocoa.x, primaryHeight() - fromCocoa.y}; }
-
 std::optional<Screen> screen(const Rect& containing) {
-    const auto list = screenList();
-    if (list.empty()) return mainScreen();
     double best = -1;
     std::optional<Screen> chosen;
-    for (const Screen& s : list) {
-        const double area = axFrame(s).overlapArea(containing);
+    for (const Screen& s : screenList()) {
+        const double area = s.frame.overlapArea(containing);
         if (area > best) {
             best = area;
             chosen = s;
         }
     }
-    return chosen ? chosen : mainScreen();
+    return chosen;
 }
 
 Rect zoneFrame(const Zone& zone, const Rect& in) {

@@ -7,8 +7,8 @@
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
-#include "placement/ax.h"
 #include "placement/geo.h"
+#include "placement/window_access.h"
 #include "seams/services.h"
 
 namespace mavelorn::LayoutSwitch {
@@ -25,17 +25,7 @@ std::optional<Layout> find(const LayoutRef& ref) {
     return std::nullopt;
 }
 
-std::optional<Screen> targetScreen() {
-    if (auto focused = AX::focusedWindow())
-        if (auto frame = AX::frame(focused->window))
-            if (auto s = Geo::screen(*frame)) return s;
-    const Screens* screens = services().screens;
-    if (!screens) return std::nullopt;
-    if (auto main = screens->mainScreen()) return main;
-    const auto list = screens->screens();
-    if (list.empty()) return std::nullopt;
-    return list.front();
-}
+std::optional<Screen> targetScreen() { return WindowAccess::mainScreen(); }
 
 void apply(const Layout& layout, const std::optional<Screen>& on) {
     if (on)
@@ -45,19 +35,19 @@ void apply(const Layout& layout, const std::optional<Screen>& on) {
     Store::shared().saveAndNotify();
 }
 
-void applyShortcut(std::size_t index) {
+bool applyShortcut(std::size_t index) {
     const auto& shortcuts = Store::shared().layouts.layoutShortcuts;
-    if (index >= shortcuts.size()) return;
+    if (index >= shortcuts.size()) return false;
     const auto layout = find(shortcuts[index].layout);
-    if (!layout) return;
+    if (!layout) return false;
     const auto on = targetScreen();
     apply(*layout, on);
-    if (afterShortcut) afterShortcut();
     if (on) flash(*on, zoneItems(CurrentLayout::zones(*on), *on));
+    return true;
 }
 
 std::vector<OverlayItem> zoneItems(const std::vector<Zone>& zones, const Screen& on) {
-    const Rect usable = Geo::axVisible(on);
+    const Rect& usable = on.usable;
     std::vector<OverlayItem> items;
     for (std::size_t i = 0; i < zones.size(); ++i)
         if (zones[i].enabled)
@@ -65,15 +55,16 @@ std::vector<OverlayItem> zoneItems(const std::vector<Zone>& zones, const Screen&
     return items;
 }
 
-void flash(const Screen& on, const std::vector<OverlayItem>& items) {
+void flash(const Screen& on, const std::vector<OverlayItem>& items, double seconds) {
     Overlay* overlay = services().overlay;
     if (!overlay || items.empty()) return;
     const std::uint64_t mine = ++flashes;
+    overlay->setStyle(Store::shared().layouts.overlay);
     overlay->show(on, items);
     MainQueue* queue = services().mainQueue;
     if (!queue) return;
     // One delayed hide, not a timer: it does nothing once another show came after it.
-    queue->after(flashSeconds, [mine] {
+    queue->after(seconds, [mine] {
         if (mine != flashes) return;
         if (Overlay* o = services().overlay) o->hide();
     });

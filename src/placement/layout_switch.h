@@ -21,24 +21,21 @@ inline constexpr std::uint32_t shortcutIdBase = 1000;
 
 // A built-in layout by name, or a saved one.
 std::optional<Layout> find(const LayoutRef& ref);
-// The monitor a layout choice is for: the focused window's, else the main screen's, else the
-// primary; none without screens.
+// The monitor a layout choice is for: the focused window's, else the primary; none without screens.
 std::optional<Screen> targetScreen();
 
 // Makes layout current on the screen (the one current layout without a screen), saves and
 // announces the change.
 void apply(const Layout& layout, const std::optional<Screen>& on);
 // The layout shortcut at index: its layout on the target screen, and the new zones shown there
-// for flashSeconds. Nothing when the layout no longer exists.
-void applyShortcut(std::size_t index);
-// Called after a layout shortcut's apply; the program refreshes its settings window with it.
-inline std::function<void()> afterShortcut;
+// for flashSeconds. False when the layout no longer exists, and nothing changed.
+bool applyShortcut(std::size_t index);
 
 // The enabled zones of a layout on a screen, numbered, none highlighted.
 std::vector<OverlayItem> zoneItems(const std::vector<Zone>& zones, const Screen& on);
-// Shows the items on the overlay and hides them after flashSeconds, unless something else
-// showed the overlay in between (cancelFlash), so a drag's overlay is never taken away.
-void flash(const Screen& on, const std::vector<OverlayItem>& items);
+// Shows the items on the overlay and hides them after seconds, unless something else showed
+// the overlay in between (cancelFlash), so a drag's overlay is never taken away.
+void flash(const Screen& on, const std::vector<OverlayItem>& items, double seconds = flashSeconds);
 void cancelFlash();
 
 }  // namespace mavelorn::LayoutSwitch

@@ -31,7 +31,7 @@ ZoneSet coveredZones(const std::vector<Zone>& zones, const Zone& span);
 // the set's span in from; none when to has no enabled zone.
 std::optional<ZoneSet> fitZones(const std::vector<Zone>& from, ZoneSet wanted, const std::vector<Zone>& to);
 
-// Of the zone rectangles (index and AX rectangle), the nearest whose centre lies beyond from in
+// Of the zone rectangles (index and rectangle), the nearest whose centre lies beyond from in
 // direction d: zones level with from (their extent across d holds it) before all others, which
 // count only when they lie wholly beyond from; then the smaller distance of the centres along d
 // (across d counting twice for the others), then the lower index.

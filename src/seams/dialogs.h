@@ -25,7 +25,7 @@ struct AlertAnswer {
 };
 
 struct ChosenApp {
-    std::optional<std::string> bundleID;
+    std::optional<std::string> appClass;  // the window class its windows give
     std::string name;
 };
 
@@ -36,8 +36,8 @@ public:
     virtual AlertAnswer runAlert(const AlertSpec& spec) = 0;
     // Absent when the user cancels.
     virtual std::optional<ChosenApp> chooseApplication(const std::string& confirmTitle) = 0;
-    // The readable name of an installed application, absent when none has that identifier.
-    virtual std::optional<std::string> applicationName(const std::string& bundleID) = 0;
+    // The readable name of an installed application by its window class; absent when none has it.
+    virtual std::optional<std::string> applicationName(const std::string& appClass) = 0;
     // A path to write a file of this kind to (suggested is a file name), or one to read; absent
     // when the user cancels. A platform without file panels gives none.
     virtual std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& suggested) {

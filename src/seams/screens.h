@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Seam: the screen list with full and usable frames in Cocoa space (origin bottom left, y up).
+// Seam: the monitors with their whole and usable areas, in desktop coordinates (y down).
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,14 @@
 
 namespace mavelorn {
 
+// Desktop coordinates: the origin at the top left of the whole desktop as the window manager
+// counts it, y down, the space windows are placed in on X11, KWin and GNOME alike.
 struct Screen {
     std::uint64_t id = 0;  // stable for one monitor while it exists
-    Rect frame;            // whole screen, Cocoa space
-    Rect visibleFrame;     // usable area (less panels), Cocoa space
-    // The monitor's name as the platform knows it (an output or monitor name); the same monitor
-    // gets the same name when it comes back. Empty where the platform names none.
+    Rect frame;            // the whole monitor
+    Rect usable;           // less the panels and docks on it
+    // The monitor's name as the desktop knows it (a RandR output or monitor, a connector); the
+    // same monitor gets the same name when it comes back. Empty where the desktop names none.
     std::string name;
     // Screens are the same object when their ids agree.
     friend bool operator==(const Screen& a, const Screen& b) { return a.id == b.id; }
@@ -26,12 +27,10 @@ struct Screen {
 class Screens {
 public:
     virtual ~Screens() = default;
-    // Primary screen first; its frame has its origin at (0, 0).
+    // Primary monitor first.
     virtual std::vector<Screen> screens() const = 0;
-    // The screen holding the active window, if any.
-    virtual std::optional<Screen> mainScreen() const = 0;
-    // Calls changed on the main thread after monitors came, went or changed; a platform that
-    // cannot tell never calls it.
+    // Calls changed on the main thread after monitors came, went or changed, or a usable area
+    // changed; a desktop that cannot tell never calls it.
     virtual void subscribe(std::function<void()> changed) { (void)changed; }
 };
 

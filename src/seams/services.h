@@ -1,40 +1,43 @@
 // SPDX-License-Identifier: MIT
-// The platform in use: one pointer per seam, installed by main or by a test's simulated desktop.
+// The desktop in use: one pointer per seam, installed by main or by a test's simulated desktop.
 #pragma once
 
-#include "seams/accessibility.h"
-#include "seams/defaults.h"
+#include "seams/apps.h"
+#include "seams/autostart.h"
 #include "seams/dialogs.h"
-#include "seams/event_monitors.h"
-#include "seams/hot_key_center.h"
-#include "seams/login_item_service.h"
+#include "seams/drags.h"
+#include "seams/keys.h"
 #include "seams/main_queue.h"
 #include "seams/notification_center.h"
 #include "seams/overlay.h"
 #include "seams/screens.h"
+#include "seams/session.h"
+#include "seams/storage.h"
 #include "seams/url_loader.h"
-#include "seams/window_list.h"
-#include "seams/workspace.h"
+#include "seams/windows.h"
+#include "seams/workspaces.h"
 
 namespace mavelorn {
 
 // The seams that a desktop backend supplies itself, installed in one go.
 struct DesktopSeams {
+    Session* session = nullptr;
     Screens* screens = nullptr;
-    Accessibility* accessibility = nullptr;
-    Workspace* workspace = nullptr;
-    WindowList* windowList = nullptr;
-    HotKeyCenter* hotKeys = nullptr;
-    EventMonitors* eventMonitors = nullptr;
+    Windows* windows = nullptr;
+    Apps* apps = nullptr;
+    HotKeys* hotKeys = nullptr;
+    OwnKeys* ownKeys = nullptr;
+    Drags* drags = nullptr;
+    Workspaces* workspaces = nullptr;  // none where the desktop has no workspaces to tell
 };
 
 struct Services : DesktopSeams {
     MainQueue* mainQueue = nullptr;
     Clock* clock = nullptr;
-    Defaults* defaults = nullptr;
+    Storage* storage = nullptr;
     NotificationCenter* notifications = nullptr;
     UrlLoader* urlLoader = nullptr;
-    LoginItemService* loginItems = nullptr;
+    Autostart* autostart = nullptr;
     Dialogs* dialogs = nullptr;
     Overlay* overlay = nullptr;
 };

@@ -11,7 +11,7 @@
 
 namespace mavelorn {
 
-AboutTab::AboutTab() : view_(new FlippedView) { build(); }
+AboutTab::AboutTab() : view_(new TabView) { build(); }
 
 // The view may sit in the settings window by now; deleting it takes it out of there too.
 AboutTab::~AboutTab() { delete view_.data(); }
@@ -68,13 +68,13 @@ void AboutTab::build() {
 void AboutTab::openSite() {
     const std::string url = Config::websiteURL();
     if (!formsURL(url)) return;
-    if (Workspace* ws = services().workspace) ws->openURL(url);
+    if (Apps* apps = services().apps) apps->openURL(url);
 }
 
 void AboutTab::emailSupport() {
     const std::string url = supportAddress();
     if (!formsURL(url)) return;
-    if (Workspace* ws = services().workspace) ws->openURL(url);
+    if (Apps* apps = services().apps) apps->openURL(url);
 }
 
 void AboutTab::checkUpdates() { Updater::check(true); }

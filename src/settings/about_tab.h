@@ -20,7 +20,7 @@ public:
     void emailSupport();
     void checkUpdates();
 
-    FlippedView* view() const { return view_; }
+    TabView* view() const { return view_; }
 
     // The texts of the tab, also for the tests.
     static std::string description();
@@ -30,7 +30,7 @@ public:
 private:
     void build();
 
-    QPointer<FlippedView> view_;
+    QPointer<TabView> view_;
 };
 
 }  // namespace mavelorn

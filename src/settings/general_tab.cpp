@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/per_workspace.h"
 #include "model/store.h"
+#include "model/text.h"
 #include "seams/services.h"
-#include "system/login_item.h"
-#include "system/permissions.h"
+#include "system/start_at_login.h"
+#include "system/window_manager.h"
 
 namespace mavelorn {
 
@@ -25,10 +27,16 @@ constexpr const char* edgeNote =
 
 struct TriggerItem {
     const char* title;
-    const char* value;
+    DragTrigger trigger;
 };
-constexpr TriggerItem triggerItems[] = {
-    {"Shift", "shift"}, {"Ctrl", "control"}, {"Alt", "option"}, {"Super", "command"}, {"Nothing (always)", "always"}};
+const TriggerItem triggerItems[] = {{"Shift", Modifier::shift},
+                                    {"Ctrl", Modifier::ctrl},
+                                    {"Alt", Modifier::alt},
+                                    {"Super", Modifier::super},
+                                    {"Nothing (always)", std::nullopt}};
+
+// The pop-up's item data: the modifier's bits, 0 for none.
+int triggerData(DragTrigger t) { return t ? static_cast<int>(*t) : 0; }
 
 // The value truncated toward zero and " px". A value beyond what a whole number can hold (only a
 // hand-edited record has one) is shown in exponent form rather than as hundreds of digits.
@@ -70,7 +78,7 @@ void IgnoredAppsModel::reloadData() {
     endResetModel();
 }
 
-GeneralTab::GeneralTab() : view_(new FlippedView) { build(); }
+GeneralTab::GeneralTab() : view_(new TabView) { build(); }
 
 // The view may sit in the settings window by now; deleting it takes it out of there too.
 GeneralTab::~GeneralTab() {
@@ -134,13 +142,20 @@ void GeneralTab::build() {
     }
     spacing->setColumnStretch(1, 1);
     left->addLayout(spacing);
+    left->addSpacing(sectionSpacing(view_));
+    left->addWidget(section("Workspaces"));
+    workspaceBox_ = checkbox("One layout per workspace", &GeneralTab::workspaceToggled);
+    left->addWidget(workspaceBox_);
+    left->addLayout(
+        indented(makeWrap("Each workspace keeps its own layouts; the Layouts tab shows those of the "
+                          "workspace you are on.")));
 
     left->addSpacing(sectionSpacing(view_));
     left->addWidget(section("Drag to snap"));
     dragBox_ = checkbox("Show zones while dragging a window", &GeneralTab::dragToggled);
     left->addWidget(dragBox_);
     triggerPopup_ = new QComboBox();
-    for (const TriggerItem& t : triggerItems) triggerPopup_->addItem(t.title, QString(t.value));
+    for (const TriggerItem& t : triggerItems) triggerPopup_->addItem(t.title, triggerData(t.trigger));
     connect(triggerPopup_, &QComboBox::activated, this, [this] { triggerChosen(); });
     auto* trigger = row({makeLabel("Zones appear while you hold:"), triggerPopup_});
     trigger->setContentsMargins(20, 0, 0, 0);
@@ -153,7 +168,7 @@ void GeneralTab::build() {
     left->addWidget(edgeBox_);
     left->addLayout(indented(makeWrap(edgeNote)));
     // Where the trigger key cannot be seen, the one choice that works is said plainly.
-    if (EventMonitors* em = services().eventMonitors; em && !em->showsModifiersWhileMoving())
+    if (Drags* drags = services().drags; drags && !drags->reportsModifiers())
         left->addLayout(
             indented(makeWrap("This desktop hides the keys held during a move: choose \u201cNothing (always)\u201d.")));
 
@@ -201,7 +216,7 @@ void GeneralTab::build() {
 
 void GeneralTab::refresh() {
     const AppSettings& s = Store::shared().settings;
-    loginBox_->setChecked(LoginItem::isEnabled());
+    loginBox_->setChecked(StartAtLogin::isEnabled());
     {
         // Showing the stored values is no change by the user.
         QSignalBlocker g(gapSlider_), m(marginSlider_);
@@ -214,13 +229,16 @@ void GeneralTab::refresh() {
     triggerPopup_->setEnabled(s.dragEnabled);
     edgeBox_->setEnabled(s.dragEnabled);
     rememberBox_->setChecked(s.rememberApps);
+    workspaceBox_->setChecked(Store::shared().layouts.layoutPerWorkspace);
+    // Only where the desktop tells which workspace shows.
+    workspaceBox_->setEnabled(services().workspaces || Store::shared().layouts.layoutPerWorkspace);
     showRemembered();
-    const int trigger = triggerPopup_->findData(QString::fromStdString(s.dragTrigger));
+    const int trigger = triggerPopup_->findData(triggerData(s.dragTrigger));
     if (trigger >= 0) triggerPopup_->setCurrentIndex(trigger);
     showShiftNote();
-    const Permissions::Status wm = Permissions::status();
-    std::string status = Permissions::statusText(wm);
-    if (wm.onlyX11Windows) status += " " + Permissions::onlyX11WindowsText();
+    const WindowManager::Status wm = WindowManager::status();
+    std::string status = WindowManager::statusText(wm);
+    if (wm.onlyX11Windows) status += " " + WindowManager::onlyX11WindowsText();
     accLabel_->setText(QString::fromStdString(status));
     model_->reloadData();
 }
@@ -233,8 +251,9 @@ void GeneralTab::showRemembered() {
 
 void GeneralTab::showShiftNote() {
     const AppSettings& s = Store::shared().settings;
-    const auto wm = Permissions::status().windowManager;
-    shiftNote_->setVisible(s.dragEnabled && s.dragTrigger == "shift" && wm && Permissions::sticksToEdgesWithShift(*wm));
+    const auto wm = WindowManager::status().windowManager;
+    shiftNote_->setVisible(s.dragEnabled && s.dragTrigger == Modifier::shift && wm &&
+                           WindowManager::sticksToEdgesWithShift(*wm));
 }
 
 void GeneralTab::showSpacing() {
@@ -244,17 +263,17 @@ void GeneralTab::showSpacing() {
 }
 
 void GeneralTab::loginToggled() {
-    if (auto failure = LoginItem::set(loginBox_->isChecked())) {
+    if (auto failure = StartAtLogin::set(loginBox_->isChecked())) {
         if (Dialogs* d = services().dialogs) {
             d->activateApp();
             AlertSpec spec;
-            spec.title = "Could not change the login item";
+            spec.title = "Could not change starting at login";
             spec.text = *failure;
             spec.buttons = {"OK"};
             d->runAlert(spec);
         }
     }
-    loginBox_->setChecked(LoginItem::isEnabled());
+    loginBox_->setChecked(StartAtLogin::isEnabled());
 }
 
 void GeneralTab::spacingChanged() {
@@ -273,8 +292,9 @@ void GeneralTab::dragToggled() {
 
 void GeneralTab::triggerChosen() {
     const QVariant v = triggerPopup_->currentData();
-    if (v.typeId() != QMetaType::QString) return;
-    Store::shared().settings.dragTrigger = v.toString().toStdString();
+    if (v.typeId() != QMetaType::Int) return;
+    const int bits = v.toInt();
+    Store::shared().settings.dragTrigger = bits ? DragTrigger(static_cast<Modifier>(bits)) : DragTrigger(std::nullopt);
     Store::shared().save();
     showShiftNote();
 }
@@ -289,6 +309,8 @@ void GeneralTab::rememberToggled() {
     Store::shared().save();
 }
 
+void GeneralTab::workspaceToggled() { PerWorkspace::setOn(workspaceBox_->isChecked()); }
+
 void GeneralTab::forgetApps() {
     Store::shared().settings.appZones.clear();
     Store::shared().save();
@@ -299,10 +321,12 @@ void GeneralTab::addIgnored() {
     Dialogs* d = services().dialogs;
     if (!d) return;
     const auto chosen = d->chooseApplication("Ignore");
-    if (!chosen || !chosen->bundleID || chosen->bundleID->empty()) return;
+    if (!chosen || !chosen->appClass || chosen->appClass->empty()) return;
+    // As the windows' names are compared with it: text the record can hold.
+    const std::string appClass = Text::validUtf8(*chosen->appClass);
     auto& ignored = Store::shared().settings.ignoredApps;
-    if (std::find(ignored.begin(), ignored.end(), *chosen->bundleID) != ignored.end()) return;
-    ignored.push_back(*chosen->bundleID);
+    if (std::find(ignored.begin(), ignored.end(), appClass) != ignored.end()) return;
+    ignored.push_back(appClass);
     Store::shared().save();
     model_->reloadData();
 }
@@ -326,11 +350,11 @@ std::optional<std::string> GeneralTab::objectValue(int row) const {
     return displayName(ignored[row]);
 }
 
-std::string GeneralTab::displayName(const std::string& bundleID) const {
+std::string GeneralTab::displayName(const std::string& appClass) const {
     Dialogs* d = services().dialogs;
-    if (!d) return bundleID;
-    if (auto name = d->applicationName(bundleID)) return *name + "  (" + bundleID + ")";
-    return bundleID;
+    if (!d) return appClass;
+    if (auto name = d->applicationName(appClass)) return *name + "  (" + appClass + ")";
+    return appClass;
 }
 
 }  // namespace mavelorn

@@ -62,6 +62,7 @@ public:
     void triggerChosen();
     void edgeToggled();
     void rememberToggled();
+    void workspaceToggled();
     void forgetApps();
     void addIgnored();
     void removeIgnored();
@@ -70,13 +71,14 @@ public:
     int numberOfRows() const;
     std::optional<std::string> objectValue(int row) const;
 
-    FlippedView* view() const { return view_; }
+    TabView* view() const { return view_; }
     QCheckBox* loginBox() const { return loginBox_; }
     ValueSlider* gapSlider() const { return gapSlider_; }
     QLabel* gapLabel() const { return gapLabel_; }
     ValueSlider* marginSlider() const { return marginSlider_; }
     QLabel* marginLabel() const { return marginLabel_; }
     QCheckBox* dragBox() const { return dragBox_; }
+    QCheckBox* workspaceBox() const { return workspaceBox_; }
     QComboBox* triggerPopup() const { return triggerPopup_; }
     QCheckBox* edgeBox() const { return edgeBox_; }
     QListView* table() const { return table_; }
@@ -92,9 +94,9 @@ private:
     void showRemembered();
     // Shown where the window manager sticks windows to edges while Shift is the trigger.
     void showShiftNote();
-    std::string displayName(const std::string& bundleID) const;
+    std::string displayName(const std::string& appClass) const;
 
-    QPointer<FlippedView> view_;
+    QPointer<TabView> view_;
     QCheckBox* loginBox_ = nullptr;
     ValueSlider* gapSlider_ = nullptr;
     QLabel* gapLabel_ = nullptr;
@@ -107,6 +109,7 @@ private:
     QLabel* accLabel_ = nullptr;
     QLabel* shiftNote_ = nullptr;
     QCheckBox* rememberBox_ = nullptr;
+    QCheckBox* workspaceBox_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
     IgnoredAppsModel* model_ = nullptr;
     NotificationCenter* notifications_ = nullptr;

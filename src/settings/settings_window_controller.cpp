@@ -19,13 +19,6 @@
 namespace mavelorn {
 
 namespace {
-// Kept until the process ends: deleting widgets after the application object is gone would crash,
-// so the program never deletes it; tests drop it with resetShared().
-SettingsWindowController*& instance() {
-    static SettingsWindowController* c = nullptr;
-    return c;
-}
-
 // What a squeezed page still asks for: enough to show that it scrolls.
 constexpr QSize squeezedMinimum{120, 120};
 }  // namespace
@@ -185,22 +178,12 @@ void SettingsWindow::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-SettingsWindowController& SettingsWindowController::shared() {
-    auto& c = instance();
-    if (!c) c = new SettingsWindowController();
-    return *c;
-}
-
-void SettingsWindowController::resetShared() {
-    delete instance();
-    instance() = nullptr;
-}
-
-SettingsWindowController::SettingsWindowController() {
+SettingsWindowController::SettingsWindowController(std::function<bool(ActionID)> isTaken) {
     auto refresh = [this] { refreshAll(); };
     layouts_ = std::make_unique<LayoutsTab>(refresh);
-    shortcuts_ = std::make_unique<ShortcutsTab>(refresh);
+    shortcuts_ = std::make_unique<ShortcutsTab>(refresh, std::move(isTaken));
     general_ = std::make_unique<GeneralTab>();
+    look_ = std::make_unique<LookTab>();
     about_ = std::make_unique<AboutTab>();
 }
 
@@ -218,6 +201,7 @@ void SettingsWindowController::buildWindow() {
     const std::pair<QWidget*, const char*> pages[] = {{layouts_->view(), "Layouts"},
                                                       {shortcuts_->view(), "Shortcuts"},
                                                       {general_->view(), "General"},
+                                                      {look_->view(), "Appearance"},
                                                       {about_->view(), "About"}};
     for (const auto& [view, name] : pages) {
         auto* page = new TabPage(view);
@@ -246,6 +230,7 @@ void SettingsWindowController::refreshAll() {
         if (!r->recording())
             r->setText(QString::fromStdString(KeyNames::describe(Store::shared().binding(r->actionID()))));
     general_->refresh();
+    look_->refresh();
 }
 
 }  // namespace mavelorn

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editor/layouts_tab.h"
 #include "settings/about_tab.h"
 #include "settings/general_tab.h"
+#include "settings/look_tab.h"
 #include "shortcuts/shortcuts_tab.h"
 
 namespace mavelorn {
@@ -73,12 +75,11 @@ class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
     // A case's value is its tab's index.
-    enum class Tab { layouts = 0, shortcuts = 1, general = 2, about = 3 };
+    enum class Tab { layouts = 0, shortcuts = 1, general = 2, appearance = 3, about = 4 };
 
-    // Created on first use with its four tabs; the window follows at the first show.
-    static SettingsWindowController& shared();
-    // Drops the shared controller and its window; for tests.
-    static void resetShared();
+    // The five tabs; the window follows at the first show. isTaken tells whether another program
+    // holds an action's combination. Made after the application object and dropped before it.
+    explicit SettingsWindowController(std::function<bool(ActionID)> isTaken = {});
 
     // Builds the window if needed, refreshes the tabs, selects tab if given, brings the window forward.
     void show(std::optional<Tab> tab = std::nullopt);
@@ -88,6 +89,7 @@ public:
     LayoutsTab& layouts() { return *layouts_; }
     ShortcutsTab& shortcuts() { return *shortcuts_; }
     GeneralTab& general() { return *general_; }
+    LookTab& appearance() { return *look_; }
     AboutTab& about() { return *about_; }
     SettingsWindow* window() const { return window_.get(); }
     QTabWidget* tabs() const { return tabs_; }
@@ -95,12 +97,12 @@ public:
     ~SettingsWindowController() override;
 
 private:
-    SettingsWindowController();
     void buildWindow();
 
     std::unique_ptr<LayoutsTab> layouts_;
     std::unique_ptr<ShortcutsTab> shortcuts_;
     std::unique_ptr<GeneralTab> general_;
+    std::unique_ptr<LookTab> look_;
     std::unique_ptr<AboutTab> about_;
     // Declared last so it goes first, taking the tab views with it.
     std::unique_ptr<SettingsWindow> window_;

@@ -12,50 +12,50 @@
 namespace mavelorn::FreeShortcuts {
 
 namespace {
-constexpr std::int64_t optShift = CarbonMod::option | CarbonMod::shift;
-constexpr std::int64_t ctrlOpt = CarbonMod::control | CarbonMod::option;
-constexpr std::int64_t ctrlOptShift = ctrlOpt | CarbonMod::shift;
-constexpr std::int64_t ctrlShift = CarbonMod::control | CarbonMod::shift;
-// Virtual key codes of the keys used below.
-constexpr std::int64_t comma = 43, period = 47, leftBracket = 33, rightBracket = 30;
+constexpr Modifiers altShift = Modifier::alt | Modifier::shift;
+constexpr Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+constexpr Modifiers ctrlAltShift = ctrlAlt | Modifier::shift;
+constexpr Modifiers ctrlShift = Modifier::ctrl | Modifier::shift;
+// Linux input codes of the keys used below.
+constexpr KeyCode comma = 51, period = 52, leftBracket = 26, rightBracket = 27;
 }  // namespace
 
-std::optional<Binding> alternative(ActionID action) {
-    const Binding factory = action.defaultBinding();
-    if (action.zoneIndex()) return Binding{factory.keyCode, optShift};
+std::optional<Shortcut> alternative(ActionID action) {
+    const Shortcut factory = action.factoryShortcut();
+    if (action.zoneIndex()) return Shortcut{factory.key, altShift};
     // Growing into a zone: Ctrl+Shift with the digit.
-    if (action.extendIndex()) return Binding{factory.keyCode, ctrlShift};
+    if (action.extendIndex()) return Shortcut{factory.key, ctrlShift};
     switch (action.position()) {
         // The neighbouring zones keep their letters (H, L, K, J) with Shift for Super.
         case ActionID::zoneLeft:
         case ActionID::zoneRight:
         case ActionID::zoneAbove:
         case ActionID::zoneBelow:
-            return Binding{factory.keyCode, ctrlOptShift};
+            return Shortcut{factory.key, ctrlAltShift};
         case ActionID::leftHalf:
-            return Binding{comma, ctrlOpt};
+            return Shortcut{comma, ctrlAlt};
         case ActionID::rightHalf:
-            return Binding{period, ctrlOpt};
+            return Shortcut{period, ctrlAlt};
         case ActionID::topHalf:
-            return Binding{leftBracket, ctrlOpt};
+            return Shortcut{leftBracket, ctrlAlt};
         case ActionID::bottomHalf:
-            return Binding{rightBracket, ctrlOpt};
+            return Shortcut{rightBracket, ctrlAlt};
         case ActionID::previousDisplay:
-            return Binding{comma, ctrlOptShift};
+            return Shortcut{comma, ctrlAltShift};
         case ActionID::nextDisplay:
-            return Binding{period, ctrlOptShift};
+            return Shortcut{period, ctrlAltShift};
         default:
             return std::nullopt;
     }
 }
 
-std::vector<std::pair<ActionID, Binding>> offer(const std::vector<ActionID>& refused, const AppSettings& settings) {
-    std::vector<std::pair<ActionID, Binding>> out;
+std::vector<std::pair<ActionID, Shortcut>> offer(const std::vector<ActionID>& refused, const AppSettings& settings) {
+    std::vector<std::pair<ActionID, Shortcut>> out;
     for (ActionID action : ActionID::allCases()) {
         if (std::find(refused.begin(), refused.end(), action) == refused.end()) continue;
         const auto stored = settings.bindings.find(action.rawValue());
         // A shortcut the user chose is the user's affair; only factory ones are replaced.
-        if (stored == settings.bindings.end() || stored->second != action.defaultBinding()) continue;
+        if (stored == settings.bindings.end() || stored->second != action.factoryShortcut()) continue;
         const auto alt = alternative(action);
         if (!alt) continue;
         const bool used = std::any_of(settings.bindings.begin(), settings.bindings.end(),

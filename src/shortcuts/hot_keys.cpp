@@ -1,110 +1,91 @@
 // SPDX-License-Identifier: MIT
-// HotKeys over the HotKeyCenter seam: the skipping rules, the identifiers and the press handler.
+// HotKeyRegistry over the HotKeys seam: the skipping rules, the identifiers and the press handler.
 #include "shortcuts/hot_keys.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
-#include <map>
-#include <string>
 #include <utility>
 
-#include "model/action_id.h"
 #include "model/current_layout.h"
 #include "model/store.h"
-#include "placement/action_runner.h"
 #include "placement/layout_switch.h"
 #include "seams/services.h"
 #include "shortcuts/key_names.h"
 
-namespace mavelorn::HotKeys {
+namespace mavelorn {
 
-namespace {
-
-// The platform takes key code and mask as unsigned 32-bit values; other stored values (only a
-// hand-edited record holds them) name no key, so such a binding registers nothing.
-bool fitsRegistration(std::int64_t v) { return v >= 0 && v <= std::numeric_limits<std::uint32_t>::max(); }
-
-// The signature is not compared: only this program's hot keys reach the handler.
-void onPress(HotKeyID id) { handle(id.id); }
-
-// What each refused action was refused with, to tell a new refusal from one still standing.
-std::map<std::string, std::optional<Binding>> refusedAs;
-
-// Standard error names each combination once when it becomes refused, not at every later
-// registration that finds it still taken.
-void report(const std::vector<std::pair<ActionID, std::optional<Binding>>>& before) {
-    for (ActionID action : refused) {
-        const auto binding = Store::shared().binding(action);
-        if (std::find(before.begin(), before.end(), std::pair{action, binding}) != before.end()) continue;
-        std::fprintf(stderr, "mavelorn: %s (%s) is taken by another program; that shortcut does nothing\n",
-                     KeyNames::describe(binding).c_str(), action.title().c_str());
-    }
-    std::fflush(stderr);
+HotKeyRegistry::~HotKeyRegistry() {
+    releaseAll();
+    if (handlerSet_)
+        if (HotKeys* keys = services().hotKeys) keys->setHandler(nullptr);
 }
 
-}  // namespace
+bool HotKeyRegistry::isTaken(ActionID action) const {
+    return std::find(refused_.begin(), refused_.end(), action) != refused_.end();
+}
 
-bool isTaken(ActionID action) { return std::find(refused.begin(), refused.end(), action) != refused.end(); }
+void HotKeyRegistry::releaseAll() {
+    if (HotKeys* keys = services().hotKeys)
+        for (std::uint64_t token : tokens_) keys->release(token);
+    tokens_.clear();
+}
 
-void registerAll() {
-    HotKeyCenter* center = services().hotKeys;
-    if (!installed) {
-        installed = true;
-        // A failure is not reported: the registrations below are made all the same.
-        if (center && center->installHandler(onPress)) handlerRef = center;
+void HotKeyRegistry::registerAll() {
+    HotKeys* keys = services().hotKeys;
+    if (keys && !handlerSet_) {
+        handlerSet_ = true;
+        keys->setHandler([this](std::uint32_t id) { handle(id); });
     }
-    if (center)
-        for (HotKeyRef ref : refs) center->unregisterHotKey(ref);
-    refs.clear();
-    std::vector<std::pair<ActionID, std::optional<Binding>>> before;
-    for (ActionID action : refused) before.emplace_back(action, refusedAs[action.rawValue()]);
-    refused.clear();
-    refusedAs.clear();
-    if (!center) return;
+    releaseAll();
+    std::vector<std::pair<ActionID, std::optional<Shortcut>>> before;
+    for (ActionID action : refused_) before.emplace_back(action, refusedAs_[action.rawValue()]);
+    refused_.clear();
+    refusedAs_.clear();
+    if (!keys) return;
 
     const Store& store = Store::shared();
-    // False when the platform refused the combination; one that cannot name a key is skipped.
-    auto add = [&](const Binding& binding, std::uint32_t id) {
-        if (!fitsRegistration(binding.keyCode) || !fitsRegistration(binding.mods)) return true;
-        auto ref = center->registerHotKey(static_cast<std::uint32_t>(binding.keyCode),
-                                          static_cast<std::uint32_t>(binding.mods), HotKeyID{signature, id});
-        if (ref) refs.push_back(*ref);
-        return ref.has_value();
+    // False when the desktop refused the combination.
+    auto add = [&](const Shortcut& shortcut, std::uint32_t id) {
+        const HoldResult held = keys->hold(shortcut, id);
+        if (held) tokens_.push_back(*held.token);
+        return held.token.has_value();
     };
     const std::uint32_t enabledZones = CurrentLayout::enabledAnywhere();
     for (ActionID action : ActionID::allCases()) {
-        // A zone disabled in every monitor's layout keeps its binding but gets no hot key until it
+        // A zone disabled in every monitor's layout keeps its shortcut but is not held until it
         // is enabled; the layout of the window's monitor decides at the press.
         if (auto zi = action.numberedZone(); zi && !(enabledZones >> *zi & 1u)) continue;
-        if (const auto binding = store.binding(action))
-            if (!add(*binding, static_cast<std::uint32_t>(action.position()))) {
-                refused.push_back(action);
-                refusedAs[action.rawValue()] = binding;
+        if (const auto shortcut = store.binding(action))
+            if (!add(*shortcut, static_cast<std::uint32_t>(action.position()))) {
+                refused_.push_back(action);
+                refusedAs_[action.rawValue()] = shortcut;
             }
     }
     const auto& shortcuts = store.layouts.layoutShortcuts;
     for (std::size_t i = 0; i < shortcuts.size(); ++i)
-        add(shortcuts[i].binding, LayoutSwitch::shortcutIdBase + static_cast<std::uint32_t>(i));
-    report(before);
+        add(shortcuts[i].shortcut, LayoutSwitch::shortcutIdBase + static_cast<std::uint32_t>(i));
+
+    // Standard error names each combination once when it becomes refused, not at every later
+    // registration that finds it still taken.
+    for (ActionID action : refused_) {
+        const auto shortcut = store.binding(action);
+        if (std::find(before.begin(), before.end(), std::pair{action, shortcut}) != before.end()) continue;
+        std::fprintf(stderr, "mavelorn: %s (%s) is taken by another program; that shortcut does nothing\n",
+                     KeyNames::describe(shortcut).c_str(), action.title().c_str());
+    }
+    std::fflush(stderr);
 }
 
-void handle(std::uint32_t id) {
+void HotKeyRegistry::handle(std::uint32_t id) {
     if (id >= LayoutSwitch::shortcutIdBase) {
         // Layout shortcuts are silenced by the pause like the actions.
-        if (!Runtime::paused) LayoutSwitch::applyShortcut(id - LayoutSwitch::shortcutIdBase);
+        if (Runtime::paused) return;
+        if (LayoutSwitch::applyShortcut(id - LayoutSwitch::shortcutIdBase) && afterLayoutShortcut)
+            afterLayoutShortcut();
         return;
     }
     if (id >= static_cast<std::uint32_t>(ActionID::count)) return;
-    ActionRunner::run(ActionID::allCases()[id]);
+    runner_.run(ActionID::allCases()[id]);
 }
 
-void reset() {
-    installed = false;
-    handlerRef = nullptr;
-    refs.clear();
-    refused.clear();
-    refusedAs.clear();
-}
-
-}  // namespace mavelorn::HotKeys
+}  // namespace mavelorn

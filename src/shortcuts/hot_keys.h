@@ -1,40 +1,55 @@
 // SPDX-License-Identifier: MIT
-// System-wide hot keys: one registration per action with a shortcut, and presses back to actions.
+// Global hot keys: one hold per action with a shortcut and per layout shortcut, and presses back
+// to actions.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/action_id.h"
-#include "seams/hot_key_center.h"
+#include "placement/action_runner.h"
 
-namespace mavelorn::HotKeys {
+namespace mavelorn {
 
-// The four-character code "GWWD", shared by every hot key of the program.
-inline constexpr std::uint32_t signature = 1196906308;
+class HotKeyRegistry {
+public:
+    explicit HotKeyRegistry(ActionRunner& runner) : runner_(runner) {}
+    HotKeyRegistry(const HotKeyRegistry&) = delete;
+    HotKeyRegistry& operator=(const HotKeyRegistry&) = delete;
+    // Lets go of every hold it made.
+    ~HotKeyRegistry();
 
-// Set by the first registerAll; the handler is installed at most once per process.
-inline bool installed = false;
-// The center that holds the installed handler; none when installing failed.
-inline HotKeyCenter* handlerRef = nullptr;
-// The references of the registrations made by the last registerAll.
-inline std::vector<HotKeyRef> refs;
-// The actions whose shortcut the platform refused at the last registerAll: another program
-// holds the combination, or the keyboard has no such key.
-inline std::vector<ActionID> refused;
-// Whether the action's shortcut was refused at the last registration.
-bool isTaken(ActionID action);
+    // Drops every earlier hold and holds the current shortcuts of the fixed actions, of the zones
+    // enabled on some monitor, and of the layouts. Combinations refused are skipped and named on
+    // standard error when they become refused.
+    void registerAll();
+    // Lets go of every hold.
+    void releaseAll();
+    // Runs the action at position id of the action order, or from LayoutSwitch::shortcutIdBase on
+    // the layout shortcut at id less that base; nothing for other identifiers.
+    void handle(std::uint32_t id);
 
-// Installs the handler once, drops every earlier registration and registers the current
-// shortcuts of the fixed actions, of the zones enabled on some monitor, and of the layouts.
-// Refused combinations are skipped.
-void registerAll();
-// Runs the action at position id of the action order, or from LayoutSwitch::shortcutIdBase on
-// the layout shortcut at id less that base; nothing for other identifiers.
-void handle(std::uint32_t id);
+    // The actions whose shortcut was refused at the last registerAll: another program holds the
+    // combination, or the keyboard has no such key.
+    const std::vector<ActionID>& refused() const { return refused_; }
+    bool isTaken(ActionID action) const;
+    // How many combinations are held now.
+    std::size_t held() const { return tokens_.size(); }
 
-// Forgets the handler and the registrations without unregistering; for tests, which bring a fresh
-// platform each.
-void reset();
+    // Called after a layout shortcut changed a layout; the program refreshes its settings window.
+    std::function<void()> afterLayoutShortcut;
 
-}  // namespace mavelorn::HotKeys
+private:
+    ActionRunner& runner_;
+    bool handlerSet_ = false;
+    std::vector<std::uint64_t> tokens_;
+    std::vector<ActionID> refused_;
+    // What each refused action was refused with, to tell a new refusal from one still standing.
+    std::map<std::string, std::optional<Shortcut>> refusedAs_;
+};
+
+}  // namespace mavelorn

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Recording a shortcut: a local key monitor while recording, refusals shown briefly in the title.
+// Recording a shortcut: the program's own key presses while recording, refusals shown briefly in
+// the title.
 #include "shortcuts/recorder_button.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ RecorderButton::RecorderButton(QWidget* parent) : QPushButton(parent) {
 RecorderButton::~RecorderButton() {
     // A monitor left behind would swallow every key of the program.
     if (monitor_) {
-        if (EventMonitors* m = services().eventMonitors) m->removeMonitor(*monitor_);
+        if (OwnKeys* keys = services().ownKeys) keys->unwatch(*monitor_);
     }
 }
 
@@ -36,17 +37,17 @@ void RecorderButton::configure(const LayoutRef& layout) {
     refresh();
 }
 
-std::optional<Binding> RecorderButton::current() const {
+std::optional<Shortcut> RecorderButton::current() const {
     const Store& store = Store::shared();
     return layout_ ? layoutShortcut(store.layouts, *layout_) : store.binding(actionID_);
 }
 
-std::optional<std::string> RecorderButton::holder(const Binding& b) const {
+std::optional<std::string> RecorderButton::holder(const Shortcut& b) const {
     const Store& store = Store::shared();
     for (ActionID other : ActionID::allCases())
         if ((layout_ || other != actionID_) && store.binding(other) == b) return other.title();
     for (const LayoutShortcut& l : store.layouts.layoutShortcuts)
-        if (l.layout != layout_ && l.binding == b) return "the layout " + l.layout.name;
+        if (l.layout != layout_ && l.shortcut == b) return "the layout " + l.layout.name;
     return std::nullopt;
 }
 
@@ -65,10 +66,10 @@ void RecorderButton::toggle() {
 void RecorderButton::startRecording() {
     recording_ = true;
     setText(pressKeysText);
-    EventMonitors* m = services().eventMonitors;
-    if (!m) return;
+    OwnKeys* keys = services().ownKeys;
+    if (!keys) return;
     QPointer<RecorderButton> self(this);
-    monitor_ = m->addLocalKeyMonitor([self](const KeyEvent& e) {
+    monitor_ = keys->watch([self](const KeyPress& e) {
         if (!self) return true;
         return self->handleKey(e);
     });
@@ -76,7 +77,7 @@ void RecorderButton::startRecording() {
 
 void RecorderButton::stopRecording() {
     if (monitor_) {
-        if (EventMonitors* m = services().eventMonitors) m->removeMonitor(*monitor_);
+        if (OwnKeys* keys = services().ownKeys) keys->unwatch(*monitor_);
         monitor_.reset();
     }
     recording_ = false;
@@ -93,24 +94,23 @@ void RecorderButton::flash(const std::string& text) {
     });
 }
 
-bool RecorderButton::handleKey(const KeyEvent& event) {
-    if (event.keyCode == escapeKeyCode) {
+bool RecorderButton::handleKey(const KeyPress& event) {
+    if (event.key == escapeKey) {
         stopRecording();
         return false;
     }
-    // A key that no stored code names: said, so that the title never waits in silence.
-    if (!event.keyCode) {
-        if (Workspace* ws = services().workspace) ws->beep();
+    // A key the table does not have: said, so that the title never waits in silence.
+    if (!event.key) {
+        if (Apps* apps = services().apps) apps->beep();
         flash(unusableKeyText);
         return false;
     }
-    const std::int64_t mods = carbonMods(event.modifierFlags);
-    if (mods == 0) {
-        if (Workspace* ws = services().workspace) ws->beep();
+    if (event.mods.empty()) {
+        if (Apps* apps = services().apps) apps->beep();
         flash(needModifierText);
         return false;
     }
-    const Binding candidate{*event.keyCode, mods};
+    const Shortcut candidate{*event.key, event.mods};
     if (auto other = holder(candidate)) {
         flash(inUsePrefix + *other);
         return false;
@@ -119,9 +119,8 @@ bool RecorderButton::handleKey(const KeyEvent& event) {
     // Another program's grab would leave the shortcut dead; the shortcut's own combination is
     // this program's to keep.
     if (current() != candidate)
-        if (HotKeyCenter* keys = services().hotKeys)
-            if (!keys->canRegister(static_cast<std::uint32_t>(candidate.keyCode),
-                                   static_cast<std::uint32_t>(candidate.mods))) {
+        if (HotKeys* keys = services().hotKeys)
+            if (!keys->isFree(candidate)) {
                 flash(takenText);
                 return false;
             }

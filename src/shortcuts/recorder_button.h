@@ -9,7 +9,7 @@
 
 #include "model/action_id.h"
 #include "model/layout_settings.h"
-#include "seams/event_monitors.h"
+#include "seams/keys.h"
 
 namespace mavelorn {
 
@@ -22,7 +22,7 @@ public:
     static constexpr const char* takenText = "Taken by another program";
     static constexpr const char* unusableKeyText = "This key can't be used";
     static constexpr double flashSeconds = 1.3;
-    static constexpr std::int64_t escapeKeyCode = 53;
+    static constexpr KeyCode escapeKey = 1;  // KEY_ESC
 
     explicit RecorderButton(QWidget* parent = nullptr);
     ~RecorderButton() override;
@@ -48,15 +48,15 @@ private:
     void stopRecording();
     void flash(const std::string& text);
     // The key monitor's work; false swallows the event.
-    bool handleKey(const KeyEvent& event);
+    bool handleKey(const KeyPress& press);
 
     // The shortcut shown now, and the text of whatever else holds a combination.
-    std::optional<Binding> current() const;
-    std::optional<std::string> holder(const Binding& b) const;
+    std::optional<Shortcut> current() const;
+    std::optional<std::string> holder(const Shortcut& s) const;
 
     ActionID actionID_ = ActionID::zone1;
     std::optional<LayoutRef> layout_;
-    std::optional<MonitorToken> monitor_;
+    std::optional<std::uint64_t> monitor_;
     bool recording_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "model/store.h"
-#include "shortcuts/hot_keys.h"
+#include "shortcuts/key_names.h"
 
 namespace mavelorn {
 
@@ -19,8 +19,8 @@ constexpr const char* noteText =
 constexpr const char* takenText = "Taken by another program";
 }  // namespace
 
-ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll)
-    : view_(new FlippedView), refreshAll_(std::move(refreshAll)) {
+ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll, std::function<bool(ActionID)> isTaken)
+    : view_(new TabView), refreshAll_(std::move(refreshAll)), isTaken_(std::move(isTaken)) {
     build();
 }
 
@@ -68,7 +68,7 @@ void ShortcutsTab::build() {
         clear->setProperty("tag", i);
         rows->addWidget(clear, i, 2);
         auto* taken = makeLabel(takenText, false, 11, true);
-        taken->setVisible(HotKeys::isTaken(action));
+        taken->setVisible(isTaken_ && isTaken_(action));
         rows->addWidget(taken, i, 3);
         taken_.push_back(taken);
     }
@@ -81,7 +81,7 @@ void ShortcutsTab::build() {
 void ShortcutsTab::refresh() {
     for (RecorderButton* r : recorders_) r->refresh();
     const auto& actions = ActionID::allCases();
-    for (std::size_t i = 0; i < taken_.size(); ++i) taken_[i]->setVisible(HotKeys::isTaken(actions[i]));
+    for (std::size_t i = 0; i < taken_.size(); ++i) taken_[i]->setVisible(isTaken_ && isTaken_(actions[i]));
 }
 
 void ShortcutsTab::clearTapped(int tag) {

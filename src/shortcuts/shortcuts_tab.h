@@ -17,7 +17,8 @@ class ShortcutsTab : public QObject {
     Q_OBJECT
 public:
     // refreshAll brings every tab of the settings window up to date; the window passes its own.
-    explicit ShortcutsTab(std::function<void()> refreshAll = {});
+    // isTaken tells whether another program holds an action's combination (the hot keys' registry).
+    explicit ShortcutsTab(std::function<void()> refreshAll = {}, std::function<bool(ActionID)> isTaken = {});
     ~ShortcutsTab() override;
 
     // Every recorder that is not recording shows its action's shortcut, and rows whose
@@ -28,7 +29,7 @@ public:
     // All nineteen actions get their factory shortcuts back.
     void resetAll();
 
-    FlippedView* view() const { return view_; }
+    TabView* view() const { return view_; }
     const std::vector<RecorderButton*>& recorders() const { return recorders_; }
     // Row i's "Taken by another program", shown while that action's combination is refused.
     const std::vector<QLabel*>& takenMarks() const { return taken_; }
@@ -39,12 +40,13 @@ private:
     void build();
     void refreshAllTabs();
 
-    QPointer<FlippedView> view_;
+    QPointer<TabView> view_;
     std::vector<RecorderButton*> recorders_;
     std::vector<QLabel*> taken_;
     QScrollArea* scroll_ = nullptr;
     QWidget* document_ = nullptr;
     std::function<void()> refreshAll_;
+    std::function<bool(ActionID)> isTaken_;
 };
 
 }  // namespace mavelorn

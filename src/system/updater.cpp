@@ -60,7 +60,7 @@ void alert(const std::string& title, const std::string& text, const std::optiona
     spec.buttons = downloadURL ? std::vector<std::string>{"Download", "Later"} : std::vector<std::string>{"OK"};
     const AlertAnswer answer = dialogs->runAlert(spec);
     if (!downloadURL || answer.button != 0 || !formsURL(*downloadURL)) return;
-    if (Workspace* workspace = services().workspace) workspace->openURL(*downloadURL);
+    if (Apps* apps = services().apps) apps->openURL(*downloadURL);
 }
 
 void failed(const UrlResponse& response, bool manual) {

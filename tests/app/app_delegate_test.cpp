@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "app/app_delegate.h"
+#include "app/program.h"
 #include "app/status_icon.h"
-#include "appplacer/app_placer.h"
-#include "dragsnap/drag_snap.h"
 #include "model/config.h"
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/settings.h"
 #include "model/store.h"
+#include "placement/zone_fit.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/free_shortcuts.h"
 #include "shortcuts/hot_keys.h"
@@ -36,6 +36,8 @@ namespace {
 constexpr Pid editor = 10;
 constexpr Pid terminal = 11;
 const Rect start{100, 125, 800, 600};
+constexpr Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+constexpr KeyCode left = 105, right = 106, up = 103, down = 108;
 
 const std::string welcomeTitle = "Welcome to Mavelorn";
 const std::string welcomeNeeds =
@@ -97,12 +99,17 @@ int highestAlpha(const QIcon& icon) {
 class AppDelegateTest : public test::SimTest {
 protected:
     AppDelegateTest() {
-        HotKeys::reset();
-        AppPlacer::resetShared();
         addPrimaryScreen();
         addApp(editor, "org.sample.editor");
         addApp(terminal, "org.sample.terminal");
-        steps = LaunchSteps::real();
+        makeSteps();
+        desktop->dialogs.onAlert = [this](const AlertSpec& a) { log.push_back("alert " + a.title); };
+    }
+    ~AppDelegateTest() override { delegate.reset(); }
+
+    // The real steps of this process's program, each also written to a log.
+    void makeSteps() {
+        steps = LaunchSteps::real(*program, *settingsWindow);
         steps.showSettings = nullptr;
         steps.refreshSettings = nullptr;
         steps.terminate = nullptr;
@@ -116,13 +123,12 @@ protected:
         record(steps.showSettings, "showSettings");
         record(steps.refreshSettings, "refreshSettings");
         record(steps.terminate, "terminate");
-        desktop->dialogs.onAlert = [this](const AlertSpec& a) { log.push_back("alert " + a.title); };
     }
-    ~AppDelegateTest() override {
+    // The program ends and starts again: a new process with its own parts, which holds no keys.
+    void newProcess() {
         delegate.reset();
-        DragSnap::shared().stop();  // its monitors belong to this test's desktop
-        AppPlacer::resetShared();
-        HotKeys::reset();
+        program = std::make_unique<Program>();
+        makeSteps();
     }
 
     void record(std::function<void()>& step, const std::string& name) {
@@ -151,7 +157,7 @@ protected:
             log.push_back("tray " + title.toStdString());
             trayTexts.push_back(text.toStdString());
         };
-        delegate->applicationDidFinishLaunching();
+        delegate->launch();
         return *delegate;
     }
     // What the platform does just before the menu appears.
@@ -161,7 +167,7 @@ protected:
     }
     // Two layouts chosen from the menu on a disk that takes no writes; what standard error got.
     std::string twoFailedSaves() {
-        desktop->defaults.failWrites = true;
+        desktop->storage.failWrites = true;
         open();
         ::testing::internal::CaptureStderr();
         choose("Halves");
@@ -174,11 +180,13 @@ protected:
         a->trigger();
     }
     std::optional<AppSettings> stored() {
-        auto it = desktop->defaults.values.find("mavelorn.settings.v1");
-        if (it == desktop->defaults.values.end()) return std::nullopt;
+        auto it = desktop->storage.values.find("mavelorn.settings.v1");
+        if (it == desktop->storage.values.end()) return std::nullopt;
         return readSettings(it->second);
     }
 
+    std::unique_ptr<Program> program = std::make_unique<Program>();
+    std::unique_ptr<SettingsWindowController> settingsWindow = std::make_unique<SettingsWindowController>();
     LaunchSteps steps;
     std::vector<std::string> log;
     std::vector<std::string> trayTexts;
@@ -198,13 +206,12 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderWithTheTrayIconFirst) {
     EXPECT_TRUE(iconBeforeHotKeys);
     EXPECT_EQ(delegate->state(), AppDelegate::State::running);
     // Each step reached the real service.
-    EXPECT_FALSE(desktop->hotKeys.registrations().empty());
-    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 3u);
-    EXPECT_EQ(AppPlacer::shared().observers().size(), 2u);
+    EXPECT_FALSE(desktop->hotKeys.holds().empty());
+    EXPECT_TRUE(desktop->drags.hasHandler());
     EXPECT_EQ(desktop->urlLoader.requests.size(), 1u);
 
-    delegate->applicationWillTerminate();
-    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 0u);
+    delegate->willQuit();
+    EXPECT_FALSE(desktop->drags.hasHandler());
 }
 
 TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
@@ -225,10 +232,8 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     EXPECT_TRUE(stored()->hasOnboarded);
     EXPECT_EQ(notices, 0);  // saved silently
 
-    // The next start of the same record greets no more. (A new process holds no grabs.)
-    delegate.reset();
-    for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
-    HotKeys::reset();
+    // The next start of the same record greets no more.
+    newProcess();
     Store::resetShared();
     launch();
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
@@ -238,7 +243,7 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
 // changes them, and a later start does not ask again about the same ones.
 TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     returningUser();
-    desktop->hotKeys.taken = {{123, 6144}, {124, 6144}};     // Ctrl+Opt+Left and Right
+    desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}};
     desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep Mine"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
@@ -246,89 +251,81 @@ TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     EXPECT_EQ(a.title, "Some shortcuts are taken by another program");
     EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use Free Shortcuts", "Keep Mine"}));
     for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
-        const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).defaultBinding()) + " → " +
+        const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).factoryShortcut()) + " → " +
                                 KeyNames::describe(FreeShortcuts::alternative(h));
         EXPECT_NE(a.text.find(row), std::string::npos) << a.text;
     }
-    EXPECT_EQ(settings().bindings.at("leftHalf"), (Binding{123, 6144}));  // nothing changed
+    EXPECT_EQ(settings().bindings.at("leftHalf"), (Shortcut{left, ctrlAlt}));  // nothing changed
 
     auto relaunch = [&] {
-        delegate.reset();
-        for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
-        HotKeys::reset();
+        newProcess();
         launch();
     };
     relaunch();
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u) << "asked once";
 
     // Another one taken later is offered on its own; yes gives it the free combination at once.
-    desktop->hotKeys.taken.insert({126, 6144});  // Ctrl+Opt+Up
+    desktop->hotKeys.taken.push_back({up, ctrlAlt});
     desktop->dialogs.answers.push_back(AlertAnswer{0, ""});
     relaunch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
     EXPECT_NE(desktop->dialogs.alerts[1].text.find("Top half"), std::string::npos);
     EXPECT_EQ(Store::shared().settings.bindings.at("topHalf"), FreeShortcuts::alternative(ActionID::topHalf));
-    EXPECT_EQ(Store::shared().settings.bindings.at("leftHalf"), (Binding{123, 6144}));
-    EXPECT_FALSE(HotKeys::isTaken(ActionID::topHalf));
-    EXPECT_TRUE(HotKeys::isTaken(ActionID::leftHalf));
+    EXPECT_EQ(Store::shared().settings.bindings.at("leftHalf"), (Shortcut{left, ctrlAlt}));
+    EXPECT_FALSE(program->hotKeys.isTaken(ActionID::topHalf));
+    EXPECT_TRUE(program->hotKeys.isTaken(ActionID::leftHalf));
 }
 
 // A free combination that is refused as well is not offered: only those that would work are.
 TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
     returningUser();
-    const Binding leftAlt = *FreeShortcuts::alternative(ActionID::leftHalf);
-    desktop->hotKeys.taken = {{123, 6144}, {124, 6144}, {std::uint32_t(leftAlt.keyCode), std::uint32_t(leftAlt.mods)}};
+    const Shortcut leftAlt = *FreeShortcuts::alternative(ActionID::leftHalf);
+    desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}, leftAlt};
     desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use Free Shortcuts"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     EXPECT_EQ(desktop->dialogs.alerts[0].text.find("Left half"), std::string::npos) << desktop->dialogs.alerts[0].text;
     EXPECT_NE(desktop->dialogs.alerts[0].text.find("Right half"), std::string::npos);
-    EXPECT_EQ(Store::shared().settings.bindings.at("leftHalf"), ActionID(ActionID::leftHalf).defaultBinding());
+    EXPECT_EQ(Store::shared().settings.bindings.at("leftHalf"), ActionID(ActionID::leftHalf).factoryShortcut());
     EXPECT_EQ(Store::shared().settings.bindings.at("rightHalf"), FreeShortcuts::alternative(ActionID::rightHalf));
 
     // All taken: nothing to offer, nothing asked.
-    const Binding rightAlt = *FreeShortcuts::alternative(ActionID::rightHalf);
-    desktop->hotKeys.taken.insert({std::uint32_t(rightAlt.keyCode), std::uint32_t(rightAlt.mods)});
-    desktop->hotKeys.taken.insert({125, 6144});  // Ctrl+Opt+Down, not offered before
-    const Binding bottomAlt = *FreeShortcuts::alternative(ActionID::bottomHalf);
-    desktop->hotKeys.taken.insert({std::uint32_t(bottomAlt.keyCode), std::uint32_t(bottomAlt.mods)});
-    delegate.reset();
-    for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
-    HotKeys::reset();
+    desktop->hotKeys.taken.push_back(*FreeShortcuts::alternative(ActionID::rightHalf));
+    desktop->hotKeys.taken.push_back({down, ctrlAlt});  // not offered before
+    desktop->hotKeys.taken.push_back(*FreeShortcuts::alternative(ActionID::bottomHalf));
+    newProcess();
     launch();
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
 }
 
 // Under a window manager whose Shift-drags go into its own tiles, the first start offers Ctrl.
 TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
-    desktop->accessibility.windowManager = "KWin";
+    desktop->session.name = "KWin";
     desktop->dialogs.answers = {AlertAnswer{0, ""}, AlertAnswer{0, ""}};
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
     EXPECT_EQ(desktop->dialogs.alerts[1].title, "Drag with Ctrl held?");
     EXPECT_EQ(desktop->dialogs.alerts[1].buttons, (std::vector<std::string>{"Use Ctrl", "Keep Shift"}));
-    EXPECT_EQ(Store::shared().settings.dragTrigger, "control");
+    EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::ctrl);
 
     // Elsewhere, or on a later start, Shift stays and nothing is asked.
     for (const char* wm : {"Openbox", "KWin"}) {
-        delegate.reset();
-        for (HotKeyRef r : HotKeys::refs) desktop->hotKeys.unregisterHotKey(r);
-        HotKeys::reset();
-        Store::shared().settings.dragTrigger = "shift";
+        newProcess();
+        Store::shared().settings.dragTrigger = Modifier::shift;
         Store::shared().settings.hasOnboarded = std::string(wm) == "KWin";
         Store::shared().save();
-        desktop->accessibility.windowManager = wm;
+        desktop->session.name = wm;
         desktop->dialogs.alerts.clear();
         desktop->dialogs.answers = {AlertAnswer{0, ""}};
         launch();
-        EXPECT_EQ(Store::shared().settings.dragTrigger, "shift") << wm;
+        EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::shift) << wm;
         for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_NE(alert.title, "Drag with Ctrl held?") << wm;
     }
 }
 
 TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
-    desktop->accessibility.onlyX11Windows = true;  // a Wayland session
-    desktop->accessibility.trusted = false;        // and no window manager yet
+    desktop->session.onlyX11Windows = true;  // a Wayland session
+    desktop->session.runs = false;           // and no window manager yet
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     EXPECT_EQ(desktop->dialogs.alerts[0].text,
@@ -359,15 +356,13 @@ TEST_F(AppDelegateTest, QuitFromTheTrayWhileTheWelcomeWaitsOpensNoSettings) {
     EXPECT_TRUE(settings().hasOnboarded);
 }
 
-// First run or returning user, trusted or not, and the welcome's answer.
+// First run or returning user, with a window manager or not, and the welcome's answer.
 struct LaunchCase {
     std::string name;
     bool onboarded = false;
-    bool trusted = false;
+    bool windowManager = false;
     int answer = 0;
     bool welcome = false;
-    int promptRequests = 0;
-    int promptsShown = 0;
     bool settingsShown = false;
 };
 
@@ -375,25 +370,23 @@ void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 class LaunchCases : public AppDelegateTest, public ::testing::WithParamInterface<LaunchCase> {};
 
-TEST_P(LaunchCases, WelcomePromptAndSettingsFollowTheCase) {
+TEST_P(LaunchCases, WelcomeAndSettingsFollowTheCase) {
     const LaunchCase& c = GetParam();
     settings().hasOnboarded = c.onboarded;
-    desktop->accessibility.trusted = c.trusted;
+    desktop->session.runs = c.windowManager;
     desktop->dialogs.answers.push_back(AlertAnswer{c.answer, ""});
     launch();
     EXPECT_EQ(desktop->dialogs.alerts.size(), c.welcome ? 1u : 0u);
-    EXPECT_EQ(desktop->accessibility.promptRequests, c.promptRequests);
-    EXPECT_EQ(desktop->accessibility.promptsShown, c.promptsShown);
     EXPECT_EQ(std::count(log.begin(), log.end(), "showSettings"), c.settingsShown ? 1 : 0);
     EXPECT_TRUE(settings().hasOnboarded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, LaunchCases,
-                         ::testing::Values(LaunchCase{"FirstRunContinue", false, false, 0, true, 1, 1, false},
-                                           LaunchCase{"FirstRunOpenSettings", false, false, 1, true, 1, 1, true},
-                                           LaunchCase{"FirstRunAlreadyTrusted", false, true, 0, true, 1, 0, false},
-                                           LaunchCase{"ReturningUntrusted", true, false, 0, false, 1, 1, false},
-                                           LaunchCase{"ReturningTrusted", true, true, 0, false, 0, 0, false}),
+                         ::testing::Values(LaunchCase{"FirstRunContinue", false, false, 0, true, false},
+                                           LaunchCase{"FirstRunOpenSettings", false, false, 1, true, true},
+                                           LaunchCase{"FirstRunWithAWindowManager", false, true, 0, true, false},
+                                           LaunchCase{"ReturningWithoutAWindowManager", true, false, 0, false, false},
+                                           LaunchCase{"Returning", true, true, 0, false, false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(AppDelegateTest, ASecondCopyStopsBeforeCreatingAnything) {
@@ -405,11 +398,11 @@ TEST_F(AppDelegateTest, ASecondCopyStopsBeforeCreatingAnything) {
     EXPECT_EQ(log, (std::vector<std::string>{"anotherCopyRuns", "terminate"}));
     EXPECT_EQ(delegate->state(), AppDelegate::State::duplicate);
     EXPECT_EQ(delegate->statusItem(), nullptr);
-    EXPECT_TRUE(desktop->hotKeys.registrations().empty());
+    EXPECT_TRUE(desktop->hotKeys.holds().empty());
     EXPECT_TRUE(desktop->dialogs.alerts.empty());
     log.clear();
     Store::shared().saveAndNotify();  // no observer was added
-    delegate->applicationWillTerminate();
+    delegate->willQuit();
     EXPECT_TRUE(log.empty());
 }
 
@@ -424,23 +417,23 @@ TEST_F(AppDelegateTest, AnnouncedChangesRegisterHotKeysAgainAndRefreshTheIcon) {
     Runtime::paused = true;  // set behind the menu's back: only a refresh shows it
     Store::shared().saveAndNotify();
     EXPECT_EQ(log, std::vector<std::string>{"registerHotKeys"});
-    EXPECT_FALSE(desktop->hotKeys.registrationFor(0));
+    EXPECT_FALSE(desktop->hotKeys.heldFor(0));
     EXPECT_TRUE(delegate->appearsDisabled());
 
-    // The observer outlives the delegate and holds it weakly.
+    // The observer goes with the delegate.
     delegate.reset();
     log.clear();
     Store::shared().saveAndNotify();
-    EXPECT_EQ(log, std::vector<std::string>{"registerHotKeys"});
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(AppDelegateTest, ExitStopsTheDragTrackerOnceAndReopenShowsSettings) {
     returningUser();
     launch();
     log.clear();
-    EXPECT_TRUE(delegate->applicationShouldHandleReopen());
-    delegate->applicationWillTerminate();
-    delegate->applicationWillTerminate();
+    EXPECT_TRUE(delegate->reopen());
+    delegate->willQuit();
+    delegate->willQuit();
     EXPECT_EQ(log, (std::vector<std::string>{"showSettings", "stopDragTracker"}));
     EXPECT_EQ(delegate->state(), AppDelegate::State::terminating);
 }
@@ -461,7 +454,7 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
 
     settings().zones[1].enabled = false;
     settings().userLayouts = {Layout{"Desk", Presets::pad({Presets::z(0, 0, 100, 100)})}};
-    desktop->accessibility.trusted = false;
+    desktop->session.runs = false;
     open();
     const auto rows = lines(menu);
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
@@ -527,7 +520,8 @@ TEST_F(AppDelegateTest, ChoosingALayoutMakesItCurrentAnnouncesItAndRefreshesTheS
 }
 
 TEST_F(AppDelegateTest, ARecordThatCannotBeReadIsToldOnceWhenTheIconIsThere) {
-    desktop->defaults.cannotRead["mavelorn.settings.v1"] = "/cfg/mavelorn.settings.v1.json: Permission denied";
+    desktop->storage.cannotRead["mavelorn.settings.v1"] = "/cfg/mavelorn.settings.v1.json: Permission denied";
+    Store::resetShared();  // read again, as a start reads it
     ::testing::internal::CaptureStderr();
     launch();
     open();
@@ -571,6 +565,28 @@ TEST_F(AppDelegateTest, WithoutATrayAFailedSaveIsToldInAWindowOfItsOwn) {
               "simulated disk: No space left on device");
 }
 
+TEST_F(AppDelegateTest, AWindowLargerThanItsZoneIsToldOncePerApplicationByItsName) {
+    returningUser();
+    ZoneFit::reset();
+    addPrimaryScreen();
+    addApp(10, "org.sample.big");
+    desktop->dialogs.installedApps["org.sample.big"] = "Big Editor";
+    auto& w = openFocusedWindow(10, {100, 100, 600, 400});
+    w.hints.minimum = {600, 0};
+    launch();
+    ::testing::internal::CaptureStderr();
+    program->engine.snapFocused(Zone{true, 0, 0, 25, 100}, 0);
+    program->engine.snapFocused(Zone{true, 75, 0, 25, 100}, 3);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tray A window is larger than its zone"), 1);
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Big Editor's window cannot be made narrower than 600 pixels; the zone is 360 pixels wide. It is "
+              "placed against the zone's outer edge instead, over part of the neighbouring zone.");
+    EXPECT_EQ(ownLines(err), "mavelorn: " + trayTexts[0] + "\n");
+    ZoneFit::reset();
+}
+
 TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
     returningUser();
     Config::addresses().updateHost = "downloads.example.org";  // the fixture puts the build's back
@@ -581,16 +597,16 @@ TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
     choose("Check for updates...");
     choose("Quit Mavelorn");
     EXPECT_EQ(log, (std::vector<std::string>{"showSettings", "checkForUpdates", "terminate"}));
-    EXPECT_TRUE(desktop->workspace.openedURLs.empty());
+    EXPECT_TRUE(desktop->apps.openedURLs.empty());
 }
 
 TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommands) {
     returningUser();
-    steps.showSettings = LaunchSteps::real().showSettings;
+    steps.showSettings = LaunchSteps::real(*program, *settingsWindow).showSettings;
     launch();
     open();
     choose("Settings...");
-    QWidget* window = SettingsWindowController::shared().window();
+    QWidget* window = settingsWindow->window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     window->activateWindow();
@@ -598,13 +614,12 @@ TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommand
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
     // Reopening shows the same window again.
-    delegate->applicationShouldHandleReopen();
+    delegate->reopen();
     EXPECT_TRUE(window->isVisible());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(log.back(), "terminate");
-    SettingsWindowController::resetShared();
 }
 
 TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLater) {
@@ -640,7 +655,7 @@ TEST_F(AppDelegateTest, TagsOutOfRangeDoNothing) {
 
 TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorAndSaySo) {
     returningUser();
-    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "HDMI-1");
+    const Screen right = world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "HDMI-1");
     addApp(10, "org.sample.editor");
     openFocusedWindow(10, {1600, 100, 400, 300});
     launch();
@@ -657,7 +672,7 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
 
 TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {
     returningUser();
-    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "HDMI-1");
+    const Screen right = world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "HDMI-1");
     addApp(10, "org.sample.editor");
     openFocusedWindow(10, {1600, 100, 400, 300});
     launch();
@@ -680,7 +695,7 @@ TEST_F(AppDelegateTest, TheIconIsTheFirstGlyphThereIsOrTheTitleMV) {
     };
     delegate->refreshStatusIcon();  // before launch there is no icon to set
     EXPECT_TRUE(asked.empty());
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     EXPECT_EQ(asked, (std::vector<std::string>{"rectangle.3.group", "square.grid.2x2"}));
     EXPECT_TRUE(delegate->title().isEmpty());
     EXPECT_EQ(delegate->statusItem()->toolTip(), "Mavelorn");

@@ -15,7 +15,7 @@
 #include "app/status_menu.h"
 #include "model/presets.h"
 #include "shortcuts/hot_keys.h"
-#include "support/sim_fixture.h"
+#include "support/placement_fixture.h"
 
 namespace mavelorn {
 namespace {
@@ -25,15 +25,14 @@ using CommandProtocol::Error;
 constexpr Pid editor = 10;
 const Rect start{100, 125, 800, 600};
 
-class CommandCenterTest : public test::SimTest {
+class CommandCenterTest : public test::PlacementTest {
 protected:
     CommandCenterTest() {
         addPrimaryScreen();
         addApp(editor, "org.sample.editor");
-        HotKeys::reset();
     }
-    ~CommandCenterTest() override { HotKeys::reset(); }
 
+    HotKeyRegistry hotKeys{runner};
     std::vector<int> appliedTags;
     std::vector<bool> pauses;
     CommandCenter center{{[this](int tag) { appliedTags.push_back(tag); },
@@ -41,8 +40,12 @@ protected:
                               pauses.push_back(p);
                               Runtime::paused = p;
                           },
-                          nullptr, nullptr}};
+                          nullptr, nullptr, [this](ActionID a, WindowId w) { runner.run(a, w); },
+                          [this] { return hotKeys.refused(); }}};
 };
+
+// The window the scene left focused.
+sim::SimWindow& focusedOf(sim::SimDesktop& d) { return *d.world.window(*d.world.focused()); }
 
 // One row per reason a window command does nothing: the scene, the command, the error.
 struct RefusalCase {
@@ -62,7 +65,7 @@ const RefusalCase refusalCases[] = {
     {"Paused", [](auto&, auto&) { Runtime::paused = true; }, snapFocused, Error::paused},
     {"PausedWinsOverAnUnknownWindow", [](auto&, auto&) { Runtime::paused = true; },
      [](CommandCenter& c, std::uint64_t) { return c.snap(1, 999999); }, Error::paused},
-    {"NoWindowManager", [](auto& d, auto&) { d.accessibility.trusted = false; }, snapFocused, Error::noWindowManager},
+    {"NoWindowManager", [](auto& d, auto&) { d.session.runs = false; }, snapFocused, Error::noWindowManager},
     {"DisabledZone", [](auto&, auto& s) { s.zones[7].enabled = false; },
      [](CommandCenter& c, std::uint64_t) { return c.snap(8, 0); }, Error::zoneDisabled},
     {"DisabledZoneByAction", [](auto&, auto& s) { s.zones[7].enabled = false; },
@@ -73,11 +76,10 @@ const RefusalCase refusalCases[] = {
      Error::unknownAction},
     {"UnknownWindow", [](auto&, auto&) {}, [](CommandCenter& c, std::uint64_t) { return c.snap(1, 999999); },
      Error::unknownWindow},
-    {"NothingFocused", [](auto& d, auto&) { d.world.frontmost.reset(); }, snapFocused, Error::noWindow},
-    {"MinimisedNamedWindow", [](auto& d, auto&) { d.world.windows.begin()->second.minimized = true; }, snapNamed,
-     Error::notMovable},
-    {"FullScreenFocusedWindow", [](auto& d, auto&) { d.world.windows.begin()->second.fullScreen = true; }, snapFocused,
-     Error::notMovable},
+    {"NothingFocused", [](auto& d, auto&) { d.world.unfocus(); }, snapFocused, Error::noWindow},
+    {"MinimisedNamedWindow", [](auto& d, auto&) { focusedOf(d).minimized = true; }, snapNamed, Error::notMovable},
+    {"FullScreenFocusedWindow", [](auto& d, auto&) { focusedOf(d).fullscreen = true; }, snapFocused, Error::notMovable},
+    {"ADockNamed", [](auto& d, auto&) { focusedOf(d).kind = WindowKind::dock; }, snapNamed, Error::notMovable},
     {"IgnoredApplication", [](auto&, auto& s) { s.ignoredApps = {"org.sample.editor"}; }, snapNamed, Error::notMovable},
 };
 
@@ -86,20 +88,29 @@ class Refusal : public CommandCenterTest, public ::testing::WithParamInterface<R
 TEST_P(Refusal, SaysWhyAndMovesNothing) {
     auto& w = openFocusedWindow(editor, start);
     GetParam().scene(*desktop, settings());
-    const auto outcome = GetParam().command(center, w.element.ref);
+    const auto outcome = GetParam().command(center, w.userId);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->error, GetParam().error) << outcome->message;
     EXPECT_FALSE(outcome->message.empty());
     EXPECT_EQ(w.frame, start);
-    EXPECT_EQ(desktop->accessibility.promptRequests, 0);  // a script's command asks the user nothing
+    EXPECT_EQ(frameRequests(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandCenter, Refusal, ::testing::ValuesIn(refusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CommandCenterTest, ANamedWindowIsPlacedByTheIdAUserGives) {
+    auto& named = openWindow(editor, start);
+    auto& focused = openFocusedWindow(editor, {300, 400, 500, 300});
+    EXPECT_EQ(center.snap(1, named.userId), std::nullopt);
+    EXPECT_EQ(named.frame, (Rect{0, 25, 480, 438}));
+    EXPECT_EQ(focused.frame, (Rect{300, 400, 500, 300}));
+    EXPECT_EQ(frameRequests(), 1);
+}
+
 TEST_F(CommandCenterTest, ArrangingNeedsNoFocusedWindow) {
     auto& w = openWindow(editor, start);
-    world().frontmost.reset();
+    world().unfocus();
     EXPECT_EQ(center.runAction("arrangeAll", 0), std::nullopt);
     EXPECT_EQ(w.frame, (Rect{0, 25, 480, 438}));
 }
@@ -129,8 +140,8 @@ TEST_F(CommandCenterTest, TheCurrentLayoutIsTheFirstWithTheCurrentZonesAndNoneAf
 }
 
 TEST_F(CommandCenterTest, TheStatusNamesTheWindowManagerAndTheShortcutsAnotherProgramHolds) {
-    desktop->hotKeys.taken.insert({123, 6144});  // Ctrl+Opt+Left
-    HotKeys::registerAll();
+    desktop->hotKeys.taken.push_back({105, Modifier::ctrl | Modifier::alt});  // Ctrl+Alt+Left
+    hotKeys.registerAll();
     center.pause();
     const CommandCenter::Status s = center.status();
     EXPECT_TRUE(s.paused);
@@ -139,8 +150,52 @@ TEST_F(CommandCenterTest, TheStatusNamesTheWindowManagerAndTheShortcutsAnotherPr
     EXPECT_EQ(s.takenShortcuts[0].name, "leftHalf");
     EXPECT_EQ(s.takenShortcuts[0].title, "Left half");
     EXPECT_FALSE(s.takenShortcuts[0].shortcut.empty());
-    desktop->accessibility.trusted = false;
+    desktop->session.runs = false;
     EXPECT_EQ(center.status().windowManager, std::nullopt);
+}
+
+// A window manager on an X server that was stopped: every question takes the whole bound of a
+// second and gets no answer.
+class StoppedSession : public Session {
+public:
+    explicit StoppedSession(sim::SimClock& clock) : clock_(clock) {}
+    bool windowManagerRuns() override { return stall(), false; }
+    std::optional<std::string> windowManagerName() override { return stall(), std::nullopt; }
+    int asked = 0;
+
+private:
+    void stall() {
+        ++asked;
+        clock_.set(clock_.now() + 1);
+    }
+    sim::SimClock& clock_;
+};
+
+TEST_F(CommandCenterTest, WhileTheDesktopDoesNotAnswerTheStatusTellsWhatItToldBefore) {
+    EXPECT_EQ(center.status().windowManager, "Simulated");
+    StoppedSession stopped(desktop->clock);
+    services().session = &stopped;
+    // One question waits out its bound; the status still names the window manager.
+    EXPECT_EQ(center.status().windowManager, "Simulated");
+    EXPECT_EQ(stopped.asked, 1);
+    // Later ones ask nothing until the desktop answers again, only once in a while after the answer.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(center.status().windowManager, "Simulated");
+    EXPECT_EQ(stopped.asked, 1);
+    desktop->advance(1);
+    EXPECT_EQ(stopped.asked, 2);
+
+    // Running again, it is asked afresh: once it told news of a window, or once the retry is answered.
+    services().session = &desktop->session;
+    desktop->session.name = "Other";
+    openWindow(editor, start);
+    desktop->advance(0);
+    EXPECT_EQ(center.status().windowManager, "Other");
+    services().session = &stopped;
+    EXPECT_EQ(center.status().windowManager, "Other");
+    services().session = &desktop->session;
+    desktop->session.name = "Third";
+    desktop->advance(1);
+    EXPECT_EQ(center.status().windowManager, "Third");
 }
 
 // Every command survives being written as a request line and read back.

@@ -5,16 +5,20 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 #include <ostream>
@@ -109,9 +113,18 @@ TEST_F(SingleInstanceTest, ProgramsStartedByTheCopyDoNotKeepItsLock) {
     ::waitpid(child, nullptr, 0);
 }
 
-TEST_F(SingleInstanceTest, AFolderWithoutRoomForALockSkipsTheTest) {
+TEST_F(SingleInstanceTest, AFolderWithoutRoomForALockSaysWhy) {
     SingleInstance nowhere(folder + "/missing");
     EXPECT_EQ(nowhere.claim(), SingleInstance::Claim::unavailable);
+    EXPECT_NE(nowhere.problem().find(folder + "/missing/mavelorn.lock"), std::string::npos) << nowhere.problem();
+}
+
+TEST_F(SingleInstanceTest, ACopyThatHoldsTheLockButDoesNotAnswerIsToldApart) {
+    // The lock of a copy stopped before it listens (or stuck since).
+    const int held = ::open((folder + "/mavelorn.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(SingleInstance(folder).claim(0.2), SingleInstance::Claim::unanswered);
+    ::close(held);
 }
 
 // Sends the request as another user would, with plain socket calls; the answer read back, if any.
@@ -187,13 +200,20 @@ TEST_F(SingleInstanceTest, CommandLinesGoToTheHandlerAndAnythingElseGetsAnErrorA
     r = ask(R"(  {"command":"status"}  )");
     EXPECT_EQ(r.kind, SingleInstance::Reply::Kind::answered);
     EXPECT_EQ(r.line, R"({"ok":true})");
-    r = ask(std::string(5000, '{'));
-    EXPECT_EQ(r.kind, SingleInstance::Reply::Kind::answered);
-    EXPECT_NE(r.line.find(R"("error":"BadRequest")"), std::string::npos) << r.line;
-    // The handler saw the one request of the right size, trimmed; reopening is not its business.
+    // The bound counts the newline: 4,095 bytes and the newline are a request, one byte more is not.
+    const std::string longest = R"({"command":")" + std::string(4095 - 14, 'x') + R"("})";
+    ASSERT_EQ(longest.size() + 1, 4096u);
+    r = ask(longest);
+    EXPECT_EQ(r.line, R"({"ok":true})");
+    for (const std::string& tooLong : {longest + " ", std::string(5000, '{')}) {
+        r = ask(tooLong);
+        EXPECT_EQ(r.kind, SingleInstance::Reply::Kind::answered);
+        EXPECT_NE(r.line.find(R"("error":"BadRequest")"), std::string::npos) << r.line;
+    }
+    // The handler saw the requests of the right size, trimmed; reopening is not its business.
     r = ask("reopen");
     EXPECT_EQ(r.line, "ok");
-    EXPECT_EQ(heard, std::vector<std::string>{R"({"command":"status"})"});
+    EXPECT_EQ(heard, (std::vector<std::string>{R"({"command":"status"})", longest}));
 }
 
 TEST_F(SingleInstanceTest, AskingTellsNoCopyFromACopyThatDoesNotAnswer) {
@@ -227,12 +247,189 @@ TEST_F(SingleInstanceTest, AskingTellsNoCopyFromACopyThatDoesNotAnswer) {
     ::close(older);
 }
 
-// Where the lock and the socket live, for the states a runtime folder can be in.
+// A connection made with plain calls, as a script would, left open as long as the test wants.
+int connectTo(const std::string& socketPath) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// Whether the copy closed the connection: its end reads as the end of the stream.
+bool closedByCopy(int fd) {
+    char c;
+    return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+// Handles this thread's events until the condition holds; false after ten seconds.
+bool eventsUntil(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+TEST_F(SingleInstanceTest, ManyHeldConnectionsCostTheOldestIdleOnesAndTheCopyStillAnswers) {
+    SingleInstance first(folder);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    first.commands = [](const std::string&) { return std::string(R"({"ok":true})"); };
+    const std::size_t held = 3 * SingleInstance::maxPeers;
+    std::vector<int> peers;
+    for (std::size_t i = 0; i < held; ++i) {
+        peers.push_back(connectTo(first.socketPath()));
+        ASSERT_GE(peers.back(), 0) << i;
+    }
+    // All were taken, and the copy keeps no more than its bound.
+    ASSERT_TRUE(eventsUntil([&] {
+        return std::count_if(peers.begin(), peers.end(), closedByCopy) ==
+               static_cast<long>(held - SingleInstance::maxPeers);
+    }));
+    EXPECT_EQ(first.peerCount(), SingleInstance::maxPeers);
+
+    auto status = std::async(std::launch::async,
+                             [&] { return SingleInstance::ask(first.socketPath(), R"({"command":"status"})", 10); });
+    const auto r = await(status);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->kind, SingleInstance::Reply::Kind::answered);
+    // The oldest went first: the newest ones are still open.
+    for (std::size_t i = 0; i < held; ++i) {
+        const bool newest = i > held - SingleInstance::maxPeers;
+        EXPECT_EQ(closedByCopy(peers[i]), !newest) << i;
+    }
+    for (int fd : peers) ::close(fd);
+    EXPECT_TRUE(eventsUntil([&] { return first.peerCount() == 0; }));
+}
+
+// The highest descriptor open now.
+int highestOpenDescriptor() {
+    int highest = 2;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (const dirent* e = ::readdir(d)) highest = std::max(highest, std::atoi(e->d_name));
+        ::closedir(d);
+    }
+    return highest;
+}
+
+TEST_F(SingleInstanceTest, WithoutDescriptorsTheListenerRestsAndAnswersOnceThereAreSome) {
+    SingleInstance first(folder);
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    // Asked while descriptors are left: UBSan's check of a call needs one the first time.
+    EXPECT_FALSE(first.resting());
+    // The client's socket is made while descriptors are left; it connects once none are.
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit low = before;
+    low.rlim_cur = static_cast<rlim_t>(highestOpenDescriptor() + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, first.socketPath().c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::write(client, "reopen\n", 7), 7);
+    // The accept fails; the listener stays, with its file, and rests instead of waking at once.
+    EXPECT_TRUE(eventsUntil([&] { return first.resting(); }));
+    EXPECT_TRUE(first.listening());
+    struct stat st {};
+    EXPECT_EQ(::lstat(first.socketPath().c_str(), &st), 0);
+
+    for (int fd : filler) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    std::string answer;
+    EXPECT_TRUE(eventsUntil([&] {
+        char buf[16];
+        const ssize_t n = ::recv(client, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) answer.append(buf, static_cast<std::size_t>(n));
+        return n == 0;
+    }));
+    EXPECT_EQ(answer, "ok\n");
+    EXPECT_EQ(reopen.count(), 1);
+    ::close(client);
+}
+
+TEST(DescriptorLimit, TheSoftLimitIsRaisedToTheHardOne) {
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit low = before;
+    low.rlim_cur = std::min<rlim_t>(before.rlim_max, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    EXPECT_EQ(SingleInstance::raiseDescriptorLimit(), static_cast<long>(before.rlim_max));
+    ::setrlimit(RLIMIT_NOFILE, &before);
+}
+
+// What happens to the files of the running copy while it runs.
+struct LostCase {
+    std::string name;
+    std::function<void(const std::string& folder)> lose;
+};
+
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
+
+class LostFiles : public SingleInstanceTest, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(LostFiles, AreMadeAgainSoTheCopyIsStillFoundAndStillTheOnlyOne) {
+    SingleInstance first(folder);
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    GetParam().lose(folder);
+    // Made again by the copy as soon as it hears of it.
+    ASSERT_TRUE(eventsUntil([&] {
+        struct stat socket {
+        }, lock{};
+        return ::lstat(first.socketPath().c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode) &&
+               ::lstat(first.lockPath().c_str(), &lock) == 0;
+    }));
+    EXPECT_TRUE(first.listening());
+    // A later start finds the lock taken and the copy at its socket, and gives way.
+    auto later = startAnother();
+    EXPECT_EQ(await(later), SingleInstance::Claim::duplicate);
+    EXPECT_EQ(reopen.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LostFiles,
+                         ::testing::Values(LostCase{"SocketRemoved",
+                                                    [](const std::string& f) {
+                                                        ::unlink((f + "/mavelorn.socket").c_str());
+                                                    }},
+                                           LostCase{"SocketReplacedByAFile",
+                                                    [](const std::string& f) {
+                                                        const std::string tmp = f + "/intruder";
+                                                        ::close(::open(tmp.c_str(), O_CREAT | O_WRONLY, 0600));
+                                                        ::rename(tmp.c_str(), (f + "/mavelorn.socket").c_str());
+                                                    }},
+                                           LostCase{"SocketAndLockRemoved",
+                                                    [](const std::string& f) {
+                                                        ::unlink((f + "/mavelorn.socket").c_str());
+                                                        ::unlink((f + "/mavelorn.lock").c_str());
+                                                    }},
+                                           LostCase{"FolderRemoved",
+                                                    [](const std::string& f) {
+                                                        ::unlink((f + "/mavelorn.socket").c_str());
+                                                        ::unlink((f + "/mavelorn.lock").c_str());
+                                                        ::rmdir(f.c_str());
+                                                    }}),
+                         [](const auto& info) { return info.param.name; });
+
+// Where the lock and the socket live, for the states the places of a runtime folder can be in.
 struct FolderCase {
     std::string name;
     std::function<std::optional<std::string>(const std::string& root)> xdg;  // absent: unset
+    std::function<void(const std::string& session)> prepareSession;          // unset: it does not exist
     std::function<void(const std::string& fallback)> prepareFallback;
-    enum { xdgFolder, fallbackFolder, none } expected;
+    enum { xdgFolder, sessionFolder, fallbackFolder, none } expected;
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
@@ -245,20 +442,39 @@ std::string makeFolder(const std::string& path, mode_t mode) {
     return path;
 }
 
-TEST_P(RuntimeFolder, IsTheSessionsOwnOrAPrivateOneInTheSharedParent) {
+std::optional<std::string> unset(const std::string&) { return std::nullopt; }
+
+// A folder of someone else: root gives it away; anyone else puts a file in its place.
+void foreign(const std::string& path) {
+    makeFolder(path, 0700);
+    if (::chown(path.c_str(), 65534, 65534) != 0) {
+        ::rmdir(path.c_str());
+        ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0600));
+    }
+}
+
+TEST_P(RuntimeFolder, IsTheSessionsOwnOrTheLoginManagersOrAPrivateOneInTheSharedParent) {
     const FolderCase& c = GetParam();
     QTemporaryDir tmp;
     const std::string root = tmp.path().toStdString();
     const std::string shared = makeFolder(root + "/tmp", 01777);
+    const std::string sessionRoot = makeFolder(root + "/run-user", 0755);
+    const std::string session = sessionRoot + "/" + std::to_string(::geteuid());
     const std::string fallback = shared + "/mavelorn-" + std::to_string(::geteuid());
     const auto xdg = c.xdg(root);
+    if (c.prepareSession) c.prepareSession(session);
     if (c.prepareFallback) c.prepareFallback(fallback);
 
     std::string error;
-    const auto folder = SingleInstance::runtimeFolder(xdg ? xdg->c_str() : nullptr, shared, &error);
+    const SingleInstance::Places places{xdg ? xdg->c_str() : nullptr, sessionRoot, shared};
+    EXPECT_EQ(SingleInstance::sharedFolder(places), fallback);
+    const auto folder = SingleInstance::runtimeFolder(places, &error);
     switch (c.expected) {
         case FolderCase::xdgFolder:
             EXPECT_EQ(folder, xdg);
+            break;
+        case FolderCase::sessionFolder:
+            EXPECT_EQ(folder, session);
             break;
         case FolderCase::fallbackFolder: {
             EXPECT_EQ(folder, fallback);
@@ -269,6 +485,9 @@ TEST_P(RuntimeFolder, IsTheSessionsOwnOrAPrivateOneInTheSharedParent) {
         }
         case FolderCase::none:
             EXPECT_EQ(folder, std::nullopt);
+            // Every place is named with the reason it was passed over.
+            EXPECT_NE(error.find("XDG_RUNTIME_DIR"), std::string::npos) << error;
+            EXPECT_NE(error.find(session), std::string::npos) << error;
             EXPECT_NE(error.find(fallback), std::string::npos) << error;
             break;
     }
@@ -278,32 +497,34 @@ INSTANTIATE_TEST_SUITE_P(
     States, RuntimeFolder,
     ::testing::Values(
         FolderCase{"PrivateSessionFolder", [](const std::string& r) { return makeFolder(r + "/run", 0700); }, nullptr,
-                   FolderCase::xdgFolder},
-        FolderCase{"Unset", [](const std::string&) { return std::nullopt; }, nullptr, FolderCase::fallbackFolder},
+                   nullptr, FolderCase::xdgFolder},
+        FolderCase{"Unset", unset, nullptr, nullptr, FolderCase::fallbackFolder},
+        FolderCase{"UnsetWithTheLoginManagersFolder", unset, [](const std::string& s) { makeFolder(s, 0700); }, nullptr,
+                   FolderCase::sessionFolder},
+        FolderCase{"TheLoginManagersFolderOpenToOthers", unset, [](const std::string& s) { makeFolder(s, 0755); },
+                   nullptr, FolderCase::fallbackFolder},
+        FolderCase{"TheLoginManagersFolderALink", unset, [](const std::string& s) { ::symlink("/", s.c_str()); },
+                   nullptr, FolderCase::fallbackFolder},
         FolderCase{"RelativePath",
                    [](const std::string& r) {
                        makeFolder(r + "/run", 0700);
                        return std::optional<std::string>("run");
                    },
-                   nullptr, FolderCase::fallbackFolder},
-        FolderCase{"OpenToOthers", [](const std::string& r) { return makeFolder(r + "/run", 0755); }, nullptr,
+                   nullptr, nullptr, FolderCase::fallbackFolder},
+        FolderCase{"OpenToOthers", [](const std::string& r) { return makeFolder(r + "/run", 0755); }, nullptr, nullptr,
                    FolderCase::fallbackFolder},
         FolderCase{"Missing", [](const std::string& r) { return std::optional<std::string>(r + "/gone"); }, nullptr,
-                   FolderCase::fallbackFolder},
-        FolderCase{"FallbackLeftByAnotherUserAsALink", [](const std::string&) { return std::nullopt; },
+                   nullptr, FolderCase::fallbackFolder},
+        FolderCase{"TooLongForASocket",
+                   [](const std::string& r) { return makeFolder(r + "/" + std::string(120, 'r'), 0700); }, nullptr,
+                   nullptr, FolderCase::fallbackFolder},
+        FolderCase{"FallbackLeftByAnotherUserAsALink", unset, nullptr,
                    [](const std::string& f) { ::symlink("/", f.c_str()); }, FolderCase::none},
-        FolderCase{"FallbackOpenToOthers", [](const std::string&) { return std::nullopt; },
-                   [](const std::string& f) { makeFolder(f, 0777); }, FolderCase::none},
-        FolderCase{"FallbackOfAnotherUser", [](const std::string&) { return std::nullopt; },
-                   [](const std::string& f) {
-                       makeFolder(f, 0700);
-                       if (::chown(f.c_str(), 65534, 65534) != 0) {
-                           // Not root: a folder of someone else cannot be made; a file stands in.
-                           ::rmdir(f.c_str());
-                           ::close(::open(f.c_str(), O_CREAT | O_WRONLY, 0600));
-                       }
-                   },
-                   FolderCase::none}),
+        FolderCase{"FallbackOpenToOthers", unset, nullptr, [](const std::string& f) { makeFolder(f, 0777); },
+                   FolderCase::none},
+        FolderCase{"FallbackOfAnotherUser", unset, nullptr, foreign, FolderCase::none},
+        FolderCase{"FallbackOfAnotherUserButTheLoginManagersFolder", unset,
+                   [](const std::string& s) { makeFolder(s, 0700); }, foreign, FolderCase::sessionFolder}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

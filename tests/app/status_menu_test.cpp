@@ -11,7 +11,7 @@
 #include "model/config.h"
 #include "model/presets.h"
 #include "model/store.h"
-#include "shortcuts/hot_keys.h"
+#include "placement/layout_switch.h"
 #include "support/sim_fixture.h"
 
 namespace mavelorn {
@@ -46,10 +46,16 @@ const Item& find(const std::vector<Item>& items, const char* title) {
     throw std::runtime_error(std::string("no row ") + title);
 }
 
-class StatusMenuTest : public test::SimTest {};
+class StatusMenuTest : public test::SimTest {
+protected:
+    // The menu as it opens: for the focused window's monitor, with the refused shortcuts.
+    std::vector<Item> menu(const std::vector<ActionID>& taken = {}) {
+        return StatusMenu::contents(LayoutSwitch::targetScreen(), taken);
+    }
+};
 
 TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
-    const auto items = StatusMenu::contents();
+    const auto items = menu();
     EXPECT_EQ(lines(items), (std::vector<std::string>{
                                 "Mavelorn " + Config::version() + " [off]",
                                 "---",
@@ -88,9 +94,7 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
 }
 
 TEST_F(StatusMenuTest, AShortcutAnotherProgramHoldsIsNotShown) {
-    HotKeys::refused = {ActionID::leftHalf};
-    const auto items = StatusMenu::contents();
-    HotKeys::refused.clear();
+    const auto items = menu({ActionID::leftHalf});
     const Item& move = find(items, "Move window");
     EXPECT_EQ(move.submenu.at(0).title, "Left half");
     EXPECT_EQ(move.submenu.at(0).shortcut, "");
@@ -99,7 +103,7 @@ TEST_F(StatusMenuTest, AShortcutAnotherProgramHoldsIsNotShown) {
 
 TEST_F(StatusMenuTest, ABuildWithAnUpdateHostOffersTheCheck) {
     Config::addresses().updateHost = "downloads.example.org";  // the fixture puts the build's back
-    const auto items = StatusMenu::contents();
+    const auto items = menu();
     const auto rows = lines(items);
     ASSERT_GE(rows.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(rows.end() - 4, rows.end()),
@@ -107,7 +111,7 @@ TEST_F(StatusMenuTest, ABuildWithAnUpdateHostOffersTheCheck) {
     EXPECT_EQ(find(items, "Check for updates...").handler, Handler::checkUpdates);
 }
 
-// A state of the settings, the pause flag or trust, and the top rows that follow from it.
+// A state of the settings, the pause flag or the window manager, and the top rows that follow from it.
 struct TopRowsCase {
     std::string name;
     std::function<void(sim::SimDesktop&, AppSettings&)> setUp;
@@ -116,11 +120,11 @@ struct TopRowsCase {
 
 void PrintTo(const TopRowsCase& c, std::ostream* os) { *os << c.name; }
 
-class StatusMenuTopRows : public test::SimTest, public ::testing::WithParamInterface<TopRowsCase> {};
+class StatusMenuTopRows : public StatusMenuTest, public ::testing::WithParamInterface<TopRowsCase> {};
 
 TEST_P(StatusMenuTopRows, RowsFollowTheState) {
     GetParam().setUp(*desktop, settings());
-    auto all = lines(StatusMenu::contents());
+    auto all = lines(menu());
     all.erase(all.begin());
     all.resize(GetParam().firstRows.size());
     EXPECT_EQ(all, GetParam().firstRows);
@@ -154,7 +158,7 @@ std::vector<TopRowsCase> topRowsCases() {
           "Move window [off] >", "Extend window [off] >", "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
         {"WithoutAWindowManagerOneGreyRowSaysItWaits",
          [](sim::SimDesktop& d, AppSettings& s) {
-             d.accessibility.trusted = false;
+             d.session.runs = false;
              for (Zone& z : s.zones) z.enabled = false;
          },
          {"---", "Mavelorn is waiting for a window manager [off]", "---",
@@ -166,19 +170,19 @@ INSTANTIATE_TEST_SUITE_P(States, StatusMenuTopRows, ::testing::ValuesIn(topRowsC
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(StatusMenuTest, TheWaitingRowRunsNothingAndGoesOnceAWindowManagerRuns) {
-    desktop->accessibility.trusted = false;
-    EXPECT_EQ(StatusMenu::contents()[2].handler, Handler::none);
-    desktop->accessibility.trusted = true;
-    EXPECT_EQ(lines(StatusMenu::contents())[1], "---");
-    EXPECT_NE(lines(StatusMenu::contents())[2], "---");
+    desktop->session.runs = false;
+    EXPECT_EQ(menu()[2].handler, Handler::none);
+    desktop->session.runs = true;
+    EXPECT_EQ(lines(menu())[1], "---");
+    EXPECT_NE(lines(menu())[2], "---");
 }
 
 TEST_F(StatusMenuTest, PausedGreysEveryRowOfTheMoveWindowMenu) {
     Runtime::paused = true;
-    const auto paused = StatusMenu::contents();
+    const auto paused = menu();
     for (const Item& i : find(paused, "Move window").submenu) EXPECT_FALSE(i.enabled) << i.title;
     Runtime::paused = false;
-    const auto running = StatusMenu::contents();
+    const auto running = menu();
     for (const Item& i : find(running, "Move window").submenu) EXPECT_TRUE(i.enabled) << i.title;
 }
 
@@ -190,7 +194,7 @@ std::vector<std::pair<std::string, int>> rowsOf(const Item& menu) {
 }
 
 TEST_F(StatusMenuTest, MoveWindowEndsWithTheNeighbourMovesAndExtendHoldsTheEnabledZones) {
-    const auto items = StatusMenu::contents();
+    const auto items = menu();
     const auto move = rowsOf(find(items, "Move window"));
     ASSERT_EQ(move.size(), 13u);
     EXPECT_EQ(std::vector(move.end() - 4, move.end()), (std::vector<std::pair<std::string, int>>{
@@ -210,13 +214,13 @@ TEST_F(StatusMenuTest, MoveWindowEndsWithTheNeighbourMovesAndExtendHoldsTheEnabl
 
 TEST_F(StatusMenuTest, PauseRowIsCheckedExactlyWhilePaused) {
     Runtime::paused = true;
-    EXPECT_TRUE(find(StatusMenu::contents(), "Pause Mavelorn").checked);
+    EXPECT_TRUE(find(menu(), "Pause Mavelorn").checked);
     Runtime::paused = false;
-    EXPECT_FALSE(find(StatusMenu::contents(), "Pause Mavelorn").checked);
+    EXPECT_FALSE(find(menu(), "Pause Mavelorn").checked);
 }
 
 TEST_F(StatusMenuTest, LayoutsWithoutUserLayoutsAreThePresetsAlone) {
-    const auto items = StatusMenu::contents();
+    const auto items = menu();
     const Item& layouts = find(items, "Layouts");
     ASSERT_EQ(layouts.submenu.size(), Presets::all().size());
     for (std::size_t i = 0; i < layouts.submenu.size(); ++i) {
@@ -236,7 +240,7 @@ TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndShareTheMarkWithAnEqualPres
     settings().userLayouts = {Layout{"Desk", {Presets::z(0, 0, 100, 100)}},
                               Layout{"My halves", {halves.zones[0], halves.zones[1]}}};
     settings().zones = halves.zones;
-    const auto sub = find(StatusMenu::contents(), "Layouts").submenu;
+    const auto sub = find(menu(), "Layouts").submenu;
     ASSERT_EQ(sub.size(), Presets::all().size() + 3);
     EXPECT_TRUE(sub[Presets::all().size()].separator);
     const Item& desk = sub[Presets::all().size() + 1];
@@ -251,9 +255,9 @@ TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndShareTheMarkWithAnEqualPres
 }
 
 TEST_F(StatusMenuTest, ZonesThatDifferInOneValueCarryNoMark) {
-    const auto marked = [] {
+    const auto marked = [this] {
         int n = 0;
-        const auto items = StatusMenu::contents();
+        const auto items = menu();
         for (const Item& i : find(items, "Layouts").submenu) n += i.checked;
         return n;
     };

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "appplacer/app_placer.h"
 #include "model/presets.h"
 #include "model/store.h"
-#include "placement/action_runner.h"
-#include "placement/window_engine.h"
-#include "support/sim_fixture.h"
+#include "support/placement_fixture.h"
 
 namespace mavelorn {
 namespace {
@@ -22,31 +21,29 @@ const Rect opened{100, 125, 800, 600};
 const Rect zone2{720, 25, 720, 438};
 const Rect zone4{720, 463, 720, 437};
 
-class AppPlacerTest : public test::SimTest {
+class AppPlacerTest : public test::PlacementTest {
 protected:
     AppPlacerTest() {
-        AppPlacer::resetShared();
         addPrimaryScreen();
         settings().zones = Presets::all()[3].zones;
         settings().appZones["org.sample.editor"] = 1;
         settings().appZones["org.sample.viewer"] = 3;
         addApp(editor, "org.sample.editor");
+        addApp(viewer, "org.sample.viewer");
     }
-    ~AppPlacerTest() override { AppPlacer::resetShared(); }
 
-    AppPlacer& placer() { return AppPlacer::shared(); }
+    AppPlacer& placer() { return *placer_; }
     void start() {
         placer().start();
         desktop->queue.runDue();
     }
     void advance(double seconds) { desktop->advance(seconds); }
+
+    std::unique_ptr<AppPlacer> placer_ = std::make_unique<AppPlacer>(engine);
 };
 
 TEST_F(AppPlacerTest, ANewWindowOfARememberedApplicationGoesToItsZoneAfterTheDelay) {
     start();
-    ASSERT_TRUE(placer().observers().contains(editor));
-    EXPECT_EQ(desktop->accessibility.messagingTimeouts.at(desktop->accessibility.applicationElement(editor).ref), 0.25);
-
     auto& w = openWindow(editor, opened);
     advance(0.39);
     EXPECT_EQ(w.frame, opened);
@@ -63,20 +60,17 @@ struct WindowCase {
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 const WindowCase windowCases[] = {
-    {"StandardWindow", [](sim::SimWindow&) {}, true},
-    {"Dialog", [](sim::SimWindow& w) { w.subrole = "AXDialog"; }, false},
-    {"FloatingWindow", [](sim::SimWindow& w) { w.subrole = "AXFloatingWindow"; }, false},
-    {"SubroleUnsupported", [](sim::SimWindow& w) { w.subrole.reset(); }, true},
-    {"SubroleReadFails", [](sim::SimWindow& w) { w.failRead("AXSubrole"); }, true},
-    {"SubroleNotText",
-     [](sim::SimWindow& w) {
-         w.scriptedReads["AXSubrole"] = {AXError::success, 1.0};
-     },
-     true},
-    {"Sheet", [](sim::SimWindow& w) { w.role = "AXSheet"; }, false},
+    {"OrdinaryWindow", [](sim::SimWindow&) {}, true},
+    {"Dialog", [](sim::SimWindow& w) { w.kind = WindowKind::dialog; }, false},
+    {"UtilityWindow", [](sim::SimWindow& w) { w.kind = WindowKind::utility; }, false},
+    {"SplashScreen", [](sim::SimWindow& w) { w.kind = WindowKind::splash; }, false},
+    // Transient, but of the normal type by its own word: the kind decides.
+    {"TransientOfTheNormalType", [](sim::SimWindow& w) { w.transient = true; }, true},
     {"Minimized", [](sim::SimWindow& w) { w.minimized = true; }, false},
-    {"FullScreen", [](sim::SimWindow& w) { w.fullScreen = true; }, false},
-    {"FrameUnreadable", [](sim::SimWindow& w) { w.failRead("AXPosition"); }, false},
+    {"FullScreen", [](sim::SimWindow& w) { w.fullscreen = true; }, false},
+    {"FactsUnreadable", [](sim::SimWindow& w) { w.unreadable = true; }, false},
+    // A window that does not say whose it is (no _NET_WM_PID).
+    {"OfNoProcess", [](sim::SimWindow& w) { w.pid.reset(); }, false},
 };
 
 class WhichWindows : public AppPlacerTest, public ::testing::WithParamInterface<WindowCase> {};
@@ -88,7 +82,7 @@ TEST_P(WhichWindows, ArePlaced) {
     advance(0.4);
     EXPECT_EQ(w.frame, GetParam().moved ? zone2 : opened);
     if (!GetParam().moved) {
-        EXPECT_TRUE(world().writes.empty());
+        EXPECT_EQ(frameRequests(), 0);
     }
 }
 
@@ -113,7 +107,7 @@ const ConditionCase conditionCases[] = {
     {"IndexBeyondTheLayout", [](AppSettings& s, sim::SimDesktop&) { s.appZones["org.sample.editor"] = 9; }, {}, {}},
     {"NegativeIndex", [](AppSettings& s, sim::SimDesktop&) { s.appZones["org.sample.editor"] = -1; }, {}, {}},
     {"Paused", [](AppSettings&, sim::SimDesktop&) { Runtime::paused = true; }, {}, {}},
-    {"Untrusted", [](AppSettings&, sim::SimDesktop& d) { d.accessibility.trusted = false; }, {}, {}},
+    {"NoWindowManager", [](AppSettings&, sim::SimDesktop& d) { d.session.runs = false; }, {}, {}},
     {"Ignored", [](AppSettings& s, sim::SimDesktop&) { s.ignoredApps.push_back("org.sample.editor"); }, {}, {}},
     // The user snapped another of its windows meanwhile: this report no longer counts.
     {"RememberedForAnotherZone",
@@ -122,7 +116,11 @@ const ConditionCase conditionCases[] = {
      {}},
 };
 
-class Conditions : public AppPlacerTest, public ::testing::WithParamInterface<ConditionCase> {};
+// The editor runs already, so that only the report of its new window counts, not its launch.
+class Conditions : public AppPlacerTest, public ::testing::WithParamInterface<ConditionCase> {
+protected:
+    Conditions() { openWindow(editor, {0, 500, 300, 200}); }
+};
 
 TEST_P(Conditions, BeforeTheReport) {
     start();
@@ -130,7 +128,6 @@ TEST_P(Conditions, BeforeTheReport) {
     auto& w = openWindow(editor, opened);
     advance(2);
     EXPECT_EQ(w.frame, GetParam().before.value_or(opened));
-    EXPECT_TRUE(placer().observers().contains(editor));  // watched whatever the memory says
 }
 
 TEST_P(Conditions, DuringTheWait) {
@@ -145,26 +142,39 @@ TEST_P(Conditions, DuringTheWait) {
 INSTANTIATE_TEST_SUITE_P(AppPlacer, Conditions, ::testing::ValuesIn(conditionCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(AppPlacerTest, ThreeWindowsOpenedAtLaunchAllGoToTheZoneAfterOneSecond) {
+TEST_F(AppPlacerTest, TheWindowsAnApplicationShowsAsItStartsGoToTheZone) {
     start();
-    world().launchApp(viewer, "org.sample.viewer");
-    auto& a = openWindow(viewer, {0, 25, 400, 300});
+    auto& a = openWindow(viewer, {0, 25, 400, 300});  // its first window starts it
     auto& b = openWindow(viewer, {300, 300, 500, 400});
     auto& c = openWindow(viewer, opened);
-    advance(0.99);
-    EXPECT_EQ(a.frame, (Rect{0, 25, 400, 300}));
-    advance(0.01);
+    advance(0.4);
     EXPECT_EQ(a.frame, zone4);
     EXPECT_EQ(b.frame, zone4);
     EXPECT_EQ(c.frame, zone4);
     EXPECT_EQ(placer().placed().size(), 3u);
+    advance(1);
+    EXPECT_EQ(frameRequests(), 3) << "the launch finds them placed already";
+}
+
+// A window not ready when it came (its facts not readable yet) is found once the application has
+// started, a second after its launch, and asked about again then.
+TEST_F(AppPlacerTest, AWindowNotReadyWhenItCameIsPlacedAfterTheLaunch) {
+    start();
+    auto& w = openWindow(viewer, opened);
+    w.unreadable = true;
+    advance(0.5);
+    EXPECT_EQ(w.frame, opened);
+    w.unreadable = false;
+    advance(0.5);
+    EXPECT_EQ(w.frame, zone4);
 }
 
 TEST_F(AppPlacerTest, TheLaunchPathAsksAgainAfterItsDelay) {
     start();
-    world().launchApp(viewer, "org.sample.viewer");
     auto& a = openWindow(viewer, opened);
+    a.unreadable = true;  // not ready when it came
     advance(0.5);
+    a.unreadable = false;
     Runtime::paused = true;
     advance(0.5);
     EXPECT_EQ(a.frame, opened);
@@ -173,15 +183,13 @@ TEST_F(AppPlacerTest, TheLaunchPathAsksAgainAfterItsDelay) {
     EXPECT_EQ(a.frame, opened);  // not tried again
 }
 
-TEST_F(AppPlacerTest, AWindowReportedAndFoundAtLaunchIsMovedOnce) {
+TEST_F(AppPlacerTest, AWindowPlacedOnceStaysWhereTheUserPutsIt) {
     start();
-    world().launchApp(viewer, "org.sample.viewer");
-    desktop->queue.runDue();  // watched from now on
     auto& w = openWindow(viewer, opened);
     advance(0.4);
     EXPECT_EQ(w.frame, zone4);
     const Rect mine{50, 60, 700, 500};
-    world().moveByHand(w.element, mine);
+    moveByHand(w, mine);
     advance(1);
     EXPECT_EQ(w.frame, mine);  // the launch path found it placed already
 }
@@ -189,17 +197,14 @@ TEST_F(AppPlacerTest, AWindowReportedAndFoundAtLaunchIsMovedOnce) {
 struct NeverCase {
     const char* name;
     Pid pid;
-    ActivationPolicy policy;
     bool ignored;
 };
 
 void PrintTo(const NeverCase& c, std::ostream* os) { *os << c.name; }
 
 const NeverCase neverCases[] = {
-    {"Ignored", viewer, ActivationPolicy::regular, true},
-    {"Accessory", viewer, ActivationPolicy::accessory, false},
-    {"Prohibited", viewer, ActivationPolicy::prohibited, false},
-    {"ThisProgram", 4242, ActivationPolicy::regular, false},
+    {"Ignored", viewer, true},
+    {"ThisProgram", 4242, false},
 };
 
 class NeverPlaced : public AppPlacerTest, public ::testing::WithParamInterface<NeverCase> {};
@@ -207,18 +212,15 @@ class NeverPlaced : public AppPlacerTest, public ::testing::WithParamInterface<N
 TEST_P(NeverPlaced, AtLaunchOrLater) {
     ASSERT_EQ(world().ownPid, 4242);
     if (GetParam().ignored) settings().ignoredApps.push_back("org.sample.viewer");
+    addApp(4242, "org.sample.viewer");
     start();
-    world().apps[GetParam().pid].policy = GetParam().policy;
-    world().launchApp(GetParam().pid, "org.sample.viewer").policy = GetParam().policy;
     auto& atLaunch = openWindow(GetParam().pid, opened);
     advance(0.1);
-    world().activate(GetParam().pid);
     auto& later = openWindow(GetParam().pid, opened);
     advance(2);
     EXPECT_EQ(atLaunch.frame, opened);
     EXPECT_EQ(later.frame, opened);
-    EXPECT_TRUE(world().writes.empty());
-    EXPECT_EQ(placer().observers().contains(GetParam().pid), GetParam().ignored);
+    EXPECT_EQ(frameRequests(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AppPlacer, NeverPlaced, ::testing::ValuesIn(neverCases),
@@ -233,8 +235,8 @@ TEST_F(AppPlacerTest, ThePlacedSetStartsAfreshAfterMoreThanFiveHundredWindows) {
     EXPECT_EQ(first.frame, zone2);
 
     // A second report of a placed window does not move it.
-    world().moveByHand(first.element, opened);
-    appPlacerCallback(first.element, "AXWindowCreated");
+    moveByHand(first, opened);
+    placer().windowCame(first.id);
     advance(0.4);
     EXPECT_EQ(first.frame, opened);
 
@@ -243,7 +245,7 @@ TEST_F(AppPlacerTest, ThePlacedSetStartsAfreshAfterMoreThanFiveHundredWindows) {
     EXPECT_EQ(next.frame, zone2);
     EXPECT_EQ(placer().placed().size(), 1u);
 
-    appPlacerCallback(first.element, "AXWindowCreated");
+    placer().windowCame(first.id);
     advance(0.4);
     EXPECT_EQ(first.frame, zone2);
 }
@@ -253,69 +255,44 @@ TEST_F(AppPlacerTest, RestoreBringsAnAutoPlacedWindowBackToWhereItOpened) {
     auto& w = openFocusedWindow(editor, opened);
     advance(0.4);
     ASSERT_EQ(w.frame, zone2);
-    ActionRunner::run(ActionID::restore);
+    runner.run(ActionID::restore);
     EXPECT_EQ(w.frame, opened);
 }
 
 TEST_F(AppPlacerTest, AMoveThatFailsIsNotTriedAgain) {
     start();
     auto& w = openWindow(editor, opened);
-    w.refusedWrites = {"AXPosition", "AXSize"};
+    w.refusesFrames = true;
     advance(0.4);
-    const auto attempts = world().writes.size();
-    EXPECT_GT(attempts, 0u);
-    appPlacerCallback(w.element, "AXWindowCreated");
+    const int attempts = frameRequests();
+    EXPECT_GT(attempts, 0);
+    placer().windowCame(w.id);
     advance(0.4);
-    EXPECT_EQ(world().writes.size(), attempts);
+    EXPECT_EQ(frameRequests(), attempts);
 }
 
-TEST_F(AppPlacerTest, WithoutTrustNothingIsWatchedUntilASettingsChangeOrActivation) {
-    desktop->accessibility.trusted = false;
-    addApp(viewer, "org.sample.viewer");
+TEST_F(AppPlacerTest, WithoutAWindowManagerAWindowIsLeftAndLaterOnesArePlaced) {
+    desktop->session.runs = false;
     start();
-    EXPECT_TRUE(placer().observers().empty());
-    desktop->accessibility.trusted = true;
-
-    world().activate(viewer);
-    desktop->queue.runDue();
-    EXPECT_TRUE(placer().observers().contains(viewer));
-    EXPECT_FALSE(placer().observers().contains(editor));
-
-    store().saveAndNotify();
-    EXPECT_TRUE(placer().observers().contains(editor));
+    auto& early = openWindow(editor, opened);
+    advance(0.2);
+    desktop->session.runs = true;
+    advance(2);
+    EXPECT_EQ(early.frame, opened) << "reported while none ran: not asked again";
     auto& w = openWindow(editor, opened);
     advance(0.4);
     EXPECT_EQ(w.frame, zone2);
 }
 
-TEST_F(AppPlacerTest, RefusedObserversAreTriedAgainLater) {
-    desktop->accessibility.refuseObservers = {editor};
-    addApp(viewer, "org.sample.viewer");
-    desktop->accessibility.refuseNotifications = {viewer};
+TEST_F(AppPlacerTest, ARelaunchedApplicationsWindowsArePlacedAgain) {
     start();
-    EXPECT_TRUE(placer().observers().empty());
-    EXPECT_TRUE(world().observers.empty());  // the observer whose registration failed was dropped
-
-    desktop->accessibility.refuseObservers.clear();
-    desktop->accessibility.refuseNotifications.clear();
-    world().activate(editor);
-    desktop->queue.runDue();
-    EXPECT_TRUE(placer().observers().contains(editor));
-    store().saveAndNotify();
-    EXPECT_TRUE(placer().observers().contains(viewer));
-    EXPECT_EQ(world().observers.size(), 2u);
-}
-
-TEST_F(AppPlacerTest, TerminationForgetsTheObserverAndARelaunchIsWatchedAgain) {
-    start();
+    auto& first = openWindow(editor, opened);
+    advance(0.4);
     world().terminate(editor);
-    desktop->queue.runDue();
-    EXPECT_FALSE(placer().observers().contains(editor));
-    world().launchApp(editor, "org.sample.editor");
-    desktop->queue.runDue();
-    EXPECT_TRUE(placer().observers().contains(editor));
-    EXPECT_EQ(world().observers.size(), 1u);
+    advance(0);
+    EXPECT_TRUE(placer().placed().empty()) << "a window that went leaves the placed set";
     auto& w = openWindow(editor, opened);
+    (void)first;
     advance(1);
     EXPECT_EQ(w.frame, zone2);
 }
@@ -323,10 +300,9 @@ TEST_F(AppPlacerTest, TerminationForgetsTheObserverAndARelaunchIsWatchedAgain) {
 TEST_F(AppPlacerTest, AWindowClosedDuringTheWaitIsLeftAlone) {
     start();
     auto& w = openWindow(editor, opened);
-    const Element gone = w.element;
-    world().closeWindow(gone);
+    closeWindow(w);
     advance(0.4);
-    EXPECT_TRUE(world().writes.empty());
+    EXPECT_EQ(frameRequests(), 0);
     EXPECT_TRUE(placer().placed().empty());
 }
 
@@ -335,14 +311,14 @@ TEST_F(AppPlacerTest, AWindowOnAnotherScreenGoesToTheZoneOfThatScreen) {
     start();
     auto& w = openWindow(editor, {1600, 100, 800, 600});
     advance(0.4);
-    EXPECT_EQ(w.frame, (Rect{2400, -180, 960, 540}));
+    EXPECT_EQ(w.frame, (Rect{2400, 0, 960, 540}));
 }
 
 TEST_F(AppPlacerTest, WorkPendingForADroppedPlacerDoesNothing) {
     start();
     auto& w = openWindow(editor, opened);
     desktop->queue.runDue();  // reported; the placement waits
-    AppPlacer::resetShared();
+    placer_.reset();
     advance(2);
     EXPECT_EQ(w.frame, opened);
 }

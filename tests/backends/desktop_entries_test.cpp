@@ -70,14 +70,14 @@ TEST_F(DesktopEntriesTest, ApplicationsInFolderOrderFirstFolderWinning) {
     const DesktopEntry* editor = find(apps, "editor");
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->name, "Editor");
-    EXPECT_EQ(editor->bundleID, "EdIt");
+    EXPECT_EQ(editor->appClass, "EdIt");
     EXPECT_EQ(editor->icon, "accessories-text-editor");
     EXPECT_EQ(editor->path, folders[0] + "/editor.desktop");
     EXPECT_FALSE(editor->noDisplay);
 
     const DesktopEntry* konsole = find(apps, "kde-konsole");
     ASSERT_TRUE(konsole);
-    EXPECT_EQ(konsole->bundleID, "konsole");  // no StartupWMClass: the file name
+    EXPECT_EQ(konsole->appClass, "konsole");  // no StartupWMClass: the file name
 
     const DesktopEntry* helper = find(apps, "helper");
     ASSERT_TRUE(helper);

@@ -275,7 +275,7 @@ TEST_F(ChooserTest, ListsOfferedApplicationsByNameAndGivesTheChosenOne) {
     EXPECT_EQ(rows, (std::vector<std::string>{"Broken Icon", "editor", "Terminal", "Zed Paint"}));
     EXPECT_FALSE(enabledBeforeSelection);
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->bundleID, "XTerm");
+    EXPECT_EQ(chosen->appClass, "XTerm");
     EXPECT_EQ(chosen->name, "Terminal");
 }
 
@@ -291,7 +291,7 @@ TEST_F(ChooserTest, FilterNarrowsTheListAndActivatingARowChoosesIt) {
     const auto chosen = dialogs.chooseApplication("Ignore");
     EXPECT_EQ(rows, (std::vector<std::string>{"editor"}));
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->bundleID, "editor");  // no StartupWMClass: the file name
+    EXPECT_EQ(chosen->appClass, "editor");  // no StartupWMClass: the file name
 }
 
 TEST_F(ChooserTest, EveryRowsIconTakesTheSameRoomSoTheNamesAlign) {
@@ -325,7 +325,7 @@ TEST_F(ChooserTest, DownGoesFromTheSearchIntoTheListAtItsFirstShownRow) {
     EXPECT_TRUE(listFocused);
     EXPECT_EQ(current, "Terminal");
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->bundleID, "XTerm");
+    EXPECT_EQ(chosen->appClass, "XTerm");
 }
 
 TEST_F(ChooserTest, AProgramWithoutAnEntryIsChosenByItsTypedWindowClass) {
@@ -345,7 +345,7 @@ TEST_F(ChooserTest, AProgramWithoutAnEntryIsChosenByItsTypedWindowClass) {
     const auto chosen = dialogs.chooseApplication("Ignore");
     EXPECT_FALSE(enabledForBlanks);
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->bundleID, "Gimp-2.10");
+    EXPECT_EQ(chosen->appClass, "Gimp-2.10");
     EXPECT_EQ(chosen->name, "Gimp-2.10");
 }
 
@@ -373,7 +373,7 @@ TEST_F(ChooserTest, NewlyInstalledApplicationsAppearInTheNextChooser) {
     EXPECT_EQ(dialogs.applicationName("viewer"), "Viewer");
 }
 
-TEST_F(ChooserTest, ApplicationNameByBundleIdentifier) {
+TEST_F(ChooserTest, ApplicationNameByWindowClass) {
     QtDialogs dialogs({root + "/applications"});
     EXPECT_EQ(dialogs.applicationName("XTerm"), "Terminal");
     EXPECT_EQ(dialogs.applicationName("Helper"), "Helper");  // installed, though never listed

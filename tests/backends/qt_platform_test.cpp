@@ -70,65 +70,66 @@ struct KeyCase {
     std::string name;
     int key;
     Qt::KeyboardModifiers mods;
-    std::uint32_t scan;                // 0: none given
-    std::optional<std::int64_t> code;  // absent: a press of a key without stored code
-    std::uint64_t flags;
-    bool modifierAlone = false;  // no event at all
+    std::uint32_t scan;           // 0: none given
+    std::optional<KeyCode> code;  // absent: a key the table does not have
+    Modifiers expectedMods;
+    bool modifierAlone = false;  // no press at all
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyConversion : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeyConversion, StoredCodeAndFlags) {
+TEST_P(KeyConversion, PhysicalKeyAndModifiers) {
     const KeyCase& c = GetParam();
     QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.scan, 0, 0);
-    const auto k = keyEventFrom(e);
+    const auto k = keyPressFrom(e);
     if (c.modifierAlone) {
         EXPECT_FALSE(k);
         return;
     }
     ASSERT_TRUE(k);
-    EXPECT_EQ(k->keyCode, c.code);
-    EXPECT_EQ(k->modifierFlags, c.flags);
+    EXPECT_EQ(k->key, c.code);
+    EXPECT_EQ(k->mods, c.expectedMods);
 }
 
-using namespace ModifierFlag;
+constexpr Modifiers none, shift = Modifier::shift;
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyConversion,
-    ::testing::Values(KeyCase{"ShiftA", Qt::Key_A, Qt::ShiftModifier, 38, 0, shift},
-                      KeyCase{"ShiftOneIsTheOneKey", Qt::Key_Exclam, Qt::ShiftModifier, 10, 18, shift},
-                      KeyCase{"TheOneKeyTypingAmpersand", Qt::Key_Ampersand, Qt::NoModifier, 10, 18, 0},
-                      KeyCase{"ControlAltLeft", Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier, 113, 123,
-                              control | option},
-                      KeyCase{"SuperIsCommand", Qt::Key_Space, Qt::MetaModifier, 65, 49, command},
-                      KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, 9, 53, 0},
-                      KeyCase{"F5", Qt::Key_F5, Qt::NoModifier, 71, 96, 0},
-                      KeyCase{"F20", Qt::Key_F20, Qt::NoModifier, 198, 90, 0},
-                      KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, 22, 51, 0},
-                      KeyCase{"ShiftTab", Qt::Key_Backtab, Qt::ShiftModifier, 23, 48, shift},
-                      KeyCase{"ForwardDelete", Qt::Key_Delete, Qt::NoModifier, 119, 117, 0},
-                      KeyCase{"Home", Qt::Key_Home, Qt::NoModifier, 110, 115, 0},
-                      KeyCase{"KeypadOneWithoutNumLock", Qt::Key_End, Qt::KeypadModifier, 87, 83, numericPad},
-                      KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, 104, 76, numericPad},
-                      KeyCase{"Print", Qt::Key_Print, Qt::NoModifier, 107, 256 + 99, 0},
-                      KeyCase{"KeyOutsideTheTable", Qt::Key_Calculator, Qt::NoModifier, 148, std::nullopt, 0},
-                      KeyCase{"WithoutScanCodeByItsSymbol", Qt::Key_A, Qt::ShiftModifier, 0, 0, shift},
-                      KeyCase{"WithoutScanCodeANamedKeyIsUnknown", Qt::Key_Home, Qt::NoModifier, 0, std::nullopt, 0},
-                      KeyCase{"ModifierAlone", Qt::Key_Shift, Qt::ShiftModifier, 50, std::nullopt, 0, true}),
+    ::testing::Values(KeyCase{"ShiftA", Qt::Key_A, Qt::ShiftModifier, 38, 30, shift},
+                      KeyCase{"ShiftOneIsTheOneKey", Qt::Key_Exclam, Qt::ShiftModifier, 10, 2, shift},
+                      KeyCase{"TheOneKeyTypingAmpersand", Qt::Key_Ampersand, Qt::NoModifier, 10, 2, none},
+                      KeyCase{"ControlAltLeft", Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier, 113, 105,
+                              Modifier::ctrl | Modifier::alt},
+                      KeyCase{"MetaIsSuper", Qt::Key_Space, Qt::MetaModifier, 65, 57, Modifier::super},
+                      KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, 9, 1, none},
+                      KeyCase{"F5", Qt::Key_F5, Qt::NoModifier, 71, 63, none},
+                      KeyCase{"F20", Qt::Key_F20, Qt::NoModifier, 198, 190, none},
+                      KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, 22, 14, none},
+                      KeyCase{"ShiftTab", Qt::Key_Backtab, Qt::ShiftModifier, 23, 15, shift},
+                      KeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier, 119, 111, none},
+                      KeyCase{"Home", Qt::Key_Home, Qt::NoModifier, 110, 102, none},
+                      // The keypad is a key of its own, never a modifier.
+                      KeyCase{"KeypadOneWithoutNumLock", Qt::Key_End, Qt::KeypadModifier, 87, 79, none},
+                      KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, 104, 96, none},
+                      KeyCase{"Print", Qt::Key_Print, Qt::NoModifier, 107, 99, none},
+                      KeyCase{"KeyOutsideTheTable", Qt::Key_Calculator, Qt::NoModifier, 148, std::nullopt, none},
+                      KeyCase{"WithoutScanCodeByItsSymbol", Qt::Key_A, Qt::ShiftModifier, 0, 30, shift},
+                      KeyCase{"WithoutScanCodeANamedKeyIsUnknown", Qt::Key_Home, Qt::NoModifier, 0, std::nullopt, none},
+                      KeyCase{"ModifierAlone", Qt::Key_Shift, Qt::ShiftModifier, 50, std::nullopt, none, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(KeyConversion, TheResolverNamesThePhysicalKey) {
     // A server whose keycodes are not the input codes plus 8: the backend's answer decides.
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 18, 0x21, 0x1);
-    const auto k = keyEventFrom(e, [](std::uint32_t scan) -> std::optional<std::int64_t> {
-        if (scan == 18) return 18;
+    const auto k = keyPressFrom(e, [](std::uint32_t scan) -> std::optional<KeyCode> {
+        if (scan == 18) return 2;  // the key 1, where input code plus 8 would be the key 9
         return std::nullopt;
     });
     ASSERT_TRUE(k);
-    EXPECT_EQ(k->keyCode, 18);
-    EXPECT_EQ(k->modifierFlags, shift);
+    EXPECT_EQ(k->key, 2);
+    EXPECT_EQ(k->mods, shift);
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 'a', 0);
-    EXPECT_EQ(keyEventFrom(other, [](std::uint32_t) { return std::optional<std::int64_t>(); })->keyCode, std::nullopt);
+    EXPECT_EQ(keyPressFrom(other, [](std::uint32_t) { return std::optional<KeyCode>(); })->key, std::nullopt);
 }
 
 // A window with a text field inside a container, to see where presses go.
@@ -150,18 +151,19 @@ protected:
 };
 
 TEST_F(KeyMonitorTest, SwallowedPressesNeverReachTheWidget) {
-    std::vector<KeyEvent> seen;
-    ASSERT_TRUE(monitor.add(1, [&](const KeyEvent& e) {
-        seen.push_back(e);
+    std::vector<KeyPress> seen;
+    const auto token = monitor.watch([&](const KeyPress& k) {
+        seen.push_back(k);
         return false;
-    }));
+    });
+    ASSERT_TRUE(token);
     QTest::keyClick(field, Qt::Key_A, Qt::ShiftModifier);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].keyCode, 0);
-    EXPECT_EQ(seen[0].modifierFlags, ModifierFlag::shift);
+    EXPECT_EQ(seen[0].key, 30);
+    EXPECT_EQ(seen[0].mods, Modifier::shift);
     EXPECT_EQ(field->text(), "");
-    // Removed: presses reach the field again, and no handler runs.
-    monitor.remove(1);
+    // Unwatched: presses reach the field again, and no handler runs.
+    monitor.unwatch(*token);
     QTest::keyClick(field, Qt::Key_B);
     EXPECT_EQ(field->text(), "b");
     EXPECT_EQ(seen.size(), 1u);
@@ -169,18 +171,20 @@ TEST_F(KeyMonitorTest, SwallowedPressesNeverReachTheWidget) {
 
 TEST_F(KeyMonitorTest, TheFocusedWidgetHoldsTheKeyboardWhileAHandlerIsInstalled) {
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
-    monitor.add(1, [](const KeyEvent&) { return true; });
-    monitor.add(2, [](const KeyEvent&) { return true; });
+    const auto first = monitor.watch([](const KeyPress&) { return true; });
+    const auto second = monitor.watch([](const KeyPress&) { return true; });
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
     EXPECT_EQ(QWidget::keyboardGrabber(), field);
-    monitor.remove(1);
+    monitor.unwatch(*first);
     EXPECT_EQ(QWidget::keyboardGrabber(), field) << "one handler is left";
-    monitor.remove(2);
+    monitor.unwatch(*second);
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
 }
 
 TEST_F(KeyMonitorTest, PressesLetThroughAreSeenOnceAndArrive) {
     int calls = 0;
-    ASSERT_TRUE(monitor.add(1, [&](const KeyEvent&) {
+    ASSERT_TRUE(monitor.watch([&](const KeyPress&) {
         ++calls;
         return true;
     }));
@@ -194,14 +198,14 @@ TEST_F(KeyMonitorTest, PressesLetThroughAreSeenOnceAndArrive) {
 
 TEST_F(KeyMonitorTest, FirstHandlerThatSwallowsEndsTheChain) {
     std::vector<int> order;
-    monitor.add(1, [&](const KeyEvent&) {
+    ASSERT_TRUE(monitor.watch([&](const KeyPress&) {
         order.push_back(1);
         return false;
-    });
-    monitor.add(2, [&](const KeyEvent&) {
+    }));
+    ASSERT_TRUE(monitor.watch([&](const KeyPress&) {
         order.push_back(2);
         return true;
-    });
+    }));
     QTest::keyClick(field, Qt::Key_D);
     EXPECT_EQ(order, std::vector<int>{1});
 }

@@ -15,7 +15,7 @@
 #include <set>
 
 #include "backends/posix/atomic_file.h"
-#include "backends/posix/file_defaults.h"
+#include "backends/posix/file_storage.h"
 #include "model/store.h"
 #include "support/sim_fixture.h"
 
@@ -90,8 +90,8 @@ protected:
     StoreOnFiles() {
         char tmpl[] = "/tmp/mavelorn-store-XXXXXX";
         if (::mkdtemp(tmpl)) folder = tmpl;
-        files = std::make_unique<posix::FileDefaults>(folder);
-        services().defaults = files.get();
+        files = std::make_unique<posix::FileStorage>(folder);
+        services().storage = files.get();
         record = files->pathFor(key);
         desktop->notifications.observe(settingsNotSavedNotification, [this] { ++notSaved; });
     }
@@ -103,7 +103,7 @@ protected:
 
     std::string folder;
     std::string record;
-    std::unique_ptr<posix::FileDefaults> files;
+    std::unique_ptr<posix::FileStorage> files;
     int notSaved = 0;
 };
 
@@ -111,7 +111,9 @@ protected:
 enum class AfterSave {
     written,          // the program's record is there
     keptThenWritten,  // the thing is kept as the .unreadable copy, the program's record replaces it
+    toldKeptWritten,  // as keptThenWritten, and the user is told why the settings are fresh
     leftAsItWas,      // nothing is written, the thing is untouched, the user is told
+    saveRefused,      // read as missing, but no save writes through it; the user is told
 };
 
 struct FileKindCase {
@@ -137,13 +139,14 @@ const FileKindCase fileKindCases[] = {
          ::symlink((f + "/elsewhere.json").c_str(), r.c_str());
      },
      8, AfterSave::written},
+    // A link that leads nowhere: where it was meant to lead only the user knows.
     {"LinkToNothing", [](const std::string& r, const std::string& f) { ::symlink((f + "/gone").c_str(), r.c_str()); },
-     0, AfterSave::written},
+     0, AfterSave::saveRefused, "Is a symbolic link to *, which does not exist"},
     {"LargeButRealistic", [](const std::string& r, const std::string&) { write(r, recordOfSize(1 << 20)); }, 8,
      AfterSave::written},
     // Even a valid record beyond the size limit is not read.
     {"Oversized", [](const std::string& r, const std::string&) { write(r, recordOfSize(posix::fileSizeLimit + 1)); }, 0,
-     AfterSave::keptThenWritten},
+     AfterSave::toldKeptWritten, "Is larger than 4 MiB, more than a record of settings holds"},
     {"NamedPipe", [](const std::string& r, const std::string&) { ::mkfifo(r.c_str(), 0600); }, 0,
      AfterSave::leftAsItWas, "Is a named pipe, not a file"},
     {"LinkToDevZero", [](const std::string& r, const std::string&) { ::symlink("/dev/zero", r.c_str()); }, 0,
@@ -181,26 +184,46 @@ TEST_P(FileKinds, LoadAndFirstSave) {
 
     const auto problem = store().untoldProblem();
     const auto now = files->data(key);
+    // The reason with the test's folder for the "*" in it.
+    std::string reason = c.reason;
+    if (const auto star = reason.find('*'); star != std::string::npos) reason.replace(star, 1, folder + "/gone");
     switch (c.afterSave) {
         case AfterSave::written:
         case AfterSave::keptThenWritten:
             EXPECT_FALSE(problem) << problem->why;
             ASSERT_EQ(now.kind, StoredData::Kind::readable);
             EXPECT_EQ(readSettings(now.bytes)->margin, 4);
+            // A link stays a link: the record is written where it leads.
+            EXPECT_EQ(look(record).target, before.target);
+            break;
+        case AfterSave::toldKeptWritten:
+            ASSERT_TRUE(problem);
+            EXPECT_TRUE(problem->setAside);
+            EXPECT_FALSE(problem->refused);
+            EXPECT_EQ(problem->why, record + ": " + reason);
+            ASSERT_EQ(now.kind, StoredData::Kind::readable);
+            EXPECT_EQ(readSettings(now.bytes)->margin, 4);
             break;
         case AfterSave::leftAsItWas:
             ASSERT_TRUE(problem);
             EXPECT_TRUE(problem->refused);
-            EXPECT_EQ(problem->why, record + ": " + c.reason);
+            EXPECT_EQ(problem->why, record + ": " + reason);
             EXPECT_EQ(look(record), before);
             EXPECT_EQ(posix::readRegularFile(record, 64 << 20).bytes, bytesBefore);
             break;
+        case AfterSave::saveRefused:
+            ASSERT_TRUE(problem);
+            EXPECT_FALSE(problem->refused);
+            EXPECT_EQ(problem->why, record + ": " + reason);
+            EXPECT_EQ(look(record), before);
+            break;
     }
     EXPECT_FALSE(store().untoldProblem()) << "told once";
-    EXPECT_EQ(notSaved, 0) << "a refusal is told at launch, not posted";
+    EXPECT_EQ(notSaved, c.afterSave == AfterSave::saveRefused ? 1 : 0)
+        << "a refusal is told at launch, a failed save when it fails";
 
     const std::string copy = files->unreadablePathFor(key);
-    if (c.afterSave == AfterSave::keptThenWritten) {
+    if (c.afterSave == AfterSave::keptThenWritten || c.afterSave == AfterSave::toldKeptWritten) {
         EXPECT_EQ(look(copy).inode, before.inode) << "the very file, however large";
         EXPECT_EQ(look(copy).size, before.size);
     } else {
@@ -292,8 +315,8 @@ protected:
     SaveFailures() {
         // The record one level down, so that its folder can be taken away.
         ::mkdir((folder + "/mavelorn").c_str(), 0700);
-        files = std::make_unique<posix::FileDefaults>(folder + "/mavelorn");
-        services().defaults = files.get();
+        files = std::make_unique<posix::FileStorage>(folder + "/mavelorn");
+        services().storage = files.get();
     }
 };
 

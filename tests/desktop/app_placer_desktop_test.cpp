@@ -8,13 +8,16 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "appplacer/app_placer.h"
 #include "model/store.h"
-#include "placement/ax.h"
+#include "placement/action_runner.h"
 #include "placement/geo.h"
+#include "placement/placement_memory.h"
+#include "placement/window_access.h"
 #include "placement/window_engine.h"
 #include "shortcuts/hot_keys.h"
 #include "support/desktop_test.h"
@@ -77,43 +80,47 @@ class AppPlacerOnDesktop : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        AppPlacer::resetShared();
-        HotKeys::reset();
-        WindowEngine::reset();
-        HotKeys::registerAll();
-        AppPlacer::shared().start();
+        memory = std::make_unique<PlacementMemory>();
+        engine = std::make_unique<WindowEngine>(*memory);
+        runner = std::make_unique<ActionRunner>(*engine);
+        hotKeys = std::make_unique<HotKeyRegistry>(*runner);
+        placer = std::make_unique<AppPlacer>(*engine);
+        hotKeys->registerAll();
+        placer->start();
 
-        Accessibility* ax = services().accessibility;
-        services().workspace->subscribe([this, ax](WorkspaceNotice notice, const RunningApp& app) {
-            if (notice != WorkspaceNotice::didLaunch) return;
+        services().apps->subscribe([this](const AppNotice& notice) {
+            if (notice.kind != AppNotice::launched) return;
             services().mainQueue->after(AppPlacer::launchDelay + settleMargin,
-                                        [this, pid = app.pid] { settledLaunches_.insert(pid); });
-            auto observer = ax->createObserver(app.pid, [this](Element e, const std::string&) {
-                services().mainQueue->after(AppPlacer::createdDelay + settleMargin,
-                                            [this, e] { settledWindows_.insert(e.ref); });
-            });
-            if (observer) ax->addNotification(*observer, ax->applicationElement(app.pid), "AXWindowCreated");
+                                        [this, pid = notice.app.pid] { settledLaunches_.insert(pid); });
+        });
+        services().windows->subscribe([this](const WindowNotice& notice) {
+            if (notice.kind != WindowNotice::came) return;
+            services().mainQueue->after(AppPlacer::createdDelay + settleMargin,
+                                        [this, w = notice.window] { settledWindows_.insert(w); });
         });
     }
     void TearDown() override {
-        AppPlacer::resetShared();
-        HotKeys::reset();
-        WindowEngine::reset();
+        // The program's parts go before the backend they hold keys of.
+        placer.reset();
+        hotKeys.reset();
+        runner.reset();
+        engine.reset();
+        memory.reset();
         DesktopTest::TearDown();
     }
 
     // Waits until the placer has had its chance at this client's launch and window.
     bool settled(const Client& c) {
-        const Element e = element(c.window);
+        const WindowId id = idOf(c.window);
         const Pid pid = static_cast<Pid>(c.process.pid());
-        return waitFor([&] { return settledLaunches_.contains(pid) && settledWindows_.contains(e.ref); });
+        return waitFor([&] { return settledLaunches_.contains(pid) && settledWindows_.contains(id); });
     }
     bool settledWindow(xcb_window_t w) {
-        const Element e = element(w);
-        return waitFor([&] { return settledWindows_.contains(e.ref); });
+        const WindowId id = idOf(w);
+        return waitFor([&] { return settledWindows_.contains(id); });
     }
 
-    std::optional<Rect> frameOf(xcb_window_t w) { return axFrame(element(w)); }
+    std::optional<Rect> frameOf(xcb_window_t w) { return DesktopTest::frameOf(idOf(w)); }
     bool frameBecomes(xcb_window_t w, const Rect& wanted) {
         return waitFor([&] { return frameOf(w) == wanted; });
     }
@@ -125,7 +132,7 @@ protected:
     }
 
     Rect zone(int index) {
-        const Rect usable = Geo::axVisible(services().screens->screens().at(0));
+        const Rect usable = services().screens->screens().at(0).usable;
         return Geo::zoneFrame(Store::shared().settings.zones.at(static_cast<std::size_t>(index)), usable);
     }
 
@@ -133,17 +140,23 @@ protected:
     void snapIntoZone2(Client& c) {
         x().activate(c.window);
         ASSERT_TRUE(waitFor([&] {
-            auto f = AX::focusedWindow();
-            return f && f->window == element(c.window);
+            auto f = WindowAccess::focused();
+            return f && f->id == idOf(c.window);
         }));
         x().chord({Keysym::control, Keysym::alt}, '2');
         ASSERT_TRUE(frameBecomes(c.window, zone(1)));
         EXPECT_EQ(Store::shared().settings.appZones.at(clientClass), 1);
     }
 
+    std::unique_ptr<PlacementMemory> memory;
+    std::unique_ptr<WindowEngine> engine;
+    std::unique_ptr<ActionRunner> runner;
+    std::unique_ptr<HotKeyRegistry> hotKeys;
+    std::unique_ptr<AppPlacer> placer;
+
 private:
     std::set<Pid> settledLaunches_;
-    std::set<std::uint64_t> settledWindows_;
+    std::set<WindowId> settledWindows_;
 };
 
 TEST_F(AppPlacerOnDesktop, AClientSnappedByItsHotKeyReopensInThatZoneAndIsMovedOnce) {
@@ -157,8 +170,7 @@ TEST_F(AppPlacerOnDesktop, AClientSnappedByItsHotKeyReopensInThatZoneAndIsMovedO
     // Gone from the desktop, also from its client list: the next window may get the same id.
     ASSERT_TRUE(waitFor([&] {
         const auto list = x().clientList();
-        return !services().workspace->runningApplication(gone) &&
-               std::find(list.begin(), list.end(), first.window) == list.end();
+        return !services().apps->app(gone) && std::find(list.begin(), list.end(), first.window) == list.end();
     }));
 
     Client& second = open(clientAt(300, 200, 400, 300));

@@ -79,7 +79,7 @@ protected:
         EXPECT_TRUE(waitFor([&] { return x().activeWindow() == c.window; }));
         return c;
     }
-    std::optional<Rect> frameOf(const Client& c) { return axFrame(element(c.window)); }
+    std::optional<Rect> frameOf(const Client& c) { return DesktopTest::frameOf(idOf(c.window)); }
     bool frameBecomes(const Client& c, const Rect& wanted) {
         return waitFor([&] { return frameOf(c) == wanted; });
     }
@@ -249,10 +249,11 @@ TEST_F(CommandsOnDesktop, LayoutsAreListedChosenByNameAndTheStatusTellsAll) {
     const ActionID left = ActionID::leftHalf;
     EXPECT_EQ(
         actions["actions"][9],
-        json({{"name", "leftHalf"}, {"title", "Left half"}, {"shortcut", KeyNames::describe(left.defaultBinding())}}));
+        json({{"name", "leftHalf"}, {"title", "Left half"}, {"shortcut", KeyNames::describe(left.factoryShortcut())}}));
     // Columns: name, title, shortcut.
     const std::string lines = std::regex_replace(run({"actions"}).out, std::regex(" +"), " ");
-    EXPECT_NE(lines.find("\nleftHalf Left half " + KeyNames::describe(left.defaultBinding()) + "\n"), std::string::npos)
+    EXPECT_NE(lines.find("\nleftHalf Left half " + KeyNames::describe(left.factoryShortcut()) + "\n"),
+              std::string::npos)
         << lines;
 }
 

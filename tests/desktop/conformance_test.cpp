@@ -15,12 +15,12 @@
 #include <set>
 
 #include "appplacer/app_placer.h"
-#include "base/key_map.h"
+#include "backends/x11/x_mods.h"
+#include "base/keys.h"
 #include "drag_snap_fixture.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
-#include "placement/ax.h"
 #include "placement/geo.h"
 #include "placement/window_engine.h"
 #include "shortcuts/free_shortcuts.h"
@@ -39,8 +39,8 @@ const Rect rightUsable{1440, 25, 1920, 1055};
 const Box zone5{720, 463, 720, 437};  // of the factory layout on MAIN
 const Box leftHalf{0, 25, 720, 875};
 
-// What the key of a stored code types on the test desktop's US layout; absent for none.
-std::optional<std::uint32_t> usKeysymOf(std::int64_t code) {
+// What the key types on the test desktop's US layout; absent for none.
+std::optional<std::uint32_t> usKeysymOf(KeyCode code) {
     const Key* k = Keys::byCode(code);
     if (!k || !k->usKeysym) return std::nullopt;
     return k->usKeysym;
@@ -53,34 +53,34 @@ protected:
     void SetUp() override {
         DragSnapDesktop::SetUp();
         if (HasFatalFailure()) return;
-        HotKeys::reset();
-        AppPlacer::resetShared();
+        hotKeys = std::make_unique<HotKeyRegistry>(runner);
+        placer = std::make_unique<AppPlacer>(engine);
     }
     void TearDown() override {
-        AppPlacer::resetShared();
-        HotKeys::reset();
+        placer.reset();
+        hotKeys.reset();  // before the backend whose keys it holds
         DragSnapDesktop::TearDown();
     }
 
     // The hot keys as a user ends up with them: the factory ones, and in place of those the
     // window manager takes, the free ones the program offers.
     void registerAcceptingTheOffer() {
-        HotKeys::registerAll();
-        for (const auto& [action, alt] : FreeShortcuts::offer(HotKeys::refused, Store::shared().settings))
+        hotKeys->registerAll();
+        for (const auto& [action, alt] : FreeShortcuts::offer(hotKeys->refused(), Store::shared().settings))
             Store::shared().setBinding(alt, action);
-        HotKeys::registerAll();
+        hotKeys->registerAll();
     }
     // Presses the action's current shortcut as a user does.
     void press(ActionID action) {
         const auto b = Store::shared().binding(action);
         ASSERT_TRUE(b) << action.rawValue();
-        const auto key = usKeysymOf(b->keyCode);
+        const auto key = usKeysymOf(b->key);
         ASSERT_TRUE(key);
         std::vector<std::uint32_t> mods;
-        if (b->mods & CarbonMod::control) mods.push_back(Keysym::control);
-        if (b->mods & CarbonMod::option) mods.push_back(Keysym::alt);
-        if (b->mods & CarbonMod::shift) mods.push_back(Keysym::shift);
-        if (b->mods & CarbonMod::command) mods.push_back(Keysym::super);
+        if (b->mods.has(Modifier::ctrl)) mods.push_back(Keysym::control);
+        if (b->mods.has(Modifier::alt)) mods.push_back(Keysym::alt);
+        if (b->mods.has(Modifier::shift)) mods.push_back(Keysym::shift);
+        if (b->mods.has(Modifier::super)) mods.push_back(Keysym::super);
         x().chord(mods, *key);
     }
     bool outerBecomes(const Client& c, const Box& wanted) {
@@ -91,17 +91,21 @@ protected:
         const Rect r = Geo::zoneFrame(z, mainUsable);
         return {int(r.x), int(r.y), int(r.width), int(r.height)};
     }
+
+    ActionRunner runner{engine};
+    std::unique_ptr<HotKeyRegistry> hotKeys;
+    std::unique_ptr<AppPlacer> placer;
 };
 
 TEST_F(Conformance, EachMonitorsUsableAreaLeavesOutThePanelOnIt) {
     auto screens = services().screens->screens();
     ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(Geo::axVisible(screens[0]), mainUsable);
-    EXPECT_EQ(Geo::axVisible(screens[1]), rightUsable);
+    EXPECT_EQ(screens[0].usable, mainUsable);
+    EXPECT_EQ(screens[1].usable, rightUsable);
 }
 
 TEST_F(Conformance, TheFactoryKeysItTakesAreTheKnownOnesAndTheOffersAreFreeHere) {
-    HotKeys::registerAll();
+    hotKeys->registerAll();
     // Of the actions it takes, those registered at all (zones of the factory layout that are on).
     std::vector<std::string> known, refused;
     for (ActionID a : ActionID::allCases()) {
@@ -109,18 +113,18 @@ TEST_F(Conformance, TheFactoryKeysItTakesAreTheKnownOnesAndTheOffersAreFreeHere)
         const bool on = !a.numberedZone() || Store::shared().settings.zones[std::size_t(*a.numberedZone())].enabled;
         if (on && std::find(taken.begin(), taken.end(), a) != taken.end()) known.push_back(a.rawValue());
     }
-    for (ActionID a : HotKeys::refused) refused.push_back(a.rawValue());
+    for (ActionID a : hotKeys->refused()) refused.push_back(a.rawValue());
     EXPECT_EQ(refused, known);
     for (ActionID a : ActionID::allCases()) {
         const auto alt = FreeShortcuts::alternative(a);
         if (!alt) continue;
-        const auto key = usKeysymOf(alt->keyCode);
-        const auto mods = x11::xModsForCarbon(alt->mods);
-        ASSERT_TRUE(key && mods);
-        EXPECT_FALSE(x().combinationTaken(*key, *mods)) << KeyNames::describe(alt) << " for " << a.rawValue();
+        const auto key = usKeysymOf(alt->key);
+        ASSERT_TRUE(key);
+        EXPECT_FALSE(x().combinationTaken(*key, x11::xMask(alt->mods)))
+            << KeyNames::describe(alt) << " for " << a.rawValue();
     }
     registerAcceptingTheOffer();
-    EXPECT_TRUE(HotKeys::refused.empty());
+    EXPECT_TRUE(hotKeys->refused().empty());
 }
 
 // One row per key action whose result is a fixed frame on MAIN.
@@ -167,9 +171,7 @@ TEST_F(Conformance, TheDisplayMoveKeepsTheRelativePlaceAndWrapsAround) {
     if (!wm().seesMonitorsWithoutOutputs) GTEST_SKIP() << wm().name << " keeps windows on the first monitor here";
     registerAcceptingTheOffer();
     Client& c = focusedClient({500, 300, 400, 300});
-    const Element w = element(c.window);
-    services().accessibility->setAttribute(w, "AXSize", AXValue{Size{720, 350}});
-    services().accessibility->setAttribute(w, "AXPosition", AXValue{Point{360, 200}});
+    (void)services().windows->setFrame(idOf(c.window), {360, 200, 720, 350});
     ASSERT_TRUE(outerBecomes(c, {360, 200, 720, 350})) << "at " << at(c);
     // A quarter across and a fifth down, half as wide and two fifths as high.
     press(ActionID::nextDisplay);
@@ -198,7 +200,7 @@ TEST_F(Conformance, ArrangeFillsTheZonesFrontToBack) {
 TEST_F(Conformance, ADragWithTheTriggerDropsIntoZoneFive) {
     // Where the window manager tiles Shift-drags itself, the user took the offered Ctrl.
     const bool ctrl = wm().shiftDragTiles;
-    Store::shared().settings.dragTrigger = ctrl ? "control" : "shift";
+    Store::shared().settings.dragTrigger = ctrl ? Modifier::ctrl : Modifier::shift;
     const std::uint32_t trigger = ctrl ? Keysym::control : Keysym::shift;
     Client& c = open(clientAt(200, 150, 400, 300));
     // Held from the press where that starts a move; otherwise pressed once the move is under way.
@@ -211,7 +213,7 @@ TEST_F(Conformance, ADragWithTheTriggerDropsIntoZoneFive) {
     // The target follows the pointer; where the window manager lets the window lag or snap
     // to edges on the way does not matter.
     for (int i = 1; i <= 8; ++i) x().pointerTo(260 + (1000 - 260) * i / 8, 158 + (700 - 158) * i / 8);
-    ASSERT_TRUE(whileDragging([&] { return tracker.dragging && tracker.targetIndex == 4; }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4; }));
     release();
     if (!wm().movesWithKeyHeld) x().keyUp(trigger);
     EXPECT_TRUE(outerBecomes(c, zone5)) << "at " << at(c);
@@ -223,16 +225,16 @@ TEST_F(Conformance, EdgeDragGivesTheLeftHalf) {
     ASSERT_TRUE(grab(c.window));
     // The window may stop at the edge (resistance) while the pointer goes on: the pointer decides.
     for (int px : {400, 200, 60, 2}) x().pointerTo(px, 450);
-    ASSERT_TRUE(whileDragging([&] { return tracker.target == Rect(0, 25, 720, 875); }))
-        << "candidate " << bool(tracker.candidate) << ", dragging " << tracker.dragging << ", target "
-        << ::testing::PrintToString(tracker.target) << ", window at " << at(c);
+    ASSERT_TRUE(whileDragging([&] { return target() == Rect(0, 25, 720, 875); }))
+        << "dragging " << bool(tracker.tracking()) << ", target " << ::testing::PrintToString(target())
+        << ", window at " << at(c);
     release();
     EXPECT_TRUE(outerBecomes(c, leftHalf)) << "at " << at(c);
 }
 
 TEST_F(Conformance, AnApplicationsNewWindowOpensInItsLastZone) {
     registerAcceptingTheOffer();
-    AppPlacer::shared().start();
+    placer->start();
     Client& first = focusedClient({300, 200, 400, 300});
     press(ActionID::zone2);
     const Box zone2 = zoneOnMain(Store::shared().settings.zones[1]);
@@ -275,7 +277,7 @@ TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks)
     auto asAnswered = [&] {
         stored = readSettings(program.settingsRecord());
         if (!stored || !stored->hasOnboarded) return false;
-        if (stored->dragTrigger != (wm().shiftDragTiles ? "control" : "shift")) return false;
+        if (stored->dragTrigger != (wm().shiftDragTiles ? Modifier::ctrl : Modifier::shift)) return false;
         Store::shared().settings = *stored;
         // Zones of the factory layout that are off get no hot key, so nothing was offered for them.
         return std::all_of(wm().takesFactoryKeys.begin(), wm().takesFactoryKeys.end(), [](ActionID a) {
@@ -288,10 +290,9 @@ TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks)
     // Saved first, then grabbed: the press waits until the program holds the combination.
     const auto b = Store::shared().binding(ActionID::leftHalf);
     ASSERT_TRUE(b);
-    const auto key = usKeysymOf(b->keyCode);
-    const auto mods = x11::xModsForCarbon(b->mods);
-    ASSERT_TRUE(key && mods);
-    EXPECT_TRUE(x().waitLooking([&] { return x().combinationTaken(*key, *mods); }, 10)) << program.log();
+    const auto key = usKeysymOf(b->key);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(x().waitLooking([&] { return x().combinationTaken(*key, x11::xMask(b->mods)); }, 10)) << program.log();
     Client& c = open(clientAt(200, 200, 600, 400));
     x().activate(c.window);
     ASSERT_TRUE(waitFor([&] { return x().activeWindow() == c.window; }));

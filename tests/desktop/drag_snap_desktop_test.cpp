@@ -11,7 +11,7 @@
 namespace mavelorn::desktop {
 namespace {
 
-// Zone 5 of the default layout on the 1440 by 900 screen less the 25-point panel, gap and
+// Zone 5 of the default layout on the 1440 by 900 screen less the 25-pixel panel, gap and
 // margin 0; and the left half of that area.
 const Box zone5{720, 463, 720, 437};
 const Box leftHalf{0, 25, 720, 875};
@@ -25,7 +25,7 @@ TEST_F(ShiftDrag, ShowsTheZonesInTheAccentAndDropsTheWindowIntoZoneFive) {
 
     ASSERT_TRUE(grab(c.window, {Keysym::shift}));
     ASSERT_TRUE(moveTo(1000, 700));
-    ASSERT_TRUE(whileDragging([&] { return tracker.dragging && tracker.targetIndex == 4 && overlayShown(); }));
+    ASSERT_TRUE(whileDragging([&] { return tracker.tracking() && targetIndex() == 4 && overlayShown(); }));
     const auto& items = overlay->view().items();
     ASSERT_EQ(items.size(), 5u);
     EXPECT_TRUE(items[4].highlighted);
@@ -37,12 +37,12 @@ TEST_F(ShiftDrag, ShowsTheZonesInTheAccentAndDropsTheWindowIntoZoneFive) {
     EXPECT_TRUE(tinted(pixel(60, 400), before1, 0.10)) << pixel(60, 400) << " over " << before1;
 
     // From the recognised drag to the drop the window is left alone.
-    const int calls = accessibilityCalls();
+    const int calls = windowCalls();
     ASSERT_TRUE(moveTo(400, 700, 6));
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 3; })) << "zone 4";
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 3; })) << "zone 4";
     ASSERT_TRUE(moveTo(1000, 700, 6));
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 4; }));
-    EXPECT_EQ(accessibilityCalls(), calls);
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4; }));
+    EXPECT_EQ(windowCalls(), calls);
 
     release();
     EXPECT_TRUE(waitFor([&] { return x().outerBox(c.window) == zone5; })) << *x().outerBox(c.window);
@@ -101,7 +101,7 @@ TEST_F(ShiftDrag, AnEdgeDragToTheLeftBandGivesTheLeftHalf) {
     Client& c = open(clientAt(500, 300, 400, 300));
     ASSERT_TRUE(grab(c.window));
     ASSERT_TRUE(moveTo(2, 450));
-    ASSERT_TRUE(whileDragging([&] { return tracker.target == Rect(0, 25, 720, 875) && overlayShown(); }));
+    ASSERT_TRUE(whileDragging([&] { return target() == Rect(0, 25, 720, 875) && overlayShown(); }));
     EXPECT_EQ(overlay->view().items(), (std::vector<OverlayItem>{{Rect(0, 25, 720, 875), true, ""}}));
     release();
     EXPECT_TRUE(waitFor([&] { return x().outerBox(c.window) == leftHalf; })) << *x().outerBox(c.window);
@@ -118,7 +118,7 @@ TEST_F(ShiftDrag, ThisProgramsOwnWindowsAreNeverTracked) {
 
     ASSERT_TRUE(grab(w, {Keysym::shift}));
     ASSERT_TRUE(moveTo(1000, 700));
-    EXPECT_FALSE(tracker.candidate);
+    EXPECT_FALSE(tracker.tracking());
     EXPECT_FALSE(overlayShown());
     release();
 }

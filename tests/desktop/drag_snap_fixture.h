@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Drag to snap on a real desktop: the tracker and the overlay in the test process with the real
-// platform, the accessibility calls counted, and the screen read back pixel by pixel.
+// backend, the calls of the window seam counted, and the screen read back pixel by pixel.
 #pragma once
 
 #include <xcb/shape.h>
@@ -15,42 +15,33 @@
 #include "backends/x11/x11_compositor.h"
 #include "dragsnap/drag_snap.h"
 #include "dragsnap/overlay_controller.h"
+#include "placement/placement_memory.h"
+#include "placement/window_engine.h"
 #include "support/desktop_test.h"
 
 namespace mavelorn::desktop {
 
-// Forwards to the real accessibility and counts every call that reaches another program.
-class CountingAccessibility : public Accessibility {
+// Forwards to the real window seam and counts every call that reaches another program.
+class CountingWindows : public Windows {
 public:
-    explicit CountingAccessibility(Accessibility& real) : real_(real) {}
+    explicit CountingWindows(Windows& real) : real_(real) {}
     int calls = 0;
 
-    Element applicationElement(Pid pid) override { return real_.applicationElement(pid); }
-    Element systemWideElement() override { return real_.systemWideElement(); }
-    AXRead copyAttribute(Element e, const std::string& a) override { return ++calls, real_.copyAttribute(e, a); }
-    AXError setAttribute(Element e, const std::string& a, const AXValue& v) override {
-        return ++calls, real_.setAttribute(e, a, v);
+    std::optional<WindowFacts> facts(WindowId w) override { return ++calls, real_.facts(w); }
+    std::optional<Rect> frame(WindowId w) override { return ++calls, real_.frame(w); }
+    std::optional<WindowId> focused() override { return ++calls, real_.focused(); }
+    std::optional<WindowId> at(Point p) override { return ++calls, real_.at(p); }
+    bool frontToBack(const std::function<bool(const WindowFacts&)>& visit) override {
+        return ++calls, real_.frontToBack(visit);
     }
-    std::uint64_t hash(Element e) override { return real_.hash(e); }
-    std::optional<Element> elementAtPosition(Element s, Point p) override {
-        return ++calls, real_.elementAtPosition(s, p);
-    }
-    std::optional<Pid> pid(Element e) override { return ++calls, real_.pid(e); }
-    AXError setMessagingTimeout(Element e, double s) override { return real_.setMessagingTimeout(e, s); }
-    std::optional<ObserverId> createObserver(Pid pid, ObserverCallback cb) override {
-        return real_.createObserver(pid, std::move(cb));
-    }
-    AXError addNotification(ObserverId o, Element e, const std::string& n) override {
-        return real_.addNotification(o, e, n);
-    }
-    void removeObserver(ObserverId o) override { real_.removeObserver(o); }
-    bool isProcessTrusted() override { return real_.isProcessTrusted(); }
-    void promptForTrust() override { real_.promptForTrust(); }
-    std::optional<std::string> windowManagerName() override { return real_.windowManagerName(); }
-    bool placesOnlyX11Windows() override { return real_.placesOnlyX11Windows(); }
+    std::vector<WindowId> windowsOf(Pid pid) override { return ++calls, real_.windowsOf(pid); }
+    std::optional<WindowId> byUserId(std::uint64_t id) override { return ++calls, real_.byUserId(id); }
+    std::optional<Rect> setFrame(WindowId w, const Rect& f) override { return ++calls, real_.setFrame(w, f); }
+    bool activate(WindowId w) override { return ++calls, real_.activate(w); }
+    void subscribe(std::function<void(const WindowNotice&)> handler) override { real_.subscribe(std::move(handler)); }
 
 private:
-    Accessibility& real_;
+    Windows& real_;
 };
 
 struct Rgb {
@@ -68,20 +59,25 @@ protected:
         compositor_ = std::make_unique<x11::X11Compositor>(*parts().conn);
         overlay = std::make_unique<OverlayController>();
         overlay->setCompositingQuery([c = compositor_.get()] { return c->running(); });
-        counting_ = std::make_unique<CountingAccessibility>(*services().accessibility);
-        services().accessibility = counting_.get();
+        compositor_->onChange([o = overlay.get()] { o->compositingChanged(); });
+        counting_ = std::make_unique<CountingWindows>(*services().windows);
+        services().windows = counting_.get();
         services().overlay = overlay.get();
         tracker.start();
     }
     void TearDown() override {
         tracker.stop();
+        compositor_->onChange(nullptr);
         overlay.reset();
         DesktopTest::TearDown();  // puts back the services from before
         counting_.reset();
         compositor_.reset();
     }
 
-    int accessibilityCalls() const { return counting_->calls; }
+    int windowCalls() const { return counting_->calls; }
+    // The target of the drag under way, if any.
+    std::optional<Rect> target() const { return tracker.tracking() ? tracker.tracking()->hit.target : std::nullopt; }
+    std::optional<int> targetIndex() const { return tracker.tracking() ? tracker.tracking()->hit.index : std::nullopt; }
     bool compositorRunning() const { return compositor_->running(); }
     xcb_window_t overlayWindow() const {
         return overlay->window() ? static_cast<xcb_window_t>(overlay->window()->winId())
@@ -164,7 +160,7 @@ protected:
         return true;
     }
     // Waits for a state of the drag; a hand never keeps quite still, so the pointer wobbles by a
-    // point meanwhile (the tracker looks at the window at most every 0.03 s, on motion only).
+    // pixel meanwhile (the move is told from the window's frame, on motion only).
     bool whileDragging(const std::function<bool()>& done, double timeout = 15.0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
         int wobble = 1;
@@ -180,7 +176,7 @@ protected:
     // Lets go of the button, and of the modifiers once the tracker has seen the button go up.
     void release() {
         x().button(1, false);
-        waitFor([&] { return !tracker.candidate; }, 2.0);
+        waitFor([&] { return !tracker.tracking(); }, 2.0);
         for (auto it = held_.rbegin(); it != held_.rend(); ++it) x().keyUp(*it);
         held_.clear();
     }
@@ -211,12 +207,14 @@ protected:
         return b;
     }
 
-    DragSnap tracker;
+    PlacementMemory memory;
+    WindowEngine engine{memory};
+    DragSnap tracker{engine};
     std::unique_ptr<OverlayController> overlay;
 
 private:
     std::unique_ptr<x11::X11Compositor> compositor_;
-    std::unique_ptr<CountingAccessibility> counting_;
+    std::unique_ptr<CountingWindows> counting_;
     std::vector<std::uint32_t> held_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
 };

@@ -16,17 +16,17 @@ TEST_F(TwoMonitors, TheZonesFollowThePointerToTheOtherMonitorAndTheWindowDropsTh
     Client& c = open(clientAt(1480, 200, 400, 300));
     ASSERT_TRUE(grab(c.window, {Keysym::shift}));
     ASSERT_TRUE(moveTo(2000, 700));
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 4 && overlayShown(); }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4 && overlayShown(); }));
     const xcb_window_t w = overlayWindow();
     EXPECT_EQ(overlayBox(), (Box{1280, 0, 1440, 900}));
-    EXPECT_EQ(tracker.target, Rect(720, 463, 720, 437));
+    EXPECT_EQ(target(), Rect(2000, 463, 720, 437));
 
     ASSERT_TRUE(moveTo(900, 600));
-    ASSERT_TRUE(whileDragging([&] { return tracker.target && tracker.target->x < 0 && overlayShown(); }));
+    ASSERT_TRUE(whileDragging([&] { return target() && target()->x < 1280 && overlayShown(); }));
     EXPECT_EQ(overlayWindow(), w) << "one window, moved";
     EXPECT_EQ(overlayBox(), (Box{0, 0, 1280, 800}));
-    EXPECT_EQ(tracker.targetIndex, 4);
-    EXPECT_EQ(tracker.target, Rect(-640, 413, 640, 387));  // zone 5 of LEFT, AX space
+    EXPECT_EQ(targetIndex(), 4);
+    EXPECT_EQ(target(), Rect(640, 413, 640, 387));  // zone 5 of LEFT
 
     release();
     EXPECT_TRUE(waitFor([&] {
@@ -44,7 +44,7 @@ TEST_F(TwoMonitors, WithoutACompositorOnlyOutlinesAndNumbersCoverTheScreen) {
     for (auto [px, py] : inside) before.push_back(pixel(px, py));
     ASSERT_TRUE(grab(c.window, {Keysym::shift}));
     ASSERT_TRUE(moveTo(2000, 700));
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 4 && overlayShown(); }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4 && overlayShown(); }));
 
     const auto bounding = shape(XCB_SHAPE_SK_BOUNDING);
     auto inShape = [&](int px, int py) {  // window coordinates
@@ -89,7 +89,7 @@ TEST_F(TwoMonitors, ACompositingManagerComingAndGoingIsNoticed) {
     Client& client = open(clientAt(1480, 200, 400, 300));
     ASSERT_TRUE(grab(client.window, {Keysym::shift}));
     ASSERT_TRUE(moveTo(2000, 700));
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 4 && overlayShown(); }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4 && overlayShown(); }));
     EXPECT_EQ(shape(XCB_SHAPE_SK_BOUNDING).size(), 1u) << "blended, so not cut";
 
     xcb_destroy_window(c, owner);  // the manager ends

@@ -8,8 +8,8 @@ namespace {
 
 TEST_F(HotKeysOnDesktop, TheDesktopHasTheTwoMonitors) {
     ASSERT_EQ(services().screens->screens().size(), 2u);
-    EXPECT_EQ(Geo::axFrame(screen(0)), Rect(0, 0, 1440, 900));
-    EXPECT_EQ(Geo::axFrame(screen(1)), Rect(1440, 0, 1280, 1024));
+    EXPECT_EQ(screen(0).frame, Rect(0, 0, 1440, 900));
+    EXPECT_EQ(screen(1).frame, Rect(1440, 0, 1280, 1024));
 }
 
 // One row per action: the chord of its factory shortcut and what it does to the window.
@@ -51,8 +51,8 @@ class FactoryShortcut : public HotKeysOnDesktop, public ::testing::WithParamInte
 
 TEST_P(FactoryShortcut, ActsOnTheFocusedClient) {
     const FactoryCase& row = GetParam();
-    HotKeys::registerAll();
-    ASSERT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count));
+    hotKeys->registerAll();
+    ASSERT_EQ(hotKeys->held(), static_cast<std::size_t>(ActionID::count));
     Client& c = focusedClient();
     const auto opened = frameOf(c);
     ASSERT_TRUE(opened);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(HotKeys, FactoryShortcut, ::testing::ValuesIn(factoryCa
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(HotKeysOnDesktop, LeftHalfThenTheNextMonitorAndBack) {
-    HotKeys::registerAll();
+    hotKeys->registerAll();
     Client& c = focusedClient();
     x().chord(ctrlAlt, Keysym::left);
     ASSERT_TRUE(frameBecomes(c, Rect(0, 25, 720, 875)));
@@ -118,8 +118,8 @@ TEST_F(HotKeysOnDesktop, ACombinationHeldByAnotherClientIsSkippedAndTheOthersWor
     ASSERT_EQ(e, nullptr);
     std::free(e);
 
-    HotKeys::registerAll();
-    EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count - 1));
+    hotKeys->registerAll();
+    EXPECT_EQ(hotKeys->held(), static_cast<std::size_t>(ActionID::count - 1));
     Client& c = focusedClient();
     const Rect main = usable(0);
     x().chord(ctrlAlt, Keysym::down);  // reaches the harness, not the program
@@ -129,15 +129,15 @@ TEST_F(HotKeysOnDesktop, ACombinationHeldByAnotherClientIsSkippedAndTheOthersWor
     // Released by the other program, it is taken at the next registration.
     xcb_ungrab_key(x().raw(), down, x().root(), ctrlAltMask);
     x().sync();
-    HotKeys::registerAll();
-    EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count));
+    hotKeys->registerAll();
+    EXPECT_EQ(hotKeys->held(), static_cast<std::size_t>(ActionID::count));
     x().chord(ctrlAlt, Keysym::down);
     EXPECT_TRUE(frameBecomes(c, zoneOn(*ActionID(ActionID::bottomHalf).fixedZone(), main)));
 }
 
 TEST_F(HotKeysOnDesktop, ABindingWithoutModifiersIsGrabbedAsABareKey) {
-    Store::shared().setBinding(Binding{96, 0}, ActionID::maximize);  // F5 alone
-    HotKeys::registerAll();
+    Store::shared().setBinding(Shortcut{63, {}}, ActionID::maximize);  // F5 alone
+    hotKeys->registerAll();
     Client& c = focusedClient();
     x().chord({}, Keysym::f5);
     EXPECT_TRUE(frameBecomes(c, zoneOn(*ActionID(ActionID::maximize).fixedZone(), usable(0))));

@@ -7,12 +7,14 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "model/presets.h"
 #include "model/store.h"
-#include "placement/ax.h"
+#include "placement/action_runner.h"
 #include "placement/geo.h"
+#include "placement/placement_memory.h"
 #include "placement/window_engine.h"
 #include "shortcuts/hot_keys.h"
 #include "support/desktop_test.h"
@@ -26,8 +28,10 @@ class HotKeysOnDesktop : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        HotKeys::reset();
-        WindowEngine::reset();
+        memory = std::make_unique<PlacementMemory>();
+        engine = std::make_unique<WindowEngine>(*memory);
+        runner = std::make_unique<ActionRunner>(*engine);
+        hotKeys = std::make_unique<HotKeyRegistry>(*runner);
         // Nine enabled zones (a grid of three by three), so that every digit has its zone.
         std::vector<Zone> grid;
         for (int row = 0; row < 3; ++row)
@@ -36,14 +40,17 @@ protected:
         Store::shared().settings.zones = grid;
     }
     void TearDown() override {
-        HotKeys::reset();
-        WindowEngine::reset();
+        // The program's parts go before the backend whose keys they hold.
+        hotKeys.reset();
+        runner.reset();
+        engine.reset();
+        memory.reset();
         DesktopTest::TearDown();
     }
 
     // A test client with the focus.
     Client& focusedClient(const Box& at = {300, 200, 400, 300}) { return DesktopTest::focusedClient(at); }
-    std::optional<Rect> frameOf(const Client& c) { return axFrame(element(c.window)); }
+    std::optional<Rect> frameOf(const Client& c) { return DesktopTest::frameOf(idOf(c.window)); }
     bool frameBecomes(const Client& c, const std::function<bool(const Rect&)>& wanted) {
         return waitFor([&] {
             auto f = frameOf(c);
@@ -55,8 +62,13 @@ protected:
     }
 
     Screen screen(std::size_t i) { return services().screens->screens().at(i); }
-    Rect usable(std::size_t i) { return Geo::axVisible(screen(i)); }
+    Rect usable(std::size_t i) { return screen(i).usable; }
     static Rect zoneOn(const Zone& z, const Rect& area) { return Geo::zoneFrame(z, area); }
+
+    std::unique_ptr<PlacementMemory> memory;
+    std::unique_ptr<WindowEngine> engine;
+    std::unique_ptr<ActionRunner> runner;
+    std::unique_ptr<HotKeyRegistry> hotKeys;
 };
 
 }  // namespace mavelorn::desktop

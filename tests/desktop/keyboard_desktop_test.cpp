@@ -8,8 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "base/key_map.h"
+#include "base/keys.h"
 #include "hot_keys_fixture.h"
+#include "placement/window_access.h"
 #include "shortcuts/key_names.h"
 #include "shortcuts/recorder_button.h"
 #include "support/process.h"
@@ -19,13 +20,13 @@ namespace {
 
 const std::vector<std::uint32_t> ctrlAlt = {Keysym::control, Keysym::alt};
 const std::vector<std::uint32_t> ctrlSuper = {Keysym::control, Keysym::super};
-constexpr std::int64_t ctrlSuperMask = 4096 | 256;
+constexpr Modifiers ctrlSuperMods = Modifier::ctrl | Modifier::super;
 
 // The keycode of a physical key on the test server, whose keycodes are evdev's.
 xcb_keycode_t keyAt(const char* xkbName) {
     const Key* k = Keys::byXkbName(xkbName);
     EXPECT_NE(k, nullptr) << xkbName;
-    return k ? static_cast<xcb_keycode_t>(k->evdev + 8) : 0;
+    return k ? static_cast<xcb_keycode_t>(k->code + 8) : 0;
 }
 
 class KeyboardOnDesktop : public HotKeysOnDesktop {
@@ -33,8 +34,8 @@ protected:
     void SetUp() override {
         HotKeysOnDesktop::SetUp();
         // As the program does: every change of the settings registers the hot keys again.
-        observer_ = services().notifications->observe(settingsChangedNotification, [] { HotKeys::registerAll(); });
-        HotKeys::registerAll();
+        observer_ = services().notifications->observe(settingsChangedNotification, [this] { hotKeys->registerAll(); });
+        hotKeys->registerAll();
     }
     void TearDown() override {
         recorderWindow_.reset();
@@ -157,7 +158,7 @@ TEST_P(KeyOnALayout, IsRecordedAsItsKeycapAndPressingThatKeyActs) {
     const xcb_keycode_t key = keyAt(row.key);
     startRecording(ActionID::zone5);
     EXPECT_EQ(recordedAfter([&] { press(ctrlSuper, key); }), row.shown);
-    EXPECT_EQ(Store::shared().binding(ActionID::zone5), (Binding{Keys::byXkbName(row.key)->code, ctrlSuperMask}));
+    EXPECT_EQ(Store::shared().binding(ActionID::zone5), (Shortcut{Keys::byXkbName(row.key)->code, ctrlSuperMods}));
 
     Client& c = focusedClient();
     press(ctrlSuper, key);
@@ -178,17 +179,17 @@ TEST_F(KeyboardOnDesktop, FactoryZoneKeysStayOnTheNumberRowWhileTheLayoutChanges
     EXPECT_EQ(KeyNames::describe(Store::shared().binding(ActionID::zone7)), "Ctrl+Alt+7");
     press(ctrlAlt, keyAt("AE07"));
     EXPECT_TRUE(frameBecomes(c, zoneRect(6)));
-    EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count));
+    EXPECT_EQ(hotKeys->held(), static_cast<std::size_t>(ActionID::count));
 }
 
 // Where the keyboard's options make a pair of modifiers the layout switch, combinations with both
 // never arrive: they are refused as taken, and the others stay free.
 TEST_F(KeyboardOnDesktop, CombinationsWhoseModifiersSwitchTheLayoutAreRefused) {
-    constexpr std::int64_t ctrl = 4096, alt = 2048, shift = 512, super = 256;
-    constexpr std::int64_t one = 18;  // the 1 key of the number row
+    constexpr Modifiers ctrl = Modifier::ctrl, alt = Modifier::alt, shift = Modifier::shift, super = Modifier::super;
+    constexpr KeyCode one = 2;  // the 1 key of the number row
     struct Case {
         const char* options;
-        std::vector<std::int64_t> refused, free;
+        std::vector<Modifiers> refused, free;
     };
     const Case cases[] = {
         {"grp:alt_shift_toggle", {alt | shift, ctrl | alt | shift}, {ctrl | alt, ctrl | shift, ctrl | super}},
@@ -202,22 +203,22 @@ TEST_F(KeyboardOnDesktop, CombinationsWhoseModifiersSwitchTheLayoutAreRefused) {
         // The options are written after the new keyboard, and read once they are.
         ASSERT_TRUE(waitFor([&] { return center.keyboard().options() == c.options; }))
             << c.options << ": " << center.keyboard().options();
-        for (std::int64_t m : c.refused)
-            EXPECT_FALSE(center.canRegister(one, static_cast<std::uint32_t>(m))) << c.options << ", mods " << m;
-        for (std::int64_t m : c.free)
-            EXPECT_TRUE(center.canRegister(one, static_cast<std::uint32_t>(m))) << c.options << ", mods " << m;
+        for (Modifiers m : c.refused)
+            EXPECT_FALSE(center.isFree({one, m})) << c.options << ", " << KeyNames::describe(Shortcut{one, m});
+        for (Modifiers m : c.free)
+            EXPECT_TRUE(center.isFree({one, m})) << c.options << ", " << KeyNames::describe(Shortcut{one, m});
     }
     // A shortcut on such a pair is left out and marked, and comes back once the option goes.
-    Store::shared().setBinding(Binding{one, alt | shift}, ActionID::zone1);
+    Store::shared().setBinding(Shortcut{one, alt | shift}, ActionID::zone1);
     Store::shared().saveAndNotify();
     setxkbmap({"-layout", "us,ru", "-option", "", "-option", "grp:alt_shift_toggle"});
     ASSERT_TRUE(waitFor([&] { return center.keyboard().options() == "grp:alt_shift_toggle"; }));
-    HotKeys::registerAll();
-    EXPECT_TRUE(HotKeys::isTaken(ActionID::zone1));
+    hotKeys->registerAll();
+    EXPECT_TRUE(hotKeys->isTaken(ActionID::zone1));
     setxkbmap({"-layout", "us", "-option", ""});
     ASSERT_TRUE(waitFor([&] { return center.keyboard().options().empty(); }));
-    HotKeys::registerAll();
-    EXPECT_FALSE(HotKeys::isTaken(ActionID::zone1));
+    hotKeys->registerAll();
+    EXPECT_FALSE(hotKeys->isTaken(ActionID::zone1));
     Client& w = focusedClient();
     press({Keysym::alt, Keysym::shift}, keyAt("AE01"));
     EXPECT_TRUE(frameBecomes(w, zoneRect(0)));
@@ -239,15 +240,15 @@ TEST_F(KeyboardOnDesktop, TheRecorderHearsTheProgramsOwnShortcutAndLetsItGoAfter
     EXPECT_TRUE(recorder().recording());
     press({}, keyAt("ESC"));
     EXPECT_TRUE(waitFor([&] { return !recorder().recording(); }));
-    EXPECT_EQ(Store::shared().binding(ActionID::topHalf), (Binding{126, 6144}));
+    EXPECT_EQ(Store::shared().binding(ActionID::topHalf), ActionID(ActionID::topHalf).factoryShortcut());
 
     // The keyboard is let go: the hot key acts again. Qt lets go on a connection of its own,
     // which a loaded machine may flush only after the press below.
     ASSERT_TRUE(waitFor([&] { return x().keyboardFree(); }));
     x().activate(c.window);
     ASSERT_TRUE(waitFor([&] {
-        auto f = AX::focusedWindow();
-        return f && f->window == element(c.window);
+        auto f = WindowAccess::focused();
+        return f && f->id == idOf(c.window);
     }));
     press(ctrlAlt, keyAt("LEFT"));
     EXPECT_TRUE(frameBecomes(c, zoneOn(*ActionID(ActionID::leftHalf).fixedZone(), usable(0))));
@@ -258,8 +259,8 @@ TEST_F(KeyboardOnDesktop, WhileTheRecorderWaitsTheKeyboardFollowsTheUserToAnothe
     startRecording(ActionID::topHalf);
     x().activate(c.window);
     ASSERT_TRUE(waitFor([&] {
-        auto f = AX::focusedWindow();
-        return f && f->window == element(c.window);
+        auto f = WindowAccess::focused();
+        return f && f->id == idOf(c.window);
     }));
     EXPECT_TRUE(waitFor([] { return QGuiApplication::focusWindow() == nullptr; }));
     press(ctrlAlt, keyAt("LEFT"));
@@ -280,10 +281,11 @@ TEST_F(KeyboardOnDesktop, TheRecorderRefusesACombinationAnotherClientHolds) {
     startRecording(ActionID::center);
     EXPECT_EQ(titleAfter([&] { press(ctrlAlt, t); }), "Taken by another program");
     EXPECT_TRUE(recorder().recording());
-    EXPECT_EQ(Store::shared().binding(ActionID::center), (Binding{8, 6144}));
+    EXPECT_EQ(Store::shared().binding(ActionID::center), ActionID(ActionID::center).factoryShortcut());
     // A free one is taken.
     EXPECT_EQ(recordedAfter([&] { press({Keysym::control, Keysym::alt, Keysym::shift}, t); }), "Ctrl+Alt+Shift+T");
-    EXPECT_EQ(Store::shared().binding(ActionID::center), (Binding{17, 6656}));
+    EXPECT_EQ(Store::shared().binding(ActionID::center),
+              (Shortcut{20, Modifier::ctrl | Modifier::alt | Modifier::shift}));  // T
 
     xcb_ungrab_key(x().raw(), t, x().root(), mods);
     x().sync();

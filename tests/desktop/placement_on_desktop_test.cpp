@@ -6,6 +6,7 @@
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
+#include "placement/placement_memory.h"
 #include "placement/window_engine.h"
 #include "support/desktop_test.h"
 
@@ -14,6 +15,10 @@ namespace {
 
 class PlacementOnDesktop : public DesktopTest {
 protected:
+    PlacementMemory memory;
+    WindowEngine engine{memory};
+    ActionRunner runner{engine};
+
     void spacing(double gap, double margin) {
         Store::shared().settings.gap = gap;
         Store::shared().settings.margin = margin;
@@ -26,19 +31,13 @@ protected:
     Client& focused(const TestClientOptions& o) {
         Client& c = open(o);
         x().activate(c.window);
-        EXPECT_TRUE(waitFor([&] {
-            auto front = services().workspace->frontmostApplication();
-            return front && front->pid == c.process.pid();
-        }));
+        EXPECT_TRUE(waitFor([&] { return services().windows->focused() == idOf(c.window); }));
         return c;
     }
     Client& focusedTerminal() {
         Client& t = launch({"xterm", "-geometry", "80x24+300+200"});
         x().activate(t.window);
-        EXPECT_TRUE(waitFor([&] {
-            auto front = services().workspace->frontmostApplication();
-            return front && front->pid == t.process.pid();
-        }));
+        EXPECT_TRUE(waitFor([&] { return services().windows->focused() == idOf(t.window); }));
         return t;
     }
 };
@@ -59,7 +58,7 @@ TEST_P(ActionsOnDesktop, MoveTheFocusedWindowToTheFrame) {
     spacing(c.gap, c.margin);
     if (!c.layout.empty()) useLayout(c.layout);
     Client& w = focused(clientAt(300, 200, 400, 300));
-    ActionRunner::run(c.action);
+    runner.run(c.action);
     EXPECT_EQ(x().outerBox(w.window), c.frame);
 }
 
@@ -81,10 +80,10 @@ TEST_F(PlacementOnDesktop, CentreKeepsTheSizeAndRestoreGoesBack) {
     const Box before = *x().outerBox(w.window);
     ASSERT_EQ(before.w, 800);
     ASSERT_EQ(before.h, 600);
-    ActionRunner::run(ActionID::center);
+    runner.run(ActionID::center);
     EXPECT_EQ(x().outerBox(w.window), (Box{320, 163, 800, 600}));
-    ActionRunner::run(ActionID::leftHalf);
-    ActionRunner::run(ActionID::restore);
+    runner.run(ActionID::leftHalf);
+    runner.run(ActionID::restore);
     EXPECT_EQ(x().outerBox(w.window), before);
 }
 
@@ -92,21 +91,33 @@ TEST_F(PlacementOnDesktop, TerminalSnapsWithTheSizeItTakesAndIsRestored) {
     spacing(10, 8);
     Client& t = focusedTerminal();
     const Box before = *x().outerBox(t.window);
-    ActionRunner::run(ActionID::rightHalf);
+    runner.run(ActionID::rightHalf);
     const Box after = *x().outerBox(t.window);
-    // Character cells: close to (725, 33, 707, 859), never past the usable area's right or
-    // bottom edge, and remembered as it really is.
-    EXPECT_EQ(after.x, 725);
+    // Character cells: close to (725, 33, 707, 859), inside the zone against its screen-side edge,
+    // and remembered as it really is.
+    EXPECT_EQ(after.x + after.w, 1432);
+    EXPECT_GE(after.x, 725);
     EXPECT_EQ(after.y, 33);
     EXPECT_NEAR(after.w, 707, 12);
     EXPECT_NEAR(after.h, 859, 20);
     EXPECT_LE(after.x + after.w, 1440 + 1);
     EXPECT_LE(after.y + after.h, 900 + 1);
-    const auto key = WindowEngine::key(element(t.window));
-    ASSERT_TRUE(WindowEngine::lastSnapped.count(key));
-    EXPECT_EQ(WindowEngine::lastSnapped[key], Rect(after.x, after.y, after.w, after.h));
-    ActionRunner::run(ActionID::restore);
+    EXPECT_EQ(memory.lastPlaced(idOf(t.window)), Rect(after.x, after.y, after.w, after.h));
+    runner.run(ActionID::restore);
     EXPECT_EQ(x().outerBox(t.window), before);
+}
+
+// A window that cannot shrink to its zone lies against the zone's outer edge, inside the screen.
+TEST_F(PlacementOnDesktop, AWindowLargerThanItsEdgeZoneSpillsInwardNeverOffTheScreen) {
+    spacing(0, 0);
+    useLayout("3 top + 2 bottom");
+    Client& w = focused(clientAt(300, 200, 600, 400).atLeast(598, 200));  // 600 wide with the frame
+    runner.run(ActionID::rightHalf);
+    EXPECT_EQ(x().outerBox(w.window), (Box{720, 25, 720, 875}));
+    runner.run(ActionID::zone3);  // 480 wide at the right edge
+    EXPECT_EQ(x().outerBox(w.window), (Box{840, 25, 600, 438}));
+    runner.run(ActionID::zone1);  // 480 wide at the left edge
+    EXPECT_EQ(x().outerBox(w.window), (Box{0, 25, 600, 438}));
 }
 
 TEST_F(PlacementOnDesktop, ArrangeFillsTheZonesWithTheFrontmostWindows) {
@@ -114,7 +125,7 @@ TEST_F(PlacementOnDesktop, ArrangeFillsTheZonesWithTheFrontmostWindows) {
     spacing(0, 0);
     Client& back = focused(clientAt(200, 300, 400, 300));
     Client& front = focused(clientAt(600, 200, 400, 300));
-    ActionRunner::run(ActionID::arrangeAll);
+    runner.run(ActionID::arrangeAll);
     EXPECT_EQ(x().outerBox(front.window), (Box{0, 25, 480, 438}));
     EXPECT_EQ(x().outerBox(back.window), (Box{480, 25, 480, 438}));
 }
@@ -123,7 +134,7 @@ TEST_F(PlacementOnDesktop, NothingMovesWhilePaused) {
     Client& w = focused(clientAt(300, 200, 400, 300));
     const Box before = *x().outerBox(w.window);
     Runtime::paused = true;
-    ActionRunner::run(ActionID::maximize);
+    runner.run(ActionID::maximize);
     EXPECT_EQ(x().outerBox(w.window), before);
 }
 

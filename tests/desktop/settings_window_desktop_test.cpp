@@ -66,12 +66,19 @@ std::string cutOff(const QString& tab, QWidget* w) {
 
 class SettingsAtLargeFont : public DesktopTest {
 protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        controller_ = std::make_unique<SettingsWindowController>();
+    }
     void TearDown() override {
-        SettingsWindowController::resetShared();
+        controller_.reset();  // its window before the backend
         DesktopTest::TearDown();
     }
-    SettingsWindowController& settings() { return SettingsWindowController::shared(); }
+    SettingsWindowController& settings() { return *controller_; }
     xcb_window_t frameOf(QWidget* w) { return static_cast<xcb_window_t>(w->winId()); }
+
+private:
+    std::unique_ptr<SettingsWindowController> controller_;
 };
 
 TEST_F(SettingsAtLargeFont, EveryTextFitsAndTheWindowFitsTheUsableArea) {

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The X11 backend of the seams on a real desktop: frames, states, focus, order, hit tests,
-// applications and their notices, hot keys, raw mouse events, vanishing windows.
+// The X11 backend of the seams on a real desktop: frames, facts, focus, order, hit tests,
+// applications and their notices, hot keys, drags, vanishing windows, a silent server.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
+#include <tuple>
 
-#include <signal.h>
-
-#include "backends/x11/x11_accessibility.h"
+#include "backends/x11/window_facts.h"
+#include "backends/x11/x11_session.h"
 #include "support/desktop_test.h"
 
 namespace mavelorn::desktop {
@@ -17,78 +21,110 @@ Rect toRect(const Box& b) { return {double(b.x), double(b.y), double(b.w), doubl
 
 class X11Backend : public DesktopTest {
 protected:
-    Accessibility& ax() { return *services().accessibility; }
-    // Sets a frame the way window access does: size, position, size again.
-    void setFrame(Element w, const Rect& r) {
-        ax().setAttribute(w, "AXSize", AXValue{r.size()});
-        ax().setAttribute(w, "AXPosition", AXValue{r.origin()});
-        ax().setAttribute(w, "AXSize", AXValue{r.size()});
-    }
+    Windows& windows() { return *services().windows; }
     // Of these windows, the one highest in the stacking order.
-    xcb_window_t topOf(const std::vector<xcb_window_t>& windows) {
+    xcb_window_t topOf(const std::vector<xcb_window_t>& clients) {
         xcb_window_t top = XCB_WINDOW_NONE;
         for (xcb_window_t w : x().stackingBottomFirst())
-            if (std::find(windows.begin(), windows.end(), w) != windows.end()) top = w;
+            if (std::find(clients.begin(), clients.end(), w) != clients.end()) top = w;
         return top;
     }
-    template <typename T>
-    std::optional<T> read(Element e, const std::string& attribute) {
-        AXRead r = ax().copyAttribute(e, attribute);
-        if (r.status != AXError::success || !r.value) return std::nullopt;
-        if (const T* v = std::get_if<T>(&*r.value)) return *v;
-        return std::nullopt;
+    std::vector<WindowFacts> frontToBack() {
+        std::vector<WindowFacts> out;
+        EXPECT_TRUE(windows().frontToBack([&](const WindowFacts& f) {
+            out.push_back(f);
+            return true;
+        }));
+        return out;
     }
+    // The move-resize requests the window manager got for a window so far, from any client.
+    int moveResizes(xcb_window_t w) { return x().messagesAbout(w, "_NET_MOVERESIZE_WINDOW"); }
+    // The drag events from now on; kept by the fixture, which outlives every delivery.
+    void recordDrags() {
+        services().drags->setHandler([this](const DragEvent& e) { dragEvents.push_back(e); });
+    }
+    bool dragSeen(DragEvent::Phase p) const {
+        return std::any_of(dragEvents.begin(), dragEvents.end(), [&](const DragEvent& e) { return e.phase == p; });
+    }
+    std::vector<DragEvent> dragEvents;
 };
+
+// What Qt selects on the root before any backend is installed (this case runs first): the
+// backend leaves all of it to Qt but the pointer's crossings.
+TEST(X11Toolkit, QtSelectsOnTheRootWhatTheBackendAssumes) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* qt = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(qt)).data->root;
+    auto mask = [&] {
+        auto* a = xcb_get_window_attributes_reply(qt, xcb_get_window_attributes(qt, root), nullptr);
+        const std::uint32_t m = a ? a->your_event_mask : 0;
+        std::free(a);
+        return m;
+    };
+    EXPECT_EQ(mask(), x11::toolkitRootEvents | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW);
+    std::string error;
+    auto backend = x11::X11Backend::install(&error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_EQ(mask(), x11::toolkitRootEvents);
+}
 
 TEST_F(X11Backend, ScreenIsTheRootLessThePanel) {
     auto screens = services().screens->screens();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0].frame, Rect(0, 0, 1440, 900));
-    // Usable (0, 25, 1440, 875) in AX space is (0, 0, 1440, 875) with y up.
-    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 0, 1440, 875));
-    EXPECT_EQ(services().screens->mainScreen(), screens[0]);
+    EXPECT_EQ(screens[0].usable, Rect(0, 25, 1440, 875));
 }
 
-TEST_F(X11Backend, OuterFrameIncludesTheWindowManagersDecoration) {
+TEST_F(X11Backend, FactsOfAClientWindow) {
     Client& c = open(clientAt(300, 200, 400, 300));
-    const Element w = element(c.window);
     const auto outer = x().outerBox(c.window);
     ASSERT_TRUE(outer);
     EXPECT_GT(outer->h, 300);  // a title bar
-    EXPECT_EQ(axFrame(w), toRect(*outer));
-    EXPECT_EQ(read<std::string>(w, "AXRole"), "AXWindow");
-    EXPECT_EQ(read<std::string>(w, "AXSubrole"), "AXStandardWindow");
-    EXPECT_EQ(read<bool>(w, "AXMinimized"), false);
-    EXPECT_EQ(read<bool>(w, "AXFullScreen"), false);
-    EXPECT_EQ(read<std::string>(w, "AXTitle"), "test client");
-    // No such thing here: reads fail, so nothing is switched around frame changes.
-    const Element app = ax().applicationElement(static_cast<Pid>(c.process.pid()));
-    EXPECT_EQ(ax().copyAttribute(app, "AXEnhancedUserInterface").status, AXError::attributeUnsupported);
+    const auto f = windows().facts(idOf(c.window));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->id, idOf(c.window));
+    EXPECT_EQ(f->frame, toRect(*outer));
+    EXPECT_EQ(windows().frame(idOf(c.window)), toRect(*outer));
+    EXPECT_EQ(f->pid, c.process.pid());
+    EXPECT_EQ(f->appClass, "MavelornTestClient");
+    EXPECT_EQ(f->instance, "mavelorn-test-client");
+    EXPECT_EQ(f->title, "test client");
+    EXPECT_EQ(f->kind, WindowKind::normal);
+    EXPECT_FALSE(f->transient);
+    EXPECT_FALSE(f->minimized || f->fullscreen || f->maximized || f->above || f->below);
+    EXPECT_EQ(f->opacity, 1.0);
+    EXPECT_EQ(f->hints, SizeHints{});  // the test client asks for nothing
 }
 
-TEST_F(X11Backend, SettingTheFrameGivesThatOuterFrame) {
+// Every frame is one request to the window manager, also from a maximised window, and the frame
+// returned is the one the window took.
+TEST_F(X11Backend, SettingTheFrameIsOneRequestAndGivesThatOuterFrame) {
     Client& c = open(clientAt(300, 200, 400, 300));
-    const Element w = element(c.window);
+    const WindowId w = idOf(c.window);
+    const auto requests = parts().windows->frameRequests();
+    const int seen = moveResizes(c.window);
     // leftHalf with gap 10 and margin 8 on (0, 25, 1440, 875)
-    setFrame(w, Rect(8, 33, 707, 859));
-    EXPECT_EQ(axFrame(w), Rect(8, 33, 707, 859));
+    EXPECT_EQ(windows().setFrame(w, Rect(8, 33, 707, 859)), Rect(8, 33, 707, 859));
     EXPECT_EQ(x().outerBox(c.window), (Box{8, 33, 707, 859}));
-    // Position alone keeps the size; size alone keeps the top-left corner.
-    ax().setAttribute(w, "AXPosition", AXValue{Point{725, 33}});
-    EXPECT_EQ(axFrame(w), Rect(725, 33, 707, 859));
-    ax().setAttribute(w, "AXSize", AXValue{Size{500, 400}});
-    EXPECT_EQ(axFrame(w), Rect(725, 33, 500, 400));
+    EXPECT_EQ(moveResizes(c.window), seen + 1);
+    EXPECT_EQ(windows().setFrame(w, Rect(725, 33, 500, 400)), Rect(725, 33, 500, 400));
+    EXPECT_EQ(frameOf(w), Rect(725, 33, 500, 400));
+    EXPECT_EQ(moveResizes(c.window), seen + 2);
+    // Where the window is already, nothing is asked.
+    EXPECT_EQ(windows().setFrame(w, Rect(725, 33, 500, 400)), Rect(725, 33, 500, 400));
+    EXPECT_EQ(moveResizes(c.window), seen + 2);
+    EXPECT_EQ(parts().windows->frameRequests(), requests + 2);
 }
 
 // A program that draws its own decoration and shadow: the frame is what the user sees, the
 // window less its shadow (and plus the window manager's frame, if it draws one too).
 TEST_F(X11Backend, InvisibleShadowIsNotPartOfTheFrame) {
     Client& c = open(clientAt(300, 200, 400, 300).withShadow(10, 12, 6, 14));
-    const Element w = element(c.window);
+    const WindowId w = idOf(c.window);
     const Box outer = *x().outerBox(c.window);
-    EXPECT_EQ(axFrame(w), Rect(outer.x + 10, outer.y + 6, outer.w - 22, outer.h - 20));
-    setFrame(w, Rect(8, 33, 707, 859));
-    EXPECT_EQ(axFrame(w), Rect(8, 33, 707, 859));
+    EXPECT_EQ(frameOf(w), Rect(outer.x + 10, outer.y + 6, outer.w - 22, outer.h - 20));
+    EXPECT_EQ(windows().setFrame(w, Rect(8, 33, 707, 859)), Rect(8, 33, 707, 859));
     EXPECT_EQ(x().outerBox(c.window), (Box{8 - 10, 33 - 6, 707 + 22, 859 + 20}));
 }
 
@@ -97,51 +133,86 @@ TEST_F(X11Backend, MaximisedWindowIsRestoredBeforeItIsMoved) {
     x().setState(c.window, true, "_NET_WM_STATE_MAXIMIZED_VERT");
     x().setState(c.window, true, "_NET_WM_STATE_MAXIMIZED_HORZ");
     ASSERT_TRUE(waitFor([&] { return x().outerBox(c.window) == Box{0, 25, 1440, 875}; })) << *x().outerBox(c.window);
-    setFrame(element(c.window), Rect(725, 33, 707, 859));
+    ASSERT_TRUE(waitFor([&] {
+        auto f = windows().facts(idOf(c.window));
+        return f && f->maximized;
+    }));
+    const int seen = moveResizes(c.window);
+    EXPECT_EQ(windows().setFrame(idOf(c.window), Rect(725, 33, 707, 859)), Rect(725, 33, 707, 859));
     EXPECT_EQ(x().outerBox(c.window), (Box{725, 33, 707, 859}));
     EXPECT_FALSE(x().hasState(c.window, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(moveResizes(c.window), seen + 1);
+    EXPECT_FALSE(windows().facts(idOf(c.window))->maximized);
 }
 
+// A terminal keeps whole character cells: its size hints, in outer-frame terms, say which sizes
+// it takes, and the frame it took is what setFrame gives back.
 TEST_F(X11Backend, TerminalTakesANearbySizeAndReadsBackAsTaken) {
     Client& t = launch({"xterm"});
-    const Element w = element(t.window);
-    setFrame(w, Rect(8, 33, 707, 859));
-    const auto frame = axFrame(w);
+    const WindowId w = idOf(t.window);
+    const auto hints = windows().facts(w)->hints;
+    EXPECT_GT(hints.increment.width, 1);
+    EXPECT_GT(hints.increment.height, 1);
+    const auto frame = windows().setFrame(w, Rect(8, 33, 707, 859));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame, toRect(*x().outerBox(t.window)));
     EXPECT_EQ(frame->origin(), Point(8, 33));
-    // Character cells: the terminal keeps a size a little off the one asked for.
     EXPECT_NE(frame->size(), Size(707, 859));
-    EXPECT_NEAR(frame->width, 707, 20);
-    EXPECT_NEAR(frame->height, 859, 20);
+    EXPECT_NEAR(frame->width, 707, hints.increment.width);
+    EXPECT_NEAR(frame->height, 859, hints.increment.height);
+    // The frame is the base size and whole steps; the smallest frame is no larger.
+    EXPECT_EQ(std::fmod(frame->width - hints.base.width, hints.increment.width), 0) << hints.base.width;
+    EXPECT_EQ(std::fmod(frame->height - hints.base.height, hints.increment.height), 0) << hints.base.height;
+    EXPECT_LE(hints.minimum.width, frame->width);
+    EXPECT_GT(hints.minimum.width, 0);
+    // It is as near as it gets: the same frame again asks nothing more.
+    const int seen = moveResizes(t.window);
+    EXPECT_EQ(windows().setFrame(w, Rect(8, 33, 707, 859)), frame);
+    EXPECT_EQ(moveResizes(t.window), seen);
 }
 
 TEST_F(X11Backend, MinimisedAndFullScreenStates) {
     Client& c = open(clientAt(300, 200, 400, 300));
-    const Element w = element(c.window);
+    const WindowId w = idOf(c.window);
+    auto holds = [&](bool WindowFacts::*state, bool value) {
+        return waitFor([&] {
+            auto f = windows().facts(w);
+            return f && (*f).*state == value;
+        });
+    };
     x().setState(c.window, true, "_NET_WM_STATE_FULLSCREEN");
-    ASSERT_TRUE(waitFor([&] { return x().hasState(c.window, "_NET_WM_STATE_FULLSCREEN"); }));
-    EXPECT_EQ(read<bool>(w, "AXFullScreen"), true);
+    EXPECT_TRUE(holds(&WindowFacts::fullscreen, true));
     x().setState(c.window, false, "_NET_WM_STATE_FULLSCREEN");
-    ASSERT_TRUE(waitFor([&] { return !x().hasState(c.window, "_NET_WM_STATE_FULLSCREEN"); }));
-    EXPECT_EQ(read<bool>(w, "AXFullScreen"), false);
+    EXPECT_TRUE(holds(&WindowFacts::fullscreen, false));
+    x().setState(c.window, true, "_NET_WM_STATE_ABOVE");
+    EXPECT_TRUE(holds(&WindowFacts::above, true));
 
     x().minimize(c.window);
-    ASSERT_TRUE(waitFor([&] { return x().hasState(c.window, "_NET_WM_STATE_HIDDEN"); }));
-    EXPECT_EQ(read<bool>(w, "AXMinimized"), true);
-    // A minimised window is not on screen.
-    auto list = services().windowList->onScreenWindows();
-    ASSERT_TRUE(list);
-    for (const WindowInfo& i : *list) EXPECT_NE(i.ownerPID, std::optional<std::int64_t>(c.process.pid()));
+    EXPECT_TRUE(holds(&WindowFacts::minimized, true));
+    // A minimised window is not shown.
+    for (const WindowFacts& f : frontToBack()) EXPECT_NE(f.id, w);
 }
 
-TEST_F(X11Backend, DialogsAndTransientsAreNotStandardWindows) {
+TEST_F(X11Backend, KindsFromTheWindowTypeAndTransientFor) {
     Client& main = open(clientAt(100, 100, 400, 300));
-    Client& dialog = open(clientAt(150, 150, 200, 100).titled("dialog").ofType("dialog"));
-    Client& transient = open(clientAt(200, 200, 200, 100).titled("transient").transientTo(main.window));
-    EXPECT_EQ(read<std::string>(element(dialog.window), "AXSubrole"), "AXDialog");
-    EXPECT_EQ(read<std::string>(element(transient.window), "AXSubrole"), "AXDialog");
-    EXPECT_EQ(read<std::string>(element(main.window), "AXSubrole"), "AXStandardWindow");
+    struct Row {
+        TestClientOptions options;
+        WindowKind kind;
+        bool transient;
+    };
+    const Row rows[] = {
+        {clientAt(150, 150, 200, 100).titled("dialog").ofType("dialog"), WindowKind::dialog, false},
+        {clientAt(150, 150, 200, 100).titled("utility").ofType("utility"), WindowKind::utility, false},
+        {clientAt(200, 200, 200, 100).titled("transient").transientTo(main.window), WindowKind::dialog, true},
+        {clientAt(200, 200, 200, 100).titled("normal").ofType("normal"), WindowKind::normal, false},
+    };
+    for (const Row& r : rows) {
+        Client& c = open(r.options);
+        const auto f = windows().facts(idOf(c.window));
+        ASSERT_TRUE(f) << r.options.title;
+        EXPECT_EQ(f->kind, r.kind) << r.options.title;
+        EXPECT_EQ(f->transient, r.transient) << r.options.title;
+    }
 }
 
 TEST_F(X11Backend, FocusedWindowFollowsActivation) {
@@ -150,150 +221,179 @@ TEST_F(X11Backend, FocusedWindowFollowsActivation) {
     for (Client* c : {&a, &b}) {
         x().activate(c->window);
         // The window manager may pass through "no active window" on its way; wait it out.
-        std::optional<RunningApp> front;
-        ASSERT_TRUE(waitFor([&] {
-            front = services().workspace->frontmostApplication();
-            return front && front->pid == c->process.pid();
-        }));
-        ASSERT_TRUE(front);
-        EXPECT_EQ(front->pid, c->process.pid());
-        EXPECT_EQ(front->bundleID, c == &a ? "AlphaClient" : "BetaClient");
-        EXPECT_EQ(front->activationPolicy, ActivationPolicy::regular);
-        const Element app = ax().applicationElement(front->pid);
-        EXPECT_EQ(read<Element>(app, "AXFocusedWindow"), element(c->window));
-        EXPECT_EQ(read<std::vector<Element>>(app, "AXWindows"), std::vector<Element>{element(c->window)});
+        EXPECT_TRUE(waitFor([&] { return windows().focused() == idOf(c->window); }));
+        const auto app = services().apps->app(c->process.pid());
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->appClass, c == &a ? "AlphaClient" : "BetaClient");
+        EXPECT_EQ(app->instance, "mavelorn-test-client");
+        EXPECT_EQ(windows().windowsOf(c->process.pid()), std::vector<WindowId>{idOf(c->window)});
     }
+    // And the other way round: the backend asks for the focus.
+    EXPECT_TRUE(windows().activate(idOf(a.window)));
+    EXPECT_TRUE(waitFor([&] { return x().activeWindow() == a.window; }));
+    EXPECT_TRUE(waitFor([&] { return windows().focused() == idOf(a.window); }));
 }
 
-TEST_F(X11Backend, WindowListIsFrontToBackWithLayersAndOwners) {
+TEST_F(X11Backend, FrontToBackListsTheApplicationWindowsShown) {
     Client& a = open(clientAt(100, 100, 400, 300));
     Client& b = open(clientAt(200, 150, 400, 300));
     for (Client* top : {&a, &b}) {
         x().activate(top->window);
         ASSERT_TRUE(waitFor([&] { return topOf({a.window, b.window}) == top->window; }));
-        auto list = services().windowList->onScreenWindows();
-        ASSERT_TRUE(list);
-        std::vector<WindowInfo> clients;
-        for (const WindowInfo& i : *list)
-            if (i.layer == 0) clients.push_back(i);
-        ASSERT_EQ(clients.size(), 2u);
+        const auto list = frontToBack();
+        // The panel is the desktop's, not an application's.
+        ASSERT_EQ(list.size(), 2u);
         Client* below = top == &a ? &b : &a;
-        EXPECT_EQ(clients[0].ownerPID, top->process.pid());
-        EXPECT_EQ(clients[0].bounds, toRect(*x().outerBox(top->window)));
-        EXPECT_EQ(clients[1].ownerPID, below->process.pid());
-        EXPECT_EQ(clients[0].alpha, 1.0);
+        EXPECT_EQ(list[0].id, idOf(top->window));
+        EXPECT_EQ(list[0].pid, top->process.pid());
+        EXPECT_EQ(list[0].frame, toRect(*x().outerBox(top->window)));
+        EXPECT_EQ(list[1].id, idOf(below->window));
     }
-    // The panel is there too, in a layer above the windows.
-    auto list = services().windowList->onScreenWindows();
-    ASSERT_TRUE(list);
-    EXPECT_TRUE(std::any_of(list->begin(), list->end(), [](const WindowInfo& i) { return i.layer > 0; }));
+    // A scan that stops stops.
+    int visited = 0;
+    EXPECT_TRUE(windows().frontToBack([&](const WindowFacts&) { return ++visited, false; }));
+    EXPECT_EQ(visited, 1);
 }
 
-TEST_F(X11Backend, ElementAtPointIsTheTopmostWindowThere) {
+TEST_F(X11Backend, WindowAtAPointIsTheTopmostWindowThere) {
     Client& a = open(clientAt(100, 100, 400, 300));
     Client& b = open(clientAt(300, 200, 400, 300));
     x().activate(b.window);
     ASSERT_TRUE(waitFor([&] { return topOf({a.window, b.window}) == b.window; }));
-    const Element sys = ax().systemWideElement();
     const Box ab = *x().outerBox(a.window), bb = *x().outerBox(b.window);
-    EXPECT_EQ(ax().elementAtPosition(sys, Point(ab.x + 5, ab.y + 5)), element(a.window));
+    EXPECT_EQ(windows().at(Point(ab.x + 5, ab.y + 5)), idOf(a.window));
     // Where they overlap, the one in front.
-    EXPECT_EQ(ax().elementAtPosition(sys, Point(bb.x + 5, bb.y + 5)), element(b.window));
-    EXPECT_EQ(ax().pid(element(b.window)), b.process.pid());
+    EXPECT_EQ(windows().at(Point(bb.x + 5, bb.y + 5)), idOf(b.window));
     // The panel and the bare desktop have no window.
-    EXPECT_FALSE(ax().elementAtPosition(sys, Point(700, 10)));
-    EXPECT_FALSE(ax().elementAtPosition(sys, Point(1400, 850)));
+    EXPECT_FALSE(windows().at(Point(700, 10)));
+    EXPECT_FALSE(windows().at(Point(1400, 850)));
 }
 
-TEST_F(X11Backend, LaunchedClientIsReportedWithItsBundleIdentifierAndItsWindow) {
-    std::vector<std::pair<WorkspaceNotice, RunningApp>> notices;
-    std::vector<Element> created;
-    std::optional<ObserverId> observer;
-    services().workspace->subscribe([&](WorkspaceNotice n, const RunningApp& app) {
-        if (app.bundleID != "LaunchProbe") return;
-        notices.emplace_back(n, app);
-        // An observer made by the launch notice hears about the first window.
-        if (n == WorkspaceNotice::didLaunch) {
-            observer = ax().createObserver(app.pid, [&](Element e, const std::string& name) {
-                if (name == "AXWindowCreated") created.push_back(e);
-            });
-            ASSERT_TRUE(observer);
-            EXPECT_EQ(ax().addNotification(*observer, ax().applicationElement(app.pid), "AXWindowCreated"),
-                      AXError::success);
-        }
+TEST_F(X11Backend, ApplicationAndWindowNoticesOfALaunchedClient) {
+    std::vector<AppNotice> apps;
+    std::vector<WindowNotice> notices;
+    services().apps->subscribe([&](const AppNotice& n) {
+        if (n.app.appClass == "LaunchProbe") apps.push_back(n);
     });
+    services().windows->subscribe([&](const WindowNotice& n) { notices.push_back(n); });
     auto c = desktop().openTestClient(clientAt(100, 100, 300, 200).named("LaunchProbe"));
     ASSERT_TRUE(c);
-    ASSERT_TRUE(waitFor([&] { return !created.empty(); }));
-    ASSERT_FALSE(notices.empty());
-    EXPECT_EQ(notices[0].first, WorkspaceNotice::didLaunch);
-    EXPECT_EQ(notices[0].second.pid, c->process.pid());
-    EXPECT_EQ(created, std::vector<Element>{element(c->window)});
-    const auto running = services().workspace->runningApplication(c->process.pid());
-    ASSERT_TRUE(running);
-    EXPECT_EQ(running->bundleID, "LaunchProbe");
+    const WindowId w = idOf(c->window);
+    auto noticed = [&](WindowNotice::Kind k) {
+        return std::any_of(notices.begin(), notices.end(),
+                           [&](const WindowNotice& n) { return n.kind == k && n.window == w; });
+    };
+    ASSERT_TRUE(waitFor([&] { return !apps.empty() && noticed(WindowNotice::came); }));
+    EXPECT_EQ(apps[0].kind, AppNotice::launched);
+    EXPECT_EQ(apps[0].app.pid, c->process.pid());
+    EXPECT_EQ(apps[0].app.instance, "mavelorn-test-client");
+    const auto running = services().apps->running();
+    EXPECT_TRUE(std::any_of(running.begin(), running.end(),
+                            [&](const RunningApp& a) { return a.pid == c->process.pid() && a.name == "LaunchProbe"; }));
 
     c->process.stop();
-    ASSERT_TRUE(waitFor([&] { return notices.back().first == WorkspaceNotice::didTerminate; }));
-    EXPECT_EQ(notices.back().second.pid, c->process.pid());
-    EXPECT_FALSE(services().workspace->runningApplication(c->process.pid()));
-    // Its observer went with it.
-    EXPECT_EQ(ax().addNotification(*observer, ax().applicationElement(c->process.pid()), "AXWindowCreated"),
-              AXError::illegalArgument);
+    ASSERT_TRUE(waitFor([&] { return apps.back().kind == AppNotice::terminated && noticed(WindowNotice::went); }));
+    EXPECT_EQ(apps.back().app.pid, c->process.pid());
+    EXPECT_FALSE(services().apps->app(c->process.pid()));
 }
 
 TEST_F(X11Backend, VanishedWindowGivesAbsentResults) {
     auto c = desktop().openTestClient(clientAt(100, 100, 300, 200));
     ASSERT_TRUE(c);
-    const Element w = element(c->window);
-    const xcb_window_t id = c->window;
+    const WindowId w = idOf(c->window);
+    const xcb_window_t xid = c->window;
     c->process.stop();
     ASSERT_TRUE(waitFor([&] {
         auto l = x().clientList();
-        return std::find(l.begin(), l.end(), id) == l.end();
+        return std::find(l.begin(), l.end(), xid) == l.end();
     }));
     // Whether or not the destruction has been seen yet, nothing is read and nothing crashes.
-    EXPECT_NE(ax().copyAttribute(w, "AXPosition").status, AXError::success);
-    EXPECT_NE(ax().setAttribute(w, "AXPosition", AXValue{Point{10, 40}}), AXError::success);
-    EXPECT_NE(ax().copyAttribute(w, "AXRole").status, AXError::success);
-    ASSERT_TRUE(waitFor([&] { return !ax().pid(w); }));
-    // A later window never shares the key, even where the server hands out the same id again.
+    EXPECT_FALSE(windows().frame(w));
+    EXPECT_FALSE(windows().facts(w));
+    EXPECT_FALSE(windows().setFrame(w, Rect(10, 40, 300, 200)));
+    EXPECT_FALSE(windows().activate(w));
+    // A later window never shares the id, even where the server hands out the same XID again.
     auto again = desktop().openTestClient(clientAt(100, 100, 300, 200));
     ASSERT_TRUE(again);
-    EXPECT_NE(element(again->window), w);
-    EXPECT_NE(ax().hash(element(again->window)), ax().hash(w));
+    EXPECT_NE(idOf(again->window), w);
+    EXPECT_FALSE(windows().frame(w));
+}
+
+// Nothing is kept of a window once it went, so memory stays flat however many come and go.
+TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
+    xcb_connection_t* c = xcb_connect(desktop().display().c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
+    const std::size_t others = shown();
+    // Windows that come, are looked at (their facts and frames kept) and go.
+    auto comeAndGo = [&](int n) {
+        std::vector<xcb_window_t> made;
+        for (int i = 0; i < n; ++i) {
+            const xcb_window_t w = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 20 + i % 400, 40 + i % 300, 120, 80, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            const char cls[] = "passing\0Passing\0";
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
+                                cls);
+            xcb_map_window(c, w);
+            made.push_back(w);
+        }
+        xcb_flush(c);
+        ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60));
+        EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
+        for (xcb_window_t w : made) xcb_destroy_window(c, w);
+        xcb_flush(c);
+        ASSERT_TRUE(waitFor([&] { return shown() == others; }, 60));
+    };
+    comeAndGo(20);
+    const auto kept = parts().conn->keptEntries();
+    const auto tracked = parts().tracker->tracked();
+    comeAndGo(200);
+    // Other windows (the panel's clock) may change what is kept of them by a few entries meanwhile.
+    EXPECT_LE(parts().conn->keptEntries(), kept + 10);
+    EXPECT_LE(parts().tracker->tracked(), tracked);
+    xcb_disconnect(c);
+}
+
+// A script names a window by its X id: the client's, or that of the frame around it.
+TEST_F(X11Backend, WindowsByTheIdsUsersGive) {
+    Client& c = open(clientAt(100, 100, 300, 200));
+    EXPECT_EQ(windows().byUserId(c.window), idOf(c.window));
+    const xcb_window_t frame = x().frameOf(c.window);
+    ASSERT_NE(frame, c.window);
+    EXPECT_EQ(windows().byUserId(frame), idOf(c.window));
+    EXPECT_FALSE(windows().byUserId(x().root()));
+    EXPECT_FALSE(windows().byUserId(0));
+    EXPECT_FALSE(windows().byUserId(0x100000000ull));
 }
 
 // The stock clients: the clock takes any size; the eyes name no process (_NET_WM_PID), and the
 // server's record of its local clients tells whose they are.
 TEST_F(X11Backend, StockClientsWithAndWithoutOwner) {
     Client& clock = launch({"xclock", "-geometry", "200x200+100+100"});
-    setFrame(element(clock.window), Rect(8, 33, 707, 859));
+    EXPECT_EQ(windows().setFrame(idOf(clock.window), Rect(8, 33, 707, 859)), Rect(8, 33, 707, 859));
     EXPECT_EQ(x().outerBox(clock.window), (Box{8, 33, 707, 859}));
-    EXPECT_EQ(ax().pid(element(clock.window)), clock.process.pid());
+    EXPECT_EQ(windows().facts(idOf(clock.window))->pid, clock.process.pid());
 
     Client& eyes = launch({"xeyes", "-geometry", "200x150+900+300"});
     const Box b = *x().outerBox(eyes.window);
-    const Element sys = ax().systemWideElement();
-    ASSERT_TRUE(
-        waitFor([&] { return ax().elementAtPosition(sys, Point(b.x + 20, b.y + 40)) == element(eyes.window); }));
+    ASSERT_TRUE(waitFor([&] { return windows().at(Point(b.x + 20, b.y + 40)) == idOf(eyes.window); }));
     EXPECT_TRUE(x().cardinals(eyes.window, "_NET_WM_PID").empty());
-    EXPECT_EQ(ax().pid(element(eyes.window)), eyes.process.pid());
-    auto list = services().windowList->onScreenWindows();
-    ASSERT_TRUE(list);
+    EXPECT_EQ(windows().facts(idOf(eyes.window))->pid, eyes.process.pid());
+    const auto list = frontToBack();
     const auto entry =
-        std::find_if(list->begin(), list->end(), [&](const WindowInfo& i) { return i.bounds == toRect(b); });
-    ASSERT_NE(entry, list->end());
-    EXPECT_EQ(entry->ownerPID, eyes.process.pid());
-    const auto app = services().workspace->runningApplication(eyes.process.pid());
+        std::find_if(list.begin(), list.end(), [&](const WindowFacts& f) { return f.frame == toRect(b); });
+    ASSERT_NE(entry, list.end());
+    EXPECT_EQ(entry->pid, eyes.process.pid());
+    const auto app = services().apps->app(eyes.process.pid());
     ASSERT_TRUE(app);
-    EXPECT_EQ(app->bundleID, "XEyes");
-    EXPECT_EQ(app->activationPolicy, ActivationPolicy::regular);
+    EXPECT_EQ(app->appClass, "XEyes");
 }
 
-TEST_F(X11Backend, TrustedWhileAWindowManagerRunsWhichItNames) {
-    EXPECT_TRUE(ax().isProcessTrusted());
-    EXPECT_EQ(ax().windowManagerName(), "Openbox");
+TEST_F(X11Backend, AWindowManagerRunsWhichItNames) {
+    EXPECT_TRUE(services().session->windowManagerRuns());
+    EXPECT_EQ(services().session->windowManagerName(), "Openbox");
 }
 
 // A Wayland session, as its variables tell, where this backend reaches only X11 windows.
@@ -303,6 +403,90 @@ TEST(X11Session, WaylandByTheSessionTypeOrAWaylandDisplay) {
     EXPECT_TRUE(x11::inWaylandSession("wayland", nullptr));
     EXPECT_TRUE(x11::inWaylandSession(nullptr, "wayland-0"));
     EXPECT_TRUE(x11::inWaylandSession("x11", "wayland-0")) << "an X11 program started inside a Wayland session";
+}
+
+// WM_NORMAL_HINTS as a client writes them: flags, x, y, w, h, min, max, increments, aspects, base,
+// gravity.
+x11::Property normalHints(std::uint32_t flags, std::array<int, 2> min, std::array<int, 2> max, std::array<int, 2> inc,
+                          std::array<int, 2> base) {
+    x11::Property p;
+    p.answered = p.present = true;
+    p.format = 32;
+    p.longs = {flags, 0, 0, 0, 0};
+    for (auto v : {min, max, inc}) p.longs.insert(p.longs.end(), {std::uint32_t(v[0]), std::uint32_t(v[1])});
+    p.longs.insert(p.longs.end(), {0, 0, 0, 0, std::uint32_t(base[0]), std::uint32_t(base[1]), 1});
+    return p;
+}
+
+TEST(X11SizeHints, ReadAsTheConventionsSay) {
+    constexpr std::uint32_t min = 16, max = 32, inc = 64, base = 256;
+    struct Row {
+        const char* name;
+        x11::Property hints;
+        x11::ClientHints want;
+    };
+    const Row rows[] = {
+        {"none", normalHints(0, {10, 10}, {20, 20}, {6, 13}, {4, 2}), {}},
+        {"terminal",
+         normalHints(min | inc | base, {10, 17}, {0, 0}, {6, 13}, {4, 4}),
+         {10, 17, 0, 0, 4, 4, 6, 13, true, false}},
+        {"base stands for the minimum",
+         normalHints(inc | base, {0, 0}, {0, 0}, {6, 13}, {4, 4}),
+         {4, 4, 0, 0, 4, 4, 6, 13, true, false}},
+        {"minimum stands for the base",
+         normalHints(min | inc, {10, 17}, {0, 0}, {6, 13}, {0, 0}),
+         {10, 17, 0, 0, 10, 17, 6, 13, true, false}},
+        {"fixed size",
+         normalHints(min | max, {300, 200}, {300, 200}, {0, 0}, {0, 0}),
+         {300, 200, 300, 200, 300, 200, 0, 0, true, true}},
+        {"steps of one are none", normalHints(inc, {0, 0}, {0, 0}, {1, 1}, {0, 0}), {}},
+        {"a zero maximum is none", normalHints(max, {0, 0}, {0, 0}, {0, 0}, {0, 0}), {}},
+        {"nonsense is left out", normalHints(min | inc, {-5, 40000}, {0, 0}, {-1, 13}, {0, 0}), {}},
+    };
+    for (const Row& r : rows) {
+        const x11::ClientHints h = x11::hintsFrom(r.hints);
+        EXPECT_EQ(
+            std::tie(h.minW, h.minH, h.maxW, h.maxH, h.baseW, h.baseH, h.incW, h.incH, h.hasMinimum, h.hasMaximum),
+            std::tie(r.want.minW, r.want.minH, r.want.maxW, r.want.maxH, r.want.baseW, r.want.baseH, r.want.incW,
+                     r.want.incH, r.want.hasMinimum, r.want.hasMaximum))
+            << r.name;
+    }
+    // Too short to be hints at all.
+    x11::Property cut = normalHints(min, {10, 10}, {0, 0}, {0, 0}, {0, 0});
+    cut.longs.resize(8);
+    EXPECT_FALSE(x11::hintsFrom(cut).hasMinimum);
+}
+
+// In outer-frame terms the window manager's frame is added and the client's shadow taken off.
+TEST(X11SizeHints, OuterFrameTerms) {
+    const x11::ClientHints terminal{10, 17, 0, 0, 4, 4, 6, 13, true, false};
+    EXPECT_EQ(x11::outerHints(terminal, {1, 1, 24, 1}, {}), (SizeHints{{12, 42}, {6, 13}, {6, 29}}));
+    EXPECT_EQ(x11::outerHints(terminal, {}, {10, 10, 5, 5}), (SizeHints{{0, 7}, {6, 13}, {0, 0}}));
+    EXPECT_EQ(x11::outerHints({}, {1, 1, 24, 1}, {}), SizeHints{});
+}
+
+TEST(X11SizeHints, TheSizesAWindowTakes) {
+    const x11::ClientHints terminal{10, 17, 0, 0, 4, 4, 6, 13, true, false};
+    const x11::ClientHints fixed{300, 200, 300, 200, 300, 200, 0, 0, true, true};
+    struct Row {
+        const char* name;
+        x11::ClientHints hints;
+        int askedW, askedH, w, h;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"as asked", {}, 500, 400, 500, 400, true},
+        {"another size", {}, 500, 400, 498, 400, false},
+        {"a step down", terminal, 500, 400, 496, 394, true},
+        {"a step up", terminal, 500, 400, 502, 407, true},
+        {"off the steps", terminal, 500, 400, 497, 394, false},
+        {"two steps off", terminal, 500, 400, 490, 394, false},
+        {"held to the minimum", terminal, 5, 5, 10, 17, true},
+        {"below the minimum", terminal, 5, 5, 4, 4, false},
+        {"held to the maximum", fixed, 700, 500, 300, 200, true},
+        {"beyond the maximum", fixed, 700, 500, 700, 500, true},  // a window manager may ignore it
+    };
+    for (const Row& r : rows) EXPECT_EQ(x11::takesSize(r.hints, r.askedW, r.askedH, r.w, r.h), r.taken) << r.name;
 }
 
 // Handlers delivered from the event loop are served answers kept from earlier reads; what other
@@ -319,22 +503,25 @@ protected:
         });
         ASSERT_TRUE(waitFor([&] { return done; }));
     }
-    std::optional<Rect> frameInHandler(Element w) {
+    std::optional<Rect> frameInHandler(WindowId w) {
         std::optional<Rect> f;
-        delivered([&] { f = axFrame(w); });
+        delivered([&] { f = frameOf(w); });
         return f;
     }
 };
 
 TEST_F(KeptAnswers, FollowWhatOtherClientsChange) {
     Client& c = open(clientAt(300, 200, 400, 300));
-    const Element w = element(c.window);
+    const WindowId w = idOf(c.window);
     ASSERT_EQ(frameInHandler(w), toRect(*x().outerBox(c.window)));
-    std::optional<Rect> again;
-    const auto before = parts().conn->roundTrips();
-    delivered([&] { again = axFrame(w); });
-    EXPECT_EQ(again, frameInHandler(w));
-    EXPECT_EQ(parts().conn->roundTrips(), before) << "kept answers need no round trip";
+    // A window just mapped may still get properties from its window manager, which clear what
+    // was kept; once it holds still, a read needs no round trip.
+    EXPECT_TRUE(waitFor([&] {
+        const auto before = parts().conn->roundTrips();
+        std::optional<Rect> again;
+        delivered([&] { again = frameOf(w); });
+        return again == toRect(*x().outerBox(c.window)) && parts().conn->roundTrips() == before;
+    })) << "kept answers need no round trip";
 
     // The program's connection reads the window manager's reports a moment after this test's
     // own does, and a handler posted here starts without an event of its own: the handler's
@@ -351,21 +538,23 @@ TEST_F(KeptAnswers, FollowWhatOtherClientsChange) {
     })) << ::testing::PrintToString(x().outerBox(c.window));
     std::optional<bool> full;
     EXPECT_TRUE(waitFor([&] {
-        delivered([&] { full = read<bool>(w, "AXFullScreen"); });
+        delivered([&] {
+            auto f = windows().facts(w);
+            full = f ? std::optional<bool>(f->fullscreen) : std::nullopt;
+        });
         return full == true;
     }));
     EXPECT_TRUE(handlerSees(Rect(0, 0, 1440, 900))) << ::testing::PrintToString(frameInHandler(w));
 
     c.process.stop();
-    ASSERT_TRUE(waitFor([&] { return !ax().pid(w); }));
-    EXPECT_EQ(frameInHandler(w), std::nullopt);
+    EXPECT_TRUE(waitFor([&] { return !frameInHandler(w); }));
 }
 
 TEST_F(KeptAnswers, ScreensFollowTheUsableArea) {
     std::vector<Screen> screens;
     delivered([&] { screens = services().screens->screens(); });
     ASSERT_EQ(screens.size(), 1u);
-    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 0, 1440, 875));
+    EXPECT_EQ(screens[0].usable, Rect(0, 25, 1440, 875));
     // A second panel at the bottom, as a client with a strut.
     Client& dock = open(TestClientOptions().at({0, 860, 1440, 40}).ofType("dock"));
     xcb_connection_t* raw = x().raw();
@@ -375,16 +564,26 @@ TEST_F(KeptAnswers, ScreensFollowTheUsableArea) {
     x().sync();
     ASSERT_TRUE(waitFor([&] {
         delivered([&] { screens = services().screens->screens(); });
-        return screens.size() == 1 && screens[0].visibleFrame == Rect(0, 40, 1440, 835);
+        return screens.size() == 1 && screens[0].usable == Rect(0, 25, 1440, 835);
     }));
 }
 
-// Hot keys: registration by macOS key code and Carbon mask, presses through XTEST.
+// Hot keys: held by key and modifiers, presses through XTEST.
+namespace Code {
+inline constexpr KeyCode a = 30, one = 2, q = 16, f5 = 63;
+inline constexpr KeyCode up = 103, left = 105, right = 106, down = 108;
+}  // namespace Code
+const Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+
 class X11HotKeys : public X11Backend {
 protected:
     void SetUp() override {
         X11Backend::SetUp();
-        services().hotKeys->installHandler([this](HotKeyID id) { pressed.push_back(id.id); });
+        keys().setHandler([this](std::uint32_t id) { pressed.push_back(id); });
+    }
+    HotKeys& keys() { return *services().hotKeys; }
+    std::optional<std::uint64_t> hold(KeyCode key, Modifiers mods, std::uint32_t id) {
+        return keys().hold({key, mods}, id).token;
     }
     bool pressedAfter(const std::function<void()>& press, std::uint32_t id) {
         pressed.clear();
@@ -402,12 +601,11 @@ protected:
         return held;
     }
     std::vector<std::uint32_t> pressed;
-    static constexpr std::uint32_t controlOption = 4096 | 2048;
 };
 
-TEST_F(X11HotKeys, GrabbedCombinationIsDeliveredWithItsId) {
-    ASSERT_TRUE(services().hotKeys->registerHotKey(123, controlOption, {1196906308, 9}));  // Ctrl+Alt+Left
-    ASSERT_TRUE(services().hotKeys->registerHotKey(18, controlOption, {1196906308, 0}));   // Ctrl+Alt+1
+TEST_F(X11HotKeys, HeldCombinationIsDeliveredWithItsId) {
+    ASSERT_TRUE(hold(Code::left, ctrlAlt, 9));
+    ASSERT_TRUE(hold(Code::one, ctrlAlt, 0));
     EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, Keysym::left); }, 9));
     EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, '1'); }, 0));
     // Other modifiers held make another combination.
@@ -419,7 +617,7 @@ TEST_F(X11HotKeys, GrabbedCombinationIsDeliveredWithItsId) {
 }
 
 TEST_F(X11HotKeys, LockKeysDoNotMatter) {
-    ASSERT_TRUE(services().hotKeys->registerHotKey(124, controlOption, {1196906308, 10}));
+    ASSERT_TRUE(hold(Code::right, ctrlAlt, 10));
     for (std::uint32_t lock : {0xff7fu /* Num_Lock */, 0xffe5u /* Caps_Lock */}) {
         x().keyDown(lock);
         x().keyUp(lock);
@@ -429,60 +627,64 @@ TEST_F(X11HotKeys, LockKeysDoNotMatter) {
     }
 }
 
-TEST_F(X11HotKeys, CombinationHeldByAnotherClientIsRefused) {
+TEST_F(X11HotKeys, CombinationHeldByAnotherClientIsTaken) {
     // The harness's own connection takes Ctrl+Alt+Down first.
     const xcb_keycode_t down = x().keycode(Keysym::down);
     xcb_grab_key(x().raw(), 0, x().root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, down, XCB_GRAB_MODE_ASYNC,
                  XCB_GRAB_MODE_ASYNC);
     x().sync();
-    EXPECT_FALSE(services().hotKeys->registerHotKey(125, controlOption, {1196906308, 12}));
-    // The others still work.
-    ASSERT_TRUE(services().hotKeys->registerHotKey(126, controlOption, {1196906308, 11}));
+    const HoldResult refused = keys().hold({Code::down, ctrlAlt}, 12);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.refusal, HoldRefusal::taken);
+    EXPECT_FALSE(keys().isFree({Code::down, ctrlAlt}));
+    // The others still work, and one this program holds counts as free.
+    ASSERT_TRUE(hold(Code::up, ctrlAlt, 11));
+    EXPECT_TRUE(keys().isFree({Code::up, ctrlAlt}));
     EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, Keysym::up); }, 11));
     xcb_ungrab_key(x().raw(), down, x().root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
     x().sync();
-    // Once it is free, it can be had.
-    EXPECT_TRUE(services().hotKeys->registerHotKey(125, controlOption, {1196906308, 12}));
+    // Once it is free, it can be had; asking left nothing held.
+    EXPECT_TRUE(keys().isFree({Code::down, ctrlAlt}));
+    EXPECT_FALSE(heldElsewhere(down, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+    EXPECT_TRUE(hold(Code::down, ctrlAlt, 12));
 }
 
-TEST_F(X11HotKeys, SameCombinationTwiceIsRefused) {
-    EXPECT_TRUE(services().hotKeys->registerHotKey(0, controlOption, {1196906308, 1}));
-    EXPECT_FALSE(services().hotKeys->registerHotKey(0, controlOption, {1196906308, 2}));
+TEST_F(X11HotKeys, SameCombinationTwiceIsTaken) {
+    EXPECT_TRUE(hold(Code::a, ctrlAlt, 1));
+    EXPECT_FALSE(hold(Code::a, ctrlAlt, 2));
 }
 
-TEST_F(X11HotKeys, BareKeyAndUnregister) {
-    auto ref = services().hotKeys->registerHotKey(96, 0, {1196906308, 14});  // F5 alone
-    ASSERT_TRUE(ref);
+TEST_F(X11HotKeys, BareKeyAndRelease) {
+    const auto token = hold(Code::f5, {}, 14);
+    ASSERT_TRUE(token);
     EXPECT_TRUE(pressedAfter([&] { x().chord({}, Keysym::f5); }, 14));
-    services().hotKeys->unregisterHotKey(*ref);
+    keys().release(*token);
     // Free again for any client.
-    const auto code =
-        xcb_request_check(x().raw(), xcb_grab_key_checked(x().raw(), 0, x().root(), 0, x().keycode(Keysym::f5),
-                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    EXPECT_EQ(code, nullptr);
-    std::free(code);
-    xcb_ungrab_key(x().raw(), x().keycode(Keysym::f5), x().root(), 0);
-    x().sync();
+    EXPECT_FALSE(heldElsewhere(x().keycode(Keysym::f5), 0));
 }
 
-TEST_F(X11HotKeys, CodeWithoutKeyRegistersNothing) {
-    EXPECT_FALSE(services().hotKeys->registerHotKey(52, controlOption, {1196906308, 1}));
-    EXPECT_FALSE(services().hotKeys->registerHotKey(1000, controlOption, {1196906308, 1}));
+TEST_F(X11HotKeys, KeyOutsideTheTableIsNoSuchKey) {
+    for (KeyCode k : {KeyCode(0), KeyCode(1000)}) {
+        const HoldResult r = keys().hold({k, ctrlAlt}, 1);
+        EXPECT_FALSE(r) << k;
+        EXPECT_EQ(r.refusal, HoldRefusal::noSuchKey) << k;
+        EXPECT_FALSE(keys().isFree({k, ctrlAlt})) << k;
+    }
 }
 
-// Keys beyond the letters, digits and arrows: grabbed on their own keycode and delivered.
+// Keys beyond the letters, digits and arrows: held on their own keycode and delivered.
 TEST_F(X11HotKeys, NavigationKeypadAndFunctionKeys) {
     struct Row {
-        std::uint32_t code;
+        KeyCode key;
         xcb_keycode_t keycode;  // on the evdev keycodes of the test server
     };
     const Row rows[] = {
-        {117, 119} /* Delete */, {115, 110} /* Home */,     {121, 117} /* Page Down */,  {114, 118} /* Insert */,
-        {83, 87} /* Num 1 */,    {76, 104} /* Num Enter */, {256 + 99, 107} /* Print */, {90, 198} /* F20 */};
+        {111, 119} /* Delete */, {102, 110} /* Home */,     {109, 117} /* Page Down */, {110, 118} /* Insert */,
+        {79, 87} /* Num 1 */,    {96, 104} /* Num Enter */, {99, 107} /* Print */,      {190, 198} /* F20 */};
     std::uint32_t id = 0;
     for (const Row& r : rows) {
-        ASSERT_TRUE(services().hotKeys->registerHotKey(r.code, controlOption, {1196906308, ++id})) << r.code;
-        EXPECT_TRUE(heldElsewhere(r.keycode, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) << r.code;
+        ASSERT_TRUE(hold(r.key, ctrlAlt, ++id)) << r.key;
+        EXPECT_TRUE(heldElsewhere(r.keycode, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) << r.key;
         EXPECT_TRUE(pressedAfter(
             [&] {
                 x().keyDown(Keysym::control);
@@ -492,12 +694,19 @@ TEST_F(X11HotKeys, NavigationKeypadAndFunctionKeys) {
                 x().keyUp(Keysym::control);
             },
             id))
-            << r.code;
+            << r.key;
     }
 }
 
+// Super is Mod4 on the X server: a combination with it is held and delivered like the others.
+TEST_F(X11HotKeys, SuperAndShiftAreTheirXModifiers) {
+    ASSERT_TRUE(hold(Code::left, Modifier::super | Modifier::shift, 4));
+    EXPECT_TRUE(heldElsewhere(x().keycode(Keysym::left), XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT));
+    EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::super, Keysym::shift}, Keysym::left); }, 4));
+}
+
 TEST_F(X11HotKeys, HeldCombinationFiresOnce) {
-    ASSERT_TRUE(services().hotKeys->registerHotKey(124, controlOption, {1196906308, 10}));
+    ASSERT_TRUE(hold(Code::right, ctrlAlt, 10));
     // The server repeats held keys after 100 ms, 50 times a second.
     auto rate = [&](std::vector<std::string> args) {
         Process::Options o;
@@ -522,8 +731,8 @@ TEST_F(X11HotKeys, HeldCombinationFiresOnce) {
     EXPECT_TRUE(pressedAfter([&] { x().chord({Keysym::control, Keysym::alt}, Keysym::right); }, 10));
 }
 
-TEST_F(X11HotKeys, KeyboardMapChangeKeepsTheRegistrationOnItsKey) {
-    ASSERT_TRUE(services().hotKeys->registerHotKey(12, controlOption, {1196906308, 3}));  // Ctrl+Alt+Q
+TEST_F(X11HotKeys, KeyboardMapChangeKeepsTheHoldOnItsKey) {
+    ASSERT_TRUE(hold(Code::q, ctrlAlt, 3));
     // Moves "q" to a spare keycode, as a layout switch moves symbols between keys.
     const xcb_keycode_t spare = 200, old = x().keycode('q');
     auto set = [&](xcb_keycode_t k, std::uint32_t sym) {
@@ -535,7 +744,7 @@ TEST_F(X11HotKeys, KeyboardMapChangeKeepsTheRegistrationOnItsKey) {
     set(old, 0);
     set(spare, 'q');
     ASSERT_TRUE(waitFor([&] { return parts().hotKeys->keyboard().changesSeen() > seen; }));
-    // The binding names the key, not the symbol: it stays where it was.
+    // The hold names the key, not the symbol: it stays where it was.
     EXPECT_TRUE(heldElsewhere(old, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
     EXPECT_FALSE(heldElsewhere(spare, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
     EXPECT_TRUE(pressedAfter(
@@ -551,68 +760,117 @@ TEST_F(X11HotKeys, KeyboardMapChangeKeepsTheRegistrationOnItsKey) {
     set(old, 'q');
 }
 
-// Raw button and motion events while the window manager moves a window by its title bar.
-TEST_F(X11Backend, RawEventsArriveDuringATitleBarDrag) {
+// A move of a window by its title bar, as the backend tells it from raw events and frames.
+TEST_F(X11Backend, TitleBarDragIsAMoveWithItsPointerAndKeys) {
     Client& c = open(clientAt(300, 200, 400, 300));
+    const WindowId w = idOf(c.window);
     const Box start = *x().outerBox(c.window);
-    std::vector<MouseEvent> events;
-    auto& m = *services().eventMonitors;
-    std::vector<MonitorToken> tokens;
-    for (auto type : {MouseEventType::leftMouseDown, MouseEventType::leftMouseDragged, MouseEventType::leftMouseUp}) {
-        auto t = m.addGlobalMonitor(type, [&](const MouseEvent& e) { events.push_back(e); });
-        ASSERT_TRUE(t);
-        tokens.push_back(*t);
-    }
+    recordDrags();
     const int gx = start.x + 60, gy = start.y + 8;  // on the title bar
-    auto seen = [&](MouseEventType t) {
-        return std::any_of(events.begin(), events.end(), [&](const MouseEvent& e) { return e.type == t; });
-    };
     x().keyDown(Keysym::shift);
     ASSERT_TRUE(startMove(c.window, gx, gy));
-    ASSERT_TRUE(waitFor([&] { return seen(MouseEventType::leftMouseDown); }));
     for (int i = 1; i <= 10; ++i) x().pointerTo(gx + 20 * i, gy + 10 * i);
-    ASSERT_TRUE(waitFor([&] {
-        return x().outerBox(c.window)->x == start.x + 200 && seen(MouseEventType::leftMouseDragged);
-    })) << "from "
-        << start << " to " << *x().outerBox(c.window);
+    // The move is seen once the frame has followed the pointer.
+    ASSERT_TRUE(waitFor([&] { return x().outerBox(c.window)->x == start.x + 200 && dragSeen(DragEvent::begin); }))
+        << "from " << start << " to " << *x().outerBox(c.window);
+    // From then on each motion is a step.
+    x().pointerTo(gx + 210, gy + 105);
+    ASSERT_TRUE(waitFor([&] { return !dragEvents.empty() && dragEvents.back().pointer == Point(gx + 210, gy + 105); }));
+    EXPECT_EQ(dragEvents.back().phase, DragEvent::step);
     x().button(1, false);
-    ASSERT_TRUE(waitFor([&] { return seen(MouseEventType::leftMouseUp); }));
+    ASSERT_TRUE(waitFor([&] { return dragSeen(DragEvent::end); }));
     x().keyUp(Keysym::shift);
 
-    EXPECT_EQ(x().outerBox(c.window), (Box{start.x + 200, start.y + 100, start.w, start.h}));
-    ASSERT_GE(events.size(), 3u);
-    EXPECT_EQ(events.front().type, MouseEventType::leftMouseDown);
-    // Cocoa space: y up from the bottom of the 900-point primary screen. The pointer is read
-    // when the event is handled, by which time the drag may have nudged it on a little.
-    EXPECT_NEAR(events.front().locationInCocoa.x, gx, 5);
-    EXPECT_EQ(events.front().locationInCocoa.y, 900 - gy);
-    const auto drags = std::count_if(events.begin(), events.end(),
-                                     [](const MouseEvent& e) { return e.type == MouseEventType::leftMouseDragged; });
-    EXPECT_GE(drags, 1);
-    for (const MouseEvent& e : events) {
-        if (e.type == MouseEventType::leftMouseDragged) {
-            EXPECT_TRUE(e.modifierFlags & ModifierFlag::shift);
-        }
+    EXPECT_EQ(x().outerBox(c.window), (Box{start.x + 210, start.y + 105, start.w, start.h}));
+    ASSERT_GE(dragEvents.size(), 3u);
+    EXPECT_EQ(dragEvents.front().phase, DragEvent::begin);
+    EXPECT_EQ(dragEvents.back().phase, DragEvent::end);
+    EXPECT_EQ(std::count_if(dragEvents.begin(), dragEvents.end(),
+                            [](const DragEvent& e) { return e.phase == DragEvent::begin; }),
+              1);
+    for (const DragEvent& e : dragEvents) {
+        EXPECT_EQ(e.window, w);
+        EXPECT_EQ(e.op, GrabOp::move);
+        EXPECT_EQ(e.startFrame, toRect(start));
+        EXPECT_EQ(e.mods, Modifiers(Modifier::shift));
     }
-    EXPECT_EQ(events.back().locationInCocoa, Point(gx + 200, 900 - (gy + 100)));
-    for (auto t : tokens) m.removeMonitor(t);
+    // Desktop coordinates, the pointer as it is when the event is handled.
+    EXPECT_EQ(dragEvents.back().pointer, Point(gx + 210, gy + 105));
+}
 
-    // Pointer and modifiers are read from the server.
-    x().pointerTo(10, 890);
-    EXPECT_EQ(m.mouseLocation(), Point(10, 10));
+// During a move a key alone, with the mouse still, tells the keys held; outside one, keys wake
+// nothing. The move is over once the window manager lets the pointer go, not at the release.
+TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
+    Client& c = open(clientAt(300, 200, 400, 300));
+    const Box start = *x().outerBox(c.window);
+    recordDrags();
+    x11::X11Drags& drags = *parts().drags;
+    auto caughtUp = [&] {
+        bool done = false;
+        parts().conn->post([&] {
+            parts().conn->sync(1.0);
+            parts().conn->post([&] { done = true; });
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    };
+    const auto keysBefore = drags.rawKeys();
+    x().chord({Keysym::control}, 'a');
+    caughtUp();
+    EXPECT_EQ(drags.rawKeys(), keysBefore);
+
+    const int gx = start.x + 60, gy = start.y + 8;
+    ASSERT_TRUE(startMove(c.window, gx, gy));
+    for (int i = 1; i <= 5; ++i) x().pointerTo(gx + 20 * i, gy + 10 * i);
+    ASSERT_TRUE(waitFor([&] { return dragSeen(DragEvent::begin); }));
+    bool over = false;
+    services().drags->afterMoveEnds(60, [&] { over = true; });
     x().keyDown(Keysym::control);
-    EXPECT_EQ(m.modifierFlags() & ModifierFlag::control, ModifierFlag::control);
+    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys; }));
+    EXPECT_EQ(dragEvents.back().mods, Modifiers(Modifier::ctrl));
     x().keyUp(Keysym::control);
-    EXPECT_EQ(m.modifierFlags() & ModifierFlag::control, 0u);
+    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys && dragEvents.back().mods.empty(); }));
+    EXPECT_EQ(dragEvents.back().pointer, Point(gx + 100, gy + 50));
+    EXPECT_FALSE(over);
+
+    x().button(1, false);
+    // Long before its bound: the window manager's grab ends with the move.
+    EXPECT_TRUE(waitFor([&] { return over; }, 30));
+    EXPECT_TRUE(dragSeen(DragEvent::end));
+    bool again = false;
+    services().drags->afterMoveEnds(60, [&] { again = true; });
+    EXPECT_TRUE(waitFor([&] { return again; }, 30)) << "a move that is over runs work at once";
+    const auto keysAfter = drags.rawKeys();
+    x().chord({Keysym::control}, 'a');
+    caughtUp();
+    EXPECT_EQ(drags.rawKeys(), keysAfter);
+}
+
+// A press that is no move (on a window's body, on the desktop) makes no drag.
+TEST_F(X11Backend, PressesThatMoveNothingAreNoDrag) {
+    Client& c = open(clientAt(300, 200, 400, 300));
+    const Box start = *x().outerBox(c.window);
+    recordDrags();
+    for (Point p : {Point(start.x + 200, start.y + 200), Point(1300, 800)}) {
+        x().pointerTo(int(p.x), int(p.y));
+        x().button(1, true);
+        for (int i = 1; i <= 10; ++i) x().pointerTo(int(p.x) - 8 * i, int(p.y) - 5 * i);
+        x().button(1, false);
+    }
+    // Everything the backend was sent has been handled once a later delivery has run.
+    bool done = false;
+    parts().conn->post([&] {
+        parts().conn->sync(1.0);
+        parts().conn->post([&] { done = true; });
+    });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_TRUE(dragEvents.empty());
 }
 
 // Moving the mouse around without a button wakes the program not at all: raw motion is asked for
 // only between a left press and its release.
 TEST_F(X11Backend, RawMotionReachesTheBackendOnlyWhileTheLeftButtonIsDown) {
-    auto& m = *services().eventMonitors;
-    auto token = m.addGlobalMonitor(MouseEventType::leftMouseDragged, [](const MouseEvent&) {});
-    ASSERT_TRUE(token);
-    x11::X11EventMonitors& monitors = *parts().eventMonitors;
+    recordDrags();
+    x11::X11Drags& drags = *parts().drags;
     // Everything the server sent so far is read by the backend, and what it asked for in return
     // carried out, before the test goes on.
     auto caughtUp = [&] {
@@ -627,33 +885,33 @@ TEST_F(X11Backend, RawMotionReachesTheBackendOnlyWhileTheLeftButtonIsDown) {
         for (int i = 0; i < 20; ++i) x().pointerTo(700 + (i % 5) * 7, 500 + (i % 3) * 5);
         caughtUp();
     };
-    const auto before = monitors.rawMotions();
+    const auto before = drags.rawMotions();
     moveAbout();
-    EXPECT_EQ(monitors.rawMotions(), before);
+    EXPECT_EQ(drags.rawMotions(), before);
     x().button(1, true);
     caughtUp();
     moveAbout();
-    EXPECT_GT(monitors.rawMotions(), before);
+    EXPECT_GT(drags.rawMotions(), before);
     x().button(1, false);
     caughtUp();
-    const auto held = monitors.rawMotions();
+    const auto held = drags.rawMotions();
     moveAbout();
-    EXPECT_EQ(monitors.rawMotions(), held);
-    m.removeMonitor(*token);
+    EXPECT_EQ(drags.rawMotions(), held);
 }
 
 // A server that answers no one (grabbed by another client) cannot hold the backend.
 TEST_F(X11Backend, RequestsAreBoundedWhileTheServerAnswersNoOne) {
     Client& c = open(clientAt(300, 200, 400, 300));
-    const Element w = element(c.window);
-    ASSERT_EQ(ax().setMessagingTimeout(w, 0.25), AXError::success);
+    const WindowId w = idOf(c.window);
+    parts().conn->defaultTimeout = 0.25;
     xcb_grab_server(x().raw());
     x().sync();
-    EXPECT_EQ(ax().copyAttribute(w, "AXPosition").status, AXError::cannotComplete);
+    EXPECT_FALSE(windows().frame(w));
+    EXPECT_FALSE(windows().setFrame(w, Rect(10, 40, 300, 200)));
     xcb_ungrab_server(x().raw());
     x().sync();
     // Late answers are dropped, and the next request is answered as usual.
-    EXPECT_EQ(axFrame(w), toRect(*x().outerBox(c.window)));
+    EXPECT_EQ(frameOf(w), toRect(*x().outerBox(c.window)));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Two RandR monitors, the primary one to the right: order, Cocoa and AX spaces, usable areas, and
+// Two RandR monitors, the primary one to the right: order, root coordinates, usable areas, and
 // monitors that lie off the root window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "placement/action_runner.h"
+#include "placement/placement_memory.h"
+#include "placement/window_engine.h"
 #include "support/desktop_test.h"
 
 namespace mavelorn::desktop {
@@ -15,66 +17,54 @@ namespace {
 // panel runs along the top of both.
 class TwoMonitors : public DesktopTest {};
 
-TEST_F(TwoMonitors, PrimaryComesFirstAndTheOtherLiesLeftOfIt) {
+TEST_F(TwoMonitors, PrimaryComesFirstInRootCoordinates) {
     auto screens = services().screens->screens();
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[0].id, x().atom("MAIN"));
-    EXPECT_EQ(screens[0].frame, Rect(0, 0, 1440, 900));
-    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 0, 1440, 875));
+    EXPECT_EQ(screens[0].name, "MAIN");
+    EXPECT_EQ(screens[0].frame, Rect(1920, 0, 1440, 900));
+    EXPECT_EQ(screens[0].usable, Rect(1920, 25, 1440, 875));
     EXPECT_EQ(screens[1].id, x().atom("LEFT"));
-    // AX (-1920, 0, 1920, 1080): in Cocoa space the taller screen reaches 180 below.
-    EXPECT_EQ(screens[1].frame, Rect(-1920, -180, 1920, 1080));
-    EXPECT_EQ(screens[1].visibleFrame, Rect(-1920, -180, 1920, 1055));
+    EXPECT_EQ(screens[1].name, "LEFT");
+    EXPECT_EQ(screens[1].frame, Rect(0, 0, 1920, 1080));
+    EXPECT_EQ(screens[1].usable, Rect(0, 25, 1920, 1055));
 }
 
-TEST_F(TwoMonitors, FramesAndPointerAreMeasuredFromThePrimaryCorner) {
+// Frames are the root's coordinates, whichever monitor is the primary one.
+TEST_F(TwoMonitors, FramesAreRootCoordinates) {
     Client& c = open(clientAt(100, 200, 400, 300));
     const Box outer = *x().outerBox(c.window);
-    EXPECT_EQ(axFrame(element(c.window)), Rect(outer.x - 1920, outer.y, outer.w, outer.h));
-    services().accessibility->setAttribute(element(c.window), "AXPosition", AXValue{Point{-1900, 40}});
-    EXPECT_EQ(x().outerBox(c.window), (Box{20, 40, outer.w, outer.h}));
-    x().pointerTo(1930, 890);
-    EXPECT_EQ(services().eventMonitors->mouseLocation(), Point(10, 10));
+    EXPECT_EQ(frameOf(idOf(c.window)), Rect(outer.x, outer.y, outer.w, outer.h));
+    EXPECT_EQ(services().windows->setFrame(idOf(c.window), Rect(2000, 40, outer.w, outer.h)),
+              Rect(2000, 40, outer.w, outer.h));
+    EXPECT_EQ(x().outerBox(c.window), (Box{2000, 40, outer.w, outer.h}));
 }
 
-TEST_F(TwoMonitors, MainScreenHoldsTheActiveWindow) {
-    Client& left = open(clientAt(100, 200, 400, 300));
-    Client& main = open(clientAt(2100, 200, 400, 300));
-    auto screens = services().screens->screens();
-    ASSERT_EQ(screens.size(), 2u);
-    for (auto [c, s] : {std::pair{&left, screens[1]}, std::pair{&main, screens[0]}}) {
-        x().activate(c->window);
-        EXPECT_TRUE(waitFor([&] { return services().screens->mainScreen() == s; }));
-    }
-}
-
-// Display moves keep the window's place relative to the usable areas: (360, 200, 720, 350) on
+// Display moves keep the window's place relative to the usable areas: (2280, 200, 720, 350) on
 // MAIN is a quarter across and a fifth down, half as wide and two fifths as high.
 TEST_F(TwoMonitors, DisplayMovesKeepTheRelativePlace) {
     ASSERT_TRUE(waitFor([&] {
         auto now = services().screens->screens();
-        return now.size() == 2 && now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
+        return now.size() == 2 && now[1].usable == Rect(0, 25, 1920, 1055);
     }));
     Client& c = open(clientAt(2200, 300, 400, 300));
     x().activate(c.window);
-    ASSERT_TRUE(waitFor([&] {
-        auto front = services().workspace->frontmostApplication();
-        return front && front->pid == c.process.pid();
-    }));
-    const Element w = element(c.window);
-    services().accessibility->setAttribute(w, "AXSize", AXValue{Size{720, 350}});
-    services().accessibility->setAttribute(w, "AXPosition", AXValue{Point{360, 200}});
-    ASSERT_EQ(axFrame(w), Rect(360, 200, 720, 350));
-    // From the rightmost display the next one is the leftmost: LEFT's usable area is
-    // (-1920, 25, 1920, 1055) in AX space, (0, 25, 1920, 1055) on the root.
-    // On a loaded machine the window manager may finish the move after the bounded wait.
-    ActionRunner::run(ActionID::nextDisplay);
+    const WindowId w = idOf(c.window);
+    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == w; }));
+    ASSERT_EQ(services().windows->setFrame(w, Rect(2280, 200, 720, 350)), Rect(2280, 200, 720, 350));
+    PlacementMemory memory;
+    WindowEngine engine(memory);
+    ActionRunner runner(engine);
+    // From the rightmost display the next one is the leftmost, LEFT with its usable area
+    // (0, 25, 1920, 1055). On a loaded machine the window manager may finish the move after the
+    // bounded wait.
+    runner.run(ActionID::nextDisplay);
     EXPECT_TRUE(waitFor([&] {
         return x().outerBox(c.window) == Box{480, 236, 960, 422};
     })) << ::testing::PrintToString(x().outerBox(c.window));
-    ActionRunner::run(ActionID::previousDisplay);
-    EXPECT_TRUE(waitFor([&] { return axFrame(w) == Rect(360, 200, 720, 350); }))
-        << ::testing::PrintToString(axFrame(w));
+    runner.run(ActionID::previousDisplay);
+    EXPECT_TRUE(waitFor([&] { return frameOf(w) == Rect(2280, 200, 720, 350); }))
+        << ::testing::PrintToString(frameOf(w));
 }
 
 // A monitor off the root window is no place for a window: left out, or cut to the root.
@@ -87,22 +77,15 @@ TEST_F(TwoMonitors, MonitorsOffTheRootAreLeftOutOrCutToIt) {
     const auto edge =
         std::find_if(screens.begin(), screens.end(), [&](const Screen& s) { return s.id == x().atom("EDGE"); });
     ASSERT_NE(edge, screens.end());
-    // (3000, 900, 360, 180) on the root: AX (1080, 900), 180 below the primary's bottom in Cocoa space.
-    EXPECT_EQ(edge->frame, Rect(1080, -180, 360, 180));
+    EXPECT_EQ(edge->frame, Rect(3000, 900, 360, 180));
     ASSERT_TRUE(x().deleteMonitor("FAR"));
     ASSERT_TRUE(x().deleteMonitor("EDGE"));
     // The panel lays itself out again; the cases after this one measure against it.
     EXPECT_TRUE(waitFor([&] {
         auto now = services().screens->screens();
-        return now.size() == 2 && now[0].visibleFrame == Rect(0, 0, 1440, 875) &&
-               now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
-    })) <<
-        [&] {
-            std::string areas;
-            for (const Screen& s : services().screens->screens())
-                areas += ::testing::PrintToString(s.visibleFrame) + " ";
-            return areas;
-        }();
+        return now.size() == 2 && now[0].usable == Rect(1920, 25, 1440, 875) &&
+               now[1].usable == Rect(0, 25, 1920, 1055);
+    }));
 }
 
 TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {
@@ -113,12 +96,12 @@ TEST_F(TwoMonitors, ScreensFollowMonitorChanges) {
     ASSERT_TRUE(x().setMonitor("LEFT", {0, 0, 1920, 1080}));
     screens = services().screens->screens();
     ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[1].frame, Rect(-1920, -180, 1920, 1080));
+    EXPECT_EQ(screens[1].frame, Rect(0, 0, 1920, 1080));
     // The panel lays itself out again for the new monitor, passing through other struts on
     // the way: this test runs last so that no other case measures against them.
     EXPECT_TRUE(waitFor([&] {
         auto now = services().screens->screens();
-        return now.size() == 2 && now[1].visibleFrame == Rect(-1920, -180, 1920, 1055);
+        return now.size() == 2 && now[1].usable == Rect(0, 25, 1920, 1055);
     }));
 }
 

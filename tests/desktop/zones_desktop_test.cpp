@@ -10,6 +10,7 @@
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "placement/action_runner.h"
 #include "placement/geo.h"
 #include "placement/layout_switch.h"
 #include "placement/window_engine.h"
@@ -28,13 +29,11 @@ protected:
     void SetUp() override {
         DragSnapDesktop::SetUp();
         if (HasFatalFailure()) return;
-        HotKeys::reset();
-        WindowEngine::reset();
+        hotKeys = std::make_unique<HotKeyRegistry>(runner);
         ASSERT_EQ(services().screens->screens().size(), 2u);
     }
     void TearDown() override {
-        HotKeys::reset();
-        WindowEngine::reset();
+        hotKeys.reset();  // before the backend whose keys it holds
         DragSnapDesktop::TearDown();
     }
 
@@ -48,12 +47,12 @@ protected:
     }
     Rect zoneOn(const std::string& monitor, int number) {
         const Screen s = screen(monitor);
-        return Geo::zoneFrame(CurrentLayout::zones(s)[static_cast<std::size_t>(number - 1)], Geo::axVisible(s));
+        return Geo::zoneFrame(CurrentLayout::zones(s)[static_cast<std::size_t>(number - 1)], s.usable);
     }
     bool frameBecomes(const Client& c, const Rect& wanted) {
-        return waitFor([&] { return axFrame(element(c.window)) == wanted; });
+        return waitFor([&] { return DesktopTest::frameOf(idOf(c.window)) == wanted; });
     }
-    std::string frameOf(const Client& c) { return ::testing::PrintToString(axFrame(element(c.window))); }
+    std::string frameOf(const Client& c) { return ::testing::PrintToString(DesktopTest::frameOf(idOf(c.window))); }
     std::vector<std::string> litZones() {
         std::vector<std::string> out;
         for (const auto& i : overlay->view().items())
@@ -63,6 +62,8 @@ protected:
 
     const Box onMain{300, 200, 400, 300};
     const Box onRight{1700, 200, 400, 300};
+    ActionRunner runner{engine};
+    std::unique_ptr<HotKeyRegistry> hotKeys;
 };
 
 TEST_F(ZonesOnTwoMonitors, TheMonitorsAreKnownByTheirNames) {
@@ -73,7 +74,7 @@ TEST_F(ZonesOnTwoMonitors, TheMonitorsAreKnownByTheirNames) {
 
 TEST_F(ZonesOnTwoMonitors, EachMonitorsLayoutServesItsZoneKeys) {
     CurrentLayout::set(screen("RIGHT"), Presets::all()[1].zones);  // "Halves"
-    HotKeys::registerAll();
+    hotKeys->registerAll();
     Client& right = focusedClient(onRight);
     x().chord(ctrlAlt, '2');
     EXPECT_TRUE(frameBecomes(right, Rect(2080, 0, 640, 1024))) << frameOf(right);
@@ -90,12 +91,12 @@ TEST_F(ZonesOnTwoMonitors, TheDragOverlayShowsTheLayoutOfTheMonitorUnderThePoint
     // Zone 2 is there on both monitors: the wait is for the one on RIGHT, not for an event from
     // the way there.
     ASSERT_TRUE(whileDragging([&] {
-        return tracker.targetIndex == 1 && overlayShown() && overlayBox() == Box{1440, 0, 1280, 1024};
+        return targetIndex() == 1 && overlayShown() && overlayBox() == Box{1440, 0, 1280, 1024};
     }));
     EXPECT_EQ(overlayBox(), (Box{1440, 0, 1280, 1024}));
     EXPECT_EQ(overlay->view().items().size(), 2u);
     ASSERT_TRUE(moveTo(1100, 700));
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 4; }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4; }));
     EXPECT_EQ(overlay->view().items().size(), 5u);
     release();
     EXPECT_TRUE(frameBecomes(c, zoneOn("MAIN", 5))) << frameOf(c);
@@ -105,15 +106,14 @@ TEST_F(ZonesOnTwoMonitors, ASpanningDragDropsTheWindowOverTheZonesItLights) {
     Client& c = open(clientAt(onMain.x, onMain.y, onMain.w, onMain.h));
     ASSERT_TRUE(grab(c.window, {Keysym::shift}));
     ASSERT_TRUE(moveTo(700, 250));  // zone 2
-    ASSERT_TRUE(whileDragging([&] { return tracker.targetIndex == 1; }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 1; }));
     x().keyDown(Keysym::control);
-    ASSERT_TRUE(whileDragging([&] { return tracker.spanStart == 1; }));
+    ASSERT_TRUE(whileDragging([&] { return tracker.tracking() && tracker.tracking()->spanStart == 1; }));
     ASSERT_TRUE(moveTo(300, 700));  // zone 4: two thirds across, both rows
     const auto span =
-        WindowEngine::spotFrame(settings().zones, Geo::zoneBit(1) | Geo::zoneBit(3), Geo::axVisible(screen("MAIN")));
+        WindowEngine::spotFrame(settings().zones, Geo::zoneBit(1) | Geo::zoneBit(3), screen("MAIN").usable);
     ASSERT_TRUE(span);
-    EXPECT_TRUE(whileDragging([&] { return tracker.target && *tracker.target == *span; }))
-        << ::testing::PrintToString(tracker.target);
+    EXPECT_TRUE(whileDragging([&] { return target() && *target() == *span; })) << ::testing::PrintToString(target());
     EXPECT_EQ(litZones(), (std::vector<std::string>{"1", "2", "4"}));
     release();  // Ctrl goes up once the tracker has seen the button go up, as Shift does
     x().keyUp(Keysym::control);
@@ -121,8 +121,9 @@ TEST_F(ZonesOnTwoMonitors, ASpanningDragDropsTheWindowOverTheZonesItLights) {
 }
 
 TEST_F(ZonesOnTwoMonitors, ALayoutShortcutSwitchesTheFocusedWindowsMonitorAndShowsTheZonesBriefly) {
-    store().layouts.layoutShortcuts = {{{false, "Thirds"}, {17, 6400}}};  // Ctrl+Alt+Super+T
-    HotKeys::registerAll();
+    store().layouts.layoutShortcuts = {
+        {{false, "Thirds"}, {20, Modifier::ctrl | Modifier::alt | Modifier::super}}};  // T
+    hotKeys->registerAll();
     focusedClient(onRight);
     x().chord(ctrlAltSuper, 't');
     EXPECT_TRUE(waitFor([&] { return CurrentLayout::zones(screen("RIGHT")) == Presets::all()[2].zones; }));
@@ -134,7 +135,7 @@ TEST_F(ZonesOnTwoMonitors, ALayoutShortcutSwitchesTheFocusedWindowsMonitorAndSho
 }
 
 TEST_F(ZonesOnTwoMonitors, NeighbourMovesWalkTheZonesAndCrossToTheOtherMonitor) {
-    HotKeys::registerAll();
+    hotKeys->registerAll();
     Client& c = focusedClient(onMain);
     x().chord(ctrlAlt, '1');
     ASSERT_TRUE(frameBecomes(c, zoneOn("MAIN", 1))) << frameOf(c);
@@ -152,8 +153,8 @@ TEST_F(ZonesOnTwoMonitors, NeighbourMovesWalkTheZonesAndCrossToTheOtherMonitor) 
 
 // Last: it deletes and sets a monitor again.
 TEST_F(ZonesOnTwoMonitors, ZZ_AMonitorThatGoesAndComesBackTakesItsSnappedWindowsAlong) {
-    WindowEngine::followScreens({});
-    HotKeys::registerAll();
+    engine.followScreens({});
+    hotKeys->registerAll();
     Client& snapped = focusedClient(onRight);
     x().chord(ctrlAlt, '2');
     ASSERT_TRUE(frameBecomes(snapped, zoneOn("RIGHT", 2))) << frameOf(snapped);

@@ -1,65 +1,57 @@
 // SPDX-License-Identifier: MIT
 // Fixture of the drag tests: one screen, an editor window, a started tracker, and a hand that
-// drags windows by their title bar.
+// drags windows by their title bar as the desktop reports it.
 #pragma once
 
-#include <cstdint>
-
 #include "dragsnap/drag_snap.h"
-#include "support/sim_fixture.h"
+#include "support/placement_fixture.h"
 
 namespace mavelorn::test {
 
 inline constexpr Pid editor = 10;
-inline constexpr const char* editorID = "org.sample.editor";
-inline constexpr std::uint64_t shiftKey = ModifierFlag::shift;
+inline constexpr const char* editorClass = "org.sample.editor";
+inline constexpr Modifiers shiftKey = Modifier::shift;
+inline constexpr Modifiers ctrlKey = Modifier::ctrl;
+inline constexpr Modifiers altKey = Modifier::alt;
+inline constexpr Modifiers superKey = Modifier::super;
 
-class DragTest : public SimTest {
+class DragTest : public PlacementTest {
 protected:
     DragTest() {
         primary = addPrimaryScreen();
-        addApp(editor, editorID);
+        addApp(editor, editorClass);
         tracker.start();
     }
     ~DragTest() override { tracker.stop(); }
 
-    sim::SimMouse& mouse() { return desktop->mouse; }
+    sim::SimDrags& drags() { return desktop->drags; }
     sim::SimOverlay& overlay() { return desktop->overlay; }
+    // The target of the drag under way, if any.
+    std::optional<Rect> target() const { return tracker.tracking() ? tracker.tracking()->hit.target : std::nullopt; }
+    std::optional<int> targetIndex() const { return tracker.tracking() ? tracker.tracking()->hit.index : std::nullopt; }
 
     sim::SimWindow& openEditor(Rect frame = {100, 100, 600, 400}) { return openWindow(editor, frame); }
 
-    // Presses 10 points below the window's top edge, 40 in from its left.
-    void grab(sim::SimWindow& w, std::uint64_t flags = 0) {
-        held = &w;
-        pointer = {w.frame.x + 40, w.frame.y + 10};
-        mouse().press(pointer, flags);
+    // The window starts to move by its title bar with mods held: 20 pixels right and down.
+    void startDrag(sim::SimWindow& w, Modifiers mods = {}) {
+        drags().begin(w.id, sim::SimDrags::titleBar(w.frame), mods);
+        moveBy(20, 20, mods);
     }
-    // Moves the pointer by (dx, dy) a while after the last event, the held window going along
-    // as the window manager would take it.
-    void moveBy(double dx, double dy, std::uint64_t flags = 0) {
+    // The pointer moves a while after the last event; keys held from then on are told where it
+    // arrived.
+    void moveBy(double dx, double dy, Modifiers mods = {}) {
         desktop->advance(0.05);
-        pointer = {pointer.x + dx, pointer.y + dy};
-        if (held) {
-            const Rect f = held->frame;
-            world().moveByHand(held->element, {f.x + dx, f.y + dy, f.width, f.height});
-        }
-        mouse().drag(pointer, flags);
+        drags().stepBy(dx, dy);
+        drags().keys(mods);
     }
-    void moveTo(Point to, std::uint64_t flags = 0) { moveBy(to.x - pointer.x, to.y - pointer.y, flags); }
-    // A grab and a first move of 20 points, which the tracker recognises as a drag.
-    void startDrag(sim::SimWindow& w, std::uint64_t flags = 0) {
-        grab(w, flags);
-        moveBy(20, 20, flags);
-    }
-    void drop(std::uint64_t flags = 0) {
-        mouse().release(pointer, flags);
-        held = nullptr;
+    void moveTo(Point to, Modifiers mods = {}) { moveBy(to.x - drags().pointer().x, to.y - drags().pointer().y, mods); }
+    void drop(Modifiers mods = {}) {
+        drags().keys(mods);
+        drags().end();
     }
 
     Screen primary;
-    Point pointer;  // AX space
-    sim::SimWindow* held = nullptr;
-    DragSnap tracker;
+    DragSnap tracker{engine};
 };
 
 }  // namespace mavelorn::test

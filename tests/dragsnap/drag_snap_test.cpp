@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Drag tracking: which presses start a drag, when a drag is recognised, the drop, start and stop.
+// Drag tracking: which moves are followed, the targets as the pointer and the keys change, the
+// drop, and start and stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drag_fixture.h"
+#include "model/current_layout.h"
 #include "placement/window_engine.h"
 
 namespace mavelorn {
@@ -10,91 +14,71 @@ namespace {
 
 using test::DragTest;
 using test::editor;
-using test::editorID;
+using test::editorClass;
 using test::shiftKey;
 
 const Rect start{100, 100, 600, 400};
 const Rect zone5{720, 463, 720, 437};  // "3 top + 2 bottom", bottom right
 const Point inZone5{1000, 700};
 
-AXRead value(AXValue v) { return AXRead{AXError::success, std::move(v)}; }
+// ---- which moves are followed ----------------------------------------------------------------
 
-// ---- the press -------------------------------------------------------------------------------
-
-// What a row may change before the press.
+// What a row may change before the move begins.
 struct Scene {
     sim::SimDesktop& desktop;
     AppSettings& settings;
     sim::SimWindow& window;
 };
 
-struct PressCase {
+struct BeginCase {
     const char* name;
-    double below;  // distance of the press below the window's top edge
     void (*setUp)(Scene&);
-    bool tracked;
+    bool followed;
 };
-void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BeginCase& c, std::ostream* os) { *os << c.name; }
 
-class Press : public DragTest, public ::testing::WithParamInterface<PressCase> {};
+class Begin : public DragTest, public ::testing::WithParamInterface<BeginCase> {};
 
-const PressCase pressCases[] = {
-    {"SixtyBelowTheTopEdge", 60, [](Scene&) {}, true},
-    {"SixtyOneBelowTheTopEdge", 61, [](Scene&) {}, false},
-    {"OnAChildOfTheWindow", 10, [](Scene& s) { s.desktop.world.addChild(s.window.element); }, true},
-    {"OnAChildWithoutAWindow", 10,
-     [](Scene& s) {
-         const Element child = s.desktop.world.addChild(s.window.element);
-         s.desktop.world.children[child.ref].window = 0;
-     },
-     false},
-    // The element found reports a frame that does not hold the press.
-    {"OutsideTheFoundWindowsFrame", 10,
-     [](Scene& s) {
-         s.window.scriptedReads["AXPosition"] = value(Point{800, 100});
-     },
-     false},
-    {"Minimised", 10, [](Scene& s) { s.window.scriptedReads["AXMinimized"] = value(true); }, false},
-    {"FullScreen", 10, [](Scene& s) { s.window.fullScreen = true; }, false},
-    {"FrameUnreadable", 10, [](Scene& s) { s.window.failRead("AXSize"); }, false},
-    {"IgnoredApplication", 10, [](Scene& s) { s.settings.ignoredApps = {editorID}; }, false},
-    {"Paused", 10, [](Scene&) { Runtime::paused = true; }, false},
-    {"Untrusted", 10, [](Scene& s) { s.desktop.accessibility.trusted = false; }, false},
-    {"DragSnappingOff", 10, [](Scene& s) { s.settings.dragEnabled = false; }, false},
-    {"NoElementAtThePoint", 10, [](Scene& s) { s.desktop.accessibility.failElementAtPosition = true; }, false},
-    // The desktop may report presses on the program's own windows as well.
-    {"ThisProgramsOwnWindow", 10, [](Scene& s) { s.window.pid = s.desktop.world.ownPid; }, false},
+const BeginCase beginCases[] = {
+    {"AnOrdinaryWindow", [](Scene&) {}, true},
+    {"ADialog", [](Scene& s) { s.window.kind = WindowKind::dialog; }, true},
+    {"FullScreen", [](Scene& s) { s.window.fullscreen = true; }, false},
+    {"FactsUnreadable", [](Scene& s) { s.window.unreadable = true; }, false},
+    {"IgnoredApplication", [](Scene& s) { s.settings.ignoredApps = {editorClass}; }, false},
+    {"Paused", [](Scene&) { Runtime::paused = true; }, false},
+    {"NoWindowManager", [](Scene& s) { s.desktop.session.runs = false; }, false},
+    {"DragSnappingOff", [](Scene& s) { s.settings.dragEnabled = false; }, false},
+    // The desktop may report moves of the program's own windows as well.
+    {"ThisProgramsOwnWindow", [](Scene& s) { s.window.pid = s.desktop.world.ownPid; }, false},
 };
 
-TEST_P(Press, TracksOnlyTitleBarsOfUsableWindows) {
-    const PressCase& c = GetParam();
+TEST_P(Begin, FollowsOnlyUsableWindowsWhileDragSnappingIsOn) {
+    const BeginCase& c = GetParam();
     auto& w = openEditor(start);
     Scene scene{*desktop, settings(), w};
     c.setUp(scene);
 
-    held = &w;
-    pointer = {start.x + 40, start.y + c.below};
-    mouse().press(pointer, shiftKey);
-    EXPECT_EQ(tracker.candidate.has_value(), c.tracked);
-
+    startDrag(w, shiftKey);
+    EXPECT_EQ(tracker.tracking().has_value(), c.followed);
     moveTo(inZone5, shiftKey);
-    EXPECT_EQ(overlay().visible(), c.tracked);
+    EXPECT_EQ(overlay().visible(), c.followed);
     drop(shiftKey);
     desktop->advance(1);
-    EXPECT_EQ(w.frame == zone5, c.tracked) << "frame after the drop";
+    EXPECT_EQ(w.frame == zone5, c.followed) << "frame after the drop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Press, ::testing::ValuesIn(pressCases),
+INSTANTIATE_TEST_SUITE_P(Cases, Begin, ::testing::ValuesIn(beginCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DragTest, ThePressAsksWithAQuarterSecondTimeOut) {
+TEST_F(DragTest, AResizeIsNotADragIntoZones) {
     auto& w = openEditor(start);
-    grab(w);
-    ASSERT_TRUE(tracker.candidate);
-    EXPECT_EQ(tracker.candidatePID, editor);
-    EXPECT_EQ(tracker.startFrame, start);
-    EXPECT_EQ(desktop->accessibility.messagingTimeouts.at(sim::SimWorld::systemWideRef), 0.25);
-    EXPECT_EQ(desktop->accessibility.messagingTimeouts.at(w.element.ref), 0.25);
+    drags().beginResize(w.id, {false, true, false, true}, {700, 500}, shiftKey);
+    drags().step({900, 700});
+    EXPECT_FALSE(tracker.tracking());
+    EXPECT_FALSE(overlay().visible());
+    drags().end();
+    desktop->advance(1);
+    EXPECT_EQ(w.frame, (Rect{100, 100, 800, 600}));
 }
 
 TEST_F(DragTest, DragSnappingOffTakesTheEdgesAlong) {
@@ -109,115 +93,93 @@ TEST_F(DragTest, DragSnappingOffTakesTheEdgesAlong) {
     EXPECT_NE(w.frame, (Rect{0, 25, 720, 875}));
 }
 
-TEST_F(DragTest, APressElsewhereDropsTheCandidate) {
-    auto& w = openEditor(start);
-    grab(w);
-    mouse().press({1300, 800});  // the desktop
-    EXPECT_FALSE(tracker.candidate);
-    moveBy(20, 20, shiftKey);
-    EXPECT_FALSE(overlay().visible());
-}
-
-// ---- recognising the move ------------------------------------------------------------------
-
-struct MoveCase {
-    const char* name;
-    Rect change;  // added to the start frame by the window manager
-    bool dragging;
-};
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
-
-class Move : public DragTest, public ::testing::WithParamInterface<MoveCase> {};
-
-const MoveCase moveCases[] = {
-    {"ExactlyThreeRight", {3, 0, 0, 0}, false},
-    {"ExactlyThreeUp", {0, -3, 0, 0}, false},
-    {"ThreeAndAHalfRight", {3.5, 0, 0, 0}, true},
-    {"ThreeAndAHalfUp", {0, -3.5, 0, 0}, true},
-    {"MovedWithSizeWithinTolerance", {10, 10, 2.9, -2.9}, true},
-    {"ResizeByTheLeftEdge", {-10, 0, 10, 0}, false},
-    {"ResizeByTheTopEdgeThreeTaller", {0, -10, 0, 3}, false},
-    {"NotMoved", {0, 0, 0, 0}, false},
-};
-
-TEST_P(Move, StartsTheDragOnlyForAMoveWithTheSameSize) {
-    const MoveCase& c = GetParam();
-    auto& w = openEditor(start);
-    grab(w, shiftKey);
-    held = nullptr;  // this test moves the window itself
-    world().moveByHand(w.element, {start.x + c.change.x, start.y + c.change.y, start.width + c.change.width,
-                                   start.height + c.change.height});
-    moveTo(inZone5, shiftKey);
-    EXPECT_EQ(tracker.dragging, c.dragging);
-    EXPECT_EQ(overlay().visible(), c.dragging);
-    EXPECT_TRUE(tracker.candidate) << "the candidate stays for the next event";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Move, ::testing::ValuesIn(moveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-int frameReads(sim::SimWorld& world, Element w) {
-    int n = 0;
-    for (const auto& r : world.reads)
-        if (r.element == w && r.attribute == "AXPosition") ++n;
-    return n;
-}
-
-TEST_F(DragTest, WaitingForTheMoveReadsTheFrameAtMostEveryThirtyMilliseconds) {
-    auto& w = openEditor(start);
-    grab(w);
-    const int atPress = frameReads(world(), w.element);
-    mouse().drag({141, 111});  // the window has not moved yet
-    EXPECT_EQ(frameReads(world(), w.element), atPress + 1);
-    desktop->advance(0.02);
-    mouse().drag({142, 112});
-    EXPECT_EQ(frameReads(world(), w.element), atPress + 1) << "too soon after the last read";
-    desktop->advance(0.02);
-    mouse().drag({143, 113});
-    EXPECT_EQ(frameReads(world(), w.element), atPress + 2);
-}
-
-TEST_F(DragTest, AnUnreadableFrameWhileWaitingIsTriedAgainLater) {
-    auto& w = openEditor(start);
-    grab(w, shiftKey);
-    w.failRead("AXPosition");
-    moveBy(20, 20, shiftKey);
-    EXPECT_FALSE(tracker.dragging);
-    w.scriptedReads.clear();
-    moveBy(20, 20, shiftKey);
-    EXPECT_TRUE(tracker.dragging);
-    EXPECT_TRUE(overlay().visible());
-}
-
-TEST_F(DragTest, OnceRecognisedTheWindowIsNotAskedAnythingUntilTheDrop) {
+TEST_F(DragTest, OnceFollowedTheWindowIsNotAskedAnythingUntilTheDrop) {
     auto& w = openEditor(start);
     startDrag(w, shiftKey);
-    ASSERT_TRUE(tracker.dragging);
-    const std::size_t reads = world().reads.size();
-    const std::size_t writes = world().writes.size();
-    for (int i = 0; i < 20; ++i) moveBy(30, 20, i % 2 ? shiftKey : 0);
-    EXPECT_EQ(world().reads.size(), reads);
-    EXPECT_EQ(world().writes.size(), writes);
+    ASSERT_TRUE(tracker.tracking());
+    const int reads = desktop->windows.factReads;
+    for (int i = 0; i < 20; ++i) moveBy(30, 20, i % 2 ? shiftKey : Modifiers{});
+    EXPECT_EQ(desktop->windows.factReads, reads);
+    EXPECT_EQ(frameRequests(), 0);
+}
+
+// ---- the targets as the pointer and the keys change ---------------------------------------------
+
+TEST_F(DragTest, LettingGoOfTheTriggerMidDragSwitchesToTheEdgesAndBack) {
+    settings().edgeSnap = true;
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo({3, 450}, shiftKey);
+    EXPECT_EQ(overlay().items().size(), 5u);
+    EXPECT_EQ(targetIndex(), 0);
+
+    drags().keys({});  // the key alone, the pointer still
+    EXPECT_EQ(overlay().items(), (std::vector<OverlayItem>{{{0, 25, 720, 875}, true, ""}}));
+
+    drags().keys(shiftKey);
+    EXPECT_EQ(overlay().items().size(), 5u);
+
+    settings().edgeSnap = false;  // read on every event
+    moveBy(0, 1);
+    EXPECT_FALSE(overlay().visible());
+    EXPECT_FALSE(target());
+}
+
+TEST_F(DragTest, TheOverlayIsSentOnlyWhenWhatItShowsChanges) {
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo(inZone5, shiftKey);
+    const int shows = overlay().shows();
+    for (int i = 0; i < 10; ++i) moveBy(5, 3, shiftKey);  // still over zone 5
+    EXPECT_EQ(overlay().shows(), shows);
+    moveTo({100, 100}, shiftKey);  // zone 1
+    EXPECT_EQ(overlay().shows(), shows + 1);
+}
+
+TEST_F(DragTest, DesktopsThatHideTheKeysShowTheZonesOnlyWithoutATrigger) {
+    drags().showsModifiers = false;
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo(inZone5, shiftKey);
+    EXPECT_FALSE(overlay().visible()) << "Shift is held, but nothing says so";
+    drop();
+    settings().dragTrigger = std::nullopt;
+    startDrag(w);
+    moveTo(inZone5);
+    EXPECT_TRUE(overlay().visible());
 }
 
 // ---- the drop -------------------------------------------------------------------------------
 
-TEST_F(DragTest, DropOnAZonePlacesTheWindowThirtyMillisecondsLaterAndRemembersTheZone) {
+TEST_F(DragTest, DropOnAZonePlacesTheWindowOnceTheMoveEndsAndRemembersTheZone) {
+    drags().moveEndsAfter = 1;  // a window manager that never says: the bound decides
     auto& w = openEditor(start);
     startDrag(w, shiftKey);
     moveTo(inZone5, shiftKey);
     const Rect droppedAt = w.frame;
     drop(shiftKey);
     EXPECT_FALSE(overlay().visible());
-    EXPECT_FALSE(tracker.candidate);
+    EXPECT_FALSE(tracker.tracking());
+    EXPECT_EQ(drags().moveEndBounds, (std::vector<double>{DragSnap::dropDelay}));
 
     desktop->advance(0.02);
     EXPECT_EQ(w.frame, droppedAt);
     desktop->advance(0.015);
     EXPECT_EQ(w.frame, zone5);
-    EXPECT_EQ(settings().appZones.at(editorID), 4);
+    EXPECT_EQ(frameRequests(w), 1);
+    EXPECT_EQ(settings().appZones.at(editorClass), 4);
     // What restore goes back to is the frame from before the drag.
-    EXPECT_EQ(WindowEngine::original.at(WindowEngine::key(w.element)), start);
+    EXPECT_EQ(memory.original(w.id), start);
+}
+
+TEST_F(DragTest, ThePlacementFollowsTheEndOfTheWindowManagersMoveAtOnce) {
+    drags().moveEndsAfter = 0.005;
+    auto& w = openEditor(start);
+    startDrag(w, shiftKey);
+    moveTo(inZone5, shiftKey);
+    drop(shiftKey);
+    desktop->advance(0.006);
+    EXPECT_EQ(w.frame, zone5);
 }
 
 TEST_F(DragTest, DropOnAZoneWithoutTheMemoryOnOnlyPlaces) {
@@ -240,9 +202,10 @@ TEST_F(DragTest, DropOnAnEdgePlacesAndRemembersNothing) {
     desktop->advance(0.05);
     EXPECT_EQ(w.frame, (Rect{0, 25, 720, 875}));
     EXPECT_TRUE(settings().appZones.empty());
+    EXPECT_FALSE(memory.snapped(w.id)) << "an edge region is no zone";
 }
 
-TEST_F(DragTest, NothingIsPlacedWithoutATargetOrWithoutADrag) {
+TEST_F(DragTest, NothingIsPlacedWithoutATarget) {
     auto& w = openEditor(start);
     startDrag(w);  // no trigger, no edge snapping
     moveTo(inZone5);
@@ -250,26 +213,34 @@ TEST_F(DragTest, NothingIsPlacedWithoutATargetOrWithoutADrag) {
     drop();
     desktop->advance(1);
     EXPECT_EQ(w.frame, droppedAt);
-
-    grab(w, shiftKey);  // pressed and released without moving
-    drop(shiftKey);
-    desktop->advance(1);
-    EXPECT_EQ(w.frame, droppedAt);
     EXPECT_EQ(desktop->queue.pending(), 0u);
 }
 
-TEST_F(DragTest, APressWithinTheDropDelayDoesNotDisturbThePlacement) {
+TEST_F(DragTest, AllZonesDisabledShowsNothingAndTheDropDoesNothing) {
+    for (auto& z : settings().zones) z.enabled = false;
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo(inZone5, shiftKey);
+    EXPECT_FALSE(overlay().visible());
+    const Rect droppedAt = w.frame;
+    drop(shiftKey);
+    desktop->advance(1);
+    EXPECT_EQ(w.frame, droppedAt);
+}
+
+TEST_F(DragTest, AnotherDragWithinTheDropDelayDoesNotDisturbThePlacement) {
+    drags().moveEndsAfter = 1;
     auto& w = openEditor(start);
     auto& other = openWindow(editor, {900, 100, 400, 300});
     startDrag(w, shiftKey);
     moveTo(inZone5, shiftKey);
     drop(shiftKey);
-    grab(other, shiftKey);
-    EXPECT_TRUE(tracker.candidate);
+    startDrag(other, shiftKey);
+    EXPECT_TRUE(tracker.tracking());
     desktop->advance(0.05);
     EXPECT_EQ(w.frame, zone5);
-    EXPECT_EQ(other.frame, (Rect{900, 100, 400, 300}));
-    EXPECT_TRUE(tracker.candidate);
+    EXPECT_EQ(other.frame, (Rect{920, 120, 400, 300}));
+    EXPECT_TRUE(tracker.tracking());
 }
 
 TEST_F(DragTest, AWindowGoneBeforeThePlacementIsLeftAlone) {
@@ -277,9 +248,9 @@ TEST_F(DragTest, AWindowGoneBeforeThePlacementIsLeftAlone) {
     startDrag(w, shiftKey);
     moveTo(inZone5, shiftKey);
     drop(shiftKey);
-    world().closeWindow(w.element);
+    closeWindow(w);
     desktop->advance(0.05);
-    EXPECT_TRUE(settings().appZones.count(editorID)) << "the zone is still what the user chose";
+    EXPECT_TRUE(settings().appZones.count(editorClass)) << "the zone is still what the user chose";
 }
 
 TEST_F(DragTest, SwitchingDragSnappingOffMidDragLetsTheDragFinish) {
@@ -294,21 +265,91 @@ TEST_F(DragTest, SwitchingDragSnappingOffMidDragLetsTheDragFinish) {
     EXPECT_EQ(w.frame, zone5);
 }
 
+// ---- two screens ----------------------------------------------------------------------------
+
+class TwoScreens : public DragTest {
+protected:
+    // To the right of the primary, tops aligned: frame (1440, 0, 1280, 800), usable (1440, 20, 1280, 780).
+    TwoScreens() : second(addScreen({1440, 0, 1280, 800}, {1440, 20, 1280, 780})) {}
+    Screen second;
+};
+
+TEST_F(TwoScreens, TheOverlayFollowsThePointerAndTheTargetsItsScreen) {
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo({2500, 600}, shiftKey);
+    ASSERT_TRUE(overlay().visible());
+    EXPECT_EQ(overlay().screen(), second);
+    EXPECT_EQ(target(), (Rect{2080, 410, 640, 390}));
+
+    moveTo({1000, 700}, shiftKey);
+    EXPECT_EQ(overlay().screen(), primary);
+    EXPECT_EQ(target(), zone5);
+
+    moveTo({2500, 600}, shiftKey);
+    drop(shiftKey);
+    desktop->advance(0.05);
+    EXPECT_EQ(w.frame, (Rect{2080, 410, 640, 390}));
+}
+
+TEST_F(TwoScreens, ZonesOnEveryMonitorJoinThoseUnderThePointerButNotAnEdgesTarget) {
+    store().layouts.overlayOnEveryMonitor = true;
+    settings().edgeSnap = true;
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo({2500, 600}, shiftKey);
+    ASSERT_EQ(overlay().screens().size(), 2u);
+    EXPECT_EQ(overlay().screens()[0].on, second) << "the screen under the pointer comes first";
+    EXPECT_EQ(overlay().screens()[1].on, primary);
+    const auto& others = overlay().screens()[1].items;
+    const auto& zones = CurrentLayout::zones(primary);
+    EXPECT_EQ(others.size(), static_cast<std::size_t>(
+                                 std::count_if(zones.begin(), zones.end(), [](const Zone& z) { return z.enabled; })));
+    EXPECT_TRUE(std::none_of(others.begin(), others.end(), [](const OverlayItem& i) { return i.highlighted; }));
+
+    moveTo({1439, 450});  // the trigger let go, at the edge: only the edge's target
+    EXPECT_EQ(overlay().screens().size(), 1u);
+    drop();
+}
+
+TEST_F(TwoScreens, ThePointerOffEveryScreenShowsAndPlacesNothing) {
+    auto& w = openEditor();
+    startDrag(w, shiftKey);
+    moveTo({2500, 600}, shiftKey);
+    ASSERT_TRUE(overlay().visible());
+    moveTo({2500, 850}, shiftKey);  // below the second screen
+    EXPECT_FALSE(overlay().visible());
+    EXPECT_FALSE(target());
+    const Rect droppedAt = w.frame;
+    drop(shiftKey);
+    desktop->advance(1);
+    EXPECT_EQ(w.frame, droppedAt);
+}
+
+TEST_F(TwoScreens, TheBorderBetweenScreensIsAnEdgeOfBoth) {
+    settings().edgeSnap = true;
+    auto& w = openEditor();
+    startDrag(w);
+    moveTo({1439, 450});
+    EXPECT_EQ(target(), (Rect{720, 25, 720, 875}));
+    EXPECT_EQ(overlay().screen(), primary);
+    moveTo({1440, 450});
+    EXPECT_EQ(target(), (Rect{1440, 20, 640, 780}));
+    EXPECT_EQ(overlay().screen(), second);
+}
+
 // ---- start and stop -------------------------------------------------------------------------
 
-TEST_F(DragTest, StartingAgainReplacesTheMonitorsAndStopRemovesThem) {
-    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 3u);
+TEST_F(DragTest, StartingAgainKeepsOneHandlerAndStopLetsGo) {
     tracker.start();
-    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 3u);
-    EXPECT_EQ(tracker.monitors.size(), 3u);
+    EXPECT_TRUE(drags().hasHandler());
 
     auto& w = openEditor(start);
     startDrag(w, shiftKey);
     ASSERT_TRUE(overlay().visible());
     tracker.stop();
-    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 0u);
-    EXPECT_TRUE(tracker.monitors.empty());
-    EXPECT_FALSE(tracker.candidate);
+    EXPECT_FALSE(drags().hasHandler());
+    EXPECT_FALSE(tracker.tracking());
     EXPECT_FALSE(overlay().visible());
 
     moveTo(inZone5, shiftKey);
@@ -317,24 +358,17 @@ TEST_F(DragTest, StartingAgainReplacesTheMonitorsAndStopRemovesThem) {
     EXPECT_NE(w.frame, zone5);
 }
 
-TEST_F(DragTest, RefusedMonitorsAreLeftOut) {
-    tracker.stop();
-    desktop->eventMonitors.refuseGlobal = true;
-    tracker.start();
-    EXPECT_TRUE(tracker.monitors.empty());
-}
-
 TEST_F(DragTest, DeferredPlacementOfAGoneTrackerDoesNothing) {
     auto& w = openEditor(start);
     {
-        DragSnap other;
+        DragSnap other(engine);
         tracker.stop();
         other.start();
         startDrag(w, shiftKey);
         moveTo(inZone5, shiftKey);
         drop(shiftKey);
     }
-    EXPECT_EQ(desktop->eventMonitors.globalMonitorCount(), 0u);
+    EXPECT_FALSE(drags().hasHandler());
     const Rect droppedAt = w.frame;
     desktop->advance(1);
     EXPECT_EQ(w.frame, droppedAt);

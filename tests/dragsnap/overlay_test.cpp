@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <optional>
+#include <tuple>
 
 #include "dragsnap/overlay_controller.h"
 #include "dragsnap/overlay_view.h"
@@ -64,11 +65,13 @@ struct LookCase {
     double edgeTo;
     double label;  // strongest alpha of the label
 };
+
+// The numbers are opaque white on their backing, whatever lies beneath.
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 const LookCase lookCases[] = {
-    {"Highlighted", true, 0.35, 0.93, 0.98, 0.97},
-    {"Plain", false, 0.10, 0.35, 0.52, 0.64},
+    {"Highlighted", true, 0.35, 0.93, 0.98, 1.0},
+    {"Plain", false, 0.10, 0.35, 0.52, 1.0},
 };
 
 class OverlayLook : public OverlayPaint, public ::testing::WithParamInterface<LookCase> {};
@@ -103,6 +106,74 @@ TEST_P(OverlayLook, FillOutlineAndLabelInTheAccent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OverlayLook, ::testing::ValuesIn(lookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A chosen look: the colours, the fills' strength and the numbers, and numbers that read on a
+// white window and on a black one whatever the colours (white on a backing dark enough for it).
+struct StyleCase {
+    const char* name;
+    OverlayStyle style;
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+const StyleCase styleCases[] = {
+    {"Factory", {}},
+    {"ChosenColours", {Rgb{200, 30, 30}, Rgb{20, 140, 60}, 1, true}},
+    {"ALightHighlight", {std::nullopt, Rgb{255, 255, 128}, 1, true}},
+    {"HalfStrength", {Rgb{0, 0, 255}, std::nullopt, 0.5, true}},
+    {"NoNumbers", {std::nullopt, std::nullopt, 1, false}},
+};
+
+class OverlayStyled : public OverlayPaint, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(OverlayStyled, TakesTheChosenLookAndItsNumbersRead) {
+    const OverlayStyle& style = GetParam().style;
+    view.setStyle(style);
+    view.setItems({{Rect{100, 100, 400, 300}, false, "4"}, {Rect{600, 100, 400, 300}, true, "5"}});
+    const QColor zone = style.zone ? QColor(style.zone->r, style.zone->g, style.zone->b) : accent;
+    const QColor lit = style.highlight ? QColor(style.highlight->r, style.highlight->g, style.highlight->b) : accent;
+    const QImage image = render(view);
+    for (const auto& [x, colour, fill] : {std::tuple{150, zone, OverlayView::plainLook.fill},
+                                          std::tuple{650, lit, OverlayView::highlightedLook.fill}}) {
+        const QColor inside = at(image, x, 150);
+        EXPECT_NEAR(inside.alphaF(), fill * style.opacity, 0.01) << x;
+        // A faint fill keeps its colour only to the rounding of its alpha.
+        EXPECT_NEAR(inside.red(), colour.red(), 6) << x;
+        EXPECT_NEAR(inside.blue(), colour.blue(), 6) << x;
+    }
+
+    for (const QColor beneath : {QColor(Qt::white), QColor(Qt::black)}) {
+        QImage over(1440, 900, QImage::Format_ARGB32_Premultiplied);
+        over.fill(beneath);
+        QPainter p(&over);
+        view.paintItems(p);
+        p.end();
+        for (const int mid : {300, 800}) {
+            // The number's backing is the darkest of the middle's row next to the ink.
+            const QRect middle(mid - 40, 230, 80, 40);
+            QColor darkest = Qt::white;
+            bool ink = false;
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                for (int x = middle.left(); x <= middle.right(); ++x) {
+                    const QColor c = at(over, x, y);
+                    if (c == QColor(Qt::white)) ink = true;
+                    if (c.lightness() < darkest.lightness()) darkest = c;
+                }
+            if (!style.numbers) {
+                if (beneath == QColor(Qt::white)) {
+                    EXPECT_GT(darkest.lightness(), 100) << "no backing without numbers";
+                }
+                continue;
+            }
+            EXPECT_TRUE(ink) << mid;
+            EXPECT_GE(OverlayView::contrastWithWhite(darkest), OverlayView::minimumContrast)
+                << mid << " over " << beneath.name().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlayStyled, ::testing::ValuesIn(styleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OverlayPaint, AnEmptyLabelDrawsNoText) {
@@ -146,7 +217,7 @@ TEST_F(OverlayPaint, LaterItemsPaintOverEarlierOnesEvenAHighlightedOne) {
 
 class OverlayWindow : public test::SimTest {
 protected:
-    OverlayWindow() : primary(addPrimaryScreen()), second(addScreen({1440, 100, 1280, 800}, {1440, 100, 1280, 780})) {}
+    OverlayWindow() : primary(addPrimaryScreen()), second(addScreen({1440, 0, 1280, 800}, {1440, 20, 1280, 780})) {}
 
     // Counts the moves and resizes a widget receives.
     struct Geometry : QObject {
@@ -204,11 +275,23 @@ TEST_F(OverlayWindow, FollowsTheScreenAndIsOnlyMovedWhenTheScreenChanges) {
     EXPECT_EQ(w->geometry(), QRect(1440, 0, 1280, 800));
     EXPECT_EQ(overlay.view().origin(), (Point{1440, 0}));
     EXPECT_EQ(overlay.view().geometry(), QRect(0, 0, 1280, 800));
-    // An item in AX space lands at its place on that screen.
+    // An item in desktop coordinates lands at its place on that screen.
     const QImage image = render(overlay.view(), {1280, 800});
     EXPECT_TRUE(nearly(at(image, 100, 100).alphaF(), 0.35, 0.01));
     EXPECT_EQ(at(image, 700, 100).alpha(), 0);
     w->removeEventFilter(&counter);
+}
+
+TEST_F(OverlayWindow, SeveralScreensAreCoveredByOneWindowHoldingThemAll) {
+    const std::vector<OverlayItem> right{{Rect{1440, 20, 640, 780}, false, "1"}};
+    overlay.show({{primary, zones}, {second, right}});
+    EXPECT_EQ(overlay.window()->geometry(), QRect(0, 0, 2720, 900));
+    EXPECT_EQ(overlay.view().origin(), (Point{0, 0}));
+    std::vector<OverlayItem> all = zones;
+    all.push_back(right.front());
+    EXPECT_EQ(overlay.view().items(), all);
+    overlay.show(second, right);
+    EXPECT_EQ(overlay.window()->geometry(), QRect(1440, 0, 1280, 800)) << "back to one screen";
 }
 
 TEST_F(OverlayWindow, HideKeepsTheWindowAndItsItemsForTheNextShow) {

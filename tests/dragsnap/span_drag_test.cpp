@@ -13,9 +13,9 @@
 namespace mavelorn {
 namespace {
 
+using test::altKey;
+using test::ctrlKey;
 using test::shiftKey;
-constexpr std::uint64_t ctrlKey = ModifierFlag::control;
-constexpr std::uint64_t altKey = ModifierFlag::option;
 
 // Zone centres of "3 top + 2 bottom" on (0, 25, 1440, 875).
 const Point zone1{240, 244}, zone2{720, 244}, zone4{360, 681}, zone5{1080, 681};
@@ -37,17 +37,17 @@ TEST_F(SpanDragTest, FromTheZoneWhereSpanningBeganToTheOneUnderThePointer) {
     moveTo(zone1, shiftKey | ctrlKey);  // spanning begins over zone 1
     EXPECT_EQ(lit(), (std::vector<std::string>{"1"}));
     moveTo(zone2, shiftKey | ctrlKey);
-    EXPECT_EQ(tracker.target, Rect(0, 25, 960, 438));
+    EXPECT_EQ(target(), Rect(0, 25, 960, 438));
     EXPECT_EQ(lit(), (std::vector<std::string>{"1", "2"}));
-    EXPECT_FALSE(tracker.targetIndex) << "a span is no single zone to remember";
+    EXPECT_FALSE(targetIndex()) << "a span is no single zone to remember";
     moveTo(zone4, shiftKey | ctrlKey);  // the span's ends are zones 1 and 4 now, the left half
-    EXPECT_EQ(tracker.target, Rect(0, 25, 720, 875));
+    EXPECT_EQ(target(), Rect(0, 25, 720, 875));
     EXPECT_EQ(lit(), (std::vector<std::string>{"1", "4"}));
 
     drop(shiftKey | ctrlKey);
     desktop->advance(0.05);
     EXPECT_EQ(w.frame, Rect(0, 25, 720, 875));
-    EXPECT_EQ(WindowEngine::snapped.at(WindowEngine::key(w.element)).spot.zones, Geo::zoneBit(0) | Geo::zoneBit(3));
+    EXPECT_EQ(memory.snapped(w.id)->zones, Geo::zoneBit(0) | Geo::zoneBit(3));
     EXPECT_TRUE(settings().appZones.empty());
 }
 
@@ -56,7 +56,7 @@ TEST_F(SpanDragTest, TheSpanLightsEveryZoneItCovers) {
     startDrag(w, shiftKey);
     moveTo(zone2, shiftKey | ctrlKey);
     moveTo(zone4, shiftKey | ctrlKey);  // two thirds across, both rows
-    EXPECT_EQ(tracker.target, Rect(0, 25, 960, 875));
+    EXPECT_EQ(target(), Rect(0, 25, 960, 875));
     EXPECT_EQ(lit(), (std::vector<std::string>{"1", "2", "4"}));
 }
 
@@ -65,29 +65,29 @@ TEST_F(SpanDragTest, LettingGoOfCtrlEndsTheSpanAndPressingItAgainBeginsAfresh) {
     startDrag(w, shiftKey);
     moveTo(zone1, shiftKey | ctrlKey);
     moveTo(zone5, shiftKey | ctrlKey);
-    EXPECT_EQ(tracker.target, Rect(0, 25, 1440, 875));
+    EXPECT_EQ(target(), Rect(0, 25, 1440, 875));
     moveTo(zone5, shiftKey);
-    EXPECT_EQ(tracker.target, Geo::zoneFrame(settings().zones[4], {0, 25, 1440, 875}));
-    EXPECT_EQ(tracker.targetIndex, 4);
+    EXPECT_EQ(target(), Geo::zoneFrame(settings().zones[4], {0, 25, 1440, 875}));
+    EXPECT_EQ(targetIndex(), 4);
     moveTo(zone4, shiftKey | ctrlKey);
     moveTo(zone5, shiftKey | ctrlKey);
-    EXPECT_EQ(tracker.target, Geo::zoneFrame(Presets::z(0, 50, 100, 50), {0, 25, 1440, 875}));  // the bottom half
+    EXPECT_EQ(target(), Geo::zoneFrame(Presets::z(0, 50, 100, 50), {0, 25, 1440, 875}));  // the bottom half
     EXPECT_EQ(lit(), (std::vector<std::string>{"4", "5"}));
 }
 
 TEST_F(SpanDragTest, AltSpansWhenCtrlIsTheTrigger) {
-    settings().dragTrigger = "control";
+    settings().dragTrigger = Modifier::ctrl;
     auto& w = openEditor();
     startDrag(w, ctrlKey);
     moveTo(zone1, ctrlKey | altKey);
     moveTo(zone2, ctrlKey | altKey);
-    EXPECT_EQ(tracker.target, Rect(0, 25, 960, 438));
+    EXPECT_EQ(target(), Rect(0, 25, 960, 438));
     moveTo(zone5, ctrlKey);  // Ctrl alone is the trigger
-    EXPECT_EQ(tracker.targetIndex, 4);
+    EXPECT_EQ(targetIndex(), 4);
 }
 
 TEST_F(SpanDragTest, TheOverlayShowsTheLayoutOfTheMonitorUnderThePointer) {
-    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "RIGHT");
+    const Screen right = world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "RIGHT");
     CurrentLayout::set(right, Presets::all()[1].zones);  // "Halves" there
     auto& w = openEditor();
     startDrag(w, shiftKey);
@@ -95,8 +95,8 @@ TEST_F(SpanDragTest, TheOverlayShowsTheLayoutOfTheMonitorUnderThePointer) {
     ASSERT_TRUE(overlay().visible());
     EXPECT_EQ(overlay().screen(), right);
     EXPECT_EQ(overlay().items().size(), 2u);
-    EXPECT_EQ(tracker.targetIndex, 1);
-    EXPECT_EQ(tracker.target, Rect(2080, 0, 640, 900));
+    EXPECT_EQ(targetIndex(), 1);
+    EXPECT_EQ(target(), Rect(2080, 0, 640, 900));
 }
 
 TEST_F(SpanDragTest, ALayoutFlashDoesNotHideADragsOverlay) {

@@ -22,6 +22,7 @@ namespace mavelorn {
 namespace {
 
 const std::vector<Zone>& halves() { return Presets::all()[1].zones; }
+constexpr KeyCode keyD = 32, keyReturn = 28, keyEsc = 1;
 
 class LayoutsPerMonitorTest : public test::SimTest {
 protected:
@@ -38,7 +39,7 @@ protected:
         tab->refresh();
     }
     void addRight() {
-        right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "HDMI-1");
+        right = world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "HDMI-1");
         tab->refresh();
     }
     void choose(QComboBox* box, const QString& text) {
@@ -67,8 +68,8 @@ TEST_F(LayoutsPerMonitorTest, TheMonitorChooserIsThereOnlyWithSeveralMonitors) {
     EXPECT_TRUE(tab->monitorPopup()->isHidden());
     addRight();
     EXPECT_FALSE(tab->monitorPopup()->isHidden());
-    EXPECT_EQ(items(tab->monitorPopup()), (std::vector<std::string>{"S1 (primary)", "HDMI-1"}));
-    EXPECT_EQ(tab->monitorPopup()->currentText(), "S1 (primary)");
+    EXPECT_EQ(items(tab->monitorPopup()), (std::vector<std::string>{"DP-1 (primary)", "HDMI-1"}));
+    EXPECT_EQ(tab->monitorPopup()->currentText(), "DP-1 (primary)");
 }
 
 TEST_F(LayoutsPerMonitorTest, ALayoutChosenForAMonitorIsThatMonitorsAlone) {
@@ -84,7 +85,7 @@ TEST_F(LayoutsPerMonitorTest, ALayoutChosenForAMonitorIsThatMonitorsAlone) {
     EXPECT_EQ(CurrentLayout::zones(right)[0].x, 10);
     EXPECT_EQ(settings().zones[0].x, 0);
 
-    choose(tab->monitorPopup(), "S1 (primary)");
+    choose(tab->monitorPopup(), "DP-1 (primary)");
     EXPECT_EQ(tab->popup()->currentText(), "3 top + 2 bottom");
     Store::resetShared();  // what was chosen was saved
     EXPECT_EQ(CurrentLayout::zones("HDMI-1")[1], halves()[1]);
@@ -99,16 +100,16 @@ TEST_F(LayoutsPerMonitorTest, ALayoutShortcutIsRecordedForTheChosenLayoutAndGoes
     ASSERT_EQ(tab->popup()->currentText(), "Mine: Desk");
     ASSERT_TRUE(tab->layoutRecorder()->isEnabled());
     tab->layoutRecorder()->click();
-    desktop->eventMonitors.pressKey(KeyEvent{2, ModifierFlag::control | ModifierFlag::command});
-    EXPECT_EQ(layoutShortcut(store().layouts, {true, "Desk"}), (Binding{2, 4096 | 256}));
-    EXPECT_EQ(desktop->hotKeys.registrations().size(), 0u) << "registering is the program's business";
+    desktop->ownKeys.press(keyD, Modifier::ctrl | Modifier::super);
+    EXPECT_EQ(layoutShortcut(store().layouts, {true, "Desk"}), (Shortcut{keyD, Modifier::ctrl | Modifier::super}));
+    EXPECT_TRUE(desktop->hotKeys.holds().empty()) << "holding it is the program's business";
 
     // A combination an action holds is refused, naming it.
     choose(tab->popup(), "Halves");
     tab->layoutRecorder()->click();
-    desktop->eventMonitors.pressKey(KeyEvent{36, ModifierFlag::control | ModifierFlag::option});
+    desktop->ownKeys.press(keyReturn, Modifier::ctrl | Modifier::alt);
     EXPECT_EQ(tab->layoutRecorder()->text().toStdString(), "In use: Maximize");
-    desktop->eventMonitors.pressKey(KeyEvent{53, 0});
+    desktop->ownKeys.press(keyEsc);
 
     choose(tab->popup(), "Mine: Desk");
     tab->deleteLayout();

@@ -33,7 +33,7 @@ protected:
         });
         tab->refresh();
         // Laid out at the size the tab was drawn for, so the canvas has its width.
-        tab->view()->resize(FlippedView::designSize);
+        tab->view()->resize(TabView::designSize);
         tab->view()->show();
     }
 
@@ -166,6 +166,28 @@ TEST_F(LayoutsTabTest, CancelOrABlankNameSavesNothing) {
     EXPECT_EQ(notices, 0);
 }
 
+// A name the tray menu and "mavelorn layouts" would show as another is refused, saying why.
+TEST_F(LayoutsTabTest, ANameThatWouldNotShowAsItselfIsRefusedWithWhy) {
+    const struct {
+        std::string name, why;
+    } cases[] = {
+        {"Two\nlines", "The name holds a control character or a line break."},
+        {"\u202eksed", "The name holds a mark or override of the writing direction."},
+        {"De\u200bsk", "The name holds a zero-width character."},
+        {std::string(101, 'n'), "The name is longer than 100 characters."},
+    };
+    for (const auto& c : cases) {
+        desktop->dialogs.alerts.clear();
+        answerSave(c.name);
+        button("Save as...")->click();
+        ASSERT_EQ(desktop->dialogs.alerts.size(), 2u) << c.name;
+        EXPECT_EQ(desktop->dialogs.alerts[1].title, "The layout was not saved");
+        EXPECT_EQ(desktop->dialogs.alerts[1].text, c.why);
+    }
+    EXPECT_TRUE(settings().userLayouts.empty());
+    EXPECT_EQ(notices, 0);
+}
+
 TEST_F(LayoutsTabTest, DeletingTheCurrentSavedLayoutKeepsTheZones) {
     shiftDrag({80, 80}, {90, 80});
     answerSave("Mine");
@@ -223,11 +245,11 @@ TEST_P(LayoutsTyping, Field) {
     const TypeCase& c = GetParam();
     settings().zones[0] = c.start;
     tab->refresh();
-    const int writes = desktop->defaults.writes;
+    const int writes = desktop->storage.writes;
     type(c.field, c.text);
     EXPECT_EQ(zone(0), c.stored);
     EXPECT_EQ(field(c.field), c.text) << "the field being typed in is left alone";
-    EXPECT_GT(desktop->defaults.writes, writes) << "saved while typing";
+    EXPECT_GT(desktop->storage.writes, writes) << "saved while typing";
     EXPECT_EQ(notices, 0) << "no announcement while typing";
     leave(c.field);
     EXPECT_EQ(notices, 1);
@@ -304,7 +326,7 @@ TEST_F(LayoutsTabTest, ClearRemovesTheZonesHotKeyAndRefreshesTheWindow) {
     QTest::mouseClick(tab->segments()->button(1), Qt::LeftButton);
     button("Clear")->click();
     EXPECT_EQ(store().binding(ActionID::zone2), std::nullopt);
-    EXPECT_EQ(store().binding(ActionID::zone1), ActionID(ActionID::zone1).defaultBinding());
+    EXPECT_EQ(store().binding(ActionID::zone1), ActionID(ActionID::zone1).factoryShortcut());
     EXPECT_EQ(tab->recorder()->text(), "None");
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(notices, 1);

@@ -183,7 +183,7 @@ TEST_P(EditorDrag, Result) {
     }
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(commits, 0) << "nothing is committed before the mouse goes up";
-    EXPECT_EQ(desktop->defaults.writes, 0) << "the editor itself never saves";
+    EXPECT_EQ(desktop->storage.writes, 0) << "the editor itself never saves";
     release(c.to);
     EXPECT_EQ(commits, 1);
 }

@@ -20,15 +20,28 @@ expected="bin/mavelorn
 share/applications/$app.desktop
 share/dbus-1/interfaces/org.mavelorn.Mavelorn1.xml
 share/doc/mavelorn/LICENSE
+share/gnome-shell/extensions/mavelorn@mavelorn.org/core.js
+share/gnome-shell/extensions/mavelorn@mavelorn.org/extension.js
+share/gnome-shell/extensions/mavelorn@mavelorn.org/metadata.json
 share/icons/hicolor/scalable/apps/$app.svg
 share/icons/hicolor/symbolic/apps/$app-symbolic.svg
 share/man/man1/mavelorn.1
 share/mavelorn/kwin/mavelorn_bridge.js
+share/mavelorn/kwin/mavelorn_keeper.sh
 share/metainfo/$app.metainfo.xml"
 (cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/got"
 printf '%s\n' "$expected" >"$work/expected"
 if ! diff -u "$work/expected" "$work/got" >"$work/diff"; then
     problem "the installed files differ from the expected ones:"; cat "$work/diff"
+fi
+
+# The GNOME Shell extension: its folder named by its uuid, its entry in the form of the shells it names.
+ext=$prefix/share/gnome-shell/extensions/mavelorn@mavelorn.org
+grep -q '"uuid": "mavelorn@mavelorn.org"' "$ext/metadata.json" || problem "the extension's metadata names another uuid"
+if grep -q '"shell-version": \["43"' "$ext/metadata.json"; then
+    grep -q '^function init()' "$ext/extension.js" || problem "an extension for GNOME 43 and 44 lacks init()"
+else
+    grep -q '^export default class' "$ext/extension.js" || problem "an extension for GNOME 45 and later is no ES module"
 fi
 
 program=$prefix/bin/mavelorn

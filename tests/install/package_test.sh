@@ -20,10 +20,14 @@ expected="./usr/bin/mavelorn
 ./usr/share/dbus-1/interfaces/org.mavelorn.Mavelorn1.xml
 ./usr/share/doc/mavelorn/changelog.gz
 ./usr/share/doc/mavelorn/copyright
+./usr/share/gnome-shell/extensions/mavelorn@mavelorn.org/core.js
+./usr/share/gnome-shell/extensions/mavelorn@mavelorn.org/extension.js
+./usr/share/gnome-shell/extensions/mavelorn@mavelorn.org/metadata.json
 ./usr/share/icons/hicolor/scalable/apps/$app.svg
 ./usr/share/icons/hicolor/symbolic/apps/$app-symbolic.svg
 ./usr/share/man/man1/mavelorn.1.gz
 ./usr/share/mavelorn/kwin/mavelorn_bridge.js
+./usr/share/mavelorn/kwin/mavelorn_keeper.sh
 ./usr/share/metainfo/$app.metainfo.xml"
 dpkg-deb --contents "$DEB" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$work/got"
 printf '%s\n' "$expected" >"$work/expected"

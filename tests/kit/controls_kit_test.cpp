@@ -80,19 +80,18 @@ TEST(Kit, ALargerDesktopFontMakesTheTextsLargerAndNoneIsNarrowed) {
 }
 
 TEST(Kit, ATabsViewAsksForAtLeastTheSizeTheTabsWereDrawnFor) {
-    FlippedView view;
-    EXPECT_TRUE(view.isFlipped());
+    TabView view;
     auto* layout = new QVBoxLayout(&view);
     layout->setContentsMargins(0, 0, 0, 0);
     QLabel* l = makeLabel("top");
     layout->addWidget(l, 0, Qt::AlignTop);
-    EXPECT_EQ(view.sizeHint(), FlippedView::designSize);
+    EXPECT_EQ(view.sizeHint(), TabView::designSize);
     view.show();
     EXPECT_EQ(l->mapTo(&view, QPoint(0, 0)), QPoint(0, 0)) << "measured from the top-left corner";
-    FlippedView tall;
+    TabView tall;
     auto* rows = new QVBoxLayout(&tall);
     for (int i = 0; i < 40; ++i) rows->addWidget(makeLabel("row"));
-    EXPECT_GT(tall.sizeHint().height(), FlippedView::designSize.height()) << "and more when its controls need it";
+    EXPECT_GT(tall.sizeHint().height(), TabView::designSize.height()) << "and more when its controls need it";
 }
 
 TEST(Kit, ButtonsRunTheirActionOnClick) {

@@ -50,15 +50,17 @@ TEST(ActionID, FixedZones) {
     EXPECT_FALSE(ActionID(ActionID::zone1).fixedZone());
 }
 
-TEST(ActionID, FactoryBindings) {
-    // The digits of the main row are not in numeric order.
-    const std::int64_t digits[] = {18, 19, 20, 21, 23, 22, 26, 28, 25};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(ActionID::zoneActions()[i].defaultBinding(), (Binding{digits[i], 6144}));
-    EXPECT_EQ(ActionID(ActionID::nextDisplay).defaultBinding(), (Binding{124, 6400}));
-    EXPECT_EQ(ActionID(ActionID::rightHalf).defaultBinding(), (Binding{124, 6144}));
-    EXPECT_EQ(ActionID(ActionID::previousDisplay).defaultBinding(), (Binding{123, 6400}));
-    EXPECT_EQ(ActionID(ActionID::restore).defaultBinding(), (Binding{51, 6144}));
-    EXPECT_EQ(ActionID(ActionID::arrangeAll).defaultBinding(), (Binding{0, 6144}));
+TEST(ActionID, FactoryShortcuts) {
+    const Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+    const Modifiers ctrlAltSuper = ctrlAlt | Modifier::super;
+    // The digits of the number row: KEY_1 is 2, KEY_9 is 10.
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(ActionID::zoneActions()[i].factoryShortcut(), (Shortcut{static_cast<KeyCode>(2 + i), ctrlAlt}));
+    EXPECT_EQ(ActionID(ActionID::nextDisplay).factoryShortcut(), (Shortcut{106, ctrlAltSuper}));  // Right
+    EXPECT_EQ(ActionID(ActionID::rightHalf).factoryShortcut(), (Shortcut{106, ctrlAlt}));
+    EXPECT_EQ(ActionID(ActionID::previousDisplay).factoryShortcut(), (Shortcut{105, ctrlAltSuper}));  // Left
+    EXPECT_EQ(ActionID(ActionID::restore).factoryShortcut(), (Shortcut{14, ctrlAlt}));                // Backspace
+    EXPECT_EQ(ActionID(ActionID::arrangeAll).factoryShortcut(), (Shortcut{30, ctrlAlt}));             // A
 }
 
 TEST(Config, NameAndVersion) {

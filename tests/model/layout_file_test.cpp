@@ -54,6 +54,13 @@ const BadCase badCases[] = {
     {"BlankName", R"({"name": "  ", "zones": []})", "\"name\" is empty."},
     {"LongName", R"({"name": ")" + std::string(101, 'n') + R"(", "zones": []})",
      "\"name\" is longer than 100 characters."},
+    // What would not show as itself in the menus and in "mavelorn layouts".
+    {"NameWithANewline", R"({"name": "Two\nlines", "zones": []})",
+     "\"name\" holds a control character or a line break."},
+    {"NameWithNUL", R"({"name": "Desk\u0000", "zones": []})", "\"name\" holds a control character or a line break."},
+    {"NameWithARightToLeftOverride", R"({"name": "\u202eksed", "zones": []})",
+     "\"name\" holds a mark or override of the writing direction."},
+    {"NameWithAZeroWidthSpace", R"({"name": "De\u200bsk", "zones": []})", "\"name\" holds a zero-width character."},
     {"NoZones", R"({"name": "L"})", "The layout has no \"zones\"."},
     {"ZonesNotAList", R"({"name": "L", "zones": {}})", "\"zones\" must be a list of zones."},
     {"NoZoneAtAll", zones(""), "\"zones\" holds no zone."},

@@ -27,10 +27,22 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 LayoutSettings with(std::map<std::string, std::vector<Zone>> monitors, std::vector<LayoutShortcut> shortcuts = {},
                     std::vector<std::string> offered = {}) {
-    return LayoutSettings{std::move(monitors), std::move(shortcuts), std::move(offered)};
+    LayoutSettings s;
+    s.monitorZones = std::move(monitors);
+    s.layoutShortcuts = std::move(shortcuts);
+    s.offeredActions = std::move(offered);
+    return s;
+}
+
+LayoutSettings withLook(OverlayStyle look, bool everyMonitor = false) {
+    LayoutSettings s;
+    s.overlay = look;
+    s.overlayOnEveryMonitor = everyMonitor;
+    return s;
 }
 
 const std::vector<Zone> halvesTwo = {{true, 0, 0, 50, 100}, {true, 50, 0, 50, 100}};
+constexpr Modifiers ctrlAltShift = Modifier::ctrl | Modifier::alt | Modifier::shift;
 
 const ReadCase readCases[] = {
     {"EmptyObjectIsFresh", "{}", LayoutSettings()},
@@ -39,7 +51,9 @@ const ReadCase readCases[] = {
      with({{"HDMI-1", halvesTwo}})},
     {"AShortcutOfASavedLayout",
      R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 18, "mods": 6656}]})",
-     with({}, {{{true, "Work"}, {18, 6656}}})},
+     with({}, {{{true, "Work"}, {2, ctrlAltShift}}})},
+    {"AShortcutOfAKeyTheTableLacksIsLeftOut",
+     R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 52, "mods": 6656}]})", with({}, {})},
     {"UnknownKeysAreIgnored", R"({"later": [1, 2], "offeredActions": ["zoneLeft"]})", with({}, {}, {"zoneLeft"})},
     {"NotJSON", "{monitors", std::nullopt},
     {"NotAnObject", "[]", std::nullopt},
@@ -51,6 +65,27 @@ const ReadCase readCases[] = {
      "mods": 0}]})",
      std::nullopt},
     {"OfferedActionsNotTexts", R"({"offeredActions": [3]})", std::nullopt},
+    {"TheOverlaysLook",
+     R"({"overlay": {"zoneColor": "#1A2b3c", "highlightColor": null, "opacity": 0.5, "numbers": false,
+     "everyMonitor": true}})",
+     withLook({Rgb{0x1a, 0x2b, 0x3c}, std::nullopt, 0.5, false}, true)},
+    {"AnOpacityBeyondItsRangeIsHeldToIt", R"({"overlay": {"opacity": 7}})", withLook({})},
+    {"AColourNotInHashForm", R"({"overlay": {"zoneColor": "blue"}})", std::nullopt},
+    {"AColourWithANonHexDigit", R"({"overlay": {"zoneColor": "#12345g"}})", std::nullopt},
+    {"AnOverlayThatIsNoObject", R"({"overlay": true})", std::nullopt},
+    {"AnotherWorkspacesLayouts",
+     std::string(R"({"workspaces": {"perWorkspace": true, "shown": 1, "others": {"0": {"zones": )") + halvesZones +
+         R"(, "monitors": {"HDMI-1": {"zones": )" + halvesZones + "}}}}}}",
+     [] {
+         LayoutSettings s;
+         s.layoutPerWorkspace = true;
+         s.shownWorkspace = 1;
+         s.otherWorkspaces[0] = {Presets::pad(halvesTwo), {{"HDMI-1", halvesTwo}}};
+         return s;
+     }()},
+    {"AWorkspaceThatIsNoNumber", R"({"workspaces": {"others": {"two": {"zones": []}}}})", std::nullopt},
+    {"AWorkspaceWithoutZones", R"({"workspaces": {"others": {"2": {}}}})", std::nullopt},
+    {"ANegativeShownWorkspace", R"({"workspaces": {"shown": -1}})", std::nullopt},
 };
 
 class LayoutSettingsReading : public ::testing::TestWithParam<ReadCase> {};
@@ -67,46 +102,50 @@ TEST_P(LayoutSettingsReading, FollowsTheRulesOfTheFirstRecord) {
 INSTANTIATE_TEST_SUITE_P(Model, LayoutSettingsReading, ::testing::ValuesIn(readCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(LayoutSettingsWriting, AllThreeKeysCompactly) {
-    const auto text = writeLayoutSettings(with({{"DP-2", halvesTwo}}, {{{false, "Halves"}, {18, 6656}}}));
+TEST(LayoutSettingsWriting, AllKeysCompactly) {
+    const auto text = writeLayoutSettings(with({{"DP-2", halvesTwo}}, {{{false, "Halves"}, {2, ctrlAltShift}}}));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);
     const auto j = nlohmann::json::parse(*text);
-    EXPECT_EQ(j.size(), 3u);
+    EXPECT_EQ(j.size(), 5u);
+    EXPECT_FALSE(j["overlay"].contains("zoneColor")) << "the desktop's accent is no colour of its own";
     EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
+    // The stored numbers of the record's first form: the key 1 is 18, Ctrl, Alt and Shift 6656.
+    EXPECT_EQ(j["layoutShortcuts"][0]["keyCode"], 18);
+    EXPECT_EQ(j["layoutShortcuts"][0]["mods"], 6656);
     EXPECT_FALSE(writeLayoutSettings(with({{"DP-2", {{true, NAN, 0, 1, 1}}}})));
 }
 
 class SecondRecordTest : public test::SimTest {
 protected:
     SecondRecordTest() { addPrimaryScreen(); }
-    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.layouts.v1"); }
+    std::optional<std::string> stored() { return desktop->storage.value("mavelorn.layouts.v1"); }
     void storeSecond(const std::string& json) {
-        desktop->defaults.values["mavelorn.layouts.v1"] = json;
+        desktop->storage.values["mavelorn.layouts.v1"] = json;
         Store::resetShared();
     }
 };
 
 TEST_F(SecondRecordTest, SavedBesideTheFirstAndReadBackPadded) {
     store().layouts.monitorZones["HDMI-1"] = halvesTwo;
-    store().layouts.layoutShortcuts = {{{false, "Thirds"}, {20, 6656}}};
+    store().layouts.layoutShortcuts = {{{false, "Thirds"}, {4, ctrlAltShift}}};
     store().save();
     ASSERT_TRUE(stored());
-    EXPECT_EQ(nlohmann::json::parse(*desktop->defaults.value("mavelorn.settings.v1")).size(), 14u)
+    EXPECT_EQ(nlohmann::json::parse(*desktop->storage.value("mavelorn.settings.v1")).size(), 14u)
         << "the first record keeps its fourteen keys";
     Store::resetShared();
     EXPECT_EQ(CurrentLayout::zones("HDMI-1"), Presets::pad(halvesTwo));
-    EXPECT_EQ(store().layouts.layoutShortcuts, (std::vector<LayoutShortcut>{{{false, "Thirds"}, {20, 6656}}}));
+    EXPECT_EQ(store().layouts.layoutShortcuts, (std::vector<LayoutShortcut>{{{false, "Thirds"}, {4, ctrlAltShift}}}));
 }
 
 TEST_F(SecondRecordTest, ASaveThatChangesNothingInItLeavesItAlone) {
     store().save();
-    const int written = desktop->defaults.keyWrites["mavelorn.layouts.v1"];
+    const int written = desktop->storage.keyWrites["mavelorn.layouts.v1"];
     EXPECT_EQ(written, 1);
     settings().gap = 4;
     store().save();
-    EXPECT_EQ(desktop->defaults.keyWrites["mavelorn.layouts.v1"], written);
-    EXPECT_EQ(desktop->defaults.keyWrites["mavelorn.settings.v1"], 2);
+    EXPECT_EQ(desktop->storage.keyWrites["mavelorn.layouts.v1"], written);
+    EXPECT_EQ(desktop->storage.keyWrites["mavelorn.settings.v1"], 2);
 }
 
 TEST_F(SecondRecordTest, AnUnreadableOneIsKeptAsideBeforeItIsReplaced) {
@@ -119,21 +158,21 @@ TEST_F(SecondRecordTest, AnUnreadableOneIsKeptAsideBeforeItIsReplaced) {
         return fresh;
     }());
     EXPECT_EQ(stored(), typo) << "untouched until a save";
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(stored(), typo);
-    desktop->defaults.failWrites = false;
+    desktop->storage.failWrites = false;
     store().save();
-    EXPECT_EQ(desktop->defaults.kept["mavelorn.layouts.v1"], typo);
+    EXPECT_EQ(desktop->storage.kept["mavelorn.layouts.v1"], typo);
     EXPECT_TRUE(readLayoutSettings(*stored()));
 }
 
 TEST_F(SecondRecordTest, OneThatCannotBeReadAtAllIsLeftAsItIsAndTold) {
-    desktop->defaults.cannotRead["mavelorn.layouts.v1"] = "mavelorn.layouts.v1.json: a named pipe";
+    desktop->storage.cannotRead["mavelorn.layouts.v1"] = "mavelorn.layouts.v1.json: a named pipe";
     Store::resetShared();
     store().layouts.monitorZones["HDMI-1"] = halvesTwo;
     store().save();
-    EXPECT_EQ(desktop->defaults.writes, 0) << "neither record is replaced this run";
+    EXPECT_EQ(desktop->storage.writes, 0) << "neither record is replaced this run";
     const auto problem = store().untoldProblem();
     ASSERT_TRUE(problem);
     EXPECT_TRUE(problem->refused);
@@ -141,11 +180,11 @@ TEST_F(SecondRecordTest, OneThatCannotBeReadAtAllIsLeftAsItIsAndTold) {
 }
 
 TEST_F(SecondRecordTest, AnOlderRecordGetsTheNewFactoryShortcutsOnceWhereTheyAreFree) {
-    // Written before the later actions: Ctrl+Opt+Cmd+H already belongs to maximize.
+    // Written before the later actions: Ctrl+Alt+Super+H already belongs to maximize.
     storeRecord(R"({"bindings": {"maximize": {"keyCode": 4, "mods": 6400}}})");
-    EXPECT_EQ(store().binding(ActionID::maximize), (Binding{4, 6400}));
+    EXPECT_EQ(store().binding(ActionID::maximize), (Shortcut{35, Modifier::ctrl | Modifier::alt | Modifier::super}));
     EXPECT_FALSE(store().binding(ActionID::zoneLeft)) << "its combination is taken";
-    EXPECT_EQ(store().binding(ActionID::zoneRight), ActionID(ActionID::zoneRight).defaultBinding());
+    EXPECT_EQ(store().binding(ActionID::zoneRight), ActionID(ActionID::zoneRight).factoryShortcut());
     EXPECT_FALSE(store().binding(ActionID::center)) << "the first nineteen stay as stored";
 
     // Cleared by the user, an offered shortcut stays cleared.
@@ -153,7 +192,7 @@ TEST_F(SecondRecordTest, AnOlderRecordGetsTheNewFactoryShortcutsOnceWhereTheyAre
     store().save();
     Store::resetShared();
     EXPECT_FALSE(store().binding(ActionID::zoneRight));
-    EXPECT_EQ(store().binding(ActionID::extendZone3), ActionID(ActionID::extendZone3).defaultBinding());
+    EXPECT_EQ(store().binding(ActionID::extendZone3), ActionID(ActionID::extendZone3).factoryShortcut());
 }
 
 }  // namespace

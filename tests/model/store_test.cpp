@@ -10,7 +10,9 @@
 
 namespace mavelorn {
 
-void PrintTo(const SaveProblem& p, std::ostream* os) { *os << (p.refused ? "refused: " : "failed: ") << p.why; }
+void PrintTo(const SaveProblem& p, std::ostream* os) {
+    *os << (p.refused ? "refused: " : p.setAside ? "set aside: " : "failed: ") << p.why;
+}
 
 namespace {
 
@@ -18,7 +20,7 @@ using test::SimTest;
 
 class StoreTest : public SimTest {
 protected:
-    std::optional<std::string> stored() { return desktop->defaults.value("mavelorn.settings.v1"); }
+    std::optional<std::string> stored() { return desktop->storage.value("mavelorn.settings.v1"); }
 };
 
 TEST_F(StoreTest, NoRecordGivesFreshAndFirstSaveWritesAll) {
@@ -62,10 +64,10 @@ TEST_F(StoreTest, SetBinding) {
     EXPECT_FALSE(store().binding(ActionID::center));
     EXPECT_FALSE(settings().bindings.contains("center"));
 
-    // Two actions may hold the same binding; the recorder is what prevents it.
-    store().setBinding(Binding{123, 6144}, ActionID::topHalf);
+    // Two actions may hold the same shortcut; the recorder is what prevents it.
+    store().setBinding(Shortcut{105, Modifier::ctrl | Modifier::alt}, ActionID::topHalf);  // Ctrl+Alt+Left
     EXPECT_EQ(store().binding(ActionID::topHalf), store().binding(ActionID::leftHalf));
-    EXPECT_EQ(desktop->defaults.writes, 0);  // neither saves
+    EXPECT_EQ(desktop->storage.writes, 0);  // neither saves
 }
 
 TEST_F(StoreTest, SaveAndNotifyPostsOnceAfterSaving) {
@@ -73,11 +75,11 @@ TEST_F(StoreTest, SaveAndNotifyPostsOnceAfterSaving) {
     bool savedFirst = false;
     desktop->notifications.observe("mavelornSettingsChanged", [&] {
         ++posts;
-        savedFirst = desktop->defaults.writes == 1;
+        savedFirst = desktop->storage.writes == 1;
     });
     store().save();
     EXPECT_EQ(posts, 0);
-    desktop->defaults.writes = 0;
+    desktop->storage.writes = 0;
     store().saveAndNotify();
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(savedFirst);
@@ -98,21 +100,21 @@ TEST_F(StoreTest, FailedWriteKeepsPreviousValue) {
     store().save();
     const auto before = stored();
     settings().gap = 30;
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(stored(), before);
 }
 
 TEST_F(StoreTest, ARecordThatCannotBeReadIsNeverReplaced) {
     storeRecord(R"({"gap": 8})");
-    desktop->defaults.cannotRead["mavelorn.settings.v1"] = "/cfg/record: Permission denied";
+    desktop->storage.cannotRead["mavelorn.settings.v1"] = "/cfg/record: Permission denied";
     EXPECT_EQ(settings(), AppSettings());  // fresh for this run
     settings().margin = 4;
     store().saveAndNotify();
     store().save();
     EXPECT_EQ(stored(), R"({"gap": 8})");
-    EXPECT_TRUE(desktop->defaults.kept.empty());
-    EXPECT_EQ(desktop->defaults.writes, 0);
+    EXPECT_TRUE(desktop->storage.kept.empty());
+    EXPECT_EQ(desktop->storage.writes, 0);
     EXPECT_EQ(store().untoldProblem(), (SaveProblem{true, "/cfg/record: Permission denied"}));
     EXPECT_FALSE(store().untoldProblem());
 }
@@ -121,65 +123,89 @@ TEST_F(StoreTest, AFailedSaveIsPostedAndToldOnceAndLaterSavesKeepTrying) {
     int posts = 0;
     desktop->notifications.observe("mavelornSettingsNotSaved", [&] { ++posts; });
     EXPECT_FALSE(store().untoldProblem());
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     store().saveAndNotify();
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(store().untoldProblem(), (SaveProblem{false, "simulated disk: No space left on device"}));
     EXPECT_FALSE(store().untoldProblem());
 
-    desktop->defaults.failWrites = false;
+    desktop->storage.failWrites = false;
     settings().gap = 12;
     store().save();
     EXPECT_EQ(readSettings(*stored())->gap, 12);
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(posts, 1);
     EXPECT_FALSE(store().untoldProblem());
 }
 
-TEST_F(StoreTest, ARecordThatCannotBeWrittenAsJSONIsTold) {
-    settings().ignoredApps = {"Caf\xe9"};  // a Latin-1 name: no UTF-8
+// A name from another program's window that is no UTF-8 reaches the record as text JSON holds,
+// so one such window never stops the saves of the run.
+TEST_F(StoreTest, ANameThatIsNotUTF8IsSavedAsTextAndLaterSavesGoOn) {
+    settings().ignoredApps = {"Caf\xe9"};  // a Latin-1 name
+    settings().appZones["\xff\xfe"] = 2;
     store().save();
-    const auto problem = store().untoldProblem();
-    ASSERT_TRUE(problem);
-    EXPECT_FALSE(problem->refused);
-    EXPECT_FALSE(stored());
+    EXPECT_FALSE(store().untoldProblem());
+    ASSERT_TRUE(stored());
+    const auto back = readSettings(*stored());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ignoredApps, std::vector<std::string>{"Caf\uFFFD"});
+    EXPECT_EQ(back->appZones.at("\uFFFD\uFFFD"), 2);
+    settings().gap = 12;
+    store().save();
+    EXPECT_EQ(readSettings(*stored())->gap, 12);
+}
+
+TEST_F(StoreTest, ARecordTooLargeToReadIsToldOnceAndKeptBeforeTheFirstSave) {
+    storeRecord(R"({"gap": 8})");
+    // Named by hand: the store loads at its first use.
+    desktop->storage.tooLarge = {"mavelorn.settings.v1", "mavelorn.layouts.v1"};
+    EXPECT_EQ(settings(), AppSettings());
+    // Each record is told of, the first one first; nothing is refused.
+    EXPECT_EQ(store().untoldProblem(), (SaveProblem{false, "simulated disk: mavelorn.settings.v1 is too large", true}));
+    EXPECT_EQ(store().untoldProblem(), (SaveProblem{false, "simulated disk: mavelorn.layouts.v1 is too large", true}));
+    EXPECT_FALSE(store().untoldProblem());
+    settings().margin = 4;
+    store().save();
+    EXPECT_EQ(desktop->storage.kept.at(store().key), R"({"gap": 8})");
+    EXPECT_EQ(readSettings(*stored())->margin, 4);
+    EXPECT_FALSE(store().untoldProblem());
 }
 
 TEST_F(StoreTest, UnreadableRecordIsKeptBeforeFirstSave) {
     const std::string typo = R"({"gap": 8,, "zones": []})";
     storeRecord(typo);
     EXPECT_EQ(settings(), AppSettings());
-    EXPECT_TRUE(desktop->defaults.kept.empty());  // nothing happens before a save
+    EXPECT_TRUE(desktop->storage.kept.empty());  // nothing happens before a save
     EXPECT_EQ(stored(), typo);
 
     settings().margin = 4;
     store().save();
-    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), typo);
+    EXPECT_EQ(desktop->storage.kept.at("mavelorn.settings.v1"), typo);
     EXPECT_EQ(readSettings(*stored())->margin, 4);
 
     // Kept once: later saves do not replace the copy with the program's own record.
-    desktop->defaults.kept["mavelorn.settings.v1"] = "older";
+    desktop->storage.kept["mavelorn.settings.v1"] = "older";
     store().save();
-    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), "older");
+    EXPECT_EQ(desktop->storage.kept.at("mavelorn.settings.v1"), "older");
 }
 
 TEST_F(StoreTest, ReadableRecordIsNotKept) {
     storeRecord(R"({"gap": 8})");
     store().save();
-    EXPECT_TRUE(desktop->defaults.kept.empty());
+    EXPECT_TRUE(desktop->storage.kept.empty());
 }
 
 TEST_F(StoreTest, FailingToKeepTheCopyLeavesTheRecordInPlace) {
     storeRecord("not json");
-    desktop->defaults.failWrites = true;
+    desktop->storage.failWrites = true;
     store().save();
     EXPECT_EQ(stored(), "not json");
     EXPECT_TRUE(store().untoldProblem());
-    desktop->defaults.failWrites = false;
+    desktop->storage.failWrites = false;
     store().save();
-    EXPECT_EQ(desktop->defaults.kept.at("mavelorn.settings.v1"), "not json");
+    EXPECT_EQ(desktop->storage.kept.at("mavelorn.settings.v1"), "not json");
     EXPECT_TRUE(readSettings(*stored()));
 }
 

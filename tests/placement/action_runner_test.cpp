@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Action dispatch: the pause and trust conditions, and each action reaching its operation.
+// Action dispatch: the pause and the window manager, and each action reaching its operation.
 #include <gtest/gtest.h>
 
 #include "placement/action_runner.h"
 #include "placement/window_engine.h"
-#include "support/sim_fixture.h"
+#include "support/placement_fixture.h"
 
 namespace mavelorn {
 namespace {
@@ -13,57 +13,52 @@ constexpr Pid editor = 10;
 const Rect start{100, 125, 800, 600};
 
 // Three side-by-side displays of 1440 by 900 (left, primary, right), a window on the primary.
-class ActionRunnerTest : public test::SimTest {
+class ActionRunnerTest : public test::PlacementTest {
 protected:
     ActionRunnerTest() {
         addPrimaryScreen();
-        addScreen({1440, 0, 1440, 900}, {1440, 0, 1440, 875});
-        addScreen({-1440, 0, 1440, 900}, {-1440, 0, 1440, 875});
+        addScreen({1440, 0, 1440, 900}, {1440, 25, 1440, 875});
+        addScreen({-1440, 0, 1440, 900}, {-1440, 25, 1440, 875});
         addApp(editor, "org.sample.editor");
     }
 };
 
-TEST_F(ActionRunnerTest, WhilePausedNothingHappensNotEvenThePrompt) {
+TEST_F(ActionRunnerTest, WhilePausedNothingHappens) {
     Runtime::paused = true;
-    desktop->accessibility.trusted = false;
     auto& w = openFocusedWindow(editor, start);
-    for (ActionID a : ActionID::allCases()) ActionRunner::run(a);
-    desktop->accessibility.trusted = true;
-    for (ActionID a : ActionID::allCases()) ActionRunner::run(a);
+    for (ActionID a : ActionID::allCases()) runner.run(a);
     EXPECT_EQ(w.frame, start);
-    EXPECT_EQ(desktop->accessibility.promptRequests, 0);
     EXPECT_EQ(beeps(), 0);  // not even restore's
-    EXPECT_TRUE(world().writes.empty());
+    EXPECT_EQ(frameRequests(), 0);
 }
 
-TEST_F(ActionRunnerTest, WithoutTrustEachCallPromptsOnceAndMovesNothing) {
-    desktop->accessibility.trusted = false;
+TEST_F(ActionRunnerTest, WithoutAWindowManagerNothingMovesUntilOneRuns) {
+    desktop->session.runs = false;
     auto& w = openFocusedWindow(editor, start);
-    for (ActionID a : ActionID::allCases()) ActionRunner::run(a);
-    EXPECT_EQ(desktop->accessibility.promptRequests, ActionID::count);
+    for (ActionID a : ActionID::allCases()) runner.run(a);
     EXPECT_EQ(w.frame, start);
     EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(frameRequests(), 0);
 
-    desktop->accessibility.trusted = true;  // granted: the next action just works
-    ActionRunner::run(ActionID::maximize);
+    desktop->session.runs = true;  // one started: the next action just works
+    runner.run(ActionID::maximize);
     EXPECT_EQ(w.frame, (Rect{0, 25, 1440, 875}));
-    EXPECT_EQ(desktop->accessibility.promptRequests, ActionID::count);
 }
 
 TEST_F(ActionRunnerTest, ADisabledZoneDoesNothingUntilItIsEnabled) {
     auto& w = openFocusedWindow(editor, start);
     settings().zones[3].enabled = false;
-    ActionRunner::run(ActionID::zone4);
+    runner.run(ActionID::zone4);
     EXPECT_EQ(w.frame, start);
     settings().zones[3].enabled = true;
-    ActionRunner::run(ActionID::zone4);
+    runner.run(ActionID::zone4);
     EXPECT_EQ(w.frame, (Rect{0, 463, 720, 437}));
 }
 
 TEST_F(ActionRunnerTest, MaximizeIgnoresTheLayoutAndTheZoneMemory) {
     auto& w = openFocusedWindow(editor, start);
     settings().zones = std::vector<Zone>(9, Zone{true, 10, 10, 20, 20});
-    ActionRunner::run(ActionID::maximize);
+    runner.run(ActionID::maximize);
     EXPECT_EQ(w.frame, (Rect{0, 25, 1440, 875}));
     EXPECT_TRUE(settings().appZones.empty());
 }
@@ -71,10 +66,10 @@ TEST_F(ActionRunnerTest, MaximizeIgnoresTheLayoutAndTheZoneMemory) {
 TEST_F(ActionRunnerTest, ZoneActionsUseTheLayoutOfTheMomentAndAShortListDoesNothing) {
     auto& w = openFocusedWindow(editor, start);
     settings().zones.resize(2);
-    ActionRunner::run(ActionID::zone9);
+    runner.run(ActionID::zone9);
     EXPECT_EQ(w.frame, start);
     settings().zones = std::vector<Zone>(9, Zone{true, 50, 0, 50, 100});
-    ActionRunner::run(ActionID::zone9);
+    runner.run(ActionID::zone9);
     EXPECT_EQ(w.frame, (Rect{720, 25, 720, 875}));
     EXPECT_EQ(settings().appZones.at("org.sample.editor"), 8);
 }
@@ -105,7 +100,7 @@ class Dispatch : public ActionRunnerTest, public ::testing::WithParamInterface<D
 
 TEST_P(Dispatch, ReachesItsOperation) {
     auto& w = openFocusedWindow(editor, start);
-    ActionRunner::run(GetParam().action);
+    runner.run(GetParam().action);
     EXPECT_EQ(w.frame, GetParam().expected);
     EXPECT_EQ(beeps(), GetParam().action == ActionID::restore ? 1 : 0);
     EXPECT_EQ(settings().appZones.empty(), !GetParam().action.zoneIndex().has_value());
@@ -122,7 +117,7 @@ TEST_P(DispatchOnNamedWindow, MovesThatWindowAndLeavesTheFocusedOne) {
     auto& named = openWindow(editor, start);
     const Rect elsewhere{300, 400, 500, 300};
     auto& focused = openFocusedWindow(20, elsewhere);
-    ActionRunner::run(GetParam().action, named.element);
+    runner.run(GetParam().action, named.id);
     EXPECT_EQ(named.frame, GetParam().expected);
     EXPECT_EQ(focused.frame, elsewhere);
     EXPECT_EQ(beeps(), GetParam().action == ActionID::restore ? 1 : 0);
@@ -141,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(ActionRunner, DispatchOnNamedWindow, ::testing::ValuesI
 TEST_F(ActionRunnerTest, ArrangingWithANamedWindowFillsThatWindowsDisplay) {
     auto& named = openWindow(editor, {1600, 200, 800, 600});
     auto& focused = openFocusedWindow(20, start);
-    ActionRunner::run(ActionID::arrangeAll, named.element);
+    runner.run(ActionID::arrangeAll, named.id);
     EXPECT_EQ(named.frame, (Rect{1440, 25, 480, 438}));
     EXPECT_EQ(focused.frame, start);
 }
@@ -149,9 +144,9 @@ TEST_F(ActionRunnerTest, ArrangingWithANamedWindowFillsThatWindowsDisplay) {
 TEST_F(ActionRunnerTest, ANamedWindowIsRestoredToItsFrameFromBefore) {
     auto& named = openWindow(editor, start);
     openFocusedWindow(20, {300, 400, 500, 300});
-    ActionRunner::run(ActionID::rightHalf, named.element);
+    runner.run(ActionID::rightHalf, named.id);
     ASSERT_EQ(named.frame, (Rect{720, 25, 720, 875}));
-    ActionRunner::run(ActionID::restore, named.element);
+    runner.run(ActionID::restore, named.id);
     EXPECT_EQ(named.frame, start);
     EXPECT_EQ(beeps(), 0);
 }

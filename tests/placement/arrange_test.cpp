@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "model/presets.h"
 #include "placement/geo.h"
 #include "placement/window_engine.h"
-#include "support/sim_fixture.h"
+#include "support/placement_fixture.h"
 
 namespace mavelorn {
 namespace {
@@ -15,23 +16,28 @@ namespace {
 // The zones of "Thirds" on the usual primary screen.
 const Rect third1{0, 25, 480, 875}, third2{480, 25, 480, 875}, third3{960, 25, 480, 875};
 
-class ArrangeTest : public test::SimTest {
+class ArrangeTest : public test::PlacementTest {
+public:
+    // A window of its own application, in front of those opened before.
+    sim::SimWindow& window(Pid pid, Rect frame = {100, 100, 600, 400}) {
+        if (apps_.insert(pid).second) addApp(pid, "org.sample.app" + std::to_string(pid));
+        return openWindow(pid, frame);
+    }
+
 protected:
     ArrangeTest() {
         addPrimaryScreen();
         settings().zones = Presets::all()[2].zones;  // "Thirds": three enabled zones
     }
-    // A window of its own application, in front of those opened before.
-    sim::SimWindow& window(Pid pid, Rect frame = {100, 100, 600, 400}) {
-        if (!world().app(pid)) addApp(pid, "org.sample.app" + std::to_string(pid));
-        return openWindow(pid, frame);
-    }
+
+private:
+    std::set<Pid> apps_;
 };
 
 TEST_F(ArrangeTest, TheFrontmostWindowsFillTheZonesInOrderAndTheRestStay) {
     std::vector<sim::SimWindow*> w;
     for (Pid p = 20; p < 25; ++p) w.push_back(&window(p, {100.0 + p, 100, 600, 400}));  // 24 is frontmost
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(w[4]->frame, third1);
     EXPECT_EQ(w[3]->frame, third2);
     EXPECT_EQ(w[2]->frame, third3);
@@ -41,7 +47,7 @@ TEST_F(ArrangeTest, TheFrontmostWindowsFillTheZonesInOrderAndTheRestStay) {
 
 TEST_F(ArrangeTest, OneWindowGoesIntoTheFirstZone) {
     auto& w = window(20);
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(w.frame, third1);
 }
 
@@ -49,7 +55,7 @@ TEST_F(ArrangeTest, ADisabledZoneIsSkipped) {
     settings().zones[1].enabled = false;
     auto& back = window(20);
     auto& front = window(21);
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(front.frame, third1);
     EXPECT_EQ(back.frame, third3);
 }
@@ -57,31 +63,31 @@ TEST_F(ArrangeTest, ADisabledZoneIsSkipped) {
 TEST_F(ArrangeTest, WithoutEnabledZonesNotEvenTheWindowListIsAskedFor) {
     for (auto& z : settings().zones) z.enabled = false;
     auto& w = window(20);
-    WindowEngine::arrangeAll();
-    EXPECT_EQ(desktop->windowList.queries, 0);
+    engine.arrangeAll();
+    EXPECT_EQ(desktop->windows.lists, 0);
     EXPECT_EQ(w.frame, (Rect{100, 100, 600, 400}));
 }
 
 TEST_F(ArrangeTest, TwoWindowsOfOneApplicationWithTheSameFrameAreBothFound) {
     auto& a = window(20);
     auto& b = window(20);
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(b.frame, third1);
     EXPECT_EQ(a.frame, third2);
 }
 
 TEST_F(ArrangeTest, TheFocusedWindowsScreenIsArranged) {
     const Screen second = addScreen({1440, 0, 1920, 1080}, {1440, 0, 1920, 1055});
-    const Rect v = Geo::axVisible(second);
+    const Rect v = second.usable;
     auto& onMain = window(20);
     auto& onSecond = window(21, {1600, 100, 600, 400});
     focus(onSecond);
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(onSecond.frame, (Rect{v.x, v.y, 640, v.height}));
     EXPECT_EQ(onMain.frame, (Rect{100, 100, 600, 400}));
 
-    world().frontmost.reset();  // no focused window: the main screen
-    WindowEngine::arrangeAll();
+    world().unfocus();  // no focused window: the primary screen
+    engine.arrangeAll();
     EXPECT_EQ(onMain.frame, third1);
 }
 
@@ -91,23 +97,23 @@ TEST_F(ArrangeTest, AnIgnoredFocusedWindowStillChoosesTheScreen) {
     auto& other = window(20, {1700, 100, 600, 400});
     auto& focused = window(21, {1600, 100, 600, 400});
     focus(focused);
-    WindowEngine::arrangeAll();
-    EXPECT_EQ(other.frame.x, Geo::axVisible(second).x);
+    engine.arrangeAll();
+    EXPECT_EQ(other.frame.x, second.usable.x);
     EXPECT_EQ(focused.frame, (Rect{1600, 100, 600, 400}));
 }
 
 TEST_F(ArrangeTest, AnUnavailableWindowListMovesNothing) {
-    desktop->windowList.unavailable = true;
+    desktop->windows.noList = true;
     auto& w = window(20);
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(w.frame, (Rect{100, 100, 600, 400}));
 }
 
 TEST_F(ArrangeTest, RestoreAfterArrangingGoesBack) {
     auto& w = window(20, {200, 300, 600, 400});
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     focus(w);
-    WindowEngine::restoreFocused();
+    engine.restoreFocused();
     EXPECT_EQ(w.frame, (Rect{200, 300, 600, 400}));
 }
 
@@ -124,13 +130,13 @@ void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 class ArrangeFilters : public ArrangeTest, public ::testing::WithParamInterface<FilterCase> {
 public:
     using ArrangeTest::addScreen;
+    using ArrangeTest::openWindow;
     using ArrangeTest::settings;
-    using ArrangeTest::window;
     using ArrangeTest::world;
 };
 
 // The twin of the qualifying window: same application, same frame, in front of it.
-sim::SimWindow& twin(ArrangeFilters& t, const sim::SimWindow& q) { return t.window(q.pid, q.frame); }
+sim::SimWindow& twin(ArrangeFilters& t, const sim::SimWindow& q) { return t.window(*q.pid, q.frame); }
 
 const FilterCase filterCases[] = {
     {"IgnoredApplication",
@@ -151,32 +157,47 @@ const FilterCase filterCases[] = {
     {"AlmostTransparent",
      [](ArrangeFilters& t, sim::SimWindow&) -> sim::SimWindow& {
          auto& w = t.window(30);
-         w.alpha = 0.04;
+         w.opacity = 0.04;
          return w;
      }},
-    {"NotOnTheNormalLayer",
+    {"KeptAboveTheOthers",
      [](ArrangeFilters& t, sim::SimWindow&) -> sim::SimWindow& {
          auto& w = t.window(30);
-         w.layer = 3;
+         w.above = true;
+         return w;
+     }},
+    {"KeptBelowTheOthers",
+     [](ArrangeFilters& t, sim::SimWindow&) -> sim::SimWindow& {
+         auto& w = t.window(30);
+         w.below = true;
+         t.world().raise(w.id);
+         return w;
+     }},
+    {"AUtilityWindow",
+     [](ArrangeFilters& t, sim::SimWindow&) -> sim::SimWindow& {
+         return t.openWindow(30, {100, 100, 600, 400}, WindowKind::utility);
+     }},
+    {"ASplashScreen",
+     [](ArrangeFilters& t, sim::SimWindow&) -> sim::SimWindow& {
+         return t.openWindow(30, {100, 100, 600, 400}, WindowKind::splash);
+     }},
+    {"AWindowOfNoProcess",
+     [](ArrangeFilters& t, sim::SimWindow&) -> sim::SimWindow& {
+         auto& w = t.window(30);
+         w.pid.reset();
          return w;
      }},
     // Off screen itself, but it would match the entry of its visible twin.
     {"MinimisedTwin",
      [](ArrangeFilters& t, sim::SimWindow& q) -> sim::SimWindow& {
          auto& w = twin(t, q);
-         t.world().minimize(w.element);
+         t.world().minimize(w.id);
          return w;
      }},
     {"FullScreenTwin",
      [](ArrangeFilters& t, sim::SimWindow& q) -> sim::SimWindow& {
          auto& w = twin(t, q);
-         w.fullScreen = true;
-         return w;
-     }},
-    {"TwinThatIsNoWindow",
-     [](ArrangeFilters& t, sim::SimWindow& q) -> sim::SimWindow& {
-         auto& w = twin(t, q);
-         w.role = "AXSheet";
+         w.fullscreen = true;
          return w;
      }},
     {"CentreOnAnotherScreen",
@@ -184,19 +205,13 @@ const FilterCase filterCases[] = {
          t.addScreen({1440, 0, 1920, 1080}, {1440, 0, 1920, 1080});
          return t.window(30, {1300, 100, 600, 400});  // overlaps the primary, centre beyond it
      }},
-    {"ListedFiveOffItsAccessibilityFrame",
-     [](ArrangeFilters& t, sim::SimWindow&) -> sim::SimWindow& {
-         auto& w = t.window(30);
-         w.listedBounds = Rect{105, 100, 600, 400};
-         return w;
-     }},
 };
 
 TEST_P(ArrangeFilters, PassOver) {
     auto& qualifying = window(20, {150, 150, 600, 400});
     sim::SimWindow& passed = GetParam().setUp(*this, qualifying);
     const Rect before = passed.frame;
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(qualifying.frame, third1);
     EXPECT_EQ(passed.frame, before);
 }
@@ -204,15 +219,12 @@ TEST_P(ArrangeFilters, PassOver) {
 INSTANTIATE_TEST_SUITE_P(WindowEngine, ArrangeFilters, ::testing::ValuesIn(filterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ArrangeTest, EntriesWithoutOwnerOrBoundsAndThoseWithinFourPointsMatch) {
-    desktop->windowList.extraInFront = {WindowInfo{0, std::nullopt, Rect{0, 0, 500, 500}, 1.0},
-                                        WindowInfo{0, 20, std::nullopt, 1.0},
-                                        WindowInfo{std::nullopt, 20, Rect{100, 100, 600, 400}, 1.0}};
-    auto& w = window(20);
-    w.listedBounds = Rect{104, 96, 604, 396};
-    w.alpha.reset();  // no alpha counts as visible
-    WindowEngine::arrangeAll();
-    EXPECT_EQ(w.frame, third1);
+TEST_F(ArrangeTest, ArrangingIsOneRequestAWindowAndTheScanStopsOnceTheZonesAreFull) {
+    for (Pid p = 20; p < 30; ++p) window(p);
+    engine.arrangeAll();
+    EXPECT_EQ(frameRequests(), 3);
+    EXPECT_EQ(desktop->windows.lists, 1);
+    EXPECT_EQ(desktop->windows.listed, 4) << "three placed, and the one that found the zones full";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Screen geometry: zone rectangles with gap and margin, the two spaces, the screen of a window.
+// Screen geometry: zone rectangles with gap and margin, and the screen of a window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,7 @@
 namespace mavelorn {
 namespace {
 
-const Rect usable{0, 25, 1440, 875};  // a 1440 by 900 screen less a 25-point menu bar
+const Rect usable{0, 25, 1440, 875};  // a 1440 by 900 screen less a 25-pixel panel
 
 Zone fixed(ActionID a) { return *a.fixedZone(); }
 Zone preset(int zone) { return Presets::all()[0].zones[zone]; }  // "3 top + 2 bottom"
@@ -104,17 +104,6 @@ TEST_F(GeoTest, TheZoneFrameFollowsTheSettingsAtEachCall) {
     EXPECT_EQ(Geo::zoneFrame(fixed(ActionID::leftHalf), usable), (Rect{0, 25, 715, 875}));
 }
 
-TEST_F(GeoTest, FlipBetweenCocoaAndAXSpace) {
-    addPrimaryScreen();
-    const Screen second = addScreen({1440, 200, 1920, 1080}, {1440, 200, 1920, 1080});
-    EXPECT_EQ(Geo::primaryHeight(), 900);
-    EXPECT_EQ(Geo::flip({0, 0, 1440, 900}), (Rect{0, 0, 1440, 900}));
-    EXPECT_EQ(Geo::axFrame(second), (Rect{1440, -380, 1920, 1080}));
-    EXPECT_EQ(Geo::flip(Geo::flip({12, 34, 56, 78})), (Rect{12, 34, 56, 78}));
-    EXPECT_EQ(Geo::axVisible(desktop->screens.list[0]), usable);
-    EXPECT_EQ(Geo::axPoint({100, 900}), (Point{100, 0}));
-}
-
 // On areas whose sizes the percentages do not divide, every preset's zones stay inside the area
 // and zones that share an edge in the layout meet on the same pixel.
 TEST_F(GeoTest, ZonesOfEveryPresetMeetExactlyAndStayInsideTheArea) {
@@ -123,7 +112,7 @@ TEST_F(GeoTest, ZonesOfEveryPresetMeetExactlyAndStayInsideTheArea) {
             for (std::size_t i = 0; i < layout.zones.size(); ++i) {
                 const Zone& a = layout.zones[i];
                 const Rect fa = Geo::zoneFrame(a, area);
-                if (a.w < 5 || a.h < 5) continue;  // the 40-point minimum may reach past the edge
+                if (a.w < 5 || a.h < 5) continue;  // the 40-pixel minimum may reach past the edge
                 EXPECT_LE(fa.maxX(), area.maxX()) << layout.name << " zone " << i + 1;
                 EXPECT_LE(fa.maxY(), area.maxY()) << layout.name << " zone " << i + 1;
                 for (std::size_t j = 0; j < layout.zones.size(); ++j) {
@@ -141,20 +130,16 @@ TEST_F(GeoTest, ZonesOfEveryPresetMeetExactlyAndStayInsideTheArea) {
     }
 }
 
-TEST_F(GeoTest, WithoutScreens) {
-    EXPECT_EQ(Geo::primaryHeight(), 0);
-    EXPECT_EQ(Geo::flip({10, 20, 30, 40}), (Rect{10, -60, 30, 40}));
-    EXPECT_EQ(Geo::screen({0, 0, 100, 100}), std::nullopt);
-}
+TEST_F(GeoTest, WithoutScreens) { EXPECT_EQ(Geo::screen({0, 0, 100, 100}), std::nullopt); }
 
 TEST_F(GeoTest, TheScreenOfAWindowIsTheOneItOverlapsMost) {
     const Screen primary = addPrimaryScreen();
     const Screen second = addScreen({1440, 0, 1920, 1080}, {1440, 0, 1920, 1080});
-    desktop->screens.mainID = second.id;                        // not what decides
+    openFocusedWindow(10, {1500, 100, 300, 200});               // the focused window's screen does not decide
     EXPECT_EQ(Geo::screen({1437, 100, 10, 100}), second);       // 300 against 700
     EXPECT_EQ(Geo::screen({1435, 100, 10, 100}), primary);      // a tie: listed first
     EXPECT_EQ(Geo::screen({10000, 10000, 100, 100}), primary);  // off every screen
-    EXPECT_EQ(Geo::screen({1500, -150, 100, 100}), second);     // compared in AX space, not Cocoa
+    EXPECT_EQ(Geo::screen({1500, -50, 100, 100}), second);      // partly above, on the second only
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Geo, Fits, ::testing::ValuesIn(fitCases), [](const auto
 struct NearestCase {
     const char* name;
     const std::vector<Zone>* layout;
-    Point from;  // AX space, in the usable area above
+    Point from;  // in the usable area above
     Direction d;
     std::optional<int> expected;  // zone number, 1 first
 };

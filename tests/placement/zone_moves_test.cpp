@@ -7,7 +7,7 @@
 #include "model/presets.h"
 #include "placement/geo.h"
 #include "placement/window_engine.h"
-#include "support/sim_fixture.h"
+#include "support/placement_fixture.h"
 
 namespace mavelorn {
 namespace {
@@ -18,30 +18,29 @@ constexpr Pid editor = 10;
 const std::vector<Zone>& threeTwo() { return Presets::all()[0].zones; }
 const std::vector<Zone>& halves() { return Presets::all()[1].zones; }
 
-// MAIN (1440 by 900, primary, usable (0, 25, 1440, 875) in AX space) and RIGHT beside it, 1280 by
-// 1024 without panels, tops aligned.
-class ZoneMovesTest : public test::SimTest {
+// MAIN (1440 by 900, primary, usable (0, 25, 1440, 875)) and RIGHT beside it, 1280 by 1024
+// without panels, tops aligned.
+class ZoneMovesTest : public test::PlacementTest {
 protected:
     ZoneMovesTest() {
-        main = addScreen({0, 0, 1440, 900}, {0, 0, 1440, 875});
-        main = desktop->screens.list.back();
-        desktop->screens.list.back().name = "MAIN";
-        main.name = "MAIN";
-        right = desktop->screens.add({1440, -124, 1280, 1024}, {1440, -124, 1280, 1024}, "RIGHT");
+        main = world().addScreen({0, 0, 1440, 900}, Rect{0, 25, 1440, 875}, "MAIN");
+        right = world().addScreen(rightFrame, rightFrame, "RIGHT");
         addApp(editor, "org.sample.editor");
     }
 
     Rect zoneOn(const Screen& s, int number) {
-        return Geo::zoneFrame(CurrentLayout::zones(s)[static_cast<std::size_t>(number - 1)], Geo::axVisible(s));
+        return Geo::zoneFrame(CurrentLayout::zones(s)[static_cast<std::size_t>(number - 1)], s.usable);
     }
     void unplugRight() {
-        desktop->screens.remove(right);
-        WindowEngine::screensChanged();
+        world().removeScreen(right.id);
+        engine.screensChanged();
     }
     void plugRightBackIn() {
-        right = desktop->screens.add({1440, -124, 1280, 1024}, {1440, -124, 1280, 1024}, "RIGHT");
-        WindowEngine::screensChanged();
+        right = world().addScreen(rightFrame, rightFrame, "RIGHT");
+        engine.screensChanged();
     }
+
+    const Rect rightFrame{1440, 0, 1280, 1024};
 
     Screen main, right;
     const Rect onMain{100, 100, 400, 300};
@@ -53,13 +52,13 @@ TEST_F(ZoneMovesTest, ZoneKeysUseTheLayoutOfTheWindowsMonitor) {
     EXPECT_EQ(settings().zones, threeTwo()) << "the primary keeps the one current layout";
 
     auto& w = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(1);
+    engine.snapFocusedToZone(1);
     EXPECT_EQ(w.frame, Rect(2080, 0, 640, 1024));  // the right half of RIGHT
-    WindowEngine::snapFocusedToZone(2);            // a filler in "Halves"
+    engine.snapFocusedToZone(2);                   // a filler in "Halves"
     EXPECT_EQ(w.frame, Rect(2080, 0, 640, 1024));
 
     auto& m = openFocusedWindow(editor, onMain);
-    WindowEngine::snapFocusedToZone(2);
+    engine.snapFocusedToZone(2);
     EXPECT_EQ(m.frame, Rect(960, 25, 480, 438));
 }
 
@@ -77,77 +76,76 @@ TEST_F(ZoneMovesTest, MonitorsWithoutALayoutOfTheirOwnFollowThePrimarys) {
 
 TEST_F(ZoneMovesTest, ExtendingGrowsOverThePresentZonesAndTheNewOne) {
     auto& w = openFocusedWindow(editor, onMain);
-    WindowEngine::snapFocusedToZone(0);
-    WindowEngine::extendFocused(1);
+    engine.snapFocusedToZone(0);
+    engine.extendFocused(1);
     EXPECT_EQ(w.frame, Rect(0, 25, 960, 438));
-    WindowEngine::extendFocused(4);  // zones 1, 2 and 5 span the whole area
+    engine.extendFocused(4);  // zones 1, 2 and 5 span the whole area
     EXPECT_EQ(w.frame, Rect(0, 25, 1440, 875));
-    EXPECT_EQ(WindowEngine::snapped.at(WindowEngine::key(w.element)).spot,
-              (WindowEngine::ZoneSpot{"MAIN", Geo::ZoneSet(0b10011)}));
+    EXPECT_EQ(memory.snapped(w.id), (ZoneSpot{"MAIN", Geo::ZoneSet(0b10011)}));
 
     // Moved by hand into the bottom left zone, the window grows from there.
-    world().moveByHand(w.element, {100, 500, 400, 300});
-    WindowEngine::extendFocused(1);
+    moveByHand(w, {100, 500, 400, 300});
+    engine.extendFocused(1);
     EXPECT_EQ(w.frame, Rect(0, 25, 960, 875));
 }
 
 TEST_F(ZoneMovesTest, ExtendingAWindowInNoZoneOrToADisabledZone) {
     settings().zones = halves();
     auto& w = openFocusedWindow(editor, {-400, 40, 300, 200});  // its centre on no zone
-    WindowEngine::extendFocused(1);
+    engine.extendFocused(1);
     EXPECT_EQ(w.frame, Rect(720, 25, 720, 875)) << "into that zone alone";
     EXPECT_EQ(settings().appZones.at("org.sample.editor"), 1);
-    WindowEngine::extendFocused(5);  // a filler
+    engine.extendFocused(5);  // a filler
     EXPECT_EQ(w.frame, Rect(720, 25, 720, 875));
 }
 
 TEST_F(ZoneMovesTest, NeighbourMovesWalkTheZonesAndCrossToTheNextMonitor) {
     auto& w = openFocusedWindow(editor, onMain);
-    WindowEngine::snapFocusedToZone(0);
-    WindowEngine::moveFocusedToNeighbour(Direction::down);
+    engine.snapFocusedToZone(0);
+    engine.moveFocusedToNeighbour(Direction::down);
     EXPECT_EQ(w.frame, zoneOn(main, 4));
-    WindowEngine::moveFocusedToNeighbour(Direction::right);
+    engine.moveFocusedToNeighbour(Direction::right);
     EXPECT_EQ(w.frame, zoneOn(main, 5));
-    WindowEngine::moveFocusedToNeighbour(Direction::up);
+    engine.moveFocusedToNeighbour(Direction::up);
     EXPECT_EQ(w.frame, zoneOn(main, 3));
     // The last zone that way: on into the first zone of RIGHT level with the window.
-    WindowEngine::moveFocusedToNeighbour(Direction::right);
+    engine.moveFocusedToNeighbour(Direction::right);
     EXPECT_EQ(w.frame, zoneOn(right, 1));
-    EXPECT_EQ(WindowEngine::snapped.at(WindowEngine::key(w.element)).spot.monitor, "RIGHT");
-    WindowEngine::moveFocusedToNeighbour(Direction::left);
+    EXPECT_EQ(memory.snapped(w.id)->monitor, "RIGHT");
+    engine.moveFocusedToNeighbour(Direction::left);
     EXPECT_EQ(w.frame, zoneOn(main, 3));
     EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ZoneMovesTest, NothingThatWayBeepsAndMovesNothing) {
     auto& w = openFocusedWindow(editor, onMain);
-    WindowEngine::snapFocusedToZone(0);
-    for (Direction d : {Direction::left, Direction::up}) WindowEngine::moveFocusedToNeighbour(d);
+    engine.snapFocusedToZone(0);
+    for (Direction d : {Direction::left, Direction::up}) engine.moveFocusedToNeighbour(d);
     EXPECT_EQ(w.frame, zoneOn(main, 1));
     EXPECT_EQ(beeps(), 2);
 
     auto& r = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(4);  // the bottom right of RIGHT
-    WindowEngine::moveFocusedToNeighbour(Direction::right);
-    WindowEngine::moveFocusedToNeighbour(Direction::down);
+    engine.snapFocusedToZone(4);  // the bottom right of RIGHT
+    engine.moveFocusedToNeighbour(Direction::right);
+    engine.moveFocusedToNeighbour(Direction::down);
     EXPECT_EQ(r.frame, zoneOn(right, 5));
     EXPECT_EQ(beeps(), 4);
 }
 
 TEST_F(ZoneMovesTest, SnappedWindowsLeaveAMonitorThatGoesAndReturnWithIt) {
     auto& snappedThere = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(1);
+    engine.snapFocusedToZone(1);
     auto& spanning = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(3);
-    WindowEngine::extendFocused(4);
+    engine.snapFocusedToZone(3);
+    engine.extendFocused(4);
     const Rect spanOnRight = spanning.frame;
     auto& neverSnapped = openFocusedWindow(editor, {1700, 600, 300, 200});
     auto& onPrimary = openFocusedWindow(editor, onMain);
-    WindowEngine::snapFocusedToZone(4);
+    engine.snapFocusedToZone(4);
 
     unplugRight();
     EXPECT_EQ(snappedThere.frame, zoneOn(main, 2));
-    EXPECT_EQ(spanning.frame, Geo::zoneFrame(Presets::z(0, 50, 100, 50), Geo::axVisible(main)))
+    EXPECT_EQ(spanning.frame, Geo::zoneFrame(Presets::z(0, 50, 100, 50), main.usable))
         << "zones 4 and 5 of the primary: its bottom half";
     EXPECT_EQ(neverSnapped.frame, Rect(1700, 600, 300, 200)) << "left to the window manager";
     EXPECT_EQ(onPrimary.frame, zoneOn(main, 5));
@@ -156,13 +154,13 @@ TEST_F(ZoneMovesTest, SnappedWindowsLeaveAMonitorThatGoesAndReturnWithIt) {
     EXPECT_EQ(snappedThere.frame, zoneOn(right, 2));
     EXPECT_EQ(spanning.frame, spanOnRight);
     EXPECT_EQ(onPrimary.frame, zoneOn(main, 5));
-    EXPECT_TRUE(WindowEngine::displaced.empty());
+    EXPECT_TRUE(memory.allDisplaced().empty());
 }
 
 TEST_F(ZoneMovesTest, ARestoredWindowIsInNoZoneAndStaysWhenItsMonitorGoes) {
     auto& w = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(1);
-    WindowEngine::restoreFocused();
+    engine.snapFocusedToZone(1);
+    engine.restoreFocused();
     EXPECT_EQ(w.frame, onRight);
     unplugRight();
     EXPECT_EQ(w.frame, onRight);
@@ -170,14 +168,13 @@ TEST_F(ZoneMovesTest, ARestoredWindowIsInNoZoneAndStaysWhenItsMonitorGoes) {
 
 TEST_F(ZoneMovesTest, FollowingTheScreensActsOnceTheyHaveSettled) {
     int after = 0;
-    WindowEngine::followScreens([&] { ++after; });
+    engine.followScreens([&] { ++after; });
     auto& w = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(1);
+    engine.snapFocusedToZone(1);
     const Rect there = w.frame;
-    desktop->screens.remove(right);
-    desktop->screens.changed();
+    world().removeScreen(right.id);
     desktop->advance(WindowEngine::screensSettleDelay / 2);
-    desktop->screens.changed();  // a burst: the first change is not acted on alone
+    world().announceScreens();  // a burst: the first change is not acted on alone
     desktop->advance(WindowEngine::screensSettleDelay / 2 + 0.01);
     EXPECT_EQ(w.frame, there);
     EXPECT_EQ(after, 0);
@@ -190,13 +187,13 @@ TEST_F(ZoneMovesTest, AWindowMovedSinceOrOnAMonitorWithoutThatZone) {
     settings().zones = halves();  // the primary has no zone 3
     CurrentLayout::set(right, threeTwo());
     auto& moved = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(0);
+    engine.snapFocusedToZone(0);
     auto& third = openFocusedWindow(editor, onRight);
-    WindowEngine::snapFocusedToZone(2);  // the top right of RIGHT
+    engine.snapFocusedToZone(2);  // the top right of RIGHT
 
     unplugRight();
     EXPECT_EQ(third.frame, zoneOn(main, 2)) << "the nearest zone the primary has";
-    world().moveByHand(moved.element, {300, 300, 400, 300});
+    moveByHand(moved, {300, 300, 400, 300});
     plugRightBackIn();
     EXPECT_EQ(moved.frame, Rect(300, 300, 400, 300)) << "moved by hand since: stays";
     EXPECT_EQ(third.frame, zoneOn(right, 3));
@@ -206,7 +203,7 @@ TEST_F(ZoneMovesTest, ArrangeFillsTheZonesOfTheFocusedWindowsMonitor) {
     CurrentLayout::set(right, halves());
     auto& a = openWindow(editor, {1500, 100, 400, 300});
     auto& b = openFocusedWindow(editor, {1900, 300, 400, 300});
-    WindowEngine::arrangeAll();
+    engine.arrangeAll();
     EXPECT_EQ(b.frame, zoneOn(right, 1));
     EXPECT_EQ(a.frame, zoneOn(right, 2));
 }

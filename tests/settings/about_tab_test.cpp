@@ -70,9 +70,9 @@ TEST_F(AboutTabTest, WebsiteAndSupportMailGoToTheDesktop) {
     EXPECT_EQ(buttons(), (QStringList{"Website", "Email support", "Check for updates"}));
     button("Website")->click();
     button("Email support")->click();
-    ASSERT_EQ(desktop->workspace.openedURLs.size(), 2u);
-    EXPECT_EQ(desktop->workspace.openedURLs[0], "https://www.example.org/mavelorn/");
-    EXPECT_EQ(desktop->workspace.openedURLs[1], "mailto:help@example.org?subject=Mavelorn%20" + Config::version());
+    ASSERT_EQ(desktop->apps.openedURLs.size(), 2u);
+    EXPECT_EQ(desktop->apps.openedURLs[0], "https://www.example.org/mavelorn/");
+    EXPECT_EQ(desktop->apps.openedURLs[1], "mailto:help@example.org?subject=Mavelorn%20" + Config::version());
 }
 
 TEST_F(AboutTabTest, CheckForUpdatesEndsInAnAlertAlsoWhenUpToDate) {

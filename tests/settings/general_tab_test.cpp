@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/store.h"
+#include "placement/placement_memory.h"
 #include "placement/window_engine.h"
 #include "settings/general_tab.h"
 #include "support/sim_fixture.h"
@@ -55,7 +56,7 @@ protected:
 TEST_F(GeneralTabTest, RefreshShowsTheSettings) {
     settings().gap = 8;
     settings().margin = 59.9;
-    settings().dragTrigger = "command";
+    settings().dragTrigger = Modifier::super;
     settings().edgeSnap = true;
     settings().rememberApps = false;
     tab->refresh();
@@ -66,7 +67,7 @@ TEST_F(GeneralTabTest, RefreshShowsTheSettings) {
     EXPECT_TRUE(tab->edgeBox()->isChecked());
     EXPECT_FALSE(tab->rememberBox()->isChecked());
     EXPECT_TRUE(tab->dragBox()->isChecked());
-    EXPECT_EQ(desktop->defaults.writes, 0) << "showing values writes nothing";
+    EXPECT_EQ(desktop->storage.writes, 0) << "showing values writes nothing";
 }
 
 TEST_F(GeneralTabTest, ASliderAtTwelveAndAHalfStoresThirteenAndTheOtherSliderToo) {
@@ -93,21 +94,18 @@ TEST_F(GeneralTabTest, DragOffDisablesTheTriggerAndEdgeBoxButKeepsTheirValues) {
     EXPECT_TRUE(settings().dragEnabled);
     EXPECT_TRUE(tab->triggerPopup()->isEnabled());
     EXPECT_TRUE(tab->edgeBox()->isEnabled());
-    EXPECT_EQ(settings().dragTrigger, "control");
+    EXPECT_EQ(settings().dragTrigger, Modifier::ctrl);
     EXPECT_TRUE(settings().edgeSnap);
 }
 
-TEST_F(GeneralTabTest, AnUnknownTriggerKeepsThePreviousChoiceAndWritesNothing) {
-    settings().dragTrigger = "meta";
+TEST_F(GeneralTabTest, ARecordNamingAnUnknownTriggerShowsShiftAndWritesNothing) {
+    chooseTrigger("Nothing (always)");
+    const int writes = desktop->storage.writes;
+    storeRecord(R"({"dragTrigger": "meta"})");
     tab->refresh();
     EXPECT_EQ(tab->triggerPopup()->currentText(), "Shift");
-    chooseTrigger("Nothing (always)");
-    settings().dragTrigger = "meta";
-    tab->refresh();
-    EXPECT_EQ(tab->triggerPopup()->currentText(), "Nothing (always)");
-    EXPECT_EQ(settings().dragTrigger, "meta");
-    chooseTrigger("Shift");
-    EXPECT_EQ(settings().dragTrigger, "shift");
+    EXPECT_EQ(desktop->storage.writes, writes);
+    EXPECT_EQ(desktop->storage.value(store().key), R"({"dragTrigger": "meta"})");
 }
 
 TEST_F(GeneralTabTest, TheTriggerChoicesAreTheLinuxModifierKeys) {
@@ -115,9 +113,22 @@ TEST_F(GeneralTabTest, TheTriggerChoicesAreTheLinuxModifierKeys) {
     for (int i = 0; i < tab->triggerPopup()->count(); ++i) items << tab->triggerPopup()->itemText(i);
     EXPECT_EQ(items, (QStringList{"Shift", "Ctrl", "Alt", "Super", "Nothing (always)"}));
     chooseTrigger("Alt");
-    EXPECT_EQ(settings().dragTrigger, "option");
+    EXPECT_EQ(settings().dragTrigger, Modifier::alt);
     chooseTrigger("Super");
-    EXPECT_EQ(settings().dragTrigger, "command");
+    EXPECT_EQ(settings().dragTrigger, Modifier::super);
+}
+
+TEST_F(GeneralTabTest, WhereTheDesktopHidesTheKeysHeldInAMoveTheTabSaysToChooseNothing) {
+    const QString note = "This desktop hides the keys held during a move: choose \u201cNothing (always)\u201d.";
+    auto shown = [&] {
+        for (auto* l : tab->view()->findChildren<QLabel*>())
+            if (l->text() == note) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown());
+    desktop->drags.showsModifiers = false;
+    tab = std::make_unique<GeneralTab>();
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(GeneralTabTest, TheForgetButtonCountsAndEmptiesTheRememberedApps) {
@@ -140,7 +151,7 @@ TEST_F(GeneralTabTest, RememberOffKeepsTheEntries) {
     EXPECT_EQ(settings().appZones.size(), 1u);
 }
 
-TEST_F(GeneralTabTest, AddedAppsAreListedOnceByNameOrIdentifier) {
+TEST_F(GeneralTabTest, AddedAppsAreListedOnceByNameOrWindowClass) {
     desktop->dialogs.installedApps = {{"org.sample.editor", "Editor"}};
     chooseApp("org.sample.editor");
     button("Add app...")->click();
@@ -153,14 +164,14 @@ TEST_F(GeneralTabTest, AddedAppsAreListedOnceByNameOrIdentifier) {
     EXPECT_EQ(rows(), (QStringList{"Editor  (org.sample.editor)", "com.example.gone"}));
 }
 
-TEST_F(GeneralTabTest, CancelOrAnEntryWithoutIdentifierAddsNothing) {
+TEST_F(GeneralTabTest, CancelOrAnEntryWithoutWindowClassAddsNothing) {
     button("Add app...")->click();  // no answer: cancelled
     chooseApp(std::nullopt);
     button("Add app...")->click();
     chooseApp("");
     button("Add app...")->click();
     EXPECT_TRUE(settings().ignoredApps.empty());
-    EXPECT_EQ(desktop->defaults.writes, 0);
+    EXPECT_EQ(desktop->storage.writes, 0);
 }
 
 TEST_F(GeneralTabTest, RemoveTakesTheSelectedRowAndNothingWithoutOne) {
@@ -176,28 +187,43 @@ TEST_F(GeneralTabTest, RemoveTakesTheSelectedRowAndNothingWithoutOne) {
     EXPECT_EQ(settings().ignoredApps.size(), 2u);
 }
 
-TEST_F(GeneralTabTest, TheLoginBoxFollowsTheRegistration) {
+TEST_F(GeneralTabTest, TheWorkspaceBoxTurnsALayoutPerWorkspaceOnAndOff) {
+    addPrimaryScreen();
+    world().switchWorkspace(2);
+    ASSERT_TRUE(tab->workspaceBox()->isEnabled());
+    tab->workspaceBox()->click();
+    EXPECT_TRUE(store().layouts.layoutPerWorkspace);
+    EXPECT_EQ(store().layouts.shownWorkspace, 2) << "the layouts in use are this workspace's";
+    tab->workspaceBox()->click();
+    EXPECT_FALSE(store().layouts.layoutPerWorkspace);
+
+    services().workspaces = nullptr;  // a desktop that tells no workspace
+    tab->refresh();
+    EXPECT_FALSE(tab->workspaceBox()->isEnabled());
+}
+
+TEST_F(GeneralTabTest, TheLoginBoxFollowsTheAutostartEntry) {
     EXPECT_EQ(tab->loginBox()->text(), "Launch Mavelorn at login");
     EXPECT_FALSE(tab->loginBox()->isChecked());
     tab->loginBox()->click();
-    EXPECT_EQ(desktop->loginItems.registerCalls, 1);
+    EXPECT_EQ(desktop->autostart.enableCalls, 1);
     EXPECT_TRUE(tab->loginBox()->isChecked());
     tab->loginBox()->click();
-    EXPECT_EQ(desktop->loginItems.unregisterCalls, 1);
+    EXPECT_EQ(desktop->autostart.disableCalls, 1);
     EXPECT_FALSE(tab->loginBox()->isChecked());
 
-    desktop->loginItems.needsApproval = true;
-    tab->loginBox()->click();
-    EXPECT_FALSE(tab->loginBox()->isChecked()) << "awaiting approval is not enabled";
+    desktop->autostart.state = AutostartStatus::on;  // the entry was written elsewhere
+    tab->refresh();
+    EXPECT_TRUE(tab->loginBox()->isChecked());
     EXPECT_TRUE(desktop->dialogs.alerts.empty());
-    EXPECT_EQ(desktop->defaults.writes, 0) << "the login item is not a setting";
+    EXPECT_EQ(desktop->storage.writes, 0) << "starting at login is not a setting";
 }
 
 TEST_F(GeneralTabTest, ALoginFailureIsShownAndTheBoxFallsBack) {
-    desktop->loginItems.registerError = "The autostart folder cannot be written.";
+    desktop->autostart.enableError = "The autostart folder cannot be written.";
     tab->loginBox()->click();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
-    EXPECT_EQ(desktop->dialogs.alerts[0].title, "Could not change the login item");
+    EXPECT_EQ(desktop->dialogs.alerts[0].title, "Could not change starting at login");
     EXPECT_EQ(desktop->dialogs.alerts[0].text, "The autostart folder cannot be written.");
     EXPECT_EQ(desktop->dialogs.alerts[0].buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(desktop->dialogs.activations, 1);
@@ -211,25 +237,25 @@ TEST_F(GeneralTabTest, TheWindowManagerSectionNamesItAndChangesOnlyAtTheNextRefr
             if (l->font().bold()) out << l->text();
         return out;
     }();
-    EXPECT_EQ(sections,
-              (QStringList{"Spacing", "Drag to snap", "Window manager", "Ignored apps", "Remember app positions"}));
+    EXPECT_EQ(sections, (QStringList{"Spacing", "Workspaces", "Drag to snap", "Window manager", "Ignored apps",
+                                     "Remember app positions"}));
     EXPECT_EQ(tab->view()->findChildren<QPushButton*>().size(), 3) << "Add app..., Remove and Forget: nothing to grant";
 
-    desktop->accessibility.trusted = false;
+    desktop->session.runs = false;
     tab->refresh();
     EXPECT_EQ(
         tab->accLabel()->text(),
         "No window manager is running. Mavelorn will start moving windows as soon as an EWMH window manager runs.");
-    desktop->accessibility.trusted = true;
-    desktop->accessibility.windowManager = "Openbox";
+    desktop->session.runs = true;
+    desktop->session.name = "Openbox";
     EXPECT_TRUE(tab->accLabel()->text().startsWith("No window manager"));
     tab->refresh();
     EXPECT_EQ(tab->accLabel()->text(), "Openbox is running. Mavelorn can move and resize windows.");
 }
 
 TEST_F(GeneralTabTest, InAWaylandSessionTheStatusSaysOnlyX11WindowsArePlaced) {
-    desktop->accessibility.windowManager = "KWin";
-    desktop->accessibility.onlyX11Windows = true;
+    desktop->session.name = "KWin";
+    desktop->session.onlyX11Windows = true;
     tab->refresh();
     EXPECT_EQ(tab->accLabel()->text(),
               "KWin is running. Mavelorn can move and resize windows. In this Wayland session "
@@ -239,31 +265,33 @@ TEST_F(GeneralTabTest, InAWaylandSessionTheStatusSaysOnlyX11WindowsArePlaced) {
 TEST_F(GeneralTabTest, TheShiftNoteStandsWhereTheWindowManagerSticksShiftMovesToEdges) {
     struct Case {
         std::optional<std::string> windowManager;
-        std::string trigger;
+        DragTrigger trigger;
         bool dragEnabled;
         bool shown;
     };
     const Case cases[] = {
-        {"Metacity", "shift", true, true},    {"Metacity (Marco)", "shift", true, true},
-        {"Mutter", "shift", true, true},      {"Mutter (Muffin)", "shift", true, true},
-        {"GNOME Shell", "shift", true, true}, {"Mutter", "control", true, false},
-        {"Mutter", "shift", false, false},    {"Openbox", "shift", true, false},
-        {"KWin", "shift", true, false},       {std::nullopt, "shift", true, false},
+        {"Metacity", Modifier::shift, true, true},    {"Metacity (Marco)", Modifier::shift, true, true},
+        {"Mutter", Modifier::shift, true, true},      {"Mutter (Muffin)", Modifier::shift, true, true},
+        {"GNOME Shell", Modifier::shift, true, true}, {"Mutter", Modifier::ctrl, true, false},
+        {"Mutter", std::nullopt, true, false},        {"Mutter", Modifier::shift, false, false},
+        {"Openbox", Modifier::shift, true, false},    {"KWin", Modifier::shift, true, false},
+        {std::nullopt, Modifier::shift, true, false},
     };
     for (const Case& c : cases) {
-        desktop->accessibility.trusted = c.windowManager.has_value();
-        desktop->accessibility.windowManager = c.windowManager;
+        desktop->session.runs = c.windowManager.has_value();
+        desktop->session.name = c.windowManager;
         settings().dragTrigger = c.trigger;
         settings().dragEnabled = c.dragEnabled;
         tab->refresh();
         EXPECT_EQ(!tab->shiftNote()->isHidden(), c.shown)
-            << c.windowManager.value_or("none") << ", " << c.trigger << ", drag " << c.dragEnabled;
+            << c.windowManager.value_or("none") << ", trigger " << (c.trigger ? int(*c.trigger) : 0) << ", drag "
+            << c.dragEnabled;
     }
     // Choosing another trigger takes the note away at once, and choosing Shift brings it back.
-    desktop->accessibility.trusted = true;
-    desktop->accessibility.windowManager = "Mutter";
+    desktop->session.runs = true;
+    desktop->session.name = "Mutter";
     settings().dragEnabled = true;
-    settings().dragTrigger = "shift";
+    settings().dragTrigger = Modifier::shift;
     tab->refresh();
     chooseTrigger("Ctrl");
     EXPECT_TRUE(tab->shiftNote()->isHidden());
@@ -276,9 +304,10 @@ TEST_F(GeneralTabTest, TheShiftNoteStandsWhereTheWindowManagerSticksShiftMovesTo
 
 TEST_F(GeneralTabTest, TheForgetButtonFollowsAppsRememberedWhileTheWindowIsOpen) {
     addPrimaryScreen();
+    addApp(10, "org.sample.editor");
     openFocusedWindow(10, Rect{100, 125, 800, 600});
-    world().apps.at(10).bundleID = "org.sample.editor";
-    WindowEngine::snapFocused(settings().zones[0], 0);
+    PlacementMemory memory;
+    WindowEngine(memory).snapFocused(settings().zones[0], 0);
     EXPECT_EQ(tab->forgetButton()->text(), "Forget remembered apps (1)");
     EXPECT_TRUE(tab->forgetButton()->isEnabled());
 }

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 #include "model/presets.h"
 #include "model/store.h"
@@ -24,8 +25,9 @@ using Tab = SettingsWindowController::Tab;
 
 class SettingsWindowTest : public SimTest {
 protected:
-    ~SettingsWindowTest() override { SettingsWindowController::resetShared(); }
-    SettingsWindowController& controller() { return SettingsWindowController::shared(); }
+    SettingsWindowController& controller() { return *controller_; }
+    // Goes before the simulated desktop, as the program drops it before its seams.
+    std::unique_ptr<SettingsWindowController> controller_ = std::make_unique<SettingsWindowController>();
 };
 
 TEST_F(SettingsWindowTest, TheTabsExistBeforeAnyWindow) {
@@ -50,14 +52,15 @@ TEST_F(SettingsWindowTest, TheFirstShowBuildsAResizableWindowOnLayoutsAtItsDrawn
     EXPECT_GT(w->maximumSize().height(), 540);
     QTabWidget* tabs = controller().tabs();
     EXPECT_EQ(tabs->geometry(), QRect(QPoint(10, 10), opened - QSize(20, 20)));
-    ASSERT_EQ(tabs->count(), 4);
-    const char* names[] = {"Layouts", "Shortcuts", "General", "About"};
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(tabs->count(), 5);
+    const char* names[] = {"Layouts", "Shortcuts", "General", "Appearance", "About"};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(tabs->tabText(i), names[i]);
         EXPECT_EQ(tabs->widget(i)->objectName(), names[i]);
     }
     EXPECT_TRUE(tabs->widget(0)->isAncestorOf(controller().layouts().view()));
-    EXPECT_TRUE(tabs->widget(3)->isAncestorOf(controller().about().view()));
+    EXPECT_TRUE(tabs->widget(3)->isAncestorOf(controller().appearance().view()));
+    EXPECT_TRUE(tabs->widget(4)->isAncestorOf(controller().about().view()));
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(desktop->dialogs.activations, 1);
     EXPECT_EQ(controller().layouts().popup()->currentText(), "3 top + 2 bottom") << "refreshed on show";
@@ -74,7 +77,7 @@ TEST_F(SettingsWindowTest, ClosingHidesAndTheNextShowOpensTheSameWindowOnTheLast
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(controller().tabs()->currentIndex(), 2);
     controller().show(Tab::about);
-    EXPECT_EQ(controller().tabs()->currentIndex(), 3);
+    EXPECT_EQ(controller().tabs()->currentIndex(), 4);
     EXPECT_EQ(desktop->dialogs.activations, 3);
 }
 
@@ -104,7 +107,7 @@ TEST_F(SettingsWindowTest, RecordingAZoneShortcutShowsInTheLayoutsTabToo) {
     controller().show();
     RecorderButton* rec = controller().shortcuts().recorders()[ActionID::zone1];
     rec->click();
-    desktop->eventMonitors.pressKey(KeyEvent{18, ModifierFlag::control | ModifierFlag::shift});
+    desktop->ownKeys.press(2, Modifier::ctrl | Modifier::shift);  // the key 1
     EXPECT_EQ(rec->text(), "Ctrl+Shift+1");
     EXPECT_EQ(controller().layouts().recorder()->actionID(), ActionID::zone1);
     EXPECT_EQ(controller().layouts().recorder()->text(), "Ctrl+Shift+1");
@@ -144,7 +147,7 @@ TEST_F(SettingsWindowTest, OnAScreenTooSmallForItsTextThePagesScrollAndTheWindow
     requests.n = 0;
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     w->removeEventFilter(&requests);
-    SettingsWindowController::resetShared();
+    controller_.reset();
     QApplication::setFont(before);
     EXPECT_EQ(requests.n, 0);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Global hot keys on the simulated center: what registerAll registers, and presses running actions.
+// Global hot keys on the simulated desktop: what registerAll holds, and presses running actions.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "placement/layout_switch.h"
 #include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
-#include "support/sim_fixture.h"
+#include "support/placement_fixture.h"
 
 namespace mavelorn {
 namespace {
@@ -22,21 +22,19 @@ const Rect start{100, 125, 800, 600};
 const Rect rightHalf{720, 25, 720, 875};
 
 // The "Quarters" layout filled up with five more enabled zones, so that every action has a hot key.
-class HotKeysTest : public test::SimTest {
+class HotKeysTest : public test::PlacementTest {
 protected:
     HotKeysTest() {
-        HotKeys::reset();
         addPrimaryScreen();
         addApp(editor, "org.sample.editor");
         settings().zones = Presets::all()[3].zones;
         for (Zone& z : settings().zones) z.enabled = true;
     }
-    ~HotKeysTest() override { HotKeys::reset(); }
 
-    sim::SimHotKeyCenter& center() { return desktop->hotKeys; }
+    sim::SimHotKeys& keys() { return desktop->hotKeys; }
     std::set<std::uint32_t> registeredIds() {
         std::set<std::uint32_t> ids;
-        for (const auto& k : center().registrations()) ids.insert(k.id.id);
+        for (const auto& h : keys().holds()) ids.insert(h.id);
         return ids;
     }
     // The zone actions and the extend actions of these zones (index 0 to 8) are missing.
@@ -54,208 +52,169 @@ protected:
             if (!missing.contains(i)) ids.insert(i);
         return ids;
     }
-    void press(const Binding& b) {
-        center().press(static_cast<std::uint32_t>(b.keyCode), static_cast<std::uint32_t>(b.mods));
-    }
+    void press(const Shortcut& s) { keys().press(s); }
+    static Shortcut factory(ActionID a) { return a.factoryShortcut(); }
+
+    HotKeyRegistry hotKeys{runner};
 };
+
+constexpr Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+constexpr KeyCode keyLeft = 105, keyRight = 106, keyH = 35, keyG = 34, keyF5 = 63;
 
 TEST_F(HotKeysTest, AFreshRecordRegistersTheFixedActionsAndTheFiveZonesOfItsLayout) {
     settings() = AppSettings();
-    HotKeys::registerAll();
+    hotKeys.registerAll();
     EXPECT_EQ(registeredIds(), allIdsButZones({5, 6, 7, 8}));
 }
 
 TEST_F(HotKeysTest, FactoryShortcutsRegisterEveryActionUnderItsPosition) {
-    HotKeys::registerAll();
-    ASSERT_EQ(center().registrations().size(), static_cast<std::size_t>(ActionID::count));
-    for (ActionID a : ActionID::allCases()) {
-        auto k = center().registrationFor(static_cast<std::uint32_t>(a.position()));
-        ASSERT_TRUE(k) << a.rawValue();
-        EXPECT_EQ(k->id.signature, 1196906308u) << a.rawValue();
-        EXPECT_EQ(k->keyCode, a.defaultBinding().keyCode) << a.rawValue();
-        EXPECT_EQ(k->modifiers, a.defaultBinding().mods) << a.rawValue();
-    }
-    EXPECT_EQ(center().registrationFor(10), (sim::SimHotKey{124, 6144, {1196906308, 10}}));
-    EXPECT_EQ(center().registrationFor(16), (sim::SimHotKey{124, 6400, {1196906308, 16}}));
-    EXPECT_TRUE(HotKeys::installed);
-    EXPECT_EQ(HotKeys::handlerRef, &center());
-    EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count));
+    hotKeys.registerAll();
+    ASSERT_EQ(keys().holds().size(), static_cast<std::size_t>(ActionID::count));
+    for (ActionID a : ActionID::allCases())
+        EXPECT_EQ(keys().heldFor(static_cast<std::uint32_t>(a.position())), a.factoryShortcut()) << a.rawValue();
+    EXPECT_EQ(keys().heldFor(10), (Shortcut{keyRight, ctrlAlt}));
+    EXPECT_EQ(keys().heldFor(16), (Shortcut{keyRight, ctrlAlt | Modifier::super}));
+    EXPECT_EQ(hotKeys.held(), static_cast<std::size_t>(ActionID::count));
 }
 
-TEST_F(HotKeysTest, RegisteringAgainInstallsOnceAndReplacesTheRegistrations) {
-    HotKeys::registerAll();
-    const auto first = center().registrations();
-    HotKeys::registerAll();
-    EXPECT_EQ(center().installCalls, 1);
-    EXPECT_EQ(center().registrations(), first);
-    EXPECT_EQ(center().unregisterCalls, ActionID::count);
-    EXPECT_EQ(center().unknownUnregisters, 0);
-    EXPECT_EQ(HotKeys::refs.size(), first.size());
+TEST_F(HotKeysTest, RegisteringAgainReplacesTheHoldsAndTheRegistryLetsGoWhenItGoes) {
+    hotKeys.registerAll();
+    const std::size_t first = keys().holds().size();
+    hotKeys.registerAll();
+    EXPECT_EQ(keys().holds().size(), first);
+    EXPECT_EQ(keys().releaseCalls, ActionID::count);
+    EXPECT_EQ(keys().unknownReleases, 0);
+    {
+        HotKeyRegistry other(runner);
+        other.registerAll();  // each of its holds is refused: this program holds them already
+        EXPECT_EQ(other.held(), 0u);
+    }
+    EXPECT_EQ(keys().holds().size(), first);
+    hotKeys.releaseAll();
+    EXPECT_TRUE(keys().holds().empty());
 }
 
 TEST_F(HotKeysTest, ADisabledZoneGetsNoHotKeyUntilItIsEnabled) {
     settings().zones[3].enabled = false;
-    HotKeys::registerAll();
+    hotKeys.registerAll();
     EXPECT_EQ(registeredIds(), allIdsButZones({3}));
     auto& w = openFocusedWindow(editor, start);
-    press(ActionID(ActionID::zone4).defaultBinding());
+    press(factory(ActionID::zone4));
     EXPECT_EQ(w.frame, start);
 
     settings().zones[3].enabled = true;
-    HotKeys::registerAll();
+    hotKeys.registerAll();
     EXPECT_EQ(registeredIds(), allIdsBut({}));
-    press(ActionID(ActionID::zone4).defaultBinding());
+    press(factory(ActionID::zone4));
     EXPECT_EQ(w.frame, (Rect{720, 463, 720, 437}));  // the bottom right quarter
 }
 
 TEST_F(HotKeysTest, ShortZoneListAndMissingBindingsRegisterNothingForThoseActions) {
     settings().zones.resize(7);  // not written by the program, but it must not reach past the end
     store().setBinding(std::nullopt, ActionID::center);
-    HotKeys::registerAll();
+    hotKeys.registerAll();
     EXPECT_EQ(registeredIds(), allIdsButZones({7, 8}, {14}));
 }
 
 TEST_F(HotKeysTest, APressRunsTheActionOfItsIdentifier) {
-    HotKeys::registerAll();
+    hotKeys.registerAll();
     auto& w = openFocusedWindow(editor, start);
-    press(ActionID(ActionID::rightHalf).defaultBinding());
+    press(factory(ActionID::rightHalf));
     EXPECT_EQ(w.frame, rightHalf);
 
-    // Only the number counts, whatever the signature.
-    w.frame = start;
-    center().deliver({0, 10});
-    EXPECT_EQ(w.frame, rightHalf);
-
-    w.frame = start;
-    world().writes.clear();
+    moveByHand(w, start);
+    const int requests = frameRequests();
     // Past the actions, and a layout shortcut that is not there.
     const auto past = static_cast<std::uint32_t>(ActionID::count);
     for (std::uint32_t id : {past, past + 1, 999u, 1000u, std::numeric_limits<std::uint32_t>::max()})
-        center().deliver({HotKeys::signature, id});
+        hotKeys.handle(id);
     EXPECT_EQ(w.frame, start);
-    EXPECT_TRUE(world().writes.empty());
+    EXPECT_EQ(frameRequests(), requests);
     EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(HotKeysTest, WhilePausedPressesRunNothingAndWorkAgainAfterwards) {
-    HotKeys::registerAll();
+    hotKeys.registerAll();
     auto& w = openFocusedWindow(editor, start);
     Runtime::paused = true;
-    press(ActionID(ActionID::rightHalf).defaultBinding());
+    press(factory(ActionID::rightHalf));
     EXPECT_EQ(w.frame, start);
-    EXPECT_EQ(center().registrations().size(), static_cast<std::size_t>(ActionID::count));
+    EXPECT_EQ(keys().holds().size(), static_cast<std::size_t>(ActionID::count));
 
     Runtime::paused = false;
-    press(ActionID(ActionID::rightHalf).defaultBinding());
+    press(factory(ActionID::rightHalf));
     EXPECT_EQ(w.frame, rightHalf);
-    EXPECT_EQ(center().registerCalls, ActionID::count);  // no new registration was needed
+    EXPECT_EQ(keys().holdCalls, ActionID::count);  // no new hold was needed
 }
 
 TEST_F(HotKeysTest, ATakenCombinationIsSkippedNamedOnceOnStandardErrorAndTheOthersWork) {
-    center().taken.insert({123, 6144});  // Ctrl+Alt+Left held by another program
+    keys().taken.push_back({keyLeft, ctrlAlt});  // Ctrl+Alt+Left held by another program
     testing::internal::CaptureStderr();
-    HotKeys::registerAll();
-    HotKeys::registerAll();  // still taken: not named again
+    hotKeys.registerAll();
+    hotKeys.registerAll();  // still taken: not named again
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "mavelorn: " + KeyNames::describe(ActionID(ActionID::leftHalf).defaultBinding()) +
+    EXPECT_EQ(said, "mavelorn: " + KeyNames::describe(factory(ActionID::leftHalf)) +
                         " (Left half) is taken by another program; that shortcut does nothing\n");
     EXPECT_EQ(registeredIds(), allIdsBut({9}));
-    EXPECT_EQ(HotKeys::refs.size(), static_cast<std::size_t>(ActionID::count - 1));
-    EXPECT_EQ(HotKeys::refused, std::vector<ActionID>{ActionID::leftHalf});
-    EXPECT_TRUE(HotKeys::isTaken(ActionID::leftHalf));
-    EXPECT_FALSE(HotKeys::isTaken(ActionID::rightHalf));
+    EXPECT_EQ(hotKeys.held(), static_cast<std::size_t>(ActionID::count - 1));
+    EXPECT_EQ(hotKeys.refused(), std::vector<ActionID>{ActionID::leftHalf});
+    EXPECT_TRUE(hotKeys.isTaken(ActionID::leftHalf));
+    EXPECT_FALSE(hotKeys.isTaken(ActionID::rightHalf));
     auto& w = openFocusedWindow(editor, start);
-    press(ActionID(ActionID::rightHalf).defaultBinding());
+    press(factory(ActionID::rightHalf));
     EXPECT_EQ(w.frame, rightHalf);
 
     // Let go by the other program, it is registered at the next registration and no longer marked.
-    center().taken.clear();
-    HotKeys::registerAll();
-    EXPECT_TRUE(HotKeys::refused.empty());
+    keys().taken.clear();
+    hotKeys.registerAll();
+    EXPECT_TRUE(hotKeys.refused().empty());
     EXPECT_EQ(registeredIds(), allIdsBut({}));
 }
 
-TEST_F(HotKeysTest, AFailedHandlerInstallIsNotRetriedAndTheKeysAreRegisteredAllTheSame) {
-    center().failInstall = true;
-    HotKeys::registerAll();
-    HotKeys::registerAll();
-    EXPECT_EQ(center().installCalls, 1);
-    EXPECT_TRUE(HotKeys::installed);
-    EXPECT_EQ(HotKeys::handlerRef, nullptr);
-    EXPECT_EQ(center().registrations().size(), static_cast<std::size_t>(ActionID::count));
+TEST_F(HotKeysTest, AKeyTheKeyboardLacksCountsAsRefused) {
+    keys().missingKeys = {keyLeft};
+    hotKeys.registerAll();
+    EXPECT_EQ(hotKeys.refused(), (std::vector<ActionID>{ActionID::leftHalf, ActionID::previousDisplay}));
 }
 
 TEST_F(HotKeysTest, AChangedBindingTakesEffectAtTheNextRegistration) {
-    HotKeys::registerAll();
+    hotKeys.registerAll();
     auto& w = openFocusedWindow(editor, start);
-    const Binding mine{4, CarbonMod::control | CarbonMod::shift};  // Ctrl+Shift+H
+    const Shortcut mine{keyH, Modifier::ctrl | Modifier::shift};
     store().setBinding(mine, ActionID::rightHalf);
     press(mine);
     EXPECT_EQ(w.frame, start);  // not yet registered
 
-    HotKeys::registerAll();
-    press(ActionID(ActionID::rightHalf).defaultBinding());
+    hotKeys.registerAll();
+    press(factory(ActionID::rightHalf));
     EXPECT_EQ(w.frame, start);  // the old combination is free again
     press(mine);
     EXPECT_EQ(w.frame, rightHalf);
 }
 
 TEST_F(HotKeysTest, ABindingWithoutModifiersIsRegisteredAsABareKey) {
-    store().setBinding(Binding{96, 0}, ActionID::maximize);  // F5 alone, as a hand-edited record may hold
-    HotKeys::registerAll();
-    EXPECT_EQ(center().registrationFor(13), (sim::SimHotKey{96, 0, {HotKeys::signature, 13}}));
+    store().setBinding(Shortcut{keyF5, {}}, ActionID::maximize);  // F5 alone, as a hand-edited record may hold
+    hotKeys.registerAll();
+    EXPECT_EQ(keys().heldFor(13), (Shortcut{keyF5, {}}));
     auto& w = openFocusedWindow(editor, start);
-    press(Binding{96, 0});
+    press(Shortcut{keyF5, {}});
     EXPECT_EQ(w.frame, (Rect{0, 25, 1440, 875}));
 }
 
-struct UnregistrableCase {
-    const char* name;
-    Binding binding;
-    bool registered;
-};
-
-void PrintTo(const UnregistrableCase& c, std::ostream* os) { *os << c.name; }
-
-constexpr std::int64_t u32max = std::numeric_limits<std::uint32_t>::max();
-
-const UnregistrableCase unregistrableCases[] = {
-    {"NegativeKeyCode", {-1, 6144}, false},
-    {"KeyCodeBeyond32Bits", {u32max + 1, 6144}, false},
-    {"NegativeMask", {0, -6144}, false},
-    {"MaskBeyond32Bits", {0, (std::int64_t{1} << 32) | 6144}, false},
-    {"LargestKeyCodeIsPassedOn", {u32max, 6144}, true},
-    {"LargestMaskIsPassedOn", {0, u32max}, true},
-};
-
-class Unregistrable : public HotKeysTest, public ::testing::WithParamInterface<UnregistrableCase> {};
-
-TEST_P(Unregistrable, SkipsOnlyThatAction) {
-    store().setBinding(GetParam().binding, ActionID::arrangeAll);
-    HotKeys::registerAll();
-    EXPECT_EQ(registeredIds(), GetParam().registered ? allIdsBut({}) : allIdsBut({18}));
-    if (GetParam().registered) {
-        auto k = center().registrationFor(18);
-        ASSERT_TRUE(k);
-        EXPECT_EQ(k->keyCode, static_cast<std::uint32_t>(GetParam().binding.keyCode));
-        EXPECT_EQ(k->modifiers, static_cast<std::uint32_t>(GetParam().binding.mods));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(HotKeys, Unregistrable, ::testing::ValuesIn(unregistrableCases),
-                         [](const auto& i) { return std::string(i.param.name); });
-
 TEST_F(HotKeysTest, ALayoutShortcutMakesItsLayoutCurrentOnTheFocusedWindowsMonitorAndShowsIt) {
-    const Screen right = desktop->screens.add({1440, 0, 1280, 900}, {1440, 0, 1280, 900}, "RIGHT");
-    store().layouts.layoutShortcuts = {{{false, "Halves"}, {4, 6656}}, {{true, "Gone"}, {5, 6656}}};
-    HotKeys::registerAll();
-    EXPECT_EQ(center().registrationFor(LayoutSwitch::shortcutIdBase),
-              (sim::SimHotKey{4, 6656, {HotKeys::signature, 1000}}));
-    ASSERT_TRUE(center().registrationFor(LayoutSwitch::shortcutIdBase + 1));
+    const Screen right = world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "RIGHT");
+    const Shortcut halves{keyH, ctrlAlt | Modifier::shift}, gone{keyG, ctrlAlt | Modifier::shift};
+    store().layouts.layoutShortcuts = {{{false, "Halves"}, halves}, {{true, "Gone"}, gone}};
+    int refreshed = 0;
+    hotKeys.afterLayoutShortcut = [&] { ++refreshed; };
+    hotKeys.registerAll();
+    EXPECT_EQ(keys().heldFor(LayoutSwitch::shortcutIdBase), halves);
+    ASSERT_TRUE(keys().heldFor(LayoutSwitch::shortcutIdBase + 1));
 
     const auto primaryZones = settings().zones;
     openFocusedWindow(editor, {1600, 100, 400, 300});
-    press({4, 6656});
+    press(halves);
+    EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[1].zones);
     EXPECT_EQ(settings().zones, primaryZones) << "the primary keeps its layout";
     ASSERT_TRUE(desktop->overlay.visible());
@@ -268,10 +227,11 @@ TEST_F(HotKeysTest, ALayoutShortcutMakesItsLayoutCurrentOnTheFocusedWindowsMonit
 
     // A saved layout that is no longer there does nothing.
     const auto shows = desktop->overlay.shows();
-    press({5, 6656});
+    press(gone);
     EXPECT_EQ(desktop->overlay.shows(), shows);
+    EXPECT_EQ(refreshed, 1);
     Runtime::paused = true;
-    press({4, 6656});
+    press(halves);
     EXPECT_EQ(desktop->overlay.shows(), shows);
 }
 

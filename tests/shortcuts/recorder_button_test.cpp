@@ -13,7 +13,11 @@ namespace {
 
 using test::SimTest;
 
-constexpr std::uint64_t ctrlOpt = ModifierFlag::control | ModifierFlag::option;
+constexpr Modifiers ctrlAlt = Modifier::ctrl | Modifier::alt;
+constexpr Modifiers shift = Modifier::shift, super = Modifier::super;
+// Linux input codes of the keys pressed below.
+constexpr KeyCode f5 = 63, backspace = 14, keyA = 30, left = 105, nine = 10, numOne = 79, home = 102, keyC = 46,
+                  enter = 28, escape = 1;
 
 class RecorderTest : public SimTest {
 protected:
@@ -29,9 +33,7 @@ protected:
         ASSERT_TRUE(button->recording());
     }
     // True when the key reached the window.
-    bool press(std::optional<std::int64_t> keyCode, std::uint64_t flags = 0) {
-        return desktop->eventMonitors.pressKey(KeyEvent{keyCode, flags});
-    }
+    bool press(std::optional<KeyCode> key, Modifiers mods = {}) { return desktop->ownKeys.press(KeyPress{key, mods}); }
     std::string title() const { return button->text().toStdString(); }
 
     int notices = 0;
@@ -50,28 +52,27 @@ TEST_F(RecorderTest, ShowsTheStoredShortcutAndNoneWithout) {
 struct KeyCase {
     const char* name;
     ActionID action;
-    std::optional<std::int64_t> keyCode;  // absent: a key without stored code
-    std::uint64_t flags;
-    std::optional<Binding> stored;  // absent: refused, nothing stored
-    const char* title;              // right after the press
+    std::optional<KeyCode> key;  // absent: a key the table does not have
+    Modifiers mods;
+    std::optional<Shortcut> stored;  // absent: refused, nothing stored
+    const char* title;               // right after the press
     int beeps;
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 const KeyCase keyCases[] = {
-    {"BareF5", ActionID::center, 96, 0, std::nullopt, "Add Ctrl, Alt or Super", 1},
-    {"CapsLockIsNoModifier", ActionID::center, 96, ModifierFlag::capsLock, std::nullopt, "Add Ctrl, Alt or Super", 1},
-    {"BareDelete", ActionID::center, 51, 0, std::nullopt, "Add Ctrl, Alt or Super", 1},
-    {"ShiftAIsEnough", ActionID::center, 0, ModifierFlag::shift, Binding{0, 512}, "Shift+A", 0},
-    {"InUseByLeftHalf", ActionID::topHalf, 123, ctrlOpt, std::nullopt, "In use: Left half", 0},
-    {"InUseByDisabledZone", ActionID::center, 25, ctrlOpt, std::nullopt, "In use: Snap to Zone 9", 0},
-    {"SameKeyOtherModifiers", ActionID::topHalf, 123, ctrlOpt | ModifierFlag::shift, Binding{123, 6656},
+    {"BareF5", ActionID::center, f5, {}, std::nullopt, "Add Ctrl, Alt or Super", 1},
+    {"BareBackspace", ActionID::center, backspace, {}, std::nullopt, "Add Ctrl, Alt or Super", 1},
+    {"ShiftAIsEnough", ActionID::center, keyA, shift, Shortcut{keyA, shift}, "Shift+A", 0},
+    {"InUseByLeftHalf", ActionID::topHalf, left, ctrlAlt, std::nullopt, "In use: Left half", 0},
+    {"InUseByDisabledZone", ActionID::center, nine, ctrlAlt, std::nullopt, "In use: Snap to Zone 9", 0},
+    {"SameKeyOtherModifiers", ActionID::topHalf, left, ctrlAlt | shift, Shortcut{left, ctrlAlt | shift},
      "Ctrl+Alt+Shift+Left", 0},
-    {"ItsOwnShortcutAgain", ActionID::leftHalf, 123, ctrlOpt, Binding{123, 6144}, "Ctrl+Alt+Left", 0},
-    {"BackspaceWithModifier", ActionID::center, 51, ModifierFlag::command, Binding{51, 256}, "Super+Backspace", 0},
-    {"KeypadOne", ActionID::center, 83, ctrlOpt, Binding{83, 6144}, "Ctrl+Alt+Num 1", 0},
-    {"Home", ActionID::center, 115, ModifierFlag::command, Binding{115, 256}, "Super+Home", 0},
-    {"KeyWithoutCode", ActionID::center, std::nullopt, ctrlOpt, std::nullopt, "This key can't be used", 1},
+    {"ItsOwnShortcutAgain", ActionID::leftHalf, left, ctrlAlt, Shortcut{left, ctrlAlt}, "Ctrl+Alt+Left", 0},
+    {"BackspaceWithModifier", ActionID::center, backspace, super, Shortcut{backspace, super}, "Super+Backspace", 0},
+    {"KeypadOne", ActionID::center, numOne, ctrlAlt, Shortcut{numOne, ctrlAlt}, "Ctrl+Alt+Num 1", 0},
+    {"Home", ActionID::center, home, super, Shortcut{home, super}, "Super+Home", 0},
+    {"KeyOfNoTable", ActionID::center, std::nullopt, ctrlAlt, std::nullopt, "This key can't be used", 1},
 };
 
 class RecorderKeys : public RecorderTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -80,13 +81,13 @@ TEST_P(RecorderKeys, PressWhileRecording) {
     const KeyCase& c = GetParam();
     const auto before = store().binding(c.action);
     record(c.action);
-    EXPECT_FALSE(press(c.keyCode, c.flags)) << "a key while recording never reaches the window";
+    EXPECT_FALSE(press(c.key, c.mods)) << "a key while recording never reaches the window";
     EXPECT_EQ(title(), c.title);
     EXPECT_EQ(beeps(), c.beeps);
     if (c.stored) {
         EXPECT_EQ(store().binding(c.action), c.stored);
         EXPECT_FALSE(button->recording());
-        EXPECT_EQ(desktop->eventMonitors.localKeyMonitorCount(), 0u);
+        EXPECT_EQ(desktop->ownKeys.watchers(), 0u);
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(notices, 1);
     } else {
@@ -102,61 +103,61 @@ INSTANTIATE_TEST_SUITE_P(Recorder, RecorderKeys, ::testing::ValuesIn(keyCases),
 TEST_F(RecorderTest, RefusalShowsForOnePointThreeSecondsThenRecordsTheNextKey) {
     record(ActionID::center);
     EXPECT_EQ(title(), "Press keys...");
-    press(96);
+    press(f5);
     desktop->advance(1.29);
     EXPECT_EQ(title(), "Add Ctrl, Alt or Super");
     desktop->advance(0.02);
     EXPECT_EQ(title(), "Press keys...");
-    press(96, ctrlOpt);
-    EXPECT_EQ(store().binding(ActionID::center), (Binding{96, 6144}));
+    press(f5, ctrlAlt);
+    EXPECT_EQ(store().binding(ActionID::center), (Shortcut{f5, ctrlAlt}));
     EXPECT_EQ(title(), "Ctrl+Alt+F5");
 }
 
 TEST_F(RecorderTest, ACombinationAnotherProgramHoldsIsRefusedAsTaken) {
-    desktop->hotKeys.taken = {{96, 6144}, {36, 6144}};
+    desktop->hotKeys.taken = {{f5, ctrlAlt}, {enter, ctrlAlt}};
     record(ActionID::center);
-    EXPECT_FALSE(press(96, ctrlOpt));
+    EXPECT_FALSE(press(f5, ctrlAlt));
     EXPECT_EQ(title(), "Taken by another program");
     EXPECT_EQ(beeps(), 0);
-    EXPECT_EQ(store().binding(ActionID::center), (Binding{8, 6144}));
+    EXPECT_EQ(store().binding(ActionID::center), (Shortcut{keyC, ctrlAlt}));
     EXPECT_EQ(notices, 0);
     desktop->advance(1.3);
     EXPECT_EQ(title(), "Press keys...");
-    press(96, ctrlOpt | ModifierFlag::shift);  // free
-    EXPECT_EQ(store().binding(ActionID::center), (Binding{96, 6656}));
+    press(f5, ctrlAlt | shift);  // free
+    EXPECT_EQ(store().binding(ActionID::center), (Shortcut{f5, ctrlAlt | shift}));
 
     // The action's own combination is the program's to keep, whoever holds it now.
     record(ActionID::maximize);
-    press(36, ctrlOpt);
+    press(enter, ctrlAlt);
     EXPECT_FALSE(button->recording());
     EXPECT_EQ(title(), "Ctrl+Alt+Return");
 }
 
 TEST_F(RecorderTest, InUseMessageGoesBackToPressKeys) {
     record(ActionID::topHalf);
-    press(123, ctrlOpt);
+    press(left, ctrlAlt);
     EXPECT_EQ(title(), "In use: Left half");
     desktop->advance(1.3);
     EXPECT_EQ(title(), "Press keys...");
     EXPECT_TRUE(button->recording());
 }
 
-TEST_F(RecorderTest, EscapeEvenWithCommandCancelsAndIsNeverRecorded) {
+TEST_F(RecorderTest, EscapeEvenWithSuperCancelsAndIsNeverRecorded) {
     record(ActionID::maximize);
-    EXPECT_FALSE(press(53, ModifierFlag::command));
+    EXPECT_FALSE(press(escape, super));
     EXPECT_FALSE(button->recording());
-    EXPECT_EQ(store().binding(ActionID::maximize), (Binding{36, 6144}));
+    EXPECT_EQ(store().binding(ActionID::maximize), (Shortcut{enter, ctrlAlt}));
     EXPECT_EQ(title(), "Ctrl+Alt+Return");
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(desktop->defaults.writes, 0);
+    EXPECT_EQ(desktop->storage.writes, 0);
 }
 
 TEST_F(RecorderTest, EscapeDuringARefusalShowsTheShortcutAndThePendingResetStaysAway) {
     record(ActionID::maximize);
-    press(96);
+    press(f5);
     desktop->advance(0.5);
-    press(53);
+    press(escape);
     EXPECT_EQ(title(), "Ctrl+Alt+Return");
     desktop->advance(2);
     EXPECT_EQ(title(), "Ctrl+Alt+Return");
@@ -164,30 +165,30 @@ TEST_F(RecorderTest, EscapeDuringARefusalShowsTheShortcutAndThePendingResetStays
 
 TEST_F(RecorderTest, AStoredShortcutIsSavedAndAnnouncedOnce) {
     record(ActionID::center);
-    press(8, ModifierFlag::control | ModifierFlag::command);
+    press(keyC, Modifier::ctrl | super);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(desktop->defaults.keyWrites[store().key], 1);
+    EXPECT_EQ(desktop->storage.keyWrites[store().key], 1);
     Store::resetShared();  // what was written reads back
-    EXPECT_EQ(store().binding(ActionID::center), (Binding{8, 4096 | 256}));
+    EXPECT_EQ(store().binding(ActionID::center), (Shortcut{keyC, Modifier::ctrl | super}));
 }
 
 TEST_F(RecorderTest, KeysReachTheWindowAgainOnceRecordingEnds) {
-    EXPECT_TRUE(press(0, ModifierFlag::shift)) << "idle: no monitor";
+    EXPECT_TRUE(press(keyA, shift)) << "idle: nobody listens";
     record(ActionID::center);
-    EXPECT_FALSE(press(0));
+    EXPECT_FALSE(press(keyA));
     button->click();  // a second click ends the recording
     EXPECT_FALSE(button->recording());
     EXPECT_EQ(title(), "Ctrl+Alt+C");
-    EXPECT_TRUE(press(0, ModifierFlag::shift));
-    EXPECT_EQ(store().binding(ActionID::center), (Binding{8, 6144}));
+    EXPECT_TRUE(press(keyA, shift));
+    EXPECT_EQ(store().binding(ActionID::center), (Shortcut{keyC, ctrlAlt}));
 }
 
 TEST_F(RecorderTest, ConfigureEndsARecordingAndShowsTheNewAction) {
     record(ActionID::zone1);
     button->configure(ActionID::zone2);
     EXPECT_FALSE(button->recording());
-    EXPECT_EQ(desktop->eventMonitors.localKeyMonitorCount(), 0u);
+    EXPECT_EQ(desktop->ownKeys.watchers(), 0u);
     EXPECT_EQ(title(), "Ctrl+Alt+2");
     EXPECT_EQ(button->actionID(), ActionID::zone2);
 }
@@ -198,12 +199,12 @@ TEST_F(RecorderTest, RefreshLeavesARecordingAlone) {
     EXPECT_EQ(title(), "Press keys...");
 }
 
-TEST_F(RecorderTest, AButtonGoneWhileRecordingTakesItsMonitorAlong) {
+TEST_F(RecorderTest, AButtonGoneWhileRecordingStopsListening) {
     record(ActionID::zone1);
-    press(96);  // a reset is pending
+    press(f5);  // a reset is pending
     button.reset();
-    EXPECT_EQ(desktop->eventMonitors.localKeyMonitorCount(), 0u);
-    EXPECT_TRUE(press(0, ModifierFlag::shift));
+    EXPECT_EQ(desktop->ownKeys.watchers(), 0u);
+    EXPECT_TRUE(press(keyA, shift));
     desktop->advance(2);  // the pending reset finds no button
 }
 

@@ -2,13 +2,14 @@
 // The Shortcuts tab: its rows, clearing one shortcut, restoring all, and refreshing the window's tabs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QScrollBar>
 #include <cstdlib>
 #include <memory>
 
 #include "model/store.h"
-#include "shortcuts/hot_keys.h"
 #include "shortcuts/key_names.h"
 #include "shortcuts/shortcuts_tab.h"
 #include "support/sim_fixture.h"
@@ -22,10 +23,12 @@ class ShortcutsTabTest : public SimTest {
 protected:
     ShortcutsTabTest() {
         desktop->notifications.observe(settingsChangedNotification, [this] { ++notices; });
-        tab = std::make_unique<ShortcutsTab>([this] {
-            ++refreshes;
-            tab->refresh();
-        });
+        tab = std::make_unique<ShortcutsTab>(
+            [this] {
+                ++refreshes;
+                tab->refresh();
+            },
+            [this](ActionID a) { return std::find(taken.begin(), taken.end(), a) != taken.end(); });
     }
 
     QPushButton* clearButton(int row) {
@@ -42,11 +45,12 @@ protected:
 
     int notices = 0;
     int refreshes = 0;
+    std::vector<ActionID> taken;  // what the registry found refused
     std::unique_ptr<ShortcutsTab> tab;
 };
 
 TEST_F(ShortcutsTabTest, OneRowPerActionInOrderInAScrollingList) {
-    tab->view()->resize(FlippedView::designSize);
+    tab->view()->resize(TabView::designSize);
     tab->view()->show();
     const auto rows = static_cast<std::size_t>(ActionID::count);
     ASSERT_EQ(tab->recorders().size(), rows);
@@ -87,11 +91,11 @@ TEST_F(ShortcutsTabTest, ClearRemovesOneShortcutAndRefreshesTheWindow) {
 TEST_F(ShortcutsTabTest, ResetBringsBackEveryFactoryShortcut) {
     clearButton(ActionID::maximize)->click();
     clearButton(ActionID::zone3)->click();
-    store().setBinding(Binding{96, 256}, ActionID::center);
-    settings().bindings["noSuchAction"] = Binding{1, 256};
+    store().setBinding(Shortcut{63, Modifier::super}, ActionID::center);  // Super+F5
+    settings().bindings["noSuchAction"] = Shortcut{31, Modifier::super};
     button("Reset all shortcuts to defaults")->click();
     EXPECT_EQ(settings().bindings, AppSettings::defaultBindings());
-    for (ActionID a : ActionID::allCases()) EXPECT_EQ(recorderTitle(a), KeyNames::describe(a.defaultBinding()));
+    for (ActionID a : ActionID::allCases()) EXPECT_EQ(recorderTitle(a), KeyNames::describe(a.factoryShortcut()));
     EXPECT_EQ(recorderTitle(ActionID::maximize), "Ctrl+Alt+Return");
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(refreshes, 3);
@@ -103,15 +107,15 @@ TEST_F(ShortcutsTabTest, ClearingARecordingRowLeavesItRecording) {
     clearButton(ActionID::center)->click();
     EXPECT_TRUE(rec->recording());
     EXPECT_EQ(rec->text(), "Press keys...");
-    desktop->eventMonitors.pressKey(KeyEvent{53, 0});
+    desktop->ownKeys.press(1);  // Escape
     EXPECT_EQ(rec->text(), "None");
 }
 
 TEST_F(ShortcutsTabTest, RecordingInARowRefreshesTheWindow) {
     RecorderButton* rec = tab->recorders()[ActionID::zone1];
     rec->click();
-    desktop->eventMonitors.pressKey(KeyEvent{18, ModifierFlag::command});
-    EXPECT_EQ(store().binding(ActionID::zone1), (Binding{18, 256}));
+    desktop->ownKeys.press(2, Modifier::super);  // Super+1
+    EXPECT_EQ(store().binding(ActionID::zone1), (Shortcut{2, Modifier::super}));
     EXPECT_EQ(refreshes, 1);
 }
 
@@ -132,11 +136,11 @@ TEST_F(ShortcutsTabTest, ARowWhoseCombinationIsTakenSaysSo) {
         return rows;
     };
     EXPECT_TRUE(marked().empty());
-    HotKeys::refused = {ActionID::leftHalf, ActionID::zone3};
+    taken = {ActionID::leftHalf, ActionID::zone3};
     tab->refresh();
     EXPECT_EQ(marked(), (std::vector<int>{2, 9}));
     EXPECT_EQ(tab->takenMarks()[9]->text(), "Taken by another program");
-    HotKeys::refused.clear();
+    taken.clear();
     tab->refresh();
     EXPECT_TRUE(marked().empty());
 }

@@ -112,9 +112,9 @@ TEST_P(HttpReplies, EndsAsTheCaseSays) {
     }
     // The simulated user picks the first button: "Download" where there is one.
     if (c.opened)
-        EXPECT_EQ(desktop->workspace.openedURLs, std::vector<std::string>{*c.opened});
+        EXPECT_EQ(desktop->apps.openedURLs, std::vector<std::string>{*c.opened});
     else
-        EXPECT_TRUE(desktop->workspace.openedURLs.empty());
+        EXPECT_TRUE(desktop->apps.openedURLs.empty());
     EXPECT_EQ(settings().lastUpdateCheck, c.usable ? desktop->clock.now() : 0);
 }
 
@@ -176,7 +176,7 @@ TEST_F(UpdaterHttpTest, MarkupInNotesReachesTheRealAlertAsPlainText) {
     const std::vector<std::pair<std::string, Qt::TextFormat>> expected{{"Mavelorn 2.0 is available", Qt::PlainText},
                                                                        {you + notes, Qt::PlainText}};
     EXPECT_EQ(labels, expected);
-    EXPECT_TRUE(desktop->workspace.openedURLs.empty());
+    EXPECT_TRUE(desktop->apps.openedURLs.empty());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
         desktop->queue.runDue();
     }
     std::optional<double> storedLastCheck() {
-        auto bytes = desktop->defaults.value("mavelorn.settings.v1");
+        auto bytes = desktop->storage.value("mavelorn.settings.v1");
         if (!bytes) return std::nullopt;
         return nlohmann::json::parse(*bytes).at("lastUpdateCheck").get<double>();
     }
@@ -33,7 +33,7 @@ protected:
         return R"({"version": ")" + version + '"' + more + "}";
     }
 
-    const std::vector<std::string>& opened() { return desktop->workspace.openedURLs; }
+    const std::vector<std::string>& opened() { return desktop->apps.openedURLs; }
 };
 
 // --- isNewer -------------------------------------------------------------------------------
@@ -186,7 +186,7 @@ TEST_P(ReplyTest, EndsAsTheCaseSays) {
         EXPECT_EQ(storedLastCheck(), desktop->clock.now());
     } else {
         EXPECT_EQ(settings().lastUpdateCheck, before);
-        EXPECT_EQ(desktop->defaults.writes, 0);
+        EXPECT_EQ(desktop->storage.writes, 0);
     }
 }
 
@@ -290,7 +290,7 @@ TEST_F(UpdaterTest, SavingTheCheckTimeAnnouncesNoChange) {
     int changes = 0;
     desktop->notifications.observe(settingsChangedNotification, [&] { ++changes; });
     checkAndAnswer(false, SimUrlLoader::http(200, document("1.0.0")));
-    EXPECT_EQ(desktop->defaults.keyWrites[store().key], 1);
+    EXPECT_EQ(desktop->storage.keyWrites[store().key], 1);
     EXPECT_EQ(changes, 0);
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/action_id.h"
+#include "model/stored_json.h"
 #include "support/kwin_program.h"
 
 namespace mavelorn::wayland {
@@ -259,12 +260,10 @@ TEST(KWinTray, TheIconAppearsThroughStatusNotifierItem) {
 TEST(KWinShortcuts, AKeyKWinHoldsStaysKWins) {
     constexpr int altTab = 0x08000000 | 0x01000001;  // Qt's Alt and Tab
     ASSERT_TRUE(session->shortcutKeys("Walk Through Windows").contains(altTab));
-    // Zone 1 on Alt+Tab (the settings keep macOS key codes: Tab 48, Option 2048), the others as
-    // they come.
+    // Zone 1 on Alt+Tab, the others as they come, in the record's stored form.
     nlohmann::json bindings;
-    for (ActionID a : ActionID::allCases())
-        bindings[a.rawValue()] = {{"keyCode", a.defaultBinding().keyCode}, {"mods", a.defaultBinding().mods}};
-    bindings["zone1"] = {{"keyCode", 48}, {"mods", 2048}};
+    for (ActionID a : ActionID::allCases()) bindings[a.rawValue()] = StoredJSON::shortcutJSON(a.factoryShortcut());
+    bindings["zone1"] = StoredJSON::shortcutJSON({15, Modifier::alt});
     Program p(nlohmann::json{{"bindings", bindings}});
     ASSERT_TRUE(p.start()) << p.log();
     QString zone1;

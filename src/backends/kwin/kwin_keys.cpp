@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The keys' US-layout keysyms turned into Qt key codes, the Carbon modifiers into Qt's.
+// The keys' US-layout keysyms turned into Qt key codes, the modifiers into Qt's.
 #include "backends/kwin/kwin_keys.h"
 
 #include <Qt>
-
-#include "base/key_map.h"
 
 namespace mavelorn::kwin {
 
@@ -17,11 +15,28 @@ struct SymKey {
 
 // The keysyms of the key table that are no printable Latin-1 character (X11/keysymdef.h).
 constexpr SymKey special[] = {
-    {0xff08, Qt::Key_Backspace},  {0xff09, Qt::Key_Tab},    {0xff0d, Qt::Key_Return}, {0xff13, Qt::Key_Pause},
-    {0xff14, Qt::Key_ScrollLock}, {0xff1b, Qt::Key_Escape}, {0xff50, Qt::Key_Home},   {0xff51, Qt::Key_Left},
-    {0xff52, Qt::Key_Up},         {0xff53, Qt::Key_Right},  {0xff54, Qt::Key_Down},   {0xff55, Qt::Key_PageUp},
-    {0xff56, Qt::Key_PageDown},   {0xff57, Qt::Key_End},    {0xff61, Qt::Key_Print},  {0xff63, Qt::Key_Insert},
-    {0xff67, Qt::Key_Menu},       {0xffff, Qt::Key_Delete},
+    {0xff08, Qt::Key_Backspace},
+    {0xff09, Qt::Key_Tab},
+    {0xff0d, Qt::Key_Return},
+    {0xff13, Qt::Key_Pause},
+    {0xff14, Qt::Key_ScrollLock},
+    {0xff1b, Qt::Key_Escape},
+    {0xff50, Qt::Key_Home},
+    {0xff51, Qt::Key_Left},
+    {0xff52, Qt::Key_Up},
+    {0xff53, Qt::Key_Right},
+    {0xff54, Qt::Key_Down},
+    {0xff55, Qt::Key_PageUp},
+    {0xff56, Qt::Key_PageDown},
+    {0xff57, Qt::Key_End},
+    {0xff61, Qt::Key_Print},
+    {0xff63, Qt::Key_Insert},
+    {0xff67, Qt::Key_Menu},
+    {0xffff, Qt::Key_Delete},
+    // The media keys (XF86keysym.h).
+    {0x1008ff11, Qt::Key_VolumeDown},
+    {0x1008ff12, Qt::Key_VolumeMute},
+    {0x1008ff13, Qt::Key_VolumeUp},
 };
 
 // Keypad keys are their characters with Qt's keypad bit.
@@ -45,17 +60,16 @@ std::optional<int> qtKeyForKeysym(std::uint32_t sym) {
 
 }  // namespace
 
-std::optional<int> qtKeyForBinding(std::int64_t macKeyCode, std::int64_t carbonMask) {
-    const Key* key = Keys::byCode(macKeyCode);
-    const auto mods = x11::xModsForCarbon(carbonMask);
-    if (!key || !key->usKeysym || !mods || *mods == 0) return std::nullopt;
+std::optional<int> qtKeyFor(const Shortcut& shortcut) {
+    const Key* key = Keys::byCode(shortcut.key);
+    if (!key || !key->usKeysym) return std::nullopt;
     const auto qtKey = qtKeyForKeysym(key->usKeysym);
     if (!qtKey) return std::nullopt;
     int combination = *qtKey;
-    if (*mods & x11::XMod::control) combination |= Qt::CTRL;
-    if (*mods & x11::XMod::mod1) combination |= Qt::ALT;
-    if (*mods & x11::XMod::mod4) combination |= Qt::META;
-    if (*mods & x11::XMod::shift) combination |= Qt::SHIFT;
+    if (shortcut.mods.has(Modifier::ctrl)) combination |= Qt::CTRL;
+    if (shortcut.mods.has(Modifier::alt)) combination |= Qt::ALT;
+    if (shortcut.mods.has(Modifier::super)) combination |= Qt::META;
+    if (shortcut.mods.has(Modifier::shift)) combination |= Qt::SHIFT;
     return combination;
 }
 

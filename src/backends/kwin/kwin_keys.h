@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Bindings (macOS key code and Carbon mask) as the key combinations KWin's global shortcuts take.
+// Shortcuts (a key of the key table and modifiers) as the key combinations KWin's global shortcuts take.
 #pragma once
 
-#include <cstdint>
 #include <optional>
+
+#include "base/keys.h"
 
 namespace mavelorn::kwin {
 
-// The Qt key combination (key with modifier bits) of a binding; absent for a key without one
-// or a binding without a modifier.
-std::optional<int> qtKeyForBinding(std::int64_t macKeyCode, std::int64_t carbonMask);
+// The Qt key combination (Qt's key code with its modifier bits) of a shortcut; absent for a key
+// the table does not have or that has no Qt key.
+std::optional<int> qtKeyFor(const Shortcut& shortcut);
 
 }  // namespace mavelorn::kwin

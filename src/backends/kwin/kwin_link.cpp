@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Every exchange with KWin is asynchronous or bounded; the bridge's calls arrive on a thread of
+// Every exchange with KWin is asynchronous or bounded; the bridge's answers arrive on a thread of
 // their own, so that a placement can wait for its answer without running the event loop.
 #include "backends/kwin/kwin_link.h"
 
@@ -21,11 +21,17 @@
 #include <random>
 #include <sstream>
 
+#include "backends/kwin/kwin_log.h"
+
 namespace mavelorn::kwin {
 
 namespace {
 
+// The bridge's reports and presses go to the first, on the main thread in their order; the
+// calls a wait of the main thread needs (fetching commands, answering them) to the second, on
+// the link's own thread.
 constexpr const char* objectPath = "/org/mavelorn/Bridge";
+constexpr const char* answersPath = "/org/mavelorn/Bridge/Answers";
 constexpr const char* accelService = "org.kde.kglobalaccel";
 constexpr const char* accelComponent = "kwin";
 // Flags of KWin's global shortcuts: the action is there, and the keys given are the keys.
@@ -115,6 +121,26 @@ void whenDone(const QDBusPendingCall& call, QObject* context, std::function<void
 
 }  // namespace
 
+class Reports : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mavelorn.Bridge")
+public:
+    Reports(Link& link, QObject* parent) : QObject(parent), link_(link) {}
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void report(const QString& r) { link_.received(message().service(), r); }
+    // A press of one of the bridge's shortcuts; the answer, sent once the program has decided,
+    // holds the commands that carry out what it decided.
+    Q_SCRIPTABLE QString press(const QString& name) {
+        setDelayedReply(true);
+        link_.pressed(message(), name);
+        return {};
+    }
+
+private:
+    Link& link_;
+};
+
 class Endpoint : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mavelorn.Bridge")
@@ -122,7 +148,6 @@ public:
     explicit Endpoint(Link& link) : link_(link) {}
 
 public Q_SLOTS:
-    Q_SCRIPTABLE void report(const QString& r) { link_.received(message().service(), r); }
     Q_SCRIPTABLE QString take() { return link_.take(message().service()); }
     Q_SCRIPTABLE void done(const QString& r) { link_.answered(message().service(), r); }
 
@@ -130,13 +155,14 @@ private:
     Link& link_;
 };
 
-Link::Link(LinkOptions options) : options_(std::move(options)) {
+Link::Link(LinkOptions options) : options_(std::move(options)), startUp_(shortcutPrefix) {
     qDBusRegisterMetaType<KeySequence>();
     qDBusRegisterMetaType<QList<KeySequence>>();
     qDBusRegisterMetaType<ShortcutInfo>();
     qDBusRegisterMetaType<QList<ShortcutInfo>>();
     token_ = randomToken();
     scriptPath_ = options_.runtimeDir + "/mavelorn-kwin-bridge.js";
+    tokenPath_ = options_.runtimeDir + "/mavelorn-kwin-bridge.token";
 }
 
 Link::~Link() { stop(); }
@@ -148,16 +174,19 @@ void Link::start() {
     thread_.start();
     endpoint_ = new Endpoint(*this);
     endpoint_->moveToThread(&thread_);
+    reports_ = new Reports(*this, this);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.registerObject(objectPath, endpoint_, QDBusConnection::ExportScriptableSlots);
+    if (!bus.registerObject(objectPath, reports_, QDBusConnection::ExportScriptableSlots) ||
+        !bus.registerObject(answersPath, endpoint_, QDBusConnection::ExportScriptableSlots))
+        debug([] { return "cannot offer the bridge's objects on the session bus"; });
     watcher_ = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString& before, const QString& after) {
                 if (!before.isEmpty()) kwinGone();
-                if (!after.isEmpty()) load();
+                if (!after.isEmpty()) begin();
             });
     startKeeper();
-    load();
+    begin();
 }
 
 bool Link::live() const {
@@ -166,124 +195,141 @@ bool Link::live() const {
 }
 
 void Link::kwinGone() {
+    debug([] { return "KWin left the session bus"; });
+    startUp_.kwinGone();
     std::lock_guard<std::mutex> lock(mutex_);
     stalled_ = false;
     mirror_.clear();
     kwinOwner_.clear();
     queue_.clear();
+    press_.reset();
     answered_.notify_all();
 }
 
-void Link::load() {
-    const std::uint64_t generation = ++generation_;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    auto owner = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                                "GetNameOwner");
-    owner << QString::fromUtf8(service);
-    whenDone(bus.asyncCall(owner, millis(options_.timeout)), this, [this, generation](const QDBusMessage& m) {
-        if (generation != generation_ || m.type() != QDBusMessage::ReplyMessage || m.arguments().isEmpty()) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            kwinOwner_ = m.arguments().at(0).toString().toStdString();
-            queue_.clear();
-        }
-        // A bridge left by an earlier run (one that crashed) goes first, and with it the keys its
-        // shortcuts still hold; then this run's bridge is loaded.
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        auto unload = scripting("unloadScript");
-        unload << QString::fromUtf8(pluginName);
-        whenDone(bus.asyncCall(unload, millis(options_.timeout)), this, [this, generation](const QDBusMessage&) {
-            if (generation != generation_) return;
-            QDBusConnection bus = QDBusConnection::sessionBus();
-            auto names = QDBusMessage::createMethodCall(accelService, "/component/kwin",
-                                                        "org.kde.kglobalaccel.Component", "shortcutNames");
-            whenDone(bus.asyncCall(names, millis(options_.timeout)), this, [this, generation](const QDBusMessage& m) {
-                if (generation != generation_) return;
-                QStringList stale;
-                if (m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty())
-                    for (const QString& n : m.arguments().at(0).toStringList())
-                        if (n.startsWith(QString::fromUtf8(shortcutPrefix))) stale << n;
-                auto left = std::make_shared<int>(static_cast<int>(stale.size()));
-                if (*left == 0) {
-                    loadScript();
-                    return;
-                }
-                QDBusConnection bus = QDBusConnection::sessionBus();
-                for (const QString& n : stale) {
-                    auto un = QDBusMessage::createMethodCall(accelService, "/kglobalaccel", "org.kde.KGlobalAccel",
-                                                             "unregister");
-                    un << QString::fromUtf8(accelComponent) << n;
-                    whenDone(bus.asyncCall(un, millis(options_.timeout)), this,
-                             [this, generation, left](const QDBusMessage&) {
-                                 if (--*left == 0 && generation == generation_) loadScript();
-                             });
-                }
-            });
-        });
-    });
+// --- the start-up ---------------------------------------------------------------------------
+
+void Link::begin() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kwinOwner_.clear();
+        queue_.clear();
+    }
+    const auto first = startUp_.begin();
+    debug([&] { return "start-up: " + std::string(StartUp::name(startUp_.stage())); });
+    request(first);
 }
 
-void Link::loadScript() {
+bool Link::writeScript() {
     const auto source = readFile(options_.bridgeSource);
-    if (!source) return;
+    if (!source) return false;
     const nlohmann::json config = {{"service", QDBusConnection::sessionBus().baseService().toStdString()},
                                    {"pid", options_.ownPid},
                                    {"token", token_},
                                    {"wake", wakeName}};
-    {
-        std::ofstream out(scriptPath_, std::ios::binary | std::ios::trunc);
-        out << "var MAVELORN = " << config.dump() << ";\n" << *source;
-        if (!out) return;
-    }
-    const std::uint64_t generation = generation_;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    auto load = scripting("loadScript");
-    load << QString::fromStdString(scriptPath_) << QString::fromUtf8(pluginName);
-    whenDone(bus.asyncCall(load, millis(options_.timeout)), this, [this, generation](const QDBusMessage& m) {
-        if (generation != generation_ || m.type() != QDBusMessage::ReplyMessage) return;
-        if (m.arguments().isEmpty() || m.arguments().at(0).toInt() < 0) return;
-        QDBusConnection::sessionBus().asyncCall(scripting("start"), millis(options_.timeout));
-    });
+    std::ofstream out(scriptPath_, std::ios::binary | std::ios::trunc);
+    out << "var MAVELORN = " << config.dump() << ";\n" << *source;
+    out.flush();
+    return static_cast<bool>(out);
 }
+
+void Link::request(const std::vector<StartUp::Request>& requests) {
+    using R = StartUp::Request;
+    const std::uint64_t attempt = startUp_.attempt();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    for (const R& r : requests) {
+        QDBusMessage m;
+        switch (r.kind) {
+            case R::askOwner:
+                m = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "GetNameOwner");
+                m << QString::fromUtf8(service);
+                break;
+            case R::unloadBridge:
+                m = scripting("unloadScript");
+                m << QString::fromUtf8(pluginName);
+                break;
+            case R::listShortcuts:
+                m = QDBusMessage::createMethodCall(accelService, "/component/kwin", "org.kde.kglobalaccel.Component",
+                                                   "shortcutNames");
+                break;
+            case R::forgetShortcut:
+                m = QDBusMessage::createMethodCall(accelService, "/kglobalaccel", "org.kde.KGlobalAccel", "unregister");
+                m << QString::fromUtf8(accelComponent) << QString::fromStdString(r.shortcut);
+                break;
+            case R::loadScript:
+                if (!writeScript()) {
+                    debug([&] { return "cannot write the bridge's copy " + scriptPath_; });
+                    // Answered as a refusal, once the caller has returned.
+                    QMetaObject::invokeMethod(
+                        this, [this, attempt] { startUpAnswered(attempt, R::loadScript, {}); }, Qt::QueuedConnection);
+                    continue;
+                }
+                m = scripting("loadScript");
+                m << QString::fromStdString(scriptPath_) << QString::fromUtf8(pluginName);
+                break;
+            case R::startScripts:
+                m = scripting("start");
+                break;
+        }
+        whenDone(bus.asyncCall(m, millis(options_.timeout)), this,
+                 [this, attempt, kind = r.kind](const QDBusMessage& reply) {
+                     StartUp::Answer a;
+                     a.ok = reply.type() == QDBusMessage::ReplyMessage;
+                     const QVariant first = reply.arguments().isEmpty() ? QVariant() : reply.arguments().at(0);
+                     if (a.ok && kind == R::askOwner) a.owner = first.toString().toStdString();
+                     if (a.ok && kind == R::listShortcuts)
+                         for (const QString& n : first.toStringList()) a.names.push_back(n.toStdString());
+                     if (a.ok && kind == R::loadScript) a.scriptId = first.isValid() ? first.toInt() : -1;
+                     if (!a.ok)
+                         debug([&] {
+                             return "start-up: " + reply.errorName().toStdString() + " " +
+                                    reply.errorMessage().toStdString();
+                         });
+                     startUpAnswered(attempt, kind, a);
+                 });
+    }
+}
+
+void Link::startUpAnswered(std::uint64_t attempt, StartUp::Request::Kind kind, const StartUp::Answer& answer) {
+    const StartUp::Stage before = startUp_.stage();
+    const auto next = startUp_.answered(attempt, kind, answer);
+    if (startUp_.stage() == before) return;
+    debug([&] { return "start-up: " + std::string(StartUp::name(startUp_.stage())); });
+    if (before == StartUp::Stage::findingKWin && !startUp_.owner().empty()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kwinOwner_ = startUp_.owner();
+    }
+    request(next);
+}
+
+// --- the keeper ------------------------------------------------------------------------------
 
 void Link::startKeeper() {
     made_ = QStringList{QString::fromUtf8(wakeName)};
-    // Should this process end without its own cleanup (a crash, a kill), a small shell that
-    // waits on a pipe from it unloads the bridge and frees the shortcuts' keys. The token file
-    // tells it whether this run still owns the bridge, so a later run's is left alone.
-    const std::string tokenFile = options_.runtimeDir + "/mavelorn-kwin-bridge.token";
+    // Should this process end without its own cleanup (a crash, a kill), the keeper, waiting on
+    // a pipe from it, unloads the bridge and frees the shortcuts' keys. The token file tells it
+    // whether this run still owns the bridge, so that a later run's is left alone.
     {
-        std::ofstream out(tokenFile, std::ios::trunc);
+        std::ofstream out(tokenPath_, std::ios::trunc);
         out << token_ << "\n";
     }
-    const QString script = QStringLiteral(
-        "read -r _\n"
-        "[ \"$(cat \"$1\" 2>/dev/null)\" = \"$2\" ] || exit 0\n"
-        "dbus-send --session --print-reply --reply-timeout=2000 --dest=org.kde.KWin /Scripting "
-        "org.kde.kwin.Scripting.unloadScript string:\"$3\" >/dev/null 2>&1\n"
-        "dbus-send --session --print-reply --reply-timeout=2000 --dest=org.kde.kglobalaccel /component/kwin "
-        "org.kde.kglobalaccel.Component.shortcutNames 2>/dev/null | while read -r kind name; do\n"
-        "  n=${name#\\\"}; n=${n%\\\"}\n"
-        "  case \"$kind:$n\" in \"string:$4\"*) dbus-send --session --print-reply --reply-timeout=2000 "
-        "--dest=org.kde.kglobalaccel /kglobalaccel org.kde.KGlobalAccel.unregister string:kwin string:\"$n\" "
-        ">/dev/null 2>&1;; esac\n"
-        "done\n"
-        "rm -f \"$1\" \"$5\"\n");
     keeper_.setProgram(QStringLiteral("/bin/sh"));
-    keeper_.setArguments({QStringLiteral("-c"), script, QStringLiteral("sh"), QString::fromStdString(tokenFile),
+    keeper_.setArguments({QString::fromStdString(options_.keeperScript), QString::fromStdString(tokenPath_),
                           QString::fromStdString(token_), QString::fromUtf8(pluginName),
                           QString::fromUtf8(shortcutPrefix), QString::fromStdString(scriptPath_)});
     keeper_.setStandardOutputFile(QProcess::nullDevice());
     keeper_.setStandardErrorFile(QProcess::nullDevice());
     keeper_.start();
+    if (!keeper_.waitForStarted(millis(options_.timeout)))
+        debug([&] { return "the keeper " + options_.keeperScript + " did not start"; });
 }
 
 void Link::stop() {
     if (!started_) return;
     started_ = false;
-    ++generation_;
+    startUp_.kwinGone();  // answers still under way belong to nobody now
     // The keeper is told it has nothing to do, then let go.
-    ::unlink((options_.runtimeDir + "/mavelorn-kwin-bridge.token").c_str());
+    ::unlink(tokenPath_.c_str());
     keeper_.closeWriteChannel();
     keeper_.waitForFinished(millis(options_.timeout));
 
@@ -320,6 +366,7 @@ void Link::stop() {
         for (QDBusPendingCall& c : calls) c.waitForFinished();
     }
     ::unlink(scriptPath_.c_str());
+    bus.unregisterObject(answersPath);
     bus.unregisterObject(objectPath);
     thread_.quit();
     thread_.wait();
@@ -332,35 +379,29 @@ void Link::deliver(const Notice& n) {
     if (listener_) listener_(n);
 }
 
-void Link::received(const QString& sender, const QString& report) {
-    auto j = nlohmann::json::parse(report.toStdString(), nullptr, false);
-    if (j.is_discarded()) return;
+void Link::received(const QString& sender, const QString& text) {
+    // Reports change the mirror on the main thread, one at a time in their order, so that each
+    // notice is delivered with the mirror as that report left it.
+    const auto report = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    if (report.is_discarded()) return;
+    std::vector<Notice> notices;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // Only KWin speaks for the bridge; anyone else on the bus is not listened to.
         if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
         heardFromKWin();
-    }
-    // Reports change the mirror on the main thread, one at a time in their order, so that each
-    // notice is delivered with the mirror as that report left it.
-    QMetaObject::invokeMethod(
-        this, [this, j = std::move(j), sender] { apply(sender, j); }, Qt::QueuedConnection);
-}
-
-void Link::apply(const QString& sender, const nlohmann::json& report) {
-    std::vector<Notice> notices;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        // A report from a KWin that has gone since is dropped.
-        if (kwinOwner_.empty() || sender.toStdString() != kwinOwner_) return;
         if (report.value("k", "") == "hello" && report.value("token", "") != token_) return;
         notices = mirror_.apply(report);
+    }
+    if (!notices.empty() && notices.front().kind == Notice::hello) {
+        startUp_.helloHeard();
+        debug([] { return "start-up: live"; });
     }
     for (const Notice& n : notices) deliver(n);
 }
 
 void Link::heardFromKWin() {
-    // Called with the lock held, on the endpoint's thread.
+    // Called with the lock held, on either thread.
     if (!stalled_) return;
     stalled_ = false;
     QMetaObject::invokeMethod(
@@ -391,11 +432,45 @@ QDBusMessage Link::call(const QDBusMessage& m) {
 }
 
 void Link::wake() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++counts_.wakes;
+    }
     // The bridge learns of its queue through its wake shortcut, and fetches it.
     auto m = QDBusMessage::createMethodCall(accelService, "/component/kwin", "org.kde.kglobalaccel.Component",
                                             "invokeShortcut");
     m << QString::fromUtf8(wakeName);
     QDBusConnection::sessionBus().asyncCall(m, millis(options_.timeout));
+}
+
+void Link::pressed(const QDBusMessage& call, const QString& name) {
+    // In its place among the reports: the mirror is as KWin saw it when the key was pressed.
+    flushPress();  // one left by a handler that ran the event loop itself
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (kwinOwner_.empty() || call.service().toStdString() != kwinOwner_) {
+            QDBusConnection::sessionBus().send(call.createReply(QStringLiteral("[]")));
+            return;
+        }
+        heardFromKWin();
+        press_ = call;
+    }
+    deliver(Notice{Notice::key, 0, 0, {}, name.toStdString()});
+    flushPress();
+}
+
+void Link::flushPress() {
+    QDBusMessage reply;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!press_) return;
+        nlohmann::json list = nlohmann::json::array();
+        for (auto& c : queue_) list.push_back(std::move(c));
+        queue_.clear();
+        reply = press_->createReply(QString::fromStdString(list.dump()));
+        press_.reset();
+    }
+    QDBusConnection::sessionBus().send(reply);
 }
 
 QString Link::take(const QString& sender) {
@@ -418,7 +493,7 @@ void Link::answered(const QString& sender, const QString& result) {
     answered_.notify_all();
 }
 
-std::optional<nlohmann::json> Link::command(nlohmann::json c, std::optional<double> bound) {
+std::optional<std::uint64_t> Link::queue(nlohmann::json c) {
     std::uint64_t seq = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -427,28 +502,44 @@ std::optional<nlohmann::json> Link::command(nlohmann::json c, std::optional<doub
         // would be carried out long after anyone wanted it.
         if (!mirror_.live() || kwinOwner_.empty() || stalled_) return std::nullopt;
         seq = ++nextSeq_;
+        ++counts_.commands;
         c["seq"] = seq;
         if (c.value("op", "") == "shortcut") made_ << QString::fromStdString(c.value("name", ""));
         queue_.push_back(std::move(c));
+        // A press waits for its answer: what is queued meanwhile goes with it.
+        if (press_) return seq;
     }
     wake();
-    if (!bound) return std::nullopt;
+    return seq;
+}
 
+bool Link::send(nlohmann::json c) { return queue(std::move(c)).has_value(); }
+
+Link::Asked Link::ask(nlohmann::json c, double bound) {
+    const std::string op = c.value("op", "");
+    const auto seq = queue(std::move(c));
+    if (!seq) return {};
+    // Inside a press the command goes out as its answer, at once.
+    flushPress();
     std::unique_lock<std::mutex> lock(mutex_);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(*bound);
-    answered_.wait_until(lock, until, [&] { return answers_.count(seq) != 0 || kwinOwner_.empty(); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
+    answered_.wait_until(lock, until, [&] { return answers_.count(*seq) != 0 || kwinOwner_.empty(); });
     std::optional<nlohmann::json> out;
-    if (auto it = answers_.find(seq); it != answers_.end()) out = std::move(it->second);
+    if (auto it = answers_.find(*seq); it != answers_.end()) out = std::move(it->second);
     // The window as the answer gives it is what reads see from now on.
     if (out && out->contains("w")) mirror_.update((*out)["w"]);
     // Answers that came after their wait ended are of no use to anyone.
-    answers_.erase(answers_.begin(), answers_.upper_bound(seq));
+    answers_.erase(answers_.begin(), answers_.upper_bound(*seq));
     // A wait as long as any exchange with KWin may take, and no answer: KWin is not answering.
-    if (!out && *bound >= options_.timeout && !kwinOwner_.empty()) {
+    if (!out && bound >= options_.timeout && !kwinOwner_.empty()) {
         stalled_ = true;
         queue_.clear();
     }
-    return out;
+    if (!out) {
+        ++counts_.unanswered;
+        debug([&] { return op + " command " + std::to_string(*seq) + ": no answer in time"; });
+    }
+    return {true, std::move(out)};
 }
 
 bool Link::setShortcutKey(const std::string& name, const std::string& text, int key) {

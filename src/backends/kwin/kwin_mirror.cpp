@@ -3,6 +3,7 @@
 #include "backends/kwin/kwin_mirror.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mavelorn::kwin {
 
@@ -12,8 +13,13 @@ using json = nlohmann::json;
 
 double number(const json& o, const char* key, double fallback = 0) {
     auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<double>() : fallback;
+    if (it == o.end() || !it->is_number()) return fallback;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? v : fallback;
 }
+
+// A size or count: never negative.
+double measure(const json& o, const char* key) { return std::max(0.0, number(o, key)); }
 
 bool flag(const json& o, const char* key) {
     auto it = o.find(key);
@@ -25,71 +31,89 @@ std::string text(const json& o, const char* key) {
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+Rect rect(const json& o, const char* x = "x", const char* y = "y", const char* w = "w", const char* h = "h") {
+    return {number(o, x), number(o, y), measure(o, w), measure(o, h)};
+}
+
+// The names the bridge gives KWin's window types.
 WindowKind kindFrom(const std::string& k) {
-    if (k == "normal") return WindowKind::normal;
-    if (k == "dialog") return WindowKind::dialog;
-    if (k == "utility") return WindowKind::utility;
-    if (k == "splash") return WindowKind::splash;
-    return WindowKind::other;
+    static const std::map<std::string, WindowKind> kinds = {
+        {"normal", WindowKind::normal}, {"dialog", WindowKind::dialog},  {"utility", WindowKind::utility},
+        {"menu", WindowKind::menu},     {"splash", WindowKind::splash},  {"notification", WindowKind::notification},
+        {"dock", WindowKind::dock},     {"desktop", WindowKind::desktop}};
+    auto it = kinds.find(k);
+    return it == kinds.end() ? WindowKind::normal : it->second;
 }
 
 std::optional<OutputRecord> outputFrom(const json& o) {
     if (!o.is_object()) return std::nullopt;
     OutputRecord r;
     r.name = text(o, "name");
-    r.frame = {number(o, "x"), number(o, "y"), number(o, "w"), number(o, "h")};
-    r.usable = {number(o, "ux"), number(o, "uy"), number(o, "uw"), number(o, "uh")};
+    r.frame = rect(o);
+    r.usable = rect(o, "ux", "uy", "uw", "uh");
     if (r.frame.width <= 0 || r.frame.height <= 0) return std::nullopt;
     // An area outside its output (KWin without panels gives the output itself) is the output.
     if (r.usable.width <= 0 || r.usable.height <= 0) r.usable = r.frame;
     return r;
 }
 
+std::vector<std::string> idList(const json& ids) {
+    std::vector<std::string> out;
+    for (const json& id : ids)
+        if (id.is_string()) out.push_back(id.get<std::string>());
+    return out;
+}
+
 }  // namespace
 
-std::uint64_t Mirror::keyFor(const std::string& id) {
-    auto it = keys_.find(id);
-    if (it != keys_.end()) return it->second;
-    const std::uint64_t key = ++nextKey_;
-    keys_[id] = key;
-    return key;
+WindowId Mirror::idFor(const std::string& kwinId) {
+    auto it = ids_.find(kwinId);
+    if (it != ids_.end()) return it->second;
+    const WindowId id = ++nextId_;
+    ids_[kwinId] = id;
+    return id;
 }
 
 std::optional<Notice> Mirror::upsert(const json& w) {
     if (!w.is_object()) return std::nullopt;
-    const std::string id = text(w, "id");
-    if (id.empty()) return std::nullopt;
-    const bool known = keys_.count(id) != 0;
+    const std::string kwinId = text(w, "id");
+    if (kwinId.empty()) return std::nullopt;
+    const bool known = ids_.count(kwinId) != 0;
     WindowRecord r;
-    r.id = id;
-    r.key = keyFor(id);
-    r.pid = static_cast<Pid>(number(w, "pid"));
-    r.resourceClass = text(w, "cls");
-    r.title = text(w, "title");
-    r.frame = {number(w, "x"), number(w, "y"), number(w, "w"), number(w, "h")};
-    r.kind = kindFrom(text(w, "kind"));
-    r.transient = flag(w, "transient");
-    r.minimized = flag(w, "minimized");
-    r.fullScreen = flag(w, "fullScreen");
+    r.id = kwinId;
+    WindowFacts& f = r.facts;
+    f.id = idFor(kwinId);
+    if (const double pid = number(w, "pid"); pid > 0 && pid <= 0x7fffffff) f.pid = static_cast<Pid>(pid);
+    f.appClass = text(w, "cls");
+    f.instance = text(w, "name");
+    f.title = text(w, "title");
+    f.kind = kindFrom(text(w, "kind"));
+    f.transient = flag(w, "transient");
+    f.minimized = flag(w, "minimized");
+    f.fullscreen = flag(w, "fullScreen");
+    f.maximized = flag(w, "maximized");
+    f.above = flag(w, "keepAbove");
+    f.below = flag(w, "keepBelow");
+    f.opacity = std::clamp(number(w, "opacity", 1), 0.0, 1.0);
+    f.frame = rect(w);
+    f.hints.minimum = {measure(w, "minW"), measure(w, "minH")};
+    f.hints.increment = {measure(w, "incW"), measure(w, "incH")};
+    f.hints.base = {measure(w, "baseW"), measure(w, "baseH")};
     r.skipTaskbar = flag(w, "skipTaskbar");
-    r.keepAbove = flag(w, "keepAbove");
-    r.keepBelow = flag(w, "keepBelow");
     r.onCurrentDesktop = w.contains("desk") ? flag(w, "desk") : true;
-    r.opacity = number(w, "opacity", 1);
-    r.xid = static_cast<std::uint64_t>(std::max(0.0, number(w, "xid")));
-    r.frameXid = static_cast<std::uint64_t>(std::max(0.0, number(w, "frameXid")));
-    windows_[r.key] = r;
+    r.xid = static_cast<std::uint64_t>(std::min(measure(w, "xid"), 4294967295.0));
+    r.frameXid = static_cast<std::uint64_t>(std::min(measure(w, "frameXid"), 4294967295.0));
+    const WindowId id = f.id;
+    const Pid pid = f.pid.value_or(0);
+    windows_[id] = std::move(r);
     if (known) return std::nullopt;
-    Notice n;
-    n.kind = Notice::windowAdded;
-    n.window = r.key;
-    n.pid = r.pid;
-    return n;
+    return Notice{Notice::windowAdded, id, pid, {}, {}};
 }
 
-void Mirror::update(const json& record) {
-    if (!record.is_object() || !keys_.count(text(record, "id"))) return;
+bool Mirror::update(const json& record) {
+    if (!record.is_object() || !ids_.count(text(record, "id"))) return false;
     upsert(record);
+    return true;
 }
 
 std::vector<Notice> Mirror::apply(const json& report) {
@@ -100,21 +124,19 @@ std::vector<Notice> Mirror::apply(const json& report) {
         // A new bridge: what an earlier one said is replaced, and windows it no longer lists are gone.
         const auto& list = report.value("windows", json::array());
         if (!list.is_array()) return out;
-        std::map<std::uint64_t, WindowRecord> before;
+        std::map<WindowId, WindowRecord> before;
         before.swap(windows_);
         for (const json& w : list)
             if (auto n = upsert(w)) out.push_back(*n);
-        for (const auto& [key, r] : before)
-            if (!windows_.count(key)) {
-                keys_.erase(r.id);
-                out.push_back({Notice::windowGone, key, r.pid, {}, {}});
+        for (const auto& [id, r] : before)
+            if (!windows_.count(id)) {
+                ids_.erase(r.id);
+                out.push_back({Notice::windowGone, id, r.facts.pid.value_or(0), {}, {}});
             }
         outputs_.clear();
         for (const json& o : report.value("outputs", json::array()))
             if (auto r = outputFrom(o)) outputs_.push_back(*r);
-        stacking_.clear();
-        for (const json& id : report.value("stack", json::array()))
-            if (id.is_string()) stacking_.push_back(id.get<std::string>());
+        stacking_ = idList(report.value("stack", json::array()));
         activeId_ = text(report, "active");
         cursor_ = {number(report, "cx"), number(report, "cy")};
         api_ = static_cast<int>(number(report, "api"));
@@ -128,18 +150,19 @@ std::vector<Notice> Mirror::apply(const json& report) {
     if (k == "win") {
         if (auto n = upsert(report.value("w", json::object()))) out.push_back(*n);
     } else if (k == "gone") {
-        auto it = keys_.find(text(report, "id"));
-        if (it == keys_.end()) return out;
-        const std::uint64_t key = it->second;
-        const Pid pid = windows_.count(key) ? windows_[key].pid : 0;
-        windows_.erase(key);
-        keys_.erase(it);
-        if (moving_ == key) moving_.reset();
-        out.push_back({Notice::windowGone, key, pid, {}, {}});
+        auto it = ids_.find(text(report, "id"));
+        if (it == ids_.end()) return out;
+        const WindowId id = it->second;
+        const Pid pid = windows_.count(id) ? windows_[id].facts.pid.value_or(0) : 0;
+        windows_.erase(id);
+        ids_.erase(it);
+        std::erase(stacking_, text(report, "id"));
+        if (moving_ == id) moving_.reset();
+        out.push_back({Notice::windowGone, id, pid, {}, {}});
     } else if (k == "active") {
         activeId_ = text(report, "id");
-        const WindowRecord* w = windowById(activeId_);
-        out.push_back({Notice::activated, w ? w->key : 0, w ? w->pid : 0, {}, {}});
+        const WindowRecord* w = windowByKWinId(activeId_);
+        out.push_back({Notice::activated, w ? w->facts.id : 0, w ? w->facts.pid.value_or(0) : 0, {}, {}});
     } else if (k == "outputs") {
         std::vector<OutputRecord> list;
         for (const json& o : report.value("outputs", json::array()))
@@ -149,38 +172,34 @@ std::vector<Notice> Mirror::apply(const json& report) {
     } else if (k == "stack") {
         const auto& ids = report.value("ids", json::array());
         if (!ids.is_array()) return out;
-        stacking_.clear();
-        for (const json& id : ids)
-            if (id.is_string()) stacking_.push_back(id.get<std::string>());
+        stacking_ = idList(ids);
     } else if (k == "move") {
-        auto it = keys_.find(text(report, "id"));
-        if (it == keys_.end()) return out;
-        const std::uint64_t key = it->second;
-        cursor_ = {number(report, "cx"), number(report, "cy")};
+        auto it = ids_.find(text(report, "id"));
+        if (it == ids_.end()) return out;
+        const WindowId id = it->second;
+        WindowRecord& w = windows_[id];
         const std::string phase = text(report, "phase");
-        if (report.contains("w") && windows_.count(key))
-            windows_[key].frame = {number(report, "x"), number(report, "y"), number(report, "w"), number(report, "h")};
-        Notice n{Notice::moveStep, key, windows_.count(key) ? windows_[key].pid : 0, cursor_, {}};
+        if (phase != "start" && phase != "step" && phase != "end") return out;
+        cursor_ = {number(report, "cx"), number(report, "cy")};
+        if (report.contains("w")) w.facts.frame = rect(report);
+        Notice n{Notice::moveStep, id, w.facts.pid.value_or(0), cursor_, {}};
         if (phase == "start") {
-            moving_ = key;
+            moving_ = id;
+            moveStart_ = w.facts.frame;
             n.kind = Notice::moveStart;
         } else if (phase == "end") {
             moving_.reset();
             n.kind = Notice::moveEnd;
-        } else if (phase != "step") {
-            return out;
         }
         out.push_back(n);
-    } else if (k == "key") {
-        out.push_back({Notice::key, 0, 0, {}, text(report, "name")});
     }
     return out;
 }
 
 void Mirror::clear() {
-    // Keys handed out die with the windows: a window seen again after KWin returns is new.
+    // Ids handed out die with the windows: a window seen again after KWin returns is new.
     windows_.clear();
-    keys_.clear();
+    ids_.clear();
     stacking_.clear();
     outputs_.clear();
     activeId_.clear();
@@ -188,26 +207,28 @@ void Mirror::clear() {
     live_ = false;
 }
 
-std::uint64_t Mirror::activeWindow() const {
-    auto it = keys_.find(activeId_);
-    return it == keys_.end() ? 0 : it->second;
+WindowId Mirror::activeWindow() const {
+    auto it = ids_.find(activeId_);
+    return it == ids_.end() ? 0 : it->second;
 }
 
-const WindowRecord* Mirror::window(std::uint64_t key) const {
-    auto it = windows_.find(key);
+const WindowRecord* Mirror::window(WindowId id) const {
+    auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-const WindowRecord* Mirror::windowById(const std::string& id) const {
-    auto it = keys_.find(id);
-    return it == keys_.end() ? nullptr : window(it->second);
+const WindowRecord* Mirror::windowByKWinId(const std::string& id) const {
+    auto it = ids_.find(id);
+    return it == ids_.end() ? nullptr : window(it->second);
 }
 
 std::vector<const WindowRecord*> Mirror::topFirst() const {
     std::vector<const WindowRecord*> out;
+    out.reserve(windows_.size());
     for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it)
-        if (const WindowRecord* w = windowById(*it)) out.push_back(w);
-    for (const auto& [key, w] : windows_)
+        if (const WindowRecord* w = windowByKWinId(*it)) out.push_back(w);
+    if (out.size() == windows_.size()) return out;
+    for (const auto& [id, w] : windows_)
         if (std::find(out.begin(), out.end(), &w) == out.end()) out.push_back(&w);
     return out;
 }

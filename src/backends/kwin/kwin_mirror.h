@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the bridge inside KWin has reported: windows, outputs, focus, stacking and moves, with the
-// window keys the seams hand out. Plain data, fed one report at a time.
+// What the bridge inside KWin has reported: windows with their facts, outputs, focus, stacking
+// and moves, with the window ids the seams hand out. Plain data, fed one report at a time.
 #pragma once
 
 #include <cstdint>
@@ -11,44 +11,32 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "seams/accessibility.h"
-#include "seams/accessibility_books.h"
+#include "seams/windows.h"
 
 namespace mavelorn::kwin {
 
-enum class WindowKind { normal, dialog, utility, splash, other };
-
 struct WindowRecord {
     std::string id;     // KWin's own identifier of the window
-    std::uint64_t key;  // the element reference handed out for it (counting up from 1), never reused
-    Pid pid = 0;
-    std::string resourceClass;
-    std::string title;
-    Rect frame;  // KWin's global coordinates
-    WindowKind kind = WindowKind::other;
-    bool transient = false;
-    bool minimized = false;
-    bool fullScreen = false;
-    bool skipTaskbar = false;
-    bool keepAbove = false;
-    bool keepBelow = false;
-    bool onCurrentDesktop = true;
-    double opacity = 1;
+    WindowFacts facts;  // facts.id is the WindowId handed out for it (counting up from 1), never reused
     std::uint64_t xid = 0, frameXid = 0;  // X window ids of an Xwayland window, 0 for a Wayland one
+    bool onCurrentDesktop = true;
+    bool skipTaskbar = false;
 };
 
 struct OutputRecord {
     std::string name;
-    Rect frame;   // global coordinates
+    Rect frame;   // desktop coordinates
     Rect usable;  // less panels
+    friend bool operator==(const OutputRecord&, const OutputRecord&) = default;
 };
 
-// What a report changed, for the listeners of the main thread.
+// What a report changed, for the listeners of the main thread; key is the press of a shortcut,
+// which comes as a call of its own.
 struct Notice {
     enum Kind { hello, windowAdded, windowGone, activated, outputs, moveStart, moveStep, moveEnd, key } kind = hello;
-    std::uint64_t window = 0;  // key of the window concerned, 0 for none
+    WindowId window = 0;  // the window concerned, 0 for none
     Pid pid = 0;
-    Point cursor;      // global coordinates, for moves
+    Point cursor;      // desktop coordinates, for moves
     std::string name;  // of a shortcut
 };
 
@@ -56,41 +44,45 @@ class Mirror {
 public:
     // Applies one report; a report that cannot be read changes nothing and yields nothing.
     std::vector<Notice> apply(const nlohmann::json& report);
-    // Forgets everything, as when KWin goes away; keys already handed out stay dead.
+    // Forgets everything, as when KWin goes away; ids already handed out stay dead.
     void clear();
 
     bool live() const { return live_; }
     int api() const { return api_; }
     const std::string& token() const { return token_; }
 
-    const WindowRecord* window(std::uint64_t key) const;
-    const WindowRecord* windowById(const std::string& id) const;
+    const WindowRecord* window(WindowId id) const;
+    const WindowRecord* windowByKWinId(const std::string& id) const;
     // Stacking order, topmost first; windows not yet placed in it follow.
     std::vector<const WindowRecord*> topFirst() const;
     const std::vector<OutputRecord>& outputs() const { return outputs_; }
     // 0 while the active window is not known (KWin may name it before it reports it).
-    std::uint64_t activeWindow() const;
-    std::optional<std::uint64_t> movingWindow() const { return moving_; }
+    WindowId activeWindow() const;
+    std::optional<WindowId> movingWindow() const { return moving_; }
+    // The window's frame when the move under way began.
+    Rect moveStartFrame() const { return moveStart_; }
     Point cursor() const { return cursor_; }
 
-    // Replaces a window's record with one the bridge gave as a command's answer.
-    void update(const nlohmann::json& record);
+    // Replaces a window's record with one the bridge gave as a command's answer; false when the
+    // record names no window the mirror knows.
+    bool update(const nlohmann::json& record);
 
 private:
     std::optional<Notice> upsert(const nlohmann::json& w);
-    std::uint64_t keyFor(const std::string& id);
+    WindowId idFor(const std::string& kwinId);
 
     bool live_ = false;
     int api_ = 0;
     std::string token_;
-    std::map<std::uint64_t, WindowRecord> windows_;
-    std::map<std::string, std::uint64_t> keys_;  // KWin id to key
-    std::vector<std::string> stacking_;          // bottom first
+    std::map<WindowId, WindowRecord> windows_;
+    std::map<std::string, WindowId> ids_;  // KWin's id to ours
+    std::vector<std::string> stacking_;    // bottom first
     std::vector<OutputRecord> outputs_;
     std::string activeId_;
-    std::optional<std::uint64_t> moving_;
+    std::optional<WindowId> moving_;
+    Rect moveStart_;
     Point cursor_;
-    std::uint64_t nextKey_ = 0;
+    WindowId nextId_ = 0;
 };
 
 }  // namespace mavelorn::kwin

@@ -86,6 +86,50 @@ bool isTemporaryName(std::string_view name) {
     return true;
 }
 
+// Removes the temporary files in folder whose names pass the test; files only, never links.
+template <typename Test>
+void removeTemporaries(const std::string& folder, Test test) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isTemporaryName(e->d_name) || !test(std::string_view(e->d_name))) continue;
+        struct stat st {};
+        // Only files: a folder or a link of that name is not one of ours.
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The bytes of the regular file at path, in full, atomically under copy.
+bool copyInto(const std::string& path, const std::string& copy) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return errno == ENOENT;
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : 0;
+            ::close(in);
+            if (err) {
+                errno = err;
+                return false;
+            }
+            break;
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return writeFileAtomically(copy, bytes, 0600);
+}
+
 }  // namespace
 
 FileContents readRegularFile(const std::string& path, std::size_t limit) {
@@ -161,25 +205,53 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, mode
 }
 
 void removeInterruptedWrites(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    const int fd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        if (!isTemporaryName(e->d_name)) continue;
-        struct stat st {};
-        // Only files: a folder or a link of that name is not one of ours.
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(fd, e->d_name, 0);
-    }
-    ::closedir(dir);
+    removeTemporaries(folder, [](std::string_view) { return true; });
 }
 
-bool keepUnder(const std::string& path, const std::string& copy) {
+void removeInterruptedWritesOf(const std::string& path) {
+    const std::string name = nameOf(path);
+    const std::size_t tail = temporaryMark.size() + temporaryLetters;
+    removeTemporaries(folderOf(path), [&](std::string_view n) { return n.substr(0, n.size() - tail) == name; });
+}
+
+std::optional<WritePlace> writePlace(const std::string& path, std::string* why) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return WritePlace{path};
+    // Said as the link says it, for the message.
+    std::string named;
+    char buf[4096];
+    if (const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf); n > 0) named.assign(buf, static_cast<size_t>(n));
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        if (why)
+            *why = errno == ENOENT ? "Is a symbolic link to " + named + ", which does not exist" : std::strerror(errno);
+        return std::nullopt;
+    }
+    const std::string target(resolved);
+    std::free(resolved);
+    if (::stat(target.c_str(), &st) != 0) {
+        if (why) *why = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (why) *why = "Is a symbolic link to " + target + ", which is not a file";
+        return std::nullopt;
+    }
+    // Another user's file is theirs to change, whoever made the link.
+    if (st.st_uid != ::geteuid()) {
+        if (why) *why = "Is a symbolic link to " + target + ", a file of another user";
+        return std::nullopt;
+    }
+    return WritePlace{target, true, static_cast<mode_t>(st.st_mode & 07777)};
+}
+
+bool keepUnder(const std::string& path, const std::string& copy, bool mayMove) {
     if (::unlink(copy.c_str()) != 0 && errno != ENOENT) return false;
     if (::link(path.c_str(), copy.c_str()) != 0) {
         if (errno == ENOENT) return true;
         // File systems without hard links (and links refused for a file of another owner).
         if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != EXDEV) return false;
+        if (!mayMove) return copyInto(path, copy);
         if (::rename(path.c_str(), copy.c_str()) != 0) return errno == ENOENT;
     }
     syncFolderOf(copy);

@@ -37,10 +37,23 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, mode
 // Removes the temporary files of writes into folder that were cut short (the process killed before
 // its rename). Only for a folder no one else writes into at the same time.
 void removeInterruptedWrites(const std::string& folder);
+// The same for the writes of one file only, in a folder that other files share.
+void removeInterruptedWritesOf(const std::string& path);
+
+// Where a write of path goes so that it lands where the user meant: path itself, unless path is a
+// symbolic link; then the regular file of this user it leads to (through every link), so that the
+// link stays. For a link to anything else absent, with why saying what it leads to.
+struct WritePlace {
+    std::string path;
+    bool linked = false;  // path is a link's target
+    mode_t mode = 0;      // linked: the target's permissions, which the write keeps
+};
+std::optional<WritePlace> writePlace(const std::string& path, std::string* why);
+
 // Gives the file at path a second name, copy, replacing whatever had that name; the file stays at
-// path. Where the file system has no hard links, it moves to copy instead. Nothing at path: nothing
-// to keep, true. On failure errno tells why.
-bool keepUnder(const std::string& path, const std::string& copy);
+// path. Where the file system has no hard links, it moves to copy instead, or, unless it may move,
+// its bytes are copied. Nothing at path: nothing to keep, true. On failure errno tells why.
+bool keepUnder(const std::string& path, const std::string& copy, bool mayMove = true);
 
 // Creates the folder and its missing parents with the given mode; true when it exists afterwards.
 bool makeFolders(const std::string& path, mode_t mode);

@@ -167,7 +167,7 @@ std::optional<DesktopEntry> entryOf(const std::string& id, const std::string& pa
     if (e.name.empty()) e.name = unescape(get("Name"));
     if (e.name.empty()) return std::nullopt;
     const std::string wmClass = unescape(get("StartupWMClass"));
-    e.bundleID = wmClass.empty() ? fs::path(path).stem().string() : wmClass;
+    e.appClass = wmClass.empty() ? fs::path(path).stem().string() : wmClass;
     e.icon = unescape(get("Icon"));
     e.noDisplay = get("NoDisplay") == "true";
     e.onlyShowIn = listOf(get("OnlyShowIn"));

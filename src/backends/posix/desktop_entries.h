@@ -9,7 +9,7 @@ namespace mavelorn::posix {
 
 struct DesktopEntry {
     std::string id;          // desktop-file ID: path under applications/ with '/' as '-', less ".desktop"
-    std::string bundleID;    // StartupWMClass, which names the windows' WM_CLASS; else the file name less .desktop
+    std::string appClass;    // StartupWMClass, which names the windows' WM_CLASS; else the file name less .desktop
     std::string name;        // Name in the user's language
     std::string icon;        // theme icon name or absolute path; may be empty
     bool noDisplay = false;  // installed, but not to be offered in lists of applications

@@ -118,13 +118,12 @@ std::optional<std::string> XdgAutostart::execValue(const std::string& program) {
     return out + "\"";
 }
 
-LoginItemStatus XdgAutostart::status() {
-    if (auto text = readFile(entryPath()))
-        return entryEnabled(*text) ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
-    return systemEntryEnabled() ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
+AutostartStatus XdgAutostart::status() {
+    if (auto text = readFile(entryPath())) return entryEnabled(*text) ? AutostartStatus::on : AutostartStatus::off;
+    return systemEntryEnabled() ? AutostartStatus::on : AutostartStatus::off;
 }
 
-std::optional<std::string> XdgAutostart::registerItem() {
+std::optional<std::string> XdgAutostart::enable() {
     std::optional<std::string> exec;
     if (isPlainName(program_))
         exec = program_;
@@ -147,7 +146,7 @@ std::optional<std::string> XdgAutostart::registerItem() {
     return std::nullopt;
 }
 
-std::optional<std::string> XdgAutostart::unregisterItem() {
+std::optional<std::string> XdgAutostart::disable() {
     if (::unlink(entryPath().c_str()) != 0 && errno != ENOENT)
         return "Could not remove the autostart entry " + entryPath() + ": " + reason() + ".";
     if (!systemEntryEnabled()) return std::nullopt;

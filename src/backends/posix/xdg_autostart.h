@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The login item as the XDG autostart entry $XDG_CONFIG_HOME/autostart/mavelorn.desktop.
+// The program's autostart entry as the XDG autostart file $XDG_CONFIG_HOME/autostart/mavelorn.desktop.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "seams/login_item_service.h"
+#include "seams/autostart.h"
 
 namespace mavelorn::posix {
 
-class XdgAutostart : public LoginItemService {
+class XdgAutostart : public Autostart {
 public:
     // program: what the entry starts, an absolute path or a command name that PATH finds.
     // configHome and configDirs default to the XDG folders ($XDG_CONFIG_HOME or ~/.config;
@@ -18,9 +18,9 @@ public:
     explicit XdgAutostart(std::string program, std::optional<std::string> configHome = std::nullopt,
                           std::optional<std::vector<std::string>> configDirs = std::nullopt, std::string icon = {});
 
-    LoginItemStatus status() override;
-    std::optional<std::string> registerItem() override;
-    std::optional<std::string> unregisterItem() override;
+    AutostartStatus status() override;
+    std::optional<std::string> enable() override;
+    std::optional<std::string> disable() override;
 
     std::string entryPath() const;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The login item of the running executable, as a desktop session starts it.
+// The autostart entry of the running executable, as a desktop session starts it.
 #include "backends/qt/desktop_parts.h"
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 namespace mavelorn::qt {
 
-std::unique_ptr<posix::XdgAutostart> DesktopParts::makeLoginItems() {
+std::unique_ptr<posix::XdgAutostart> DesktopParts::makeAutostart() {
     // An installed copy starts at login by name, so that the entry outlives a move of the
     // file; a build tree's copy by its path.
     const std::string program = posix::ownExecutable();

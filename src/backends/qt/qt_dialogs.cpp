@@ -192,7 +192,7 @@ std::optional<ChosenApp> QtDialogs::chooseApplication(const std::string& confirm
     for (std::size_t i = 0; i < apps.size(); ++i) {
         auto* item = new QListWidgetItem(iconOf(*apps[i], blank, list->iconSize()), q(apps[i]->name), list);
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
-        item->setToolTip(q(apps[i]->bundleID));
+        item->setToolTip(q(apps[i]->appClass));
     }
     new IntoList(filter, list);
     // Programs without a desktop entry are named by their window class, which the user types.
@@ -244,16 +244,16 @@ std::optional<ChosenApp> QtDialogs::chooseApplication(const std::string& confirm
     if (runModal(dialog, filter) != QDialog::Accepted) return std::nullopt;
     if (QListWidgetItem* row = chosenRow()) {
         const auto* app = apps[row->data(Qt::UserRole).toULongLong()];
-        return ChosenApp{app->bundleID, app->name};
+        return ChosenApp{app->appClass, app->name};
     }
     if (auto typed = typedClass(classField->text())) return ChosenApp{*typed, *typed};
     return std::nullopt;
 }
 
-std::optional<std::string> QtDialogs::applicationName(const std::string& bundleID) {
+std::optional<std::string> QtDialogs::applicationName(const std::string& appClass) {
     const posix::DesktopEntry* hidden = nullptr;
     for (const auto& e : catalog()) {
-        if (e.bundleID != bundleID) continue;
+        if (e.appClass != appClass) continue;
         if (!e.noDisplay) return e.name;
         if (!hidden) hidden = &e;
     }

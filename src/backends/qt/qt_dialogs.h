@@ -24,7 +24,7 @@ public:
     AlertAnswer runAlert(const AlertSpec& spec) override;
     // A list of the installed applications with a filter; the confirm button bears confirmTitle.
     std::optional<ChosenApp> chooseApplication(const std::string& confirmTitle) override;
-    std::optional<std::string> applicationName(const std::string& bundleID) override;
+    std::optional<std::string> applicationName(const std::string& appClass) override;
     // File panels for layout documents (*.json), starting in the home folder.
     std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& suggested) override;
     std::optional<std::string> chooseFileToOpen(const std::string& title) override;

@@ -13,7 +13,7 @@
 #include <QWindow>
 #include <vector>
 
-#include "base/key_map.h"
+#include "base/keys.h"
 
 namespace mavelorn::qt {
 
@@ -42,30 +42,28 @@ bool isModifierKey(int key) {
 
 }  // namespace
 
-std::optional<KeyEvent> keyEventFrom(const QKeyEvent& e, const KeyCodeResolver& resolver) {
+std::optional<KeyPress> keyPressFrom(const QKeyEvent& e, const KeyCodeResolver& resolver) {
     if (isModifierKey(e.key())) return std::nullopt;
-    KeyEvent k;
+    KeyPress k;
     // The physical key decides, never the symbol it types: Shift+1 on a French layout types
     // "1" from the key whose plain symbol is "&", and it is the same key either way.
     if (const std::uint32_t scan = e.nativeScanCode()) {
         if (resolver) {
-            k.keyCode = resolver(scan);
-        } else if (scan >= 8) {
-            if (const Key* key = Keys::byEvdev(scan - 8)) k.keyCode = key->code;
+            k.key = resolver(scan);
+        } else if (scan >= 8 && scan - 8 <= 0xffff) {
+            if (const Key* key = Keys::byCode(static_cast<KeyCode>(scan - 8))) k.key = key->code;
         }
     } else {
         std::uint32_t sym = e.nativeVirtualKey();
         if (!sym && e.key() > 0 && e.key() < 0x100) sym = static_cast<std::uint32_t>(e.key());  // Latin-1
-        if (const Key* key = Keys::byUsKeysym(sym)) k.keyCode = key->code;
+        if (const Key* key = Keys::byUsKeysym(sym)) k.key = key->code;
     }
 
     const Qt::KeyboardModifiers m = e.modifiers();
-    if (m & Qt::ShiftModifier) k.modifierFlags |= ModifierFlag::shift;
-    if (m & Qt::ControlModifier) k.modifierFlags |= ModifierFlag::control;
-    if (m & Qt::AltModifier) k.modifierFlags |= ModifierFlag::option;
-    if (m & Qt::MetaModifier) k.modifierFlags |= ModifierFlag::command;
-    if (m & Qt::KeypadModifier) k.modifierFlags |= ModifierFlag::numericPad;
-    if (e.nativeModifiers() & x11::XMod::lock) k.modifierFlags |= ModifierFlag::capsLock;
+    if (m & Qt::ShiftModifier) k.mods = k.mods | Modifier::shift;
+    if (m & Qt::ControlModifier) k.mods = k.mods | Modifier::ctrl;
+    if (m & Qt::AltModifier) k.mods = k.mods | Modifier::alt;
+    if (m & Qt::MetaModifier) k.mods = k.mods | Modifier::super;
     return k;
 }
 
@@ -73,7 +71,7 @@ class QtKeyMonitor::Filter : public QObject {
 public:
     explicit Filter(KeyCodeResolver resolver) : resolver_(std::move(resolver)) {}
 
-    std::map<MonitorToken, std::function<bool(const KeyEvent&)>> handlers;
+    std::map<std::uint64_t, std::function<bool(const KeyPress&)>> handlers;
 
     // The focused widget takes the keyboard, so that presses other clients' key grabs (and
     // this program's own) would take reach it; let go while no window of the program has
@@ -109,11 +107,11 @@ public:
         if (!focus) focus = QGuiApplication::focusObject();
         if (focus ? watched != focus : !watched->isWindowType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        const auto k = keyEventFrom(*key, resolver_);
+        const auto k = keyPressFrom(*key, resolver_);
         if (!k) return false;
-        std::vector<MonitorToken> tokens;
+        std::vector<std::uint64_t> tokens;
         for (const auto& [t, h] : handlers) tokens.push_back(t);
-        for (MonitorToken t : tokens) {
+        for (std::uint64_t t : tokens) {
             auto it = handlers.find(t);
             if (it == handlers.end()) continue;
             auto handler = it->second;
@@ -134,9 +132,10 @@ QtKeyMonitor::~QtKeyMonitor() {
     if (auto* app = QCoreApplication::instance()) app->removeEventFilter(filter_.get());
 }
 
-bool QtKeyMonitor::add(MonitorToken token, std::function<bool(const KeyEvent&)> handler) {
+std::optional<std::uint64_t> QtKeyMonitor::watch(std::function<bool(const KeyPress&)> handler) {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || !handler) return false;
+    if (!app || !handler) return std::nullopt;
+    const std::uint64_t token = ++last_;
     if (filter_->handlers.empty()) {
         app->installEventFilter(filter_.get());
         QObject::connect(app, &QGuiApplication::focusWindowChanged, filter_.get(), [f = filter_.get()] {
@@ -145,10 +144,10 @@ bool QtKeyMonitor::add(MonitorToken token, std::function<bool(const KeyEvent&)> 
     }
     filter_->handlers[token] = std::move(handler);
     filter_->hold();
-    return true;
+    return token;
 }
 
-void QtKeyMonitor::remove(MonitorToken token) {
+void QtKeyMonitor::unwatch(std::uint64_t token) {
     filter_->handlers.erase(token);
     if (!filter_->handlers.empty()) return;
     filter_->release();

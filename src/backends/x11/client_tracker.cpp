@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Window keys, owners and application notices, kept from the window manager's client list.
+// Window ids, owners and application notices, kept from the window manager's client list.
 #include "backends/x11/client_tracker.h"
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace mavelorn::x11 {
 
@@ -22,16 +23,24 @@ ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
     conn_.watched(conn_.root(), since);
     conn_.topLevelsWatched(since);
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
-
+    // The windows there are now are there from the start: no notices for them.
     const double t = conn_.defaultTimeout;
-    snapshot_ = clientList(t);
-    for (xcb_window_t w : snapshot_) elementFor(w);
-    apps_ = appsOf(snapshot_, readFacts(conn_, snapshot_, Facts::identity | Facts::kind, t));
-    if (xcb_window_t a = activeWindow(t)) activePid_ = pidOf(a, t);
+    if (const auto clients = readClientList(t)) {
+        for (xcb_window_t w : *clients) snapshot_.emplace_back(idFor(w), w);
+        readSaid(*clients, t);
+        listDirty_ = false;
+    }
+    apps_ = appsNow();
+    if (xcb_window_t a = activeWindow(t)) {
+        activePid_ = pidOf(a, t);
+        activeId_ = idFor(a);
+    }
+    activeDirty_ = false;
 }
 
-Element ClientTracker::elementFor(xcb_window_t window) {
-    if (window == XCB_WINDOW_NONE) return {};
+WindowId ClientTracker::idFor(xcb_window_t window) {
+    // The root is no window of the seam (and its own events stay as selected).
+    if (window == XCB_WINDOW_NONE || window == conn_.root()) return 0;
     auto it = tracked_.find(window);
     if (it == tracked_.end()) {
         Tracked t;
@@ -44,14 +53,13 @@ Element ClientTracker::elementFor(xcb_window_t window) {
         conn_.flush();
         it = tracked_.emplace(window, t).first;
     }
-    return {(static_cast<std::uint64_t>(it->second.counter) << 32) | window};
+    return (static_cast<std::uint64_t>(it->second.counter) << 32) | window;
 }
 
-std::optional<xcb_window_t> ClientTracker::windowOf(Element element) const {
-    if (!element || ElementRef::isApplication(element.ref) || element.ref == ElementRef::systemWide)
-        return std::nullopt;
-    const auto window = static_cast<xcb_window_t>(element.ref & 0xffffffffu);
-    const auto counter = static_cast<std::uint32_t>(element.ref >> 32);
+std::optional<xcb_window_t> ClientTracker::windowOf(WindowId id) const {
+    const auto window = static_cast<xcb_window_t>(id & 0xffffffffu);
+    const auto counter = static_cast<std::uint32_t>(id >> 32);
+    if (!window || !counter) return std::nullopt;
     auto it = tracked_.find(window);
     if (it == tracked_.end() || it->second.counter != counter) return std::nullopt;
     return window;
@@ -73,36 +81,78 @@ std::uint64_t ClientTracker::propertyCount(xcb_window_t window) const {
     return it == tracked_.end() ? 0 : it->second.properties;
 }
 
-std::vector<xcb_window_t> ClientTracker::clientList(double timeout) {
+std::optional<std::vector<xcb_window_t>> ClientTracker::readClientList(double timeout) {
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST));
     b.run();
     // Events sent before this answer (a destroyed window whose XID came back) are queued by
-    // now; handling them first keeps a reused XID from inheriting the old window's key.
+    // now; handling them first keeps a reused XID from inheriting the old window's id.
     conn_.pump(false);
     const Property& p = b.get(i);
-    if (!p.present || p.format != 32) return {};
-    return {p.longs.begin(), p.longs.end()};
+    if (!p.answered) return std::nullopt;
+    if (!p.present || p.format != 32) return std::vector<xcb_window_t>{};
+    return std::vector<xcb_window_t>(p.longs.begin(), p.longs.end());
 }
 
-std::vector<xcb_window_t> ClientTracker::stackingTopFirst(double timeout) {
+void ClientTracker::refresh(double timeout) {
+    const Connection::Fresh fresh(conn_, timeout);
+    // A silent server leaves the work for the next time.
+    if (!fresh) return;
+    if (listDirty_) clientListChanged(timeout);
+    if (activeDirty_) activeChanged(timeout);
+}
+
+void ClientTracker::schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    conn_.post([this] {
+        scheduled_ = false;
+        refresh(conn_.defaultTimeout);
+    });
+}
+
+const std::vector<std::pair<WindowId, xcb_window_t>>& ClientTracker::clients(double timeout) {
+    refresh(timeout);
+    return snapshot_;
+}
+
+std::vector<xcb_window_t> ClientTracker::clientList(double timeout) {
+    std::vector<xcb_window_t> out;
+    for (const auto& [id, w] : clients(timeout)) out.push_back(w);
+    return out;
+}
+
+std::optional<std::vector<xcb_window_t>> ClientTracker::stackingTopFirst(double timeout) {
     const Deadline deadline(timeout);
+    const Connection::Fresh fresh(conn_, timeout);
+    if (!fresh) return std::nullopt;
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST_STACKING));
-    const auto tree = xcb_query_tree(conn_.raw(), conn_.root());
+    // The order of the root's children is kept from its events.
+    const std::vector<xcb_window_t>* kept = conn_.trusted() ? conn_.cachedRootChildren() : nullptr;
+    std::optional<xcb_query_tree_cookie_t> tree;
+    if (!kept) tree = xcb_query_tree(conn_.raw(), conn_.root());
     b.run();
-    auto children = conn_.reply<xcb_query_tree_reply_t>(tree.sequence, deadline);
+    std::vector<xcb_window_t> children;
+    bool haveChildren = kept != nullptr;
+    if (kept) {
+        children = *kept;
+    } else if (auto r = conn_.reply<xcb_query_tree_reply_t>(tree->sequence, deadline)) {
+        const xcb_window_t* kids = xcb_query_tree_children(r.get());
+        children.assign(kids, kids + xcb_query_tree_children_length(r.get()));
+        haveChildren = true;
+        conn_.keepRootChildren(tree->sequence, children);
+    }
     conn_.pump(false);
     const Property& p = b.get(i);
-    if (!p.present || p.format != 32) return {};
+    if (!p.present || p.format != 32) return std::nullopt;
     // The list as the window manager writes it, bottom first by the standard.
     std::vector<xcb_window_t> listed(p.longs.begin(), p.longs.end());
-    if (!children) return {listed.rbegin(), listed.rend()};
-    for (xcb_window_t w : listed) elementFor(w);
+    if (!haveChildren) return std::vector<xcb_window_t>(listed.rbegin(), listed.rend());
+    for (xcb_window_t w : listed) idFor(w);
     findTopLevels(listed, deadline.left());
     std::unordered_map<xcb_window_t, int> height;  // of each child of the root, 0 at the bottom
-    const xcb_window_t* kids = xcb_query_tree_children(children.get());
-    for (int k = 0; k < xcb_query_tree_children_length(children.get()); ++k) height[kids[k]] = k;
+    for (std::size_t k = 0; k < children.size(); ++k) height[children[k]] = static_cast<int>(k);
     auto heightOf = [&](xcb_window_t w) {
         auto t = tracked_.find(w);
         if (t == tracked_.end()) return -1;
@@ -139,6 +189,12 @@ void ClientTracker::findTopLevels(const std::vector<xcb_window_t>& windows, doub
     }
 }
 
+xcb_window_t ClientTracker::topLevelOf(xcb_window_t client, double timeout) {
+    findTopLevels({client}, timeout);
+    auto it = tracked_.find(client);
+    return it == tracked_.end() ? xcb_window_t(XCB_WINDOW_NONE) : it->second.topLevel;
+}
+
 xcb_window_t ClientTracker::activeWindow(double timeout) {
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_ACTIVE_WINDOW), 1);
@@ -166,56 +222,80 @@ std::optional<Pid> ClientTracker::pidOf(xcb_window_t window, double timeout) {
     return facts[0].pid;
 }
 
-std::map<Pid, RunningApp> ClientTracker::appsOf(const std::vector<xcb_window_t>& clients,
-                                                const std::vector<WindowFacts>& facts) {
+bool ClientTracker::readSaid(const std::vector<xcb_window_t>& windows, double timeout) {
+    std::vector<xcb_window_t> due;
+    for (xcb_window_t w : windows)
+        if (auto it = tracked_.find(w); it != tracked_.end() && it->second.said.stale) due.push_back(w);
+    if (due.empty()) return false;
+    const auto facts = readFacts(conn_, due, Facts::identity | Facts::kind | Facts::struts, timeout);
+    // Their frames are known before anyone asks for the stacking order.
+    findTopLevels(due, timeout);
+    bool strutsMoved = false;
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        const ClientFacts& f = facts[i];
+        auto it = tracked_.find(due[i]);
+        // Unanswered: what was known stands, and it is asked again next time.
+        if (!f.exists || it == tracked_.end()) continue;
+        Said& s = it->second.said;
+        strutsMoved = strutsMoved || s.strut != f.strut;
+        s.read = true;
+        s.stale = false;
+        s.pid = f.pid;
+        s.wmClass = f.wmClass.value_or("");
+        s.wmInstance = f.wmInstance.value_or("");
+        s.application = isApplicationKind(kindOf(conn_, f));
+        s.strut = f.strut;
+        it->second.pid = f.pid;
+        it->second.pidRead = true;
+    }
+    return strutsMoved;
+}
+
+std::vector<Strut> ClientTracker::struts(double timeout) {
+    refresh(timeout);
+    std::vector<Strut> out;
+    for (const auto& [id, w] : snapshot_)
+        if (auto it = tracked_.find(w); it != tracked_.end() && it->second.said.strut)
+            out.push_back(*it->second.said.strut);
+    return out;
+}
+
+std::map<Pid, RunningApp> ClientTracker::appsNow() const {
     std::map<Pid, RunningApp> apps;
-    for (std::size_t i = 0; i < clients.size(); ++i) {
-        const WindowFacts& f = facts[i];
-        if (!f.exists) continue;
-        if (auto it = tracked_.find(clients[i]); it != tracked_.end()) {
-            it->second.pid = f.pid;
-            it->second.pidRead = true;
+    for (const auto& [id, w] : snapshot_) {
+        auto it = tracked_.find(w);
+        if (it == tracked_.end()) continue;
+        const Said& s = it->second.said;
+        // A process with panels or a desktop alone is part of the desktop, not an application.
+        if (!s.read || !s.pid || !s.application) continue;
+        auto [app, fresh] = apps.try_emplace(*s.pid);
+        if (fresh) app->second.pid = *s.pid;
+        if (app->second.appClass.empty() && !s.wmClass.empty()) {
+            app->second.appClass = s.wmClass;
+            app->second.instance = s.wmInstance;
+            app->second.name = s.wmClass;
         }
-        if (!f.pid) continue;
-        auto [it, fresh] = apps.try_emplace(*f.pid);
-        RunningApp& app = it->second;
-        if (fresh) {
-            app.pid = *f.pid;
-            app.activationPolicy = ActivationPolicy::accessory;
-        }
-        if (!app.bundleID && f.wmClass) {
-            app.bundleID = f.wmClass;
-            app.instanceName = f.wmInstance;
-            app.name = *f.wmClass;
-        }
-        // A program shows in the taskbar when it has an ordinary window that does not skip it.
-        if (kindOf(conn_, f) == WindowKind::normal && !f.hasState(conn_.atom(Atom::_NET_WM_STATE_SKIP_TASKBAR)))
-            app.activationPolicy = ActivationPolicy::regular;
     }
     return apps;
 }
 
 std::vector<RunningApp> ClientTracker::applications(double timeout) {
-    const auto clients = clientList(timeout);
-    const auto facts = readFacts(conn_, clients, Facts::identity | Facts::kind, timeout);
-    const auto apps = appsOf(clients, facts);
+    refresh(timeout);
     std::vector<RunningApp> out;
     std::set<Pid> seen;
-    for (const WindowFacts& f : facts)
-        if (f.pid && seen.insert(*f.pid).second) out.push_back(apps.at(*f.pid));
+    for (const auto& [id, w] : snapshot_) {
+        auto it = tracked_.find(w);
+        if (it == tracked_.end() || !it->second.said.pid) continue;
+        const Pid pid = *it->second.said.pid;
+        if (auto app = apps_.find(pid); app != apps_.end() && seen.insert(pid).second) out.push_back(app->second);
+    }
     return out;
 }
 
 std::optional<RunningApp> ClientTracker::application(Pid pid, double timeout) {
-    // Only the windows of that process are looked at; the others' owners are known already.
-    std::vector<xcb_window_t> mine;
-    for (xcb_window_t w : clientList(timeout)) {
-        elementFor(w);
-        if (pidOf(w, timeout) == pid) mine.push_back(w);
-    }
-    const auto apps = appsOf(mine, readFacts(conn_, mine, Facts::identity | Facts::kind, timeout));
-    auto it = apps.find(pid);
-    if (it == apps.end()) return std::nullopt;
+    refresh(timeout);
+    auto it = apps_.find(pid);
+    if (it == apps_.end()) return std::nullopt;
     return it->second;
 }
 
@@ -223,50 +303,61 @@ void ClientTracker::notify(const ClientChange& change) {
     for (auto& o : observers_) o(change);
 }
 
-void ClientTracker::clientListChanged() {
-    const double t = conn_.defaultTimeout;
-    const auto clients = clientList(t);
-    // New windows are watched before their facts are read, so that the answers may be kept.
-    for (xcb_window_t w : clients) elementFor(w);
-    // Struts too: the usable area is worked out afresh after this change and finds them kept.
-    const auto facts = readFacts(conn_, clients, Facts::identity | Facts::kind | Facts::struts, t);
-    // Their frames are known before anyone asks for the stacking order.
-    findTopLevels(clients, t);
-    auto apps = appsOf(clients, facts);
-
-    const std::set<xcb_window_t> before(snapshot_.begin(), snapshot_.end());
-    std::set<Pid> launchedPids;
-    for (std::size_t i = 0; i < clients.size(); ++i) {
-        if (!facts[i].pid || apps_.count(*facts[i].pid) || !launchedPids.insert(*facts[i].pid).second) continue;
-        notify({ClientChange::launched, *facts[i].pid, apps.at(*facts[i].pid), {}});
+void ClientTracker::clientListChanged(double timeout) {
+    // Cleared before the read: a change the read's events bring in is a change after it.
+    listDirty_ = false;
+    const auto clients = readClientList(timeout);
+    // Without an answer the list stands as it was, and is read again next time.
+    if (!clients) {
+        listDirty_ = true;
+        return;
     }
-    for (std::size_t i = 0; i < clients.size(); ++i) {
-        const xcb_window_t w = clients[i];
-        const Element e = elementFor(w);
-        if (before.count(w) || !facts[i].pid) continue;
-        notify({ClientChange::windowCreated, *facts[i].pid, apps.at(*facts[i].pid), e});
+    // New windows are watched before their facts are read, so that the answers may be kept.
+    std::vector<std::pair<WindowId, xcb_window_t>> now;
+    for (xcb_window_t w : *clients) now.emplace_back(idFor(w), w);
+    bool strutsMoved = readSaid(*clients, timeout) || std::exchange(strutsGone_, false);
+    const auto before = std::exchange(snapshot_, std::move(now));
+    auto appsAfter = appsNow();
+
+    // By id: a window destroyed and one made with its XID are two windows.
+    std::set<WindowId> had, has;
+    for (const auto& [id, w] : before) had.insert(id);
+    for (const auto& [id, w] : snapshot_) has.insert(id);
+    for (const auto& [pid, app] : appsAfter)
+        if (!apps_.count(pid)) notify({ClientChange::launched, app, 0, 0, pid});
+    for (const auto& [id, w] : snapshot_) {
+        if (had.count(id)) continue;
+        auto it = tracked_.find(w);
+        notify({ClientChange::came, {}, id, w, it == tracked_.end() ? std::nullopt : it->second.said.pid});
+    }
+    for (const auto& [id, w] : before) {
+        if (has.count(id)) continue;
+        // A window that reserved edges and went (withdrawn, not destroyed) leaves them free.
+        if (auto it = tracked_.find(w); it != tracked_.end() && it->second.said.strut) strutsMoved = true;
+        notify({ClientChange::went, {}, id, w, std::nullopt});
     }
     for (const auto& [pid, app] : apps_)
-        if (!apps.count(pid)) notify({ClientChange::terminated, pid, app, {}});
-
-    snapshot_ = clients;
-    apps_ = std::move(apps);
+        if (!appsAfter.count(pid)) notify({ClientChange::terminated, app, 0, 0, pid});
+    apps_ = std::move(appsAfter);
+    if (strutsMoved)
+        for (auto& f : strutsChanged_) f();
 }
 
-void ClientTracker::activeChanged() {
-    const double t = conn_.defaultTimeout;
-    const xcb_window_t w = activeWindow(t);
-    const std::optional<Pid> pid = w ? pidOf(w, t) : std::nullopt;
+void ClientTracker::activeChanged(double timeout) {
+    activeDirty_ = false;
+    const xcb_window_t w = activeWindow(timeout);
+    const std::optional<Pid> pid = w ? pidOf(w, timeout) : std::nullopt;
+    const WindowId id = idFor(w);
+    if (id != activeId_) notify({ClientChange::focused, {}, id, w, pid});
+    activeId_ = id;
     if (pid && pid != activePid_) {
         RunningApp app;
         if (auto it = apps_.find(*pid); it != apps_.end()) {
             app = it->second;
         } else {
-            const auto one = appsOf({w}, readFacts(conn_, {w}, Facts::identity | Facts::kind, t));
-            if (auto found = one.find(*pid); found != one.end()) app = found->second;
             app.pid = *pid;
         }
-        notify({ClientChange::activated, *pid, app, {}});
+        notify({ClientChange::activated, app, 0, 0, pid});
     }
     activePid_ = pid;
 }
@@ -274,9 +365,11 @@ void ClientTracker::activeChanged() {
 void ClientTracker::forget(xcb_window_t window) {
     auto it = tracked_.find(window);
     if (it == tracked_.end()) return;
-    const std::uint64_t key = (static_cast<std::uint64_t>(it->second.counter) << 32) | window;
+    const WindowId id = (static_cast<std::uint64_t>(it->second.counter) << 32) | window;
+    if (it->second.said.strut) strutsGone_ = true;
     tracked_.erase(it);
-    for (auto& f : forgotten_) f(key);
+    conn_.forget(window);
+    for (auto& f : forgotten_) f(id);
 }
 
 void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
@@ -308,7 +401,6 @@ void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
             if (auto it = tracked_.find(e.window); it != tracked_.end()) {
                 ++it->second.configures;
                 it->second.lastConfigure = ev.full_sequence;
-                for (auto& f : configured_) f(e.window);
             }
             break;
         }
@@ -316,19 +408,28 @@ void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
             const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(ev);
             if (e.window == conn_.root()) {
                 if (e.atom == conn_.atom(Atom::_NET_CLIENT_LIST)) {
-                    clientListChanged();
-                    for (auto& f : strutsChanged_) f();
+                    listDirty_ = true;
+                    schedule();
                 } else if (e.atom == conn_.atom(Atom::_NET_ACTIVE_WINDOW)) {
-                    activeChanged();
+                    activeDirty_ = true;
+                    schedule();
                 } else if (e.atom == conn_.atom(Atom::_NET_WORKAREA) ||
                            e.atom == conn_.atom(Atom::_NET_CURRENT_DESKTOP)) {
                     for (auto& f : strutsChanged_) f();
+                    if (e.atom == conn_.atom(Atom::_NET_CURRENT_DESKTOP))
+                        for (auto& f : desktopChanged_) f();
                 }
             } else if (auto it = tracked_.find(e.window); it != tracked_.end()) {
                 ++it->second.properties;
                 if (e.atom == conn_.atom(Atom::_NET_WM_PID)) it->second.pidRead = false;
-                if (e.atom == conn_.atom(Atom::_NET_WM_STRUT) || e.atom == conn_.atom(Atom::_NET_WM_STRUT_PARTIAL))
-                    for (auto& f : strutsChanged_) f();
+                // What the window says of itself is read again with the next look at the list.
+                if (e.atom == conn_.atom(Atom::_NET_WM_PID) || e.atom == XCB_ATOM_WM_CLASS ||
+                    e.atom == conn_.atom(Atom::_NET_WM_WINDOW_TYPE) || e.atom == XCB_ATOM_WM_TRANSIENT_FOR ||
+                    e.atom == conn_.atom(Atom::_NET_WM_STRUT) || e.atom == conn_.atom(Atom::_NET_WM_STRUT_PARTIAL)) {
+                    it->second.said.stale = true;
+                    listDirty_ = true;
+                    schedule();
+                }
             }
             break;
         }

@@ -4,13 +4,14 @@
 
 #include <memory>
 
-#include "backends/x11/real_platform_parts.h"
+#include "backends/x11/x11_backend_parts.h"
 #include "backends/x11/x11_compositor.h"
 
 namespace mavelorn::x11 {
 
-std::function<bool()> compositingQuery(RealPlatform& platform) {
-    auto watch = std::make_shared<X11Compositor>(*platform.parts().conn);
+std::function<bool()> compositingQuery(X11Backend& backend, std::function<void()> changed) {
+    auto watch = std::make_shared<X11Compositor>(*backend.parts().conn);
+    watch->onChange(std::move(changed));
     return [watch] { return watch->running(); };
 }
 

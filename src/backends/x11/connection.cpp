@@ -8,9 +8,11 @@
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 #include "backends/x11/xcb_xkb.h"
+#include "base/log.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +34,9 @@ SteadyClock::time_point deadlineAfter(double seconds) {
     return SteadyClock::now() +
            std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
+
+// Sequence numbers wrap: b comes after a when the distance forward is less than half the range.
+bool after(unsigned int b, unsigned int a) { return static_cast<int>(b - a) > 0; }
 
 }  // namespace
 
@@ -106,8 +111,25 @@ Connection::~Connection() {
     if (c_) xcb_disconnect(c_);
 }
 
+bool Connection::writable(double seconds) {
+    // The socket counts as writable while three quarters of its buffer are free, far more than
+    // the requests xcb holds back, so that its flush then never blocks.
+    pollfd p{fd_, POLLOUT, 0};
+    const int ms = stalled_ ? 0 : static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
+    for (;;) {
+        const int n = ::poll(&p, 1, ms);
+        if (n < 0 && errno == EINTR) continue;
+        const bool ok = n > 0 && (p.revents & POLLOUT);
+        if (ok == stalled_) {
+            stalled_ = !ok;
+            if (stalled_) log::write(log::Category::x11, "the X server takes no requests; they wait");
+        }
+        return ok;
+    }
+}
+
 void Connection::flush() {
-    if (c_ && !lost_) xcb_flush(c_);
+    if (c_ && !lost_ && writable(sendBound)) xcb_flush(c_);
 }
 
 bool Connection::pollFd(double seconds) {
@@ -124,6 +146,11 @@ bool Connection::pollFd(double seconds) {
 void* Connection::awaitReply(unsigned int sequence, double timeout, std::uint8_t* errorCode) {
     if (errorCode) *errorCode = 0;
     if (lost_) return nullptr;
+    // A request the server does not take gets no answer.
+    if (!writable(std::min(timeout, sendBound))) {
+        xcb_discard_reply(c_, sequence);
+        return nullptr;
+    }
     xcb_flush(c_);
     const auto deadline = deadlineAfter(timeout);
     void* result = nullptr;
@@ -186,12 +213,41 @@ std::vector<std::optional<std::uint8_t>> Connection::checkAll(const std::vector<
     return out;
 }
 
-namespace {
-// Sequence numbers wrap: b comes after a when the distance forward is less than half the range.
-bool after(unsigned int b, unsigned int a) { return static_cast<int>(b - a) > 0; }
-}  // namespace
-
 void Connection::watched(xcb_window_t window, unsigned int sequence) { watchedSince_[window] = sequence; }
+
+void Connection::forget(xcb_window_t w) {
+    properties_.erase(properties_.lower_bound({w, 0u}), properties_.upper_bound({w, 0xffffffffu}));
+    geometry_.erase(w);
+    owners_.erase(w);
+    watchedSince_.erase(w);
+    geometryWatched_.erase(w);
+}
+
+Connection::Fresh::Fresh(Connection& conn, double timeout) : conn_(conn) {
+    if (conn_.lost_) answered_ = false;
+    if (conn_.trusted() || conn_.lost_) return;
+    // A server that stopped reading is sent nothing more, so that xcb's own writes never block.
+    if ((conn_.stalled_ && !conn_.writable(0)) || !conn_.sync(timeout)) {
+        answered_ = false;
+        return;
+    }
+    conn_.pump(false);
+    ++conn_.caughtUp_;
+    counted_ = true;
+}
+
+Connection::Fresh::~Fresh() {
+    if (counted_) --conn_.caughtUp_;
+}
+
+const std::vector<xcb_window_t>* Connection::cachedRootChildren() const {
+    return rootChildren_ ? &*rootChildren_ : nullptr;
+}
+
+void Connection::keepRootChildren(unsigned int sequence, std::vector<xcb_window_t> children) {
+    if (!topLevelsSince_ || !after(sequence, *topLevelsSince_)) return;
+    rootChildren_ = std::move(children);
+}
 
 bool Connection::cacheable(xcb_window_t window, unsigned int sequence) const {
     auto it = watchedSince_.find(window);
@@ -244,27 +300,36 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
             topLevels_[w] = *now;
         }
     };
+    // The root's children change order when one comes, goes or is restacked; a move alone
+    // keeps the window just below it.
+    auto restacked = [&](xcb_window_t w, xcb_window_t below) {
+        if (!rootChildren_) return;
+        const auto& c = *rootChildren_;
+        const auto it = std::find(c.begin(), c.end(), w);
+        if (it == c.end() || (it == c.begin() ? xcb_window_t(XCB_WINDOW_NONE) : *(it - 1)) != below)
+            rootChildren_.reset();
+    };
     switch (ev.response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(ev);
             properties_.erase({e.window, e.atom});
             break;
         }
+        case XCB_CIRCULATE_NOTIFY:
+            if (reinterpret_cast<const xcb_circulate_notify_event_t&>(ev).event == root_) rootChildren_.reset();
+            break;
         case XCB_DESTROY_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(ev);
-            const xcb_window_t w = e.window;
-            properties_.erase(properties_.lower_bound({w, 0u}), properties_.upper_bound({w, 0xffffffffu}));
-            geometry_.erase(w);
-            owners_.erase(w);
-            watchedSince_.erase(w);
-            geometryWatched_.erase(w);
-            topLevels_.erase(w);
+            forget(e.window);
+            if (topLevels_.erase(e.window)) rootChildren_.reset();
             break;
         }
         case XCB_CREATE_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(ev);
-            if (e.parent == root_)
+            if (e.parent == root_) {
                 topLevels_[e.window] = {e.x, e.y, e.width + 2 * e.border_width, e.height + 2 * e.border_width};
+                rootChildren_.reset();
+            }
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -272,9 +337,11 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
             geometry_.erase(e.window);
             if (e.window == root_)
                 geometry_.clear();  // the screen itself changed
-            else if (e.event == root_ && !(ev.response_type & 0x80))
+            else if (e.event == root_ && !(ev.response_type & 0x80)) {
+                restacked(e.window, e.above_sibling);
                 topLevelChanged(e.window, std::array<int, 4>{e.x, e.y, e.width + 2 * e.border_width,
                                                              e.height + 2 * e.border_width});
+            }
             break;
         }
         case XCB_REPARENT_NOTIFY: {
@@ -283,6 +350,7 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
             if (e.event == root_) {
                 topLevelChanged(e.window, std::nullopt);
                 topLevels_.erase(e.window);
+                rootChildren_.reset();
             }
             break;
         }
@@ -299,10 +367,11 @@ void Connection::forgetFromEvent(const xcb_generic_event_t& ev) {
     }
 }
 
-void Connection::pump(bool readSocket) {
-    if (pumping_ || lost_) return;
+std::size_t Connection::pump(bool readSocket) {
+    if (pumping_ || lost_) return 0;
     pumping_ = true;
-    for (;;) {
+    std::size_t n = 0;
+    for (;; ++n) {
         xcb_generic_event_t* ev = readSocket ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_);
         if (!ev) break;
         forgetFromEvent(*ev);
@@ -311,6 +380,7 @@ void Connection::pump(bool readSocket) {
     }
     pumping_ = false;
     if (xcb_connection_has_error(c_)) connectionLost();
+    return n;
 }
 
 bool Connection::waitUntil(const std::function<bool()>& done, double timeout) {
@@ -328,6 +398,9 @@ bool Connection::waitUntil(const std::function<bool()>& done, double timeout) {
             scheduleDelivery();
             return false;
         }
+        // The replies done() waited for may have brought events along, read off the socket
+        // already: the socket would not wake the wait for them.
+        if (pump(false) > 0) continue;
         pollFd(left);
     }
 }

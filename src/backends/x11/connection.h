@@ -68,6 +68,8 @@ public:
     const xcb_screen_t* screen() const { return screen_; }
     xcb_atom_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
     bool lost() const { return lost_; }
+    // The server took no requests within the bound last time it was asked to.
+    bool stalled() const { return stalled_; }
     // How often a reply had to be waited for (a round trip to the server), for benchmarks.
     std::uint64_t roundTrips() const { return roundTrips_; }
 
@@ -87,16 +89,42 @@ public:
     std::vector<std::optional<std::uint8_t>> checkAll(const std::vector<xcb_void_cookie_t>& cookies, double timeout);
     // One round trip: everything sent before has been answered (within the bound).
     bool sync(double timeout);
+    // Sends what is queued, once the server reads (within sendBound): a server that stops
+    // reading is treated like one that stops answering, and what is queued waits for it.
     void flush();
+    // Longest wait for the server to take what is sent; after one wait in vain, none until it
+    // reads again.
+    double sendBound = 0.25;
 
     // Answers kept from events. They are served only while handlers delivered from the event
     // loop run (trusted()): everything the server sent before the event that started the
     // handler has been read by then, so an entry no event has cleared still holds. Other
-    // callers (a direct call right after another client changed something) ask the server.
-    bool trusted() const { return delivering_ > 0; }
+    // callers (a command from the socket, right after another client changed something) catch
+    // up first.
+    bool trusted() const { return delivering_ > 0 || caughtUp_ > 0; }
+    // While one lives, a caller outside the handlers is served kept answers too: made there, it
+    // catches up with the server first (one round trip), after which everything the server sent
+    // before has been read. Each call of a seam holds one.
+    class Fresh {
+    public:
+        Fresh(Connection& conn, double timeout);
+        ~Fresh();
+        Fresh(const Fresh&) = delete;
+        Fresh& operator=(const Fresh&) = delete;
+        // False when the server did not answer (or take the request) in time: a call then gives
+        // its absent answer at once rather than wait for each of its reads in turn.
+        explicit operator bool() const { return answered_; }
+
+    private:
+        Connection& conn_;
+        bool counted_ = false;
+        bool answered_ = true;
+    };
     // Property changes and destruction of a window are selected, by the request of this
     // sequence; replies to later requests may be kept.
     void watched(xcb_window_t window, unsigned int sequence);
+    // Nothing is kept of a window any more (its watch failed: it was gone already).
+    void forget(xcb_window_t window);
     // Geometry changes of the window (StructureNotify) are selected as well.
     void geometryWatched(xcb_window_t window) { geometryWatched_.insert(window); }
     bool cacheable(xcb_window_t window, unsigned int sequence) const;
@@ -108,8 +136,17 @@ public:
     // The process that made a window, as the server knows it (for windows that do not say);
     // kept until the window is destroyed.
     std::unordered_map<xcb_window_t, std::optional<std::uint32_t>>& owners() { return owners_; }
+    // How many entries are kept about windows, for tests of what stays once windows went.
+    std::size_t keptEntries() const {
+        return properties_.size() + geometry_.size() + owners_.size() + watchedSince_.size() + geometryWatched_.size() +
+               topLevels_.size();
+    }
     // Top-level windows report their changes (SubstructureNotify on the root) from this request on.
     void topLevelsWatched(unsigned int sequence) { topLevelsSince_ = sequence; }
+    // The root's children bottom first, as a QueryTree asked by this request gave them; kept
+    // until a child comes, goes or is restacked.
+    const std::vector<xcb_window_t>* cachedRootChildren() const;
+    void keepRootChildren(unsigned int sequence, std::vector<xcb_window_t> children);
 
     // Bookkeeping listeners see every event while the pump runs; they never call out to
     // the seams' users, so they are safe inside any blocking wait.
@@ -120,8 +157,8 @@ public:
     void post(std::function<void()> delivery);
 
     // Processes the events already read (and those on the socket when readSocket); never
-    // nested, so a wait inside a listener does not re-enter the pump.
-    void pump(bool readSocket);
+    // nested, so a wait inside a listener does not re-enter the pump. How many it processed.
+    std::size_t pump(bool readSocket);
     // Pumps until done() holds or timeout seconds passed; false on the time-out.
     bool waitUntil(const std::function<bool()>& done, double timeout);
 
@@ -140,6 +177,8 @@ private:
     bool setUp(std::string* error);
     void* awaitReply(unsigned int sequence, double timeout, std::uint8_t* errorCode);
     bool pollFd(double seconds);
+    // Whether the server takes writes now (or within seconds); xcb's own writes block otherwise.
+    bool writable(double seconds);
     void onReadable();
     void scheduleDelivery();
     void deliverPending();
@@ -151,6 +190,8 @@ private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     int delivering_ = 0;
+    int caughtUp_ = 0;
+    std::optional<std::vector<xcb_window_t>> rootChildren_;
     std::unordered_map<xcb_window_t, unsigned int> watchedSince_;
     std::set<xcb_window_t> geometryWatched_;
     std::optional<unsigned int> topLevelsSince_;
@@ -168,6 +209,7 @@ private:
     bool pumping_ = false;
     bool deliveryScheduled_ = false;
     bool lost_ = false;
+    bool stalled_ = false;  // the server did not read within the bound last time
     std::uint64_t roundTrips_ = 0;
     std::function<void()> lossHandler_;
     std::string displayName_;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "seams/accessibility.h"
+#include "seams/windows.h"
 
 namespace mavelorn::x11 {
 

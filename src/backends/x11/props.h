@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/x11/connection.h"
+#include "base/geometry.h"
 
 namespace mavelorn::x11 {
 
@@ -65,6 +66,7 @@ struct XRect {
     friend bool operator==(const XRect&, const XRect&) = default;
     bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
+inline Rect rectOf(const XRect& r) { return {double(r.x), double(r.y), double(r.w), double(r.h)}; }
 
 // The client window's own rectangle in root coordinates (border included), or absent when
 // the window is gone or the server did not answer.

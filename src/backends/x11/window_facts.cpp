@@ -5,16 +5,17 @@
 #include <xcb/res.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace mavelorn::x11 {
 
-bool WindowFacts::hasState(xcb_atom_t a) const { return std::find(states.begin(), states.end(), a) != states.end(); }
+bool ClientFacts::hasState(xcb_atom_t a) const { return std::find(states.begin(), states.end(), a) != states.end(); }
 
-std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_window_t>& windows, unsigned what,
+std::vector<ClientFacts> readFacts(Connection& conn, const std::vector<xcb_window_t>& windows, unsigned what,
                                    Deadline timeout) {
     struct Slots {
         std::size_t pid = 0, cls = 0, type = 0, transient = 0, state = 0, desktop = 0, frame = 0, gtk = 0, opacity = 0,
-                    netName = 0, name = 0;
+                    netName = 0, name = 0, hints = 0, strutPartial = 0, strutPlain = 0;
         std::optional<xcb_get_window_attributes_cookie_t> attrs;
         bool viewable = false;  // when kept
     };
@@ -44,19 +45,20 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
                 s.attrs = xcb_get_window_attributes(conn.raw(), w);
         }
         if (what & Facts::struts) {
-            batch.add(w, conn.atom(Atom::_NET_WM_STRUT_PARTIAL), 12);
-            batch.add(w, conn.atom(Atom::_NET_WM_STRUT), 4);
+            s.strutPartial = batch.add(w, conn.atom(Atom::_NET_WM_STRUT_PARTIAL), 12);
+            s.strutPlain = batch.add(w, conn.atom(Atom::_NET_WM_STRUT), 4);
         }
         if (what & Facts::title) {
             s.netName = batch.add(w, conn.atom(Atom::_NET_WM_NAME), 1024);
             s.name = batch.add(w, XCB_ATOM_WM_NAME, 1024);
         }
+        if (what & Facts::hints) s.hints = batch.add(w, XCB_ATOM_WM_NORMAL_HINTS, 18);
     }
     batch.run();
 
-    std::vector<WindowFacts> out(windows.size());
+    std::vector<ClientFacts> out(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        WindowFacts& f = out[i];
+        ClientFacts& f = out[i];
         const Slots& s = slotsOf[i];
         if (what & Facts::place) {
             if (s.attrs) {
@@ -101,12 +103,14 @@ std::vector<WindowFacts> readFacts(Connection& conn, const std::vector<xcb_windo
             const Property& n = batch.get(s.netName);
             f.title = n.present && n.format == 8 ? n.bytes : batch.get(s.name).bytes;
         }
+        if (what & Facts::hints) f.hints = hintsFrom(batch.get(s.hints));
+        if (what & Facts::struts) f.strut = strutFrom(batch.get(s.strutPartial), batch.get(s.strutPlain));
     }
     ownersFromServer(conn, windows, out, timeout);
     return out;
 }
 
-void ownersFromServer(Connection& conn, const std::vector<xcb_window_t>& windows, std::vector<WindowFacts>& facts,
+void ownersFromServer(Connection& conn, const std::vector<xcb_window_t>& windows, std::vector<ClientFacts>& facts,
                       Deadline timeout) {
     // Many programs never say who they are (_NET_WM_PID); the server knows which local client
     // made the window. Asked once per window, in one round trip for all that need it.
@@ -114,7 +118,7 @@ void ownersFromServer(Connection& conn, const std::vector<xcb_window_t>& windows
     auto& owners = conn.owners();
     std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asked;
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        WindowFacts& f = facts[i];
+        ClientFacts& f = facts[i];
         if (!f.exists || f.pid) continue;
         if (auto it = owners.find(windows[i]); it != owners.end()) {
             if (it->second) f.pid = static_cast<Pid>(*it->second);
@@ -185,11 +189,11 @@ std::vector<Framed> framesOf(Connection& conn, const std::vector<xcb_window_t>& 
     return out;
 }
 
-bool onCurrentDesktop(const WindowFacts& f, std::optional<std::uint32_t> current) {
+bool onCurrentDesktop(const ClientFacts& f, std::optional<std::uint32_t> current) {
     return !f.desktop || !current || *f.desktop == 0xffffffffu || *f.desktop == *current;
 }
 
-WindowKind kindOf(const Connection& conn, const WindowFacts& f) {
+WindowKind kindOf(const Connection& conn, const ClientFacts& f) {
     const std::pair<Atom, WindowKind> known[] = {
         {Atom::_NET_WM_WINDOW_TYPE_NORMAL, WindowKind::normal},
         {Atom::_NET_WM_WINDOW_TYPE_DIALOG, WindowKind::dialog},
@@ -206,6 +210,75 @@ WindowKind kindOf(const Connection& conn, const WindowFacts& f) {
         for (const auto& [a, k] : known)
             if (conn.atom(a) == t) return k;
     return f.transient ? WindowKind::dialog : WindowKind::normal;
+}
+
+std::optional<Strut> strutFrom(const Property& p, const Property& q) {
+    auto v = [](const Property& prop, std::size_t i) {
+        return prop.longs[i] > 100000 ? 0 : static_cast<int>(prop.longs[i]);
+    };
+    if (p.present && p.format == 32 && p.longs.size() >= 12)
+        return Strut{v(p, 0), v(p, 1), v(p, 2), v(p, 3), v(p, 4),  v(p, 5),
+                     v(p, 6), v(p, 7), v(p, 8), v(p, 9), v(p, 10), v(p, 11)};
+    if (q.present && q.format == 32 && q.longs.size() >= 4) {
+        constexpr int all = 100000;
+        return Strut{v(q, 0), v(q, 1), v(q, 2), v(q, 3), 0, all, 0, all, 0, all, 0, all};
+    }
+    return std::nullopt;
+}
+
+ClientHints hintsFrom(const Property& p) {
+    ClientHints h;
+    if (!p.present || p.format != 32 || p.longs.size() < 17) return h;
+    // flags, x, y, width, height, min, max, increments, aspects, base (ICCCM 4.1.2.3)
+    constexpr std::uint32_t minSize = 16, maxSize = 32, resizeInc = 64, baseSize = 256;
+    const std::uint32_t flags = p.longs[0];
+    // Signed numbers; a negative one or one beyond any screen is a confused client's.
+    auto pair = [&](std::size_t i, std::uint32_t flag) -> std::optional<std::pair<int, int>> {
+        if (!(flags & flag) || i + 1 >= p.longs.size()) return std::nullopt;
+        const auto a = static_cast<std::int32_t>(p.longs[i]), b = static_cast<std::int32_t>(p.longs[i + 1]);
+        if (a < 0 || b < 0 || a > 32767 || b > 32767) return std::nullopt;
+        return std::pair{int(a), int(b)};
+    };
+    const auto min = pair(5, minSize), max = pair(7, maxSize), inc = pair(9, resizeInc), base = pair(15, baseSize);
+    // A maximum of zero is a client's way of saying none.
+    if (max && max->first > 0 && max->second > 0) {
+        h.maxW = max->first, h.maxH = max->second;
+        h.hasMaximum = true;
+    }
+    // Each of the minimum and the base size stands for the other where only one is given.
+    if (const auto m = min ? min : base) {
+        h.minW = m->first, h.minH = m->second;
+        h.hasMinimum = true;
+    }
+    if (const auto b = base ? base : min) h.baseW = b->first, h.baseH = b->second;
+    // An increment of one pixel is none.
+    if (inc) {
+        h.incW = inc->first > 1 ? inc->first : 0;
+        h.incH = inc->second > 1 ? inc->second : 0;
+    }
+    return h;
+}
+
+bool takesSize(const ClientHints& hints, int askedW, int askedH, int w, int h) {
+    auto axis = [](int asked, int got, int min, int max, bool hasMax, int base, int inc) {
+        if (got == asked) return true;
+        int held = std::max(asked, min);
+        if (hasMax && max >= min) held = std::min(held, max);
+        if (got == held) return true;
+        if (inc <= 1 || got < min || (hasMax && got > max)) return false;
+        return (got - base) % inc == 0 && std::abs(got - held) < inc;
+    };
+    return axis(askedW, w, hints.minW, hints.maxW, hints.hasMaximum, hints.baseW, hints.incW) &&
+           axis(askedH, h, hints.minH, hints.maxH, hints.hasMaximum, hints.baseH, hints.incH);
+}
+
+SizeHints outerHints(const ClientHints& h, const Extents& f, const Extents& g) {
+    const double dw = f.left + f.right - g.left - g.right, dh = f.top + f.bottom - g.top - g.bottom;
+    SizeHints out;
+    if (h.hasMinimum) out.minimum = {std::max(0.0, h.minW + dw), std::max(0.0, h.minH + dh)};
+    out.increment = {double(h.incW), double(h.incH)};
+    if (h.incW || h.incH) out.base = {std::max(0.0, h.baseW + dw), std::max(0.0, h.baseH + dh)};
+    return out;
 }
 
 }  // namespace mavelorn::x11

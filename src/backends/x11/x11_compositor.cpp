@@ -53,7 +53,10 @@ void X11Compositor::onEvent(const xcb_generic_event_t& ev) {
     const auto& n = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(ev);
     if (n.selection != selection_) return;
     const bool set = n.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
+    const bool was = running();
     owner_ = set ? n.owner : xcb_window_t{XCB_WINDOW_NONE};
+    // Inside the pump: the users hear of it once it is over.
+    if (was != running() && changed_) conn_.post(changed_);
 }
 
 }  // namespace mavelorn::x11

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "backends/x11/connection.h"
@@ -19,6 +20,8 @@ public:
 
     // Someone owns the screen's _NET_WM_CM_S<n> selection, as a compositing manager does.
     bool running() const { return owner_ != XCB_WINDOW_NONE; }
+    // Called on the main thread after a compositing manager came or went.
+    void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
 private:
     void onEvent(const xcb_generic_event_t& ev);
@@ -27,6 +30,7 @@ private:
     xcb_atom_t selection_ = XCB_ATOM_NONE;
     std::uint8_t notifyEvent_ = 0;  // the selection-notify event code, 0 without XFixes
     xcb_window_t owner_ = XCB_WINDOW_NONE;
+    std::function<void()> changed_;
     // The connection's listener holds this weakly: the watch may end before the connection.
     std::shared_ptr<X11Compositor*> self_;
 };

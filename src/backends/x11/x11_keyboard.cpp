@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "base/key_map.h"
+#include "backends/x11/x_mods.h"
 
 namespace mavelorn::x11 {
 
@@ -198,7 +198,7 @@ xcb_keysym_t X11Keyboard::keysym(xcb_keycode_t keycode, int column) {
     return syms_ ? xcb_key_symbols_get_keysym(syms_, keycode, column) : 0;
 }
 
-std::optional<xcb_keycode_t> X11Keyboard::keycodeFor(std::int64_t code) const {
+std::optional<xcb_keycode_t> X11Keyboard::keycodeFor(KeyCode code) const {
     const Key* key = Keys::byCode(code);
     if (!key) return std::nullopt;
     if (named_) {
@@ -207,15 +207,15 @@ std::optional<xcb_keycode_t> X11Keyboard::keycodeFor(std::int64_t code) const {
         return it->second;
     }
     const xcb_setup_t* setup = xcb_get_setup(conn_.raw());
-    const int kc = key->evdev + 8;
+    const int kc = key->code + 8;
     if (kc < setup->min_keycode || kc > setup->max_keycode) return std::nullopt;
     return static_cast<xcb_keycode_t>(kc);
 }
 
-std::optional<std::int64_t> X11Keyboard::codeFor(xcb_keycode_t keycode) const {
+std::optional<KeyCode> X11Keyboard::keyFor(xcb_keycode_t keycode) const {
     if (!named_) {
         if (keycode < 8) return std::nullopt;
-        if (const Key* key = Keys::byEvdev(keycode - 8u)) return key->code;
+        if (const Key* key = Keys::byCode(static_cast<KeyCode>(keycode - 8))) return key->code;
         return std::nullopt;
     }
     if (const Key* key = Keys::byXkbName(nameOf_[keycode])) return key->code;
@@ -226,7 +226,7 @@ std::optional<std::int64_t> X11Keyboard::codeFor(xcb_keycode_t keycode) const {
     return std::nullopt;
 }
 
-std::optional<std::string> X11Keyboard::label(std::int64_t code) {
+std::optional<std::string> X11Keyboard::label(KeyCode code) {
     const Key* key = Keys::byCode(code);
     if (!key || !key->character) return std::nullopt;
     const auto keycode = keycodeFor(code);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backends/x11/connection.h"
+#include "base/keys.h"
 
 namespace mavelorn::x11 {
 
@@ -29,15 +30,15 @@ public:
     // Whether an event says that the keyboard changed.
     bool changedBy(const xcb_generic_event_t& ev) const;
 
-    // The keycode of the physical key with a stored code (base/key_map.h), found by its XKB
-    // name; where the server has no XKB key names, the Linux input code plus 8.
-    std::optional<xcb_keycode_t> keycodeFor(std::int64_t code) const;
-    // The stored code of the key with this keycode; absent for a key the table does not hold.
-    std::optional<std::int64_t> codeFor(xcb_keycode_t keycode) const;
+    // The keycode of a key of the table, found by its XKB name; where the server has no XKB key
+    // names, the Linux input code plus 8.
+    std::optional<xcb_keycode_t> keycodeFor(KeyCode key) const;
+    // The key of the table with this keycode; absent for a key the table does not hold.
+    std::optional<KeyCode> keyFor(xcb_keycode_t keycode) const;
     // What the key prints as its keycap shows it on the first layout: a letter in upper case,
     // the digit of a number-row key whose digit is shifted (as on French keyboards), otherwise
     // its plain symbol. Absent for a key that types nothing printable here.
-    std::optional<std::string> label(std::int64_t code);
+    std::optional<std::string> label(KeyCode key);
     // Whether a held key repeats as presses alone, without the release before each of them.
     bool detectableRepeat() const { return detectableRepeat_; }
     // The modifier bit NumLock sets (0 when no modifier holds it).

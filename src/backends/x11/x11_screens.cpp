@@ -7,12 +7,13 @@
 
 #include <algorithm>
 
-#include "backends/x11/window_facts.h"
-
 namespace mavelorn::x11 {
 
 X11Screens::X11Screens(Connection& conn, ClientTracker& tracker) : conn_(conn), tracker_(tracker) {
-    tracker_.onStrutsChanged([this] { reserved_.reset(); });
+    tracker_.onStrutsChanged([this] {
+        reserved_.reset();
+        reservedChanged();
+    });
     conn_.addListener([this](const xcb_generic_event_t& ev) {
         if ((ev.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return;
         if (reinterpret_cast<const xcb_configure_notify_event_t&>(ev).window == conn_.root()) {
@@ -36,7 +37,16 @@ X11Screens::X11Screens(Connection& conn, ClientTracker& tracker) : conn_(conn), 
     }
 }
 
-void X11Screens::subscribe(std::function<void()> changed) { subscribers_.push_back(std::move(changed)); }
+void X11Screens::subscribe(std::function<void()> changed) {
+    if (subscribers_.empty()) lastUsable_ = usableAreas();
+    subscribers_.push_back(std::move(changed));
+}
+
+std::vector<XRect> X11Screens::usableAreas() const {
+    std::vector<XRect> out;
+    for (const Monitor& m : monitors()) out.push_back(m.usable);
+    return out;
+}
 
 void X11Screens::changed() {
     // Listeners run inside waits: the subscribers are told from the event loop, once per burst.
@@ -44,6 +54,21 @@ void X11Screens::changed() {
     changePosted_ = true;
     conn_.post([this] {
         changePosted_ = false;
+        lastUsable_ = usableAreas();
+        const auto due = subscribers_;
+        for (const auto& s : due) s();
+    });
+}
+
+void X11Screens::reservedChanged() {
+    // A window coming or going changes the struts seen often, the usable areas seldom.
+    if (subscribers_.empty() || checkPosted_ || changePosted_) return;
+    checkPosted_ = true;
+    conn_.post([this] {
+        checkPosted_ = false;
+        auto now = usableAreas();
+        if (now == lastUsable_ || changePosted_) return;
+        lastUsable_ = std::move(now);
         const auto due = subscribers_;
         for (const auto& s : due) s();
     });
@@ -74,7 +99,7 @@ bool X11Screens::nameMonitors(std::vector<Monitor>& monitors, double timeout) co
 }
 
 X11Screens::Layout X11Screens::layout() const {
-    // Kept answers serve the event loop's handlers; other callers ask the server.
+    // Kept answers serve the event loop's handlers, and other callers once caught up.
     if (conn_.trusted()) {
         conn_.pump(false);
         if (layout_) return *layout_;
@@ -128,6 +153,7 @@ std::optional<XRect> X11Screens::onRoot(const XRect& m, int rootW, int rootH) {
 }
 
 std::vector<X11Screens::Monitor> X11Screens::monitors() const {
+    const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
     Layout l = layout();
     const Reserved& res = reserved();
     Reserved perMonitor = res;
@@ -136,76 +162,24 @@ std::vector<X11Screens::Monitor> X11Screens::monitors() const {
     return l.monitors;
 }
 
-X11Screens::Origin X11Screens::origin() const {
-    const auto ms = monitors();
-    return {ms.front().rect.x, ms.front().rect.y, ms.front().rect.h};
-}
-
 std::vector<Screen> X11Screens::screens() const {
-    const auto ms = monitors();
-    const Origin o{ms.front().rect.x, ms.front().rect.y, ms.front().rect.h};
     std::vector<Screen> out;
-    for (const Monitor& m : ms) out.push_back({m.id, toCocoa(o, m.rect), toCocoa(o, m.usable), m.name});
+    for (const Monitor& m : monitors()) out.push_back({m.id, rectOf(m.rect), rectOf(m.usable), m.name});
     return out;
 }
 
-std::optional<Screen> X11Screens::mainScreen() const {
-    const double t = conn_.defaultTimeout;
-    const auto ms = monitors();
-    const Origin o{ms.front().rect.x, ms.front().rect.y, ms.front().rect.h};
-    std::size_t best = 0;
-    if (const xcb_window_t active = tracker_.activeWindow(t)) {
-        auto facts = readFacts(conn_, {active}, Facts::place, t);
-        if (auto client = clientRect(conn_, active, t)) {
-            const XRect f = outerFrom(*client, facts[0].frame, facts[0].gtk);
-            long bestArea = 0;
-            for (std::size_t i = 0; i < ms.size(); ++i) {
-                const XRect& m = ms[i].rect;
-                const long w = std::min(f.x + f.w, m.x + m.w) - std::max(f.x, m.x);
-                const long h = std::min(f.y + f.h, m.y + m.h) - std::max(f.y, m.y);
-                if (w > 0 && h > 0 && w * h > bestArea) {
-                    bestArea = w * h;
-                    best = i;
-                }
-            }
-        }
-    }
-    const Monitor& m = ms[best];
-    return Screen{m.id, toCocoa(o, m.rect), toCocoa(o, m.usable), m.name};
-}
-
 const X11Screens::Reserved& X11Screens::reserved() const {
-    if (reserved_) return *reserved_;  // cleared by every change of struts, work area or client list
+    // Cleared by every change of struts, work area or current desktop; outside the event loop's
+    // handlers the server is caught up with first.
+    tracker_.refresh(conn_.defaultTimeout);
+    if (reserved_ && conn_.trusted()) return *reserved_;
     const double t = conn_.defaultTimeout;
     Reserved r;
-    const auto clients = tracker_.clientList(t);
+    r.struts = tracker_.struts(t);
     PropertyBatch b(conn_, t);
     const auto desk = b.add(conn_.root(), conn_.atom(Atom::_NET_CURRENT_DESKTOP), 1);
     const auto area = b.add(conn_.root(), conn_.atom(Atom::_NET_WORKAREA));
-    std::vector<std::pair<std::size_t, std::size_t>> slotsOf;
-    for (xcb_window_t w : clients)
-        slotsOf.emplace_back(b.add(w, conn_.atom(Atom::_NET_WM_STRUT_PARTIAL), 12),
-                             b.add(w, conn_.atom(Atom::_NET_WM_STRUT), 4));
     b.run();
-    for (const auto& [partial, plain] : slotsOf) {
-        const Property& p = b.get(partial);
-        const Property& q = b.get(plain);
-        auto v = [](const Property& prop, std::size_t i) {
-            return prop.longs[i] > 100000 ? 0 : static_cast<int>(prop.longs[i]);
-        };
-        Strut s;
-        if (p.present && p.format == 32 && p.longs.size() >= 12) {
-            s = {v(p, 0), v(p, 1), v(p, 2), v(p, 3), v(p, 4),  v(p, 5),
-                 v(p, 6), v(p, 7), v(p, 8), v(p, 9), v(p, 10), v(p, 11)};
-        } else if (q.present && q.format == 32 && q.longs.size() >= 4) {
-            // The older form reserves the whole length of its edge.
-            constexpr int all = 100000;
-            s = {v(q, 0), v(q, 1), v(q, 2), v(q, 3), 0, all, 0, all, 0, all, 0, all};
-        } else {
-            continue;
-        }
-        r.struts.push_back(s);
-    }
     const Property& a = b.get(area);
     const std::uint32_t d = b.get(desk).first().value_or(0);
     if (a.present && a.format == 32 && a.longs.size() >= 4 * (std::size_t(d) + 1)) {
@@ -249,6 +223,24 @@ XRect X11Screens::usableArea(const XRect& m, int rootW, int rootH, const Reserve
     // A work area that misses this monitor altogether says nothing about it.
     if (maxX <= minX || maxY <= minY) return byStruts;
     return {minX, minY, maxX - minX, maxY - minY};
+}
+
+X11Workspaces::X11Workspaces(Connection& conn, ClientTracker& tracker) : conn_(conn), tracker_(tracker) {
+    tracker_.onDesktopChanged([this] {
+        const auto before = known_ ? *known_ : std::nullopt;
+        known_.reset();
+        // Told only when the reading really differs: a window manager may set the same value again.
+        if (current() == before) return;
+        for (auto& h : handlers_) h();
+    });
+}
+
+std::optional<int> X11Workspaces::current() {
+    if (!known_) {
+        const auto d = tracker_.currentDesktop(conn_.defaultTimeout);
+        known_ = d ? std::optional<int>(static_cast<int>(*d)) : std::nullopt;
+    }
+    return *known_;
 }
 
 }  // namespace mavelorn::x11

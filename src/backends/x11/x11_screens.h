@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Screens from RandR monitors, with usable areas from panel struts and the work area.
+// Screens from RandR monitors, with usable areas from panel struts and the work area; root
+// coordinates are the desktop's.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -14,16 +15,30 @@
 #include "backends/x11/connection.h"
 #include "backends/x11/props.h"
 #include "seams/screens.h"
+#include "seams/workspaces.h"
 
 namespace mavelorn::x11 {
+
+// The workspace from _NET_CURRENT_DESKTOP, read once per change.
+class X11Workspaces : public Workspaces {
+public:
+    X11Workspaces(Connection& conn, ClientTracker& tracker);
+    std::optional<int> current() override;
+    void subscribe(std::function<void()> changed) override { handlers_.push_back(std::move(changed)); }
+
+private:
+    Connection& conn_;
+    ClientTracker& tracker_;
+    std::optional<std::optional<int>> known_;  // the last reading, until the property changes
+    std::vector<std::function<void()>> handlers_;
+};
 
 class X11Screens : public Screens {
 public:
     X11Screens(Connection& conn, ClientTracker& tracker);
 
     std::vector<Screen> screens() const override;
-    std::optional<Screen> mainScreen() const override;
-    // Told once per burst of monitor events, from the event loop.
+    // Told once per burst of monitor events, and when a usable area changed, from the event loop.
     void subscribe(std::function<void()> changed) override;
 
     struct Monitor {
@@ -39,27 +54,7 @@ public:
     // placed there could be seen.
     static std::optional<XRect> onRoot(const XRect& monitor, int rootW, int rootH);
 
-    // The primary monitor's corner in root coordinates: the origin of AX space.
-    struct Origin {
-        int x = 0, y = 0, height = 0;
-    };
-    Origin origin() const;
-
-    // Conversions between root coordinates and the spaces of the seams.
-    static Point toAX(const Origin& o, double rootX, double rootY) { return {rootX - o.x, rootY - o.y}; }
-    static Rect toAX(const Origin& o, const XRect& r) {
-        return {double(r.x - o.x), double(r.y - o.y), double(r.w), double(r.h)};
-    }
-    static Rect toCocoa(const Origin& o, const XRect& r) {
-        return {double(r.x - o.x), double(o.height - (r.y - o.y) - r.h), double(r.w), double(r.h)};
-    }
-
 private:
-    struct Strut {
-        int left = 0, right = 0, top = 0, bottom = 0;
-        int leftStart = 0, leftEnd = 0, rightStart = 0, rightEnd = 0;
-        int topStart = 0, topEnd = 0, bottomStart = 0, bottomEnd = 0;
-    };
     struct Reserved {
         std::vector<Strut> struts;
         std::optional<XRect> workArea;
@@ -76,7 +71,11 @@ private:
     };
     Layout layout() const;
 
+    // Monitors changed: the subscribers are told, once per burst.
     void changed();
+    // Struts or the work area changed: the subscribers are told if a usable area did.
+    void reservedChanged();
+    std::vector<XRect> usableAreas() const;
     // Names of monitor atoms, asked once each: atoms live as long as the server.
     bool nameMonitors(std::vector<Monitor>& monitors, double timeout) const;
 
@@ -85,6 +84,8 @@ private:
     mutable std::map<std::uint32_t, std::string> names_;
     std::vector<std::function<void()>> subscribers_;
     bool changePosted_ = false;
+    bool checkPosted_ = false;
+    std::vector<XRect> lastUsable_;  // as the subscribers last heard of them
     mutable std::optional<Reserved> reserved_;
     mutable std::optional<Layout> layout_;  // until the root or RandR reports a change
 };

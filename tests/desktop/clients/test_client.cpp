@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The tests' own client: one plain window that takes focus and any size, closed by the window
 // manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
-// claims an invisible border of its own, as self-decorating programs do; with --strut-top a
-// panel's room along the top.
+// claims an invisible border of its own, as self-decorating programs do; --class and --instance
+// set the two parts of WM_CLASS to any bytes; --min WxH gives it a least size; with --strut-top
+// a panel's room along the top.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -26,18 +27,21 @@ xcb_atom_t intern(xcb_connection_t* c, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string cls = "MavelornTestClient", title = "test client", type;
+    std::string cls = "MavelornTestClient", instance = "mavelorn-test-client", title = "test client", type;
     int x = 100, y = 100, w = 400, h = 300;
     bool placed = false, setPid = true;
     xcb_window_t transientFor = XCB_WINDOW_NONE;
     std::uint32_t shadow[4] = {0, 0, 0, 0};
     bool hasShadow = false;
     std::uint32_t strutTop = 0;
+    int minW = 0, minH = 0;  // no least size unless given
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
         if (a == "--class") {
             cls = v, ++i;
+        } else if (a == "--instance") {
+            instance = v, ++i;
         } else if (a == "--title") {
             title = v, ++i;
         } else if (a == "--type") {
@@ -54,6 +58,9 @@ int main(int argc, char** argv) {
         } else if (a == "--strut-top") {
             // A panel along the top: the height it keeps free for itself, across the window's width.
             strutTop = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 0)), ++i;
+        } else if (a == "--min") {
+            if (std::sscanf(v, "%dx%d", &minW, &minH) != 2) return 2;
+            ++i;
         } else if (a == "--geometry") {
             if (std::sscanf(v, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return 2;
             placed = true;
@@ -73,7 +80,6 @@ int main(int argc, char** argv) {
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
                       values);
 
-    const std::string instance = "mavelorn-test-client";
     const std::string classProp = instance + '\0' + cls + '\0';
     xcb_icccm_set_wm_class(c, win, static_cast<std::uint32_t>(classProp.size()), classProp.data());
     xcb_icccm_set_wm_name(c, win, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()), title.data());
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
         xcb_icccm_size_hints_set_position(&size, 1, x, y);
         xcb_icccm_size_hints_set_size(&size, 1, w, h);
     }
+    if (minW > 0 || minH > 0) xcb_icccm_size_hints_set_min_size(&size, minW, minH);
     xcb_icccm_size_hints_set_win_gravity(&size, XCB_GRAVITY_NORTH_WEST);
     xcb_icccm_set_wm_normal_hints(c, win, &size);
     if (setPid) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The desktop outlives every test; the platform, the store and the clients do not.
+// The desktop outlives every test; the backend, the store and the clients do not.
 #include "support/desktop_test.h"
 
 #include <sys/stat.h>
@@ -10,8 +10,6 @@
 #include <cstdlib>
 
 #include "model/store.h"
-#include "placement/ax.h"
-#include "placement/window_engine.h"
 
 namespace mavelorn::desktop {
 
@@ -49,10 +47,9 @@ void DesktopTest::SetUp() {
     ::setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
     Store::resetShared();
     Runtime::paused = false;
-    WindowEngine::reset();
     std::string error;
-    platform_ = x11::RealPlatform::install(&error);
-    ASSERT_TRUE(platform_) << error;
+    backend_ = x11::X11Backend::install(&error);
+    ASSERT_TRUE(backend_) << error;
 }
 
 void DesktopTest::TearDown() {
@@ -68,10 +65,9 @@ void DesktopTest::TearDown() {
             if (std::find(windows.begin(), windows.end(), w) != windows.end()) return false;
         return true;
     })) << "a client's window outlived its process";
-    platform_.reset();
+    backend_.reset();
     Store::resetShared();
     Runtime::paused = false;
-    WindowEngine::reset();
 }
 
 Client& DesktopTest::open(const TestClientOptions& options) {
@@ -99,10 +95,8 @@ Client& DesktopTest::launch(const std::vector<std::string>& argv) {
 Client& DesktopTest::focusedClient(const Box& at) {
     Client& c = open(clientAt(at.x, at.y, at.w, at.h));
     x().activate(c.window);
-    EXPECT_TRUE(waitFor([&] {
-        auto f = AX::focusedWindow();
-        return f && f->window == element(c.window);
-    })) << "the client did not get the focus";
+    EXPECT_TRUE(waitFor([&] { return services().windows->focused() == idOf(c.window); }))
+        << "the client did not get the focus";
     return c;
 }
 
@@ -126,16 +120,6 @@ bool DesktopTest::startMove(xcb_window_t window, int px, int py, double timeout)
         }
     }
     return false;
-}
-
-std::optional<Rect> DesktopTest::axFrame(Element window) {
-    AXRead p = services().accessibility->copyAttribute(window, "AXPosition");
-    AXRead s = services().accessibility->copyAttribute(window, "AXSize");
-    if (p.status != AXError::success || s.status != AXError::success || !p.value || !s.value) return std::nullopt;
-    const Point* o = std::get_if<Point>(&*p.value);
-    const Size* z = std::get_if<Size>(&*s.value);
-    if (!o || !z) return std::nullopt;
-    return Rect(*o, *z);
 }
 
 }  // namespace mavelorn::desktop

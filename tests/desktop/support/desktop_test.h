@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The desktop tests' fixture: one virtual desktop per test program, the real platform, a fresh
-// store and empty placement memory for every test, and helpers so a test reads as a scenario.
+// The desktop tests' fixture: one virtual desktop per test program, the X11 backend and a fresh
+// store for every test, and helpers so a test reads as a scenario.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "backends/x11/real_platform.h"
-#include "backends/x11/real_platform_parts.h"
+#include "backends/x11/x11_backend.h"
+#include "backends/x11/x11_backend_parts.h"
 #include "support/virtual_desktop.h"
 
 namespace mavelorn::desktop {
@@ -25,13 +25,13 @@ protected:
 
     VirtualDesktop& desktop() { return currentDesktop(); }
     XSession& x() { return currentDesktop().x(); }
-    x11::RealPlatform::Parts& parts() { return platform_->parts(); }
+    x11::X11Backend::Parts& parts() { return backend_->parts(); }
 
     // A client window that stays until the end of the test; fails the test when none opens.
     Client& open(const TestClientOptions& options = {});
     Client& launch(const std::vector<std::string>& argv);
-    // The backend's element for a window.
-    Element element(xcb_window_t window) { return parts().tracker->elementFor(window); }
+    // The backend's id of a client window.
+    WindowId idOf(xcb_window_t window) { return parts().tracker->idFor(window); }
     // Runs the event loop until done() holds (at most timeout seconds).
     bool waitFor(const std::function<bool()>& done, double timeout = 10.0) { return x().waitFor(done, timeout); }
 
@@ -40,14 +40,14 @@ protected:
     // manager busy with the press may miss the first motions. False if it never moves.
     bool startMove(xcb_window_t window, int x, int y, double timeout = 10.0);
 
-    // The outer frame the backend reports, AX space.
-    std::optional<Rect> axFrame(Element window);
+    // The outer frame the backend reports.
+    std::optional<Rect> frameOf(WindowId window) { return services().windows->frame(window); }
     // A test client at that client box, with the focus as the program sees it; fails the test
     // when it never gets it.
     Client& focusedClient(const Box& at);
 
 private:
-    std::unique_ptr<x11::RealPlatform> platform_;
+    std::unique_ptr<x11::X11Backend> backend_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::string configHome_;
 };

@@ -48,18 +48,22 @@ Process::Options Program::options(const std::map<std::string, std::string>& extr
     return o;
 }
 
-std::optional<Process> Program::start(const std::map<std::string, std::string>& extra) {
+std::optional<Process> Program::start(const std::map<std::string, std::string>& extra,
+                                      const std::vector<std::string>& through) {
     Process::Options o = options(extra);
     o.logFile = folder_ + "/mavelorn-" + std::to_string(++starts_) + ".log";
-    return Process::start({executable_}, o);
+    std::vector<std::string> argv = through;
+    argv.push_back(executable_);
+    return Process::start(argv, o);
 }
 
-Program::Result Program::command(const std::vector<std::string>& args,
-                                 const std::map<std::string, std::string>& extra) {
+Program::Result Program::command(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra,
+                                 const std::vector<std::string>& through) {
     Process::Options o = options(extra);
     o.pipeStdout = true;
     o.logFile = folder_ + "/command-" + std::to_string(++commands_) + ".err";  // standard error alone
-    std::vector<std::string> argv = {MAVELORN_PROGRAM};
+    std::vector<std::string> argv = through;
+    argv.push_back(MAVELORN_PROGRAM);
     argv.insert(argv.end(), args.begin(), args.end());
     auto p = Process::start(argv, o);
     Result r;

@@ -24,15 +24,20 @@ public:
 
     // A record in which the welcome was already seen.
     void returningUser();
-    // Starts another copy with these folders; extra variables replace the desktop's.
-    std::optional<Process> start(const std::map<std::string, std::string>& extra = {});
+    // Starts another copy with these folders; extra variables replace the desktop's. through: a
+    // command the program is started by, as prlimit or setpriv, with its arguments.
+    std::optional<Process> start(const std::map<std::string, std::string>& extra = {},
+                                 const std::vector<std::string>& through = {});
 
     // One command of the executable, as from a terminal of the same user on the desktop.
     struct Result {
         std::optional<int> status;  // absent: it did not end in time
         std::string out, err;
     };
-    Result command(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {});
+    Result command(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {},
+                   const std::vector<std::string>& through = {});
+    // The folder of this program's files.
+    const std::string& folder() const { return folder_; }
     // Where the running copy listens.
     std::string socketPath() const { return folder_ + "/runtime/mavelorn.socket"; }
     // What the copies wrote to stdout and stderr so far.

@@ -369,7 +369,8 @@ std::optional<Client> VirtualDesktop::launch(const std::vector<std::string>& arg
 }
 
 std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o, double timeout) {
-    std::vector<std::string> argv = {MAVELORN_TEST_CLIENT, "--class", o.wmClass, "--title", o.title};
+    std::vector<std::string> argv = {MAVELORN_TEST_CLIENT, "--class", o.wmClass, "--instance",
+                                     o.instance,           "--title", o.title};
     if (o.geometry)
         argv.insert(argv.end(),
                     {"--geometry", std::to_string(o.geometry->w) + "x" + std::to_string(o.geometry->h) + "+" +
@@ -381,6 +382,8 @@ std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o,
         argv.insert(argv.end(),
                     {"--shadow", std::to_string((*o.shadow)[0]) + "," + std::to_string((*o.shadow)[1]) + "," +
                                      std::to_string((*o.shadow)[2]) + "," + std::to_string((*o.shadow)[3])});
+    if (o.minimum)
+        argv.insert(argv.end(), {"--min", std::to_string((*o.minimum)[0]) + "x" + std::to_string((*o.minimum)[1])});
     return launch(argv, timeout);
 }
 

@@ -69,20 +69,24 @@ struct Client {
 // The test client's options: a window that takes focus and any size.
 struct TestClientOptions {
     std::string wmClass = "MavelornTestClient";
+    std::string instance = "mavelorn-test-client";  // the other part of WM_CLASS
     std::string title = "test client";
     std::optional<Box> geometry;  // client size and, when given, position
     std::string type;             // "", "normal", "dialog", "utility"
     xcb_window_t transientFor = XCB_WINDOW_NONE;
     bool setPid = true;
-    std::optional<std::array<int, 4>> shadow;  // left, right, top, bottom
+    std::optional<std::array<int, 4>> shadow;   // left, right, top, bottom
+    std::optional<std::array<int, 2>> minimum;  // the least client size it takes
 
     TestClientOptions& at(const Box& b) { return geometry = b, *this; }
     TestClientOptions& named(std::string c) { return wmClass = std::move(c), *this; }
+    TestClientOptions& instanceNamed(std::string i) { return instance = std::move(i), *this; }
     TestClientOptions& titled(std::string t) { return title = std::move(t), *this; }
     TestClientOptions& ofType(std::string t) { return type = std::move(t), *this; }
     TestClientOptions& transientTo(xcb_window_t w) { return transientFor = w, *this; }
     TestClientOptions& withoutPid() { return setPid = false, *this; }
     TestClientOptions& withShadow(int l, int r, int t, int b) { return shadow = std::array<int, 4>{l, r, t, b}, *this; }
+    TestClientOptions& atLeast(int w, int h) { return minimum = std::array<int, 2>{w, h}, *this; }
 };
 // A test client window of this client size at this place.
 inline TestClientOptions clientAt(int x, int y, int w, int h) { return TestClientOptions().at(Box{x, y, w, h}); }
@@ -103,6 +107,8 @@ public:
     XSession& x() { return *x_; }
     // The X server's process, for tests of a server that stops answering.
     pid_t serverPid() const { return server_ ? server_->pid() : -1; }
+    // The window manager's process, for benchmarks that set its costs beside the program's.
+    pid_t windowManagerPid() const { return wm_ ? wm_->pid() : -1; }
     const DesktopOptions& options() const { return options_; }
     // The window manager of the matrix that runs, or null for the test configuration.
     const WindowManager* stockWindowManager() const { return stock_; }

@@ -20,15 +20,16 @@
 #include <cstring>
 #include <ostream>
 
-#include "base/key_map.h"
+#include "backends/x11/x_mods.h"
+#include "base/keys.h"
 
 namespace mavelorn::desktop {
 
 namespace {
 using Steady = std::chrono::steady_clock;
 
-// What the key of a stored code types on the test desktop's US layout; absent for none.
-std::optional<std::uint32_t> usKeysymOf(std::int64_t code) {
+// What a key types on the test desktop's US layout; absent for none.
+std::optional<std::uint32_t> usKeysymOf(KeyCode code) {
     const Key* k = Keys::byCode(code);
     if (!k || !k->usKeysym) return std::nullopt;
     return k->usKeysym;
@@ -107,6 +108,10 @@ void XSession::drain() {
             if (p->window == root_ && p->atom == atom("_NET_CLIENT_LIST")) listChanged = true;
         } else if (type == XCB_DESTROY_NOTIFY) {
             watched_.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(ev)->window);
+        } else if (type == XCB_CLIENT_MESSAGE) {
+            // Sent to the root with SubstructureNotify among their masks, so this client hears them.
+            auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+            ++messages_[{m->type, m->window}];
         }
         std::free(ev);
     }
@@ -176,11 +181,19 @@ std::vector<std::uint32_t> XSession::cardinals(xcb_window_t w, const std::string
     auto bytes = property(w, atom(name), &format);
     if (!bytes || format != 32) return {};
     std::vector<std::uint32_t> out(bytes->size() / 4);
-    std::memcpy(out.data(), bytes->data(), out.size() * 4);
+    if (!out.empty()) std::memcpy(out.data(), bytes->data(), out.size() * 4);
     return out;
 }
 
 std::vector<xcb_atom_t> XSession::atoms(xcb_window_t w, const std::string& name) { return cardinals(w, name); }
+
+int XSession::messagesAbout(xcb_window_t w, const std::string& type) {
+    // Whatever the server sent before this round trip's answer is read after it.
+    sync();
+    drain();
+    auto it = messages_.find({atom(type), w});
+    return it == messages_.end() ? 0 : it->second;
+}
 
 std::vector<xcb_window_t> XSession::clientList() { return cardinals(root_, "_NET_CLIENT_LIST"); }
 std::vector<xcb_window_t> XSession::stackingBottomFirst() { return cardinals(root_, "_NET_CLIENT_LIST_STACKING"); }
@@ -412,10 +425,9 @@ bool XSession::combinationTaken(std::uint32_t keysym, std::uint16_t mods) {
 }
 
 bool XSession::factoryKeyTaken(ActionID action) {
-    const Binding b = action.defaultBinding();
-    const auto keysym = usKeysymOf(b.keyCode);
-    const auto mods = x11::xModsForCarbon(b.mods);
-    return keysym && mods && combinationTaken(*keysym, *mods);
+    const Shortcut s = action.factoryShortcut();
+    const auto keysym = usKeysymOf(s.key);
+    return keysym && combinationTaken(*keysym, x11::xMask(s.mods));
 }
 
 void XSession::fake(std::uint8_t type, std::uint8_t detail, int x, int y) {

@@ -75,6 +75,9 @@ public:
     // WM_STATE is Normal: managed and shown.
     bool isShown(xcb_window_t w);
     std::vector<std::uint32_t> workArea();  // of the first desktop
+    // How many client messages of this type about the window were sent to the root so far, as
+    // the window manager gets them (requests to it from any client, this one's own included).
+    int messagesAbout(xcb_window_t w, const std::string& type);
 
     // Acting on windows, as a pager does.
     void activate(xcb_window_t w);
@@ -118,6 +121,7 @@ private:
     std::map<std::string, xcb_atom_t> atoms_;
     std::map<xcb_window_t, bool> watched_;
     std::map<xcb_atom_t, bool> selectionsWatched_;
+    std::map<std::pair<xcb_atom_t, xcb_window_t>, int> messages_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

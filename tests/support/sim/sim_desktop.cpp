@@ -5,24 +5,23 @@
 namespace mavelorn::sim {
 
 SimDesktop::SimDesktop() : previous_(services()) {
-    Services& s = services();
-    s.clock = &clock;
-    s.mainQueue = &queue;
-    s.defaults = &defaults;
-    s.notifications = &notifications;
-    s.dialogs = &dialogs;
-    s.screens = &screens;
-    s.accessibility = &accessibility;
-    s.workspace = &workspace;
-    s.windowList = &windowList;
-    s.loginItems = &loginItems;
-    s.eventMonitors = &eventMonitors;
-    s.hotKeys = &hotKeys;
     world.queue = &queue;
+    Services& s = services();
+    installDesktopSeams(s, seams());
+    s.mainQueue = &queue;
+    s.clock = &clock;
+    s.storage = &storage;
+    s.notifications = &notifications;
     s.urlLoader = &urlLoader;
+    s.autostart = &autostart;
+    s.dialogs = &dialogs;
     s.overlay = &overlay;
 }
 
 SimDesktop::~SimDesktop() { services() = previous_; }
+
+DesktopSeams SimDesktop::seams() {
+    return {&session, &screens, &windows, &apps, &hotKeys, &ownKeys, &drags, &workspaces};
+}
 
 }  // namespace mavelorn::sim

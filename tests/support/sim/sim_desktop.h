@@ -4,19 +4,18 @@
 
 #include "seams/notification_center.h"
 #include "seams/services.h"
-#include "support/sim/sim_accessibility.h"
-#include "support/sim/sim_defaults.h"
+#include "support/sim/sim_apps.h"
+#include "support/sim/sim_autostart.h"
 #include "support/sim/sim_dialogs.h"
-#include "support/sim/sim_event_monitors.h"
-#include "support/sim/sim_hot_key_center.h"
-#include "support/sim/sim_login_items.h"
+#include "support/sim/sim_drags.h"
+#include "support/sim/sim_keys.h"
 #include "support/sim/sim_main_queue.h"
-#include "support/sim/sim_mouse.h"
 #include "support/sim/sim_overlay.h"
 #include "support/sim/sim_screens.h"
+#include "support/sim/sim_session.h"
+#include "support/sim/sim_storage.h"
 #include "support/sim/sim_url_loader.h"
-#include "support/sim/sim_window_list.h"
-#include "support/sim/sim_workspace.h"
+#include "support/sim/sim_windows.h"
 #include "support/sim/sim_world.h"
 
 namespace mavelorn::sim {
@@ -30,23 +29,26 @@ public:
 
     // Advances virtual time, running due main-queue work.
     void advance(double seconds) { queue.advance(seconds); }
+    // The seams this desktop supplies, for code that takes them as a bundle.
+    DesktopSeams seams();
 
     SimClock clock;
     SimMainQueue queue{clock};
-    SimDefaults defaults;
+    SimWorld world;  // screens, docks, windows and their processes, shown by the next four
+    SimSession session;
+    SimScreens screens{world};
+    SimWorkspaces workspaces{world};
+    SimWindows windows{world, session};
+    SimApps apps{world};
+    SimDrags drags{world, queue};
+    SimHotKeys hotKeys;
+    SimOwnKeys ownKeys;
+    SimStorage storage;
     NotificationCenter notifications;
     SimDialogs dialogs;
-    SimScreens screens;
-    SimWorld world;  // applications and windows, shown by the next three
-    SimAccessibility accessibility{world};
-    SimWorkspace workspace{world};
-    SimWindowList windowList{world};
-    SimLoginItems loginItems;
-    SimEventMonitors eventMonitors;
-    SimHotKeyCenter hotKeys;
     SimUrlLoader urlLoader{queue};
+    SimAutostart autostart;
     SimOverlay overlay;
-    SimMouse mouse{eventMonitors, screens};
 
 private:
     Services previous_;

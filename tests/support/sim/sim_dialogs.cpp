@@ -21,8 +21,8 @@ std::optional<ChosenApp> SimDialogs::chooseApplication(const std::string& confir
     return a;
 }
 
-std::optional<std::string> SimDialogs::applicationName(const std::string& bundleID) {
-    auto it = installedApps.find(bundleID);
+std::optional<std::string> SimDialogs::applicationName(const std::string& appClass) {
+    auto it = installedApps.find(appClass);
     if (it == installedApps.end()) return std::nullopt;
     return it->second;
 }

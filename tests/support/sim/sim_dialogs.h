@@ -16,7 +16,7 @@ public:
     void activateApp() override { ++activations; }
     AlertAnswer runAlert(const AlertSpec& spec) override;
     std::optional<ChosenApp> chooseApplication(const std::string& confirmTitle) override;
-    std::optional<std::string> applicationName(const std::string& bundleID) override;
+    std::optional<std::string> applicationName(const std::string& appClass) override;
     std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& suggested) override;
     std::optional<std::string> chooseFileToOpen(const std::string& title) override;
 
@@ -29,7 +29,7 @@ public:
 
     std::deque<std::optional<ChosenApp>> chooserAnswers;  // empty: the user cancels
     std::vector<std::string> chooserTitles;
-    std::map<std::string, std::string> installedApps;  // bundle identifier -> name
+    std::map<std::string, std::string> installedApps;  // window class -> name
 
     std::deque<std::optional<std::string>> fileAnswers;  // empty: the user cancels
     std::vector<std::string> filePanels;                 // titles, with the suggested name after a save's

@@ -6,15 +6,22 @@
 
 namespace mavelorn::sim {
 
-void SimOverlay::show(const Screen& on, const std::vector<OverlayItem>& items) {
-    calls.push_back({true, on, items});
+void SimOverlay::show(const std::vector<OverlayScreen>& screens) {
+    std::optional<Screen> on;
+    std::vector<OverlayItem> items;
+    if (!screens.empty()) {
+        on = screens.front().on;
+        items = screens.front().items;
+    }
+    calls.push_back({true, on, items, screens});
     visible_ = true;
     screen_ = on;
     items_ = items;
+    screens_ = screens;
 }
 
 void SimOverlay::hide() {
-    calls.push_back({false, std::nullopt, {}});
+    calls.push_back({false, std::nullopt, {}, {}});
     // Like the real window, the items stay until the next show replaces them.
     visible_ = false;
 }

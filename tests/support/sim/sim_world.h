@@ -1,166 +1,161 @@
 // SPDX-License-Identifier: MIT
-// The simulated applications and windows that the Accessibility, Workspace and WindowList sims show.
+// The simulated desktop as its window manager keeps it: screens, docks and their struts, windows
+// with their EWMH facts, stacking, focus and workspaces; what a user does to them, and the notices.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "base/geometry.h"
-#include "seams/accessibility.h"
+#include "seams/apps.h"
 #include "seams/main_queue.h"
-#include "seams/workspace.h"
+#include "seams/screens.h"
+#include "seams/windows.h"
 
 namespace mavelorn::sim {
 
+// The screen edge a dock reserves (_NET_WM_STRUT_PARTIAL): the band from that edge of every
+// screen the dock lies on, across the whole screen, up to the dock's far side.
+enum class StrutSide { top, bottom, left, right };
+
+// A window as the window manager knows it: its facts, and how it answers the program.
+struct SimWindow : WindowFacts {
+    std::uint64_t userId = 0;        // the X id a user or a script names it by; never its WindowId
+    int workspace = 0;               // SimWorld::allWorkspaces: shown on every one (sticky)
+    std::optional<StrutSide> strut;  // set on docks that reserve room
+
+    // How it answers setFrame.
+    bool ignoresMove = false;    // takes the size, stays where it is
+    bool refusesFrames = false;  // the window manager leaves it as it is (the answer is its frame)
+    // Its facts tell no size hints, although it keeps them (a desktop that does not pass them on).
+    bool hintsHidden = false;
+
+    // Scripted failures of the Windows seam.
+    bool unreadable = false;  // its facts cannot be read; stacking and hit tests still know it
+    // While set, the window answers this many more calls about it (facts, setFrame, activate) and
+    // is gone before the next one: a window closing between two calls.
+    std::optional<int> callsLeft;
+};
+
+// What an application's windows give: a process and its WM_CLASS.
 struct SimApp {
     Pid pid = 0;
-    std::optional<std::string> bundleID;
-    std::optional<std::string> instanceName;
-    ActivationPolicy policy = ActivationPolicy::regular;
+    std::string appClass;
+    std::string instance;
     std::string name;
-    // The application-level "AXEnhancedUserInterface"; absent means the attribute is unsupported.
-    std::optional<bool> enhancedUI;
-    // Scripted results of reads on the application element, taking precedence over the model.
-    std::map<std::string, AXRead> scriptedReads;
-    // The window "AXFocusedWindow" reports (element ref), if any.
-    std::uint64_t focusedWindow = 0;
-
-    void failRead(const std::string& attribute, AXError status = AXError::cannotComplete) {
-        scriptedReads[attribute] = AXRead{status, std::nullopt};
-    }
-
-    RunningApp running() const { return {pid, bundleID, instanceName, policy, name}; }
-};
-
-struct SimWindow {
-    Element element;
-    Pid pid = 0;
-    std::string title;
-    std::optional<std::string> role = "AXWindow";  // absent: the attribute is unsupported
-    std::optional<std::string> subrole = "AXStandardWindow";
-    bool minimized = false;
-    bool fullScreen = false;
-    Rect frame;  // AX space: "AXPosition" is its origin, "AXSize" its size
-
-    // How the application answers frame changes.
-    Size minSize;                         // sizes below it are raised to it
-    Size sizeStep;                        // 0: any size; else width = sizeBase + n * step (like a terminal)
-    Size sizeBase;                        // the part of the size outside the steps
-    bool ignoresMove = false;             // "AXPosition" writes report success and change nothing
-    std::set<std::string> refusedWrites;  // writes of these attributes fail and change nothing
-
-    // Scripted results of reads, taking precedence over the model (failures, wrong kinds).
-    std::map<std::string, AXRead> scriptedReads;
-
-    // The on-screen window list entry of this window.
-    bool onScreen = true;
-    std::int64_t layer = 0;
-    std::optional<double> alpha = 1.0;
-    std::optional<Rect> listedBounds;  // bounds the list reports when they differ from the frame
-
-    // What elementAtPosition gives over this window: the window itself, or a child element.
-    std::uint64_t hitElement = 0;
-
-    // Makes a read of attribute fail with status.
-    void failRead(const std::string& attribute, AXError status = AXError::cannotComplete) {
-        scriptedReads[attribute] = AXRead{status, std::nullopt};
-    }
-};
-
-// A part of a window (a button, the title), which tells its window through "AXWindow".
-struct SimChild {
-    Element element;
-    std::uint64_t window = 0;
-    std::optional<std::string> role = "AXButton";
-};
-
-// One attribute write as the application received it.
-struct AttributeWrite {
-    Element element;
-    std::string attribute;
-    AXValue value;
-    bool enhancedUIOn = false;  // the owner's "AXEnhancedUserInterface" at the time of the write
-    AXError status = AXError::success;
-};
-
-struct AttributeReadRecord {
-    Element element;
-    std::string attribute;
 };
 
 class SimWorld {
 public:
-    Pid ownPid = 4242;  // this process
+    static constexpr int allWorkspaces = -1;
 
-    std::map<Pid, SimApp> apps;
-    std::map<std::uint64_t, SimWindow> windows;  // by element ref
-    std::map<std::uint64_t, SimChild> children;
-    std::vector<std::uint64_t> stacking;  // window refs, frontmost first
-    std::optional<Pid> frontmost;
-
-    std::vector<AttributeWrite> writes;
-    std::vector<AttributeReadRecord> reads;
-
-    // Main-queue delivery of notices and observer callbacks; synchronous without one.
+    Pid ownPid = 4242;  // this process; its windows are the program's own
+    // Notices go through the queue when one is set, else straight to the handlers.
     MainQueue* queue = nullptr;
 
-    // Adds an application quietly (running before the program started).
-    SimApp& addApp(Pid pid, std::optional<std::string> bundleID, std::string name = {});
-    // Adds an application and announces its launch.
-    SimApp& launchApp(Pid pid, std::optional<std::string> bundleID, std::string name = {});
-    // Removes an application and its windows and announces its end.
+    // --- Screens. Every change is announced to the screens' subscribers.
+
+    // Appends a screen (the first is the primary) with a fresh id, named "DP-<id>" unless named.
+    // Without usable its usable area is the frame less the struts of the docks on it.
+    Screen addScreen(Rect frame, std::optional<Rect> usable = std::nullopt, std::string name = {});
+    void removeScreen(std::uint64_t id);
+    void changeScreen(std::uint64_t id, Rect frame);
+    // Sets the usable area directly, or (absent) hands it back to the struts.
+    void setUsable(std::uint64_t id, std::optional<Rect> usable);
+    void makePrimary(std::uint64_t id);
+    // Primary first, usable areas as they are now.
+    std::vector<Screen> screens() const;
+    std::optional<Screen> screen(std::uint64_t id) const;
+    // Announces a change that changed nothing, as desktops sometimes do.
+    void announceScreens();
+
+    // --- Applications: a process runs while it has windows.
+
+    // Says what the windows of pid will give (class, instance, name); opening one starts it.
+    SimApp& addApp(Pid pid, std::string appClass, std::string instance = {}, std::string name = {});
+    // Closes every window of pid, so that it ends.
     void terminate(Pid pid);
-    SimApp* app(Pid pid);
+    std::optional<RunningApp> runningApp(Pid pid) const;
+    // In the order their first windows came.
+    std::vector<RunningApp> runningApps() const;
 
-    // Opens a window in front of all others; observers of its application hear "AXWindowCreated".
-    SimWindow& openWindow(Pid pid, Rect frame, std::string title = {});
-    void closeWindow(Element window);
-    SimWindow* window(Element e);
-    SimWindow* window(std::uint64_t ref);
-    // Adds a child element to a window and makes it what elementAtPosition finds over the window.
-    Element addChild(Element window, std::optional<std::string> role = "AXButton");
+    // --- Windows.
 
-    // Raises the window, makes it its application's focused window and the application frontmost.
-    void focus(Element window);
-    // Makes the application frontmost (announcing the activation) without changing its windows.
-    void activate(Pid pid);
-    void raise(Element window);
-    void minimize(Element window);
-    // Moves or resizes a window as its user would, outside the program.
-    void moveByHand(Element window, Rect frame);
+    // Opens a window of pid's application, in front of the others of its layer, on the current
+    // workspace, without the focus. A pid not added yet is an application without a class.
+    SimWindow& openWindow(Pid pid, Rect frame, WindowKind kind = WindowKind::normal);
+    // A panel on every workspace, of no process, kept above normal windows.
+    SimWindow& addDock(Rect frame, StrutSide side);
+    void closeWindow(WindowId id);
+    SimWindow* window(WindowId id);
+    const SimWindow* window(WindowId id) const;
+    std::vector<WindowId> windowsOf(Pid pid) const;
 
-    // The application's windows front to back.
-    std::vector<Element> windowsOf(Pid pid) const;
+    // Raises and focuses the window (restoring it when minimized, going to its workspace).
+    void focus(WindowId id);
+    // Nothing has the focus (the user clicked the desktop).
+    void unfocus();
+    std::optional<WindowId> focused() const { return focused_; }
+    void raise(WindowId id);
+    void lower(WindowId id);
+    void minimize(WindowId id);
+    void unminimize(WindowId id);
+    // The user moved or resized the window: a maximised one is restored, a dock's strut follows.
+    void moveByHand(WindowId id, Rect frame);
+    void moveToWorkspace(WindowId id, int workspace);
+    // Switches workspace; the focus goes to the topmost window there.
+    void switchWorkspace(int workspace);
+    int currentWorkspace() const { return workspace_; }
+    bool onCurrentWorkspace(const SimWindow& w) const {
+        return w.workspace == allWorkspaces || w.workspace == workspace_;
+    }
 
-    // Workspace notices and window-created observers.
-    using NoticeHandler = std::function<void(WorkspaceNotice, const RunningApp&)>;
-    void subscribe(NoticeHandler handler) { noticeHandlers_.push_back(std::move(handler)); }
-    void notify(WorkspaceNotice notice, const RunningApp& app);
+    // Every window, front to back: the desktop's layers first (kept above and docks, then normal
+    // windows, then kept below, then desktop windows), within a layer the last raised first.
+    std::vector<WindowId> stacking() const;
 
-    struct Observer {
-        Pid pid = 0;
-        Accessibility::ObserverCallback callback;
-        std::set<std::string> notifications;  // registered on the application element
-    };
-    std::map<ObserverId, Observer> observers;
-    ObserverId nextObserver = 1;
+    // The outer size a window with these hints takes when asked for requested: whole steps from
+    // base, as many as fit (none when base is larger), and no fewer than reach the minimum.
+    static Size sizeFor(const SizeHints& hints, Size requested);
 
-    Element applicationElement(Pid pid) const;
-    std::optional<Pid> pidOfApplicationElement(Element e) const;
-    static constexpr std::uint64_t systemWideRef = 1ull << 41;
-
-    // The size a window takes when asked for requested (minimum size, steps).
-    static Size acceptedSize(const SimWindow& w, Size requested);
+    // --- Notices, for the seams.
+    void onWindows(std::function<void(const WindowNotice&)> handler) { windowHandlers_.push_back(std::move(handler)); }
+    void onApps(std::function<void(const AppNotice&)> handler) { appHandlers_.push_back(std::move(handler)); }
+    void onScreens(std::function<void()> handler) { screenHandlers_.push_back(std::move(handler)); }
+    void onWorkspace(std::function<void()> handler) { workspaceHandlers_.push_back(std::move(handler)); }
 
 private:
+    struct SimScreen {
+        Screen screen;
+        std::optional<Rect> usable;
+    };
+    Rect usableOf(const SimScreen& s) const;
+    void setFocus(std::optional<WindowId> id);
+    // Gives the focus to the topmost window of the current workspace that can hold it.
+    void refocus();
+    void announce(const WindowNotice& n);
+    void announce(const AppNotice& n);
     void deliver(std::function<void()> work);
-    std::uint64_t nextRef_ = 1;
-    std::vector<NoticeHandler> noticeHandlers_;
+
+    std::vector<SimScreen> screens_;
+    std::map<Pid, SimApp> apps_;
+    std::map<Pid, std::uint64_t> launchOrder_;  // running processes, by when their first window came
+    std::map<WindowId, SimWindow> windows_;
+    std::vector<WindowId> raised_;  // every window, the last raised first
+    std::optional<WindowId> focused_;
+    std::optional<Pid> activePid_;
+    int workspace_ = 0;
+    std::uint64_t nextScreen_ = 1;
+    WindowId nextWindow_ = 1;
+    std::uint64_t nextLaunch_ = 1;
+    std::vector<std::function<void(const WindowNotice&)>> windowHandlers_;
+    std::vector<std::function<void(const AppNotice&)>> appHandlers_;
+    std::vector<std::function<void()>> screenHandlers_;
+    std::vector<std::function<void()>> workspaceHandlers_;
 };
 
 }  // namespace mavelorn::sim

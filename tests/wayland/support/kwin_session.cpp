@@ -341,7 +341,7 @@ std::unique_ptr<KWinSession> KWinSession::start(std::string* error, int outputs)
         std::ofstream out(script);
         out << "var HARNESS = \"" << c.baseService().toStdString() << "\";\n" << watchScript;
     }
-    if (!s->loadScript(script, "mavelorn-harness-watch")) return fail("KWin did not load the report script");
+    if (!s->loadScript(script, reportPlugin)) return fail("KWin did not load the report script");
     if (!s->waitFor([&] { return s->harness_->reported; }, 10)) return fail("the report script said nothing");
     return s;
 }
@@ -443,6 +443,12 @@ bool KWinSession::loadScript(const std::string& file, const std::string& plugin)
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty() || r.arguments().at(0).toInt() < 0)
         return false;
     return c.call(scripting("start"), QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+bool KWinSession::unloadScript(const std::string& plugin) {
+    auto m = scripting("unloadScript");
+    m << QString::fromStdString(plugin);
+    return QDBusConnection(connectionName).call(m, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 QStringList KWinSession::shortcutNames(const QString& prefix) {

@@ -81,6 +81,10 @@ public:
     // KWin's scripting and shortcut services, each call bounded.
     bool scriptLoaded(const std::string& plugin);
     bool loadScript(const std::string& file, const std::string& plugin);
+    bool unloadScript(const std::string& plugin);
+    // The plugin name of the script that reports the windows; without it windows() stays as it
+    // was last (for a flood of windows, whose every report would hold all of them).
+    static constexpr const char* reportPlugin = "mavelorn-harness-watch";
     QStringList shortcutNames(const QString& prefix);
     // The keys of one of KWin's global shortcuts, by its name.
     QList<int> shortcutKeys(const QString& name);

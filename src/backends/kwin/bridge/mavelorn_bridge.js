@@ -5,9 +5,11 @@
 //
 // KWin scripts offer no D-Bus methods of their own: every report is a call into the program, and
 // the program wakes the bridge through a global shortcut without a key, whose handler asks the
-// program for its queued commands and answers each one with its result.
+// program for its queued commands and answers each one with its result. A press of one of the
+// program's shortcuts is a call whose answer holds the commands the program decided on.
 
 var PATH = "/org/mavelorn/Bridge";
+var ANSWERS = PATH + "/Answers";  // fetching and answering commands, while the program waits
 var IFACE = "org.mavelorn.Bridge";
 var OVERLAY_CAPTION = "Mavelorn overlay";
 
@@ -47,22 +49,53 @@ function isOverlay(w) {
     return w.pid === MAVELORN.pid && w.caption === OVERLAY_CAPTION;
 }
 
-// Windows the program can place or has to know about: what the desktop shell draws (panels, the
-// desktop, notifications, pop-ups) is left out.
+// Windows the program can place or has to know about: panels and the desktop, which cover what
+// lies under them, are reported; what comes and goes with a moment's use (notifications,
+// pop-ups, tooltips) is left out.
 function isReported(w) {
     if (!w || w.deleted || isOverlay(w)) return false;
-    if (w.desktopWindow || w.dock || w.popupWindow || w.outline || w.tooltip || w.dndIcon) return false;
+    if (w.popupWindow || w.outline || w.tooltip || w.dndIcon) return false;
     if (w.popupMenu || w.dropdownMenu || w.comboBox || w.onScreenDisplay || w.notification) return false;
     if (w.criticalNotification || w.appletPopup) return false;
     return true;
 }
 
+// KWin's window types as the program names them.
 function kindOf(w) {
-    if (w.normalWindow) return "normal";
+    if (w.desktopWindow) return "desktop";
+    if (w.dock) return "dock";
     if (w.dialog) return "dialog";
-    if (w.utility || w.toolbar || w.menu) return "utility";
+    if (w.utility || w.toolbar) return "utility";
+    if (w.menu) return "menu";
     if (w.splash) return "splash";
-    return "other";
+    return "normal";
+}
+
+// KWin 6 tells a window's maximisation itself; 5.27 only tells its changes, kept here.
+var maximized = {};
+function isMaximized(w) {
+    if (w.maximizeMode !== undefined) return w.maximizeMode === 3;  // both directions
+    return !!maximized[idOf(w)];
+}
+
+// The size hints in terms of the frame: KWin gives the client's minimum size, and for X11
+// windows the steps they grow in (a terminal's cells).
+function hintsOf(w, g, r) {
+    var inner = w.clientGeometry || w.bufferGeometry;
+    var decoW = inner ? Math.max(0, g.width - inner.width) : 0;
+    var decoH = inner ? Math.max(0, g.height - inner.height) : 0;
+    var min = w.minSize;
+    if (min && min.width > 0) r.minW = min.width + decoW;
+    if (min && min.height > 0) r.minH = min.height + decoH;
+    var unit = w.basicUnit;
+    if (unit && unit.width > 1) {
+        r.incW = unit.width;
+        r.baseW = g.width % unit.width;
+    }
+    if (unit && unit.height > 1) {
+        r.incH = unit.height;
+        r.baseH = g.height % unit.height;
+    }
 }
 
 function onCurrentDesktop(w) {
@@ -78,7 +111,7 @@ function onCurrentDesktop(w) {
 
 function recordOf(w) {
     var g = w.frameGeometry;
-    return {
+    var r = {
         id: idOf(w),
         pid: w.pid,
         cls: String(w.resourceClass || ""),
@@ -89,6 +122,7 @@ function recordOf(w) {
         transient: !!w.transient,
         minimized: !!w.minimized,
         fullScreen: !!w.fullScreen,
+        maximized: isMaximized(w),
         skipTaskbar: !!w.skipTaskbar,
         keepAbove: !!w.keepAbove,
         keepBelow: !!w.keepBelow,
@@ -98,6 +132,8 @@ function recordOf(w) {
         xid: w.windowId || 0,
         frameXid: w.frameId || 0
     };
+    hintsOf(w, g, r);
+    return r;
 }
 
 // --- outputs -------------------------------------------------------------------------------
@@ -156,6 +192,13 @@ function reportStacking() {
     if (text === lastStacking) return;
     lastStacking = text;
     send({k: "stack", ids: ids});
+}
+
+// The whole order goes with each report: changes that come together (a program that maps many
+// windows at once) are told once, when KWin is done with them.
+var stackingDue = timerFor(reportStacking);
+function stackingChanged() {
+    later(stackingDue, reportStacking);
 }
 
 // --- the overlay ---------------------------------------------------------------------------
@@ -251,8 +294,30 @@ function onMoveEnd(w) {
     send({k: "move", phase: "end", id: idOf(w), cx: c.x, cy: c.y, x: g.x, y: g.y, w: g.width, h: g.height});
 }
 
-// Placements waiting for a Wayland client to take its new size: answered at its next frame.
+// Placements waiting for the window to take its frame, by window: {command, expected, skips}.
 var awaiting = {};
+// The window whose frame is being set: what KWin reports while it is set is not the answer yet.
+var assigning = null;
+
+function sameFrame(g, f) {
+    return g.x === f.x && g.y === f.y && g.width === f.width && g.height === f.height;
+}
+
+// Answers the placement the window was waiting for; false when there was none, or this is not
+// its answer yet.
+function frameChanged(w) {
+    var id = idOf(w);
+    var pending = awaiting[id];
+    if (!pending) return false;
+    // The restored size of a window that left its maximisation comes first: not the answer.
+    if (pending.skips > 0 && !sameFrame(w.frameGeometry, pending.expected)) {
+        pending.skips--;
+        return false;
+    }
+    delete awaiting[id];
+    answer(pending.command, w);
+    return true;
+}
 
 function watch(w) {
     if (isOverlay(w)) {
@@ -264,20 +329,19 @@ function watch(w) {
     watched[id] = true;
     var changed = function() { reportWindow(w); };
     on(w, "frameGeometryChanged", function() {
-        var pending = awaiting[id];
-        if (pending) {
-            delete awaiting[id];
-            answer(pending, w);
-        }
+        // While its frame is set, the answer or the change after it tells; an answer carries
+        // the window's record, and a move's steps its frame.
+        if (assigning === w || frameChanged(w)) return;
         if (moving !== w) reportWindow(w);
     });
     // KWin 6 tells of no change of a usable area, nor does 5.27 of a panel that grows: a panel
     // that grows, shrinks or moves changes them, and so may any window that keeps room for itself.
     on(w, "frameGeometryChanged", reportOutputsSoon);
     var states = ["captionChanged", "fullScreenChanged", "skipTaskbarChanged", "keepAboveChanged", "keepBelowChanged",
-                  "opacityChanged", "desktopChanged", "desktopsChanged", "minimizedChanged", "windowClassChanged"];
+                  "opacityChanged", "desktopChanged", "desktopsChanged", "minimizedChanged", "windowClassChanged",
+                  "maximizedChanged", "minSizeChanged"];
     for (var i = 0; i < states.length; i++) on(w, states[i], changed);
-    on(w, "stackingOrderChanged", reportStacking);
+    on(w, "stackingOrderChanged", stackingChanged);
     if (v6) {
         on(w, "interactiveMoveResizeStarted", function() { onMoveStart(w); });
         on(w, "interactiveMoveResizeStepped", function(g) { onMoveStep(w, g); });
@@ -292,7 +356,7 @@ function watch(w) {
 function added(w) {
     watch(w);
     reportWindow(w);
-    reportStacking();
+    stackingChanged();
     // A panel takes its room from the usable areas; under KWin 6 any window may have done so.
     if (w.dock || v6) reportOutputsSoon();
 }
@@ -306,9 +370,10 @@ function removed(w) {
     var id = idOf(w);
     delete watched[id];
     delete awaiting[id];
+    delete maximized[id];
     if (moving === w) moving = null;
     send({k: "gone", id: id});
-    reportStacking();
+    stackingChanged();
 }
 
 function reportNoWindow() {
@@ -356,40 +421,82 @@ function findWindow(id) {
 function answer(command, w) {
     var result = {seq: command.seq, ok: !!w};
     if (w) result.w = recordOf(w);
-    callDBus(MAVELORN.service, PATH, IFACE, "done", JSON.stringify(result));
+    callDBus(MAVELORN.service, ANSWERS, IFACE, "done", JSON.stringify(result));
 }
 
 var registered = {};
+
+function remainder(a, b) {
+    return ((a % b) + b) % b;
+}
+
+// The frame KWin gives a window asked for want: a window that cannot be resized keeps its size,
+// and an X11 window with size steps the nearest smaller size that keeps the remainder it has now.
+function expectedFrame(w, want) {
+    var g = w.frameGeometry;
+    var e = {x: want.x, y: want.y, width: want.width, height: want.height};
+    if (!w.resizeable) {
+        e.width = g.width;
+        e.height = g.height;
+        return e;
+    }
+    var unit = w.basicUnit;
+    if (unit && unit.width > 1) e.width -= remainder(want.width - g.width, unit.width);
+    if (unit && unit.height > 1) e.height -= remainder(want.height - g.height, unit.height);
+    return e;
+}
+
+// One placement: a maximised or full-screen window is restored first (it keeps its size while in
+// that state), then the whole frame is set at once. Answered once the window has the frame: at
+// once where KWin sets it here and now (moves, X11 windows), else when it next changes (a Wayland
+// client takes a new size in its next frame).
+function setFrame(w, command) {
+    var restored = false;
+    if (w.fullScreen) {
+        w.fullScreen = false;
+        restored = true;
+    }
+    if (isMaximized(w) && w.setMaximize) {
+        w.setMaximize(false, false);
+        restored = true;
+    }
+    var want = {x: command.x, y: command.y, width: command.w, height: command.h};
+    var expected = expectedFrame(w, want);
+    assigning = w;
+    w.frameGeometry = want;
+    assigning = null;
+    if (sameFrame(w.frameGeometry, expected) || !w.moveable && !w.resizeable) {
+        answer(command, w);
+        return;
+    }
+    awaiting[idOf(w)] = {command: command, expected: expected, skips: restored ? 1 : 0};
+}
 
 function carryOut(command) {
     var op = command.op;
     if (op === "frame") {
         var w = findWindow(command.id);
-        if (!w || !w.moveable && !w.resizeable) {
-            answer(command, w);
+        if (!w) {
+            answer(command, null);
             return;
         }
-        // A maximised or full-screen window keeps its size until it leaves that state.
-        if (w.fullScreen) w.fullScreen = false;
-        if (w.setMaximize) w.setMaximize(false, false);
-        var g = w.frameGeometry;
-        var want = {x: command.x, y: command.y, width: command.w, height: command.h};
-        w.frameGeometry = want;
-        g = w.frameGeometry;
-        var sameSize = g.width === want.width && g.height === want.height;
-        if (sameSize || !command.wait) {
-            answer(command, w);
-        } else {
-            // A Wayland client answers a new size in its next frame; the program bounds its wait.
-            awaiting[command.id] = command;
+        setFrame(w, command);
+        return;
+    }
+    if (op === "activate") {
+        var a = findWindow(command.id);
+        if (a) {
+            if (a.minimized) a.minimized = false;
+            setActiveWindow(a);
         }
+        answer(command, a);
         return;
     }
     if (op === "shortcut") {
         if (!registered[command.name]) {
             registered[command.name] = true;
             var name = command.name;
-            registerShortcut(name, command.text, "", function() { send({k: "key", name: name}); });
+            registerShortcut(name, command.text, "", function() { press(name); });
         }
         answer(command, null);
         return;
@@ -401,16 +508,24 @@ function carryOut(command) {
     }
 }
 
+function carryOutAll(text) {
+    var list;
+    try {
+        list = JSON.parse(text);
+    } catch (e) {
+        return;
+    }
+    for (var i = 0; i < list.length; i++) carryOut(list[i]);
+}
+
 function take() {
-    callDBus(MAVELORN.service, PATH, IFACE, "take", function(text) {
-        var list;
-        try {
-            list = JSON.parse(text);
-        } catch (e) {
-            return;
-        }
-        for (var i = 0; i < list.length; i++) carryOut(list[i]);
-    });
+    callDBus(MAVELORN.service, ANSWERS, IFACE, "take", carryOutAll);
+}
+
+// A press of one of the program's shortcuts: one exchange. The program knows the focused window
+// and its frame from the reports before it, and answers with the commands for what it decided.
+function press(name) {
+    callDBus(MAVELORN.service, PATH, IFACE, "press", name, carryOutAll);
 }
 
 // --- start ---------------------------------------------------------------------------------
@@ -432,6 +547,10 @@ for (var n = 0; n < all.length; n++) watch(all[n]);
 on(workspace, v6 ? "windowAdded" : "clientAdded", added);
 on(workspace, v6 ? "windowRemoved" : "clientRemoved", removed);
 on(workspace, v6 ? "windowActivated" : "clientActivated", activated);
+on(workspace, "clientMaximizeSet", function(w, h, v) {
+    maximized[idOf(w)] = h && v;
+    reportWindow(w);
+});
 // KWin 5 has signals for outputs coming, going and changing size and for any change of the
 // usable areas (clientAreaChanged); KWin 6 has screensChanged and each output's geometryChanged,
 // and the areas are read again whenever a window changes (see watch()).

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// The user's moves of windows, told from XInput 2 raw button and motion events and the frames
+// that follow a press on a title bar.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "backends/x11/client_tracker.h"
+#include "backends/x11/connection.h"
+#include "backends/x11/x11_windows.h"
+#include "dragsnap/move_detector.h"
+#include "seams/drags.h"
+
+namespace mavelorn::x11 {
+
+class X11Drags : public Drags {
+public:
+    X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows);
+    ~X11Drags() override;
+    X11Drags(const X11Drags&) = delete;
+    X11Drags& operator=(const X11Drags&) = delete;
+
+    // Raw button events are selected while a handler is set.
+    void setHandler(std::function<void(const DragEvent&)> handler) override;
+    // The move is over once the window manager lets the pointer go after the release: the
+    // pointer's crossing into the moved window's frame with the mode NotifyUngrab. A window
+    // manager that sends none (its grab was on the window the pointer is in) waits the bound.
+    void afterMoveEnds(double bound, std::function<void()> work) override;
+
+    // Raw motion and key events that reached the backend so far, for tests and benchmarks.
+    std::uint64_t rawMotions() const { return rawMotions_; }
+    std::uint64_t rawKeys() const { return rawKeys_; }
+
+private:
+    struct PointerState {
+        Point at;
+        Modifiers mods;
+    };
+    std::optional<PointerState> queryPointer();
+    bool selectRawEvents(bool on);
+    // Raw motion is asked for only while the left button is down and raw keys only while a move
+    // is under way, so moving the mouse around or typing wakes the program not at all; sent
+    // from the listener without waiting for the answer.
+    void selectRaw(bool motion, bool keys);
+    void onEvent(const xcb_generic_event_t& ev);
+    void pressed();
+    void moved();
+    void keysChanged();
+    void released();
+    // Reads the candidate's frame: a move begins once it has moved.
+    void checkMoved(const PointerState& state);
+    void report(DragEvent::Phase phase, const PointerState& state);
+
+    // The window manager's end of the move: the crossings of the moved window's frame are heard
+    // from the move's beginning to the end of its grab.
+    void watchFrame(WindowId window);
+    void unwatchFrame();
+    void moveFinished();
+
+    Connection& conn_;
+    ClientTracker& tracker_;
+    X11Windows& windows_;
+    MoveDetector detector_;
+    std::function<void(const DragEvent&)> handler_;
+    bool versionAnnounced_ = false;
+    bool selected_ = false;
+    bool leftDown_ = false;
+    bool keysSelected_ = false;
+    std::uint64_t rawMotions_ = 0, rawKeys_ = 0;
+    bool motionPending_ = false, keysPending_ = false;
+    bool recheckArmed_ = false;
+    PointerState last_;  // where the last event of the move was
+
+    enum class Move { none, moving, released, over } move_ = Move::none;
+    xcb_window_t frame_ = XCB_WINDOW_NONE;  // whose crossings are selected
+    std::uint32_t frameMask_ = 0;           // what this connection selects on it otherwise
+    // Work waiting for the end of the move, each run once: at the end or at its bound.
+    std::vector<std::shared_ptr<std::function<void()>>> waiting_;
+    QObject context_;
+};
+
+}  // namespace mavelorn::x11

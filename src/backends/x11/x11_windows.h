@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The windows seam over the managed client windows: facts from their properties, frames through
+// the window manager, in root coordinates (the desktop's).
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/x11/client_tracker.h"
+#include "backends/x11/connection.h"
+#include "backends/x11/window_facts.h"
+#include "seams/windows.h"
+
+namespace mavelorn::x11 {
+
+class X11Windows : public Windows {
+public:
+    X11Windows(Connection& conn, ClientTracker& tracker);
+
+    std::optional<WindowFacts> facts(WindowId window) override;
+    std::optional<Rect> frame(WindowId window) override;
+    std::optional<WindowId> focused() override;
+    std::optional<WindowId> at(Point p) override;
+    // Reads the windows a few at a time, front to back, only as far as visit goes.
+    bool frontToBack(const std::function<bool(const WindowFacts&)>& visit) override;
+    std::vector<WindowId> windowsOf(Pid pid) override;
+    // A client in the client list, or the frame the window manager put around one.
+    std::optional<WindowId> byUserId(std::uint64_t id) override;
+    // One _NET_MOVERESIZE_WINDOW for the whole frame (a configure request where the window
+    // manager does not take the message), then a bounded wait for the window to take it.
+    [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
+    // Asks the window manager as a pager does (_NET_ACTIVE_WINDOW).
+    bool activate(WindowId window) override;
+    void subscribe(std::function<void(const WindowNotice&)> handler) override;
+
+    // Longest wait for the window manager to carry out a new frame.
+    double settleBound = 0.25;
+    // A frame that has not changed for this long after the window manager's answer is settled,
+    // even where it is not the one asked for (size steps, a minimum size, the window manager's own
+    // limits).
+    double settleQuiet = 0.05;
+
+    // Requests for a new frame sent to the window manager so far, for tests and benchmarks.
+    std::uint64_t frameRequests() const { return frameRequests_; }
+
+private:
+    WindowFacts factsOf(WindowId id, const Framed& f) const;
+    bool isOwn(const ClientFacts& f) const { return f.pid == ownPid_; }
+    // Takes the maximised state off and waits (bounded) until the window has left that size.
+    void restore(xcb_window_t window, const Framed& now, const Deadline& bound);
+    // Sends the one request for this client rectangle; its sequence.
+    unsigned int request(xcb_window_t window, const XRect& client, const Extents& frame, double timeout);
+    // Waits until the window's client geometry is the one asked for (or the nearest its size
+    // hints allow), or has kept still after an answer, or the bound is over; the window as last
+    // read (absent once it is gone), whether it settled, and whether any answer came.
+    struct Settled {
+        std::optional<Framed> last;
+        bool settled = false;
+        bool answered = false;
+    };
+    Settled settle(xcb_window_t window, unsigned int request, const XRect& asked, const ClientHints& hints,
+                   const Deadline& bound);
+
+    Connection& conn_;
+    ClientTracker& tracker_;
+    Pid ownPid_;
+    std::vector<std::function<void(const WindowNotice&)>> handlers_;
+    // Per window, the request that did not settle within its bound: it may still be under way, so
+    // that the frame seen now is no reason to send nothing; and where no answer came at all, the
+    // next request waits only a moment, so that a window that never answers costs the bound once.
+    struct Unsettled {
+        XRect asked;
+        bool answered = false;
+    };
+    std::unordered_map<WindowId, Unsettled> unsettled_;
+    std::uint64_t frameRequests_ = 0;
+};
+
+}  // namespace mavelorn::x11
