@@ -748,14 +748,14 @@ TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommand
     QWidget* window = settingsWindow->window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
     // Reopening shows the same window again.
     delegate->reopen();
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(log.back(), "terminate");

@@ -27,7 +27,7 @@ protected:
     }
     bool showAndActivate(QWidget* w) {
         w->show();
-        QApplication::setActiveWindow(w);
+        w->activateWindow();
         return QTest::qWaitForWindowActive(w, 2000);
     }
 

@@ -39,10 +39,12 @@ std::vector<std::string> lines(const std::vector<Item>& items) {
     return out;
 }
 
-const Item& find(const std::vector<Item>& items, const std::string& title) {
+// The title as a plain pointer: a temporary string argument would make GCC 14 take the row
+// returned for a dangling reference to it.
+const Item& find(const std::vector<Item>& items, const char* title) {
     for (const Item& i : items)
         if (i.title == title) return i;
-    throw std::runtime_error("no row " + title);
+    throw std::runtime_error(std::string("no row ") + title);
 }
 
 class StatusMenuTest : public test::SimTest {

@@ -242,7 +242,9 @@ TEST_F(KeyboardOnDesktop, TheRecorderHearsTheProgramsOwnShortcutAndLetsItGoAfter
     EXPECT_TRUE(waitFor([&] { return !recorder().recording(); }));
     EXPECT_EQ(Store::shared().binding(ActionID::topHalf), ActionID(ActionID::topHalf).factoryShortcut());
 
-    // The keyboard is let go: the hot key acts again.
+    // The keyboard is let go: the hot key acts again. Qt lets go on a connection of its own,
+    // which a loaded machine may flush only after the press below.
+    ASSERT_TRUE(waitFor([&] { return x().keyboardFree(); }));
     x().activate(c.window);
     ASSERT_TRUE(waitFor([&] {
         auto f = WindowAccess::focused();

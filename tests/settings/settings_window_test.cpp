@@ -208,7 +208,7 @@ protected:
     QWidget* open(Tab tab) {
         controller().show(tab);
         QWidget* w = controller().window();
-        QApplication::setActiveWindow(w);
+        w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000));
         return w;
     }
