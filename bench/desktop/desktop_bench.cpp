@@ -19,6 +19,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -79,6 +80,7 @@ struct Options {
     int dragEvents = 2000;
     std::string out;
     std::string wm;  // a window manager of the test matrix for the program's desktop; empty: the test one
+    int manyWindows = 2000;
 };
 
 void fail(const std::string& why) {
@@ -406,6 +408,23 @@ long wakeupsDuringMotions(pid_t pid, XSession& x, int motions) {
     return statusOf(main)["voluntary_ctxt_switches"] - before;
 }
 
+// The same while the pointer crosses a window's edge to the bare desktop and back, a pause after
+// each crossing so that the program would wake for each if it listened (Qt's own connection does
+// on the root, unless told otherwise).
+long wakeupsDuringCrossings(pid_t pid, XSession& x, xcb_window_t window, int crossings) {
+    const auto box = x.outerBox(window);
+    if (!box) fail("the window to cross is not shown");
+    const int y = box->y + box->h / 2;
+    const std::string main = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status";
+    const long before = statusOf(main)["voluntary_ctxt_switches"];
+    for (int i = 0; i < crossings; ++i) {
+        x.pointerTo(i % 2 ? box->x + 20 : box->x - 20, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return statusOf(main)["voluntary_ctxt_switches"] - before;
+}
+
 // Requests and round trips of the backend's connection in between.
 struct Counter {
     x11::Connection& conn;
@@ -654,17 +673,96 @@ std::vector<Arranged> arrangeAmongMany(VirtualDesktop& d, x11::X11Backend& backe
     return rows;
 }
 
+// --- many windows mapped at once, and gone again --------------------------------------------
+
+struct ManyWindows {
+    int windows = 0;
+    double programCpuS = 0, windowManagerCpuS = 0, wallS = 0;  // the first time they came
+    // After they went the first time, and after they came and went again: what the program
+    // keeps per window shows as growth from one to the other.
+    double rssFirstMiB = 0, rssSecondMiB = 0;
+};
+
+// CPU seconds a process has used so far.
+double cpuSecondsOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = all.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(all.substr(close + 2));
+    std::vector<std::string> f((std::istream_iterator<std::string>(rest)), std::istream_iterator<std::string>());
+    if (f.size() < 13) return 0;
+    // utime and stime are the 14th and 15th fields, the 12th and 13th after the name.
+    return double(std::atol(f[11].c_str()) + std::atol(f[12].c_str())) / double(::sysconf(_SC_CLK_TCK));
+}
+
+double rssMiBOf(pid_t pid) { return double(statusOf("/proc/" + std::to_string(pid) + "/status")["VmRSS"]) / 1024.0; }
+
+// One client maps n windows at once, as a program that opens many does; the program's CPU until
+// it is done with them against the window manager's for the same windows, then they all go.
+ManyWindows manyWindowsAtOnce(VirtualDesktop& d, pid_t program, int n) {
+    ManyWindows m;
+    m.windows = n;
+    XSession& x = d.x();
+    xcb_connection_t* c = xcb_connect(d.display().c_str(), nullptr);
+    if (xcb_connection_has_error(c)) fail("the mapping client cannot connect");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::size_t others = x.clientList().size();
+    // Done once neither process has used CPU for a second.
+    auto settled = [&] {
+        for (double p = -1, w = -1;;) {
+            const double pn = cpuSecondsOf(program), wn = cpuSecondsOf(d.windowManagerPid());
+            if (pn == p && wn == w) return;
+            p = pn, w = wn;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        const double p0 = cpuSecondsOf(program), w0 = cpuSecondsOf(d.windowManagerPid());
+        const auto start = Clock::now();
+        std::vector<xcb_window_t> made;
+        for (int i = 0; i < n; ++i) {
+            const xcb_window_t w = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 20 + (i * 7) % 900, 60 + (i * 11) % 500, 200, 150, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            const char cls[] = "many\0Many\0";
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
+                                cls);
+            xcb_map_window(c, w);
+            made.push_back(w);
+        }
+        xcb_flush(c);
+        if (!x.waitFor([&] { return x.clientList().size() >= others + std::size_t(n); }, 600))
+            fail("the window manager did not take all the windows");
+        settled();
+        if (round == 0) {
+            m.wallS = msBetween(start, Clock::now()) / 1000.0 - 1;
+            m.programCpuS = cpuSecondsOf(program) - p0;
+            m.windowManagerCpuS = cpuSecondsOf(d.windowManagerPid()) - w0;
+        }
+        for (xcb_window_t w : made) xcb_destroy_window(c, w);
+        xcb_flush(c);
+        x.waitFor([&] { return x.clientList().size() <= others; }, 600);
+        settled();
+        (round == 0 ? m.rssFirstMiB : m.rssSecondMiB) = rssMiBOf(program);
+    }
+    xcb_disconnect(c);
+    return m;
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 struct Results {
     Presses a, b, c;
     std::vector<Start> starts;
     Idle idle;
-    long motionWakeups = -1;  // of the main thread, during the pointer motions without a button
+    long motionWakeups = -1;    // of the main thread, during the pointer motions without a button
+    long crossingWakeups = -1;  // the same, during crossings of a window's edge
     DragCost realDrag, simDrag;
     double overlayRepaintMs = 0, simDragBenchUs = 0;
     ActionCost action;
     std::vector<Arranged> arranged;
+    std::optional<ManyWindows> many;
 };
 
 std::string machine() {
@@ -724,6 +822,8 @@ std::string table(const Results& r, const Options& o) {
       << yes(r.idle.mainWakeups == 0) << " |\n";
     t << "| wake-ups of the main thread during 300 pointer motions without a button | " << r.motionWakeups
       << " | | | 0 | " << yes(r.motionWakeups == 0) << " |\n";
+    t << "| wake-ups of the main thread during 200 crossings of a window's edge, without a button | "
+      << r.crossingWakeups << " | | | 0 | " << yes(r.crossingWakeups == 0) << " |\n";
     t << "| resident memory after start-up, tray icon shown | " << fmt(r.idle.rssMiB, 1)
       << " MiB | | | at most 40 MiB | " << yes(r.idle.rssMiB <= 40) << " |\n";
     std::vector<double> ready, tray, keys;
@@ -741,6 +841,17 @@ std::string table(const Results& r, const Options& o) {
           << " ms of CPU), " << a.requests << " requests, " << a.roundTrips << " round trips, " << a.moved
           << " moved; the scan alone afterwards: " << fmt(a.scanMs, 2) << " ms, " << a.scanRequests << " requests, "
           << a.scanRoundTrips << " round trips | | | flat in the number of windows | |\n";
+    if (r.many) {
+        const ManyWindows& m = *r.many;
+        t << "| " << m.windows << " windows mapped at once by one client: CPU of the program | " << fmt(m.programCpuS)
+          << " s (the window manager " << fmt(m.windowManagerCpuS) << " s; done after " << fmt(m.wallS, 1)
+          << " s) | the window manager's CPU | " << fmt(m.programCpuS / std::max(0.01, m.windowManagerCpuS))
+          << " | a few seconds | " << yes(m.programCpuS <= 5) << " |\n";
+        t << "| resident memory after those windows came and went, then after they came and went again | "
+          << fmt(m.rssFirstMiB, 1) << " MiB, then " << fmt(m.rssSecondMiB, 1) << " MiB | | "
+          << fmt(m.rssSecondMiB / m.rssFirstMiB) << " | within 10 % | " << yes(m.rssSecondMiB <= 1.1 * m.rssFirstMiB)
+          << " |\n";
+    }
     if (!r.arranged.empty()) {
         const Arranged& lo = r.arranged.front();
         const Arranged& hi = r.arranged.back();
@@ -852,6 +963,7 @@ int run(const Options& o) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 r.idle = idleAfterStart(s.process->pid(), o.idleSeconds);
                 r.motionWakeups = wakeupsDuringMotions(s.process->pid(), x, 300);
+                r.crossingWakeups = wakeupsDuringCrossings(s.process->pid(), x, probe, 200);
             }
             r.starts.push_back(std::move(s));
         }
@@ -870,6 +982,18 @@ int run(const Options& o) {
                             what, o.wm.c_str(), fmt(median(p->last)).c_str(), fmt(percentile(p->last, 90)).c_str(),
                             p->last.size(), p->missed, p->wrong);
             return 0;
+        }
+
+        if (o.manyWindows > 0) {
+            // Last of the program's own measurements: what it keeps of the windows stays out of
+            // the others.
+            note("many windows at once");
+            auto again = program.start();
+            if (!again || !x.waitFor([&] { return desktop::trayIcons(x, "Mavelorn").size() == 1; }, 20))
+                fail("the program did not start again:\n" + program.log());
+            r.many = manyWindowsAtOnce(*d, again->pid(), o.manyWindows);
+            again->stop();
+            x.waitFor([&] { return desktop::trayIcons(x, "Mavelorn").empty(); }, 10);
         }
 
         note("drag events on the real backend");
@@ -923,6 +1047,8 @@ int main(int argc, char** argv) {
             std::stringstream s(v);
             for (std::string n; std::getline(s, n, ',');) o.windowCounts.push_back(std::max(9, std::atoi(n.c_str())));
             ++i;
+        } else if (a == "--many") {
+            o.manyWindows = std::max(0, std::atoi(v)), ++i;
         } else if (a == "--out") {
             o.out = v, ++i;
         } else if (a == "--wm" && mavelorn::desktop::windowManager(v)) {
@@ -930,7 +1056,8 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(
                 stderr,
-                "usage: %s [--presses N] [--starts N] [--idle SECONDS] [--windows N,N,...] [--out FILE] [--wm NAME]\n",
+                "usage: %s [--presses N] [--starts N] [--idle SECONDS] [--windows N,N,...] [--many N] [--out FILE] "
+                "[--wm NAME]\n",
                 argv[0]);
             return 2;
         }

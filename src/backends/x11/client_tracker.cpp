@@ -39,7 +39,8 @@ ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
 }
 
 WindowId ClientTracker::idFor(xcb_window_t window) {
-    if (window == XCB_WINDOW_NONE) return 0;
+    // The root is no window of the seam (and its own events stay as selected).
+    if (window == XCB_WINDOW_NONE || window == conn_.root()) return 0;
     auto it = tracked_.find(window);
     if (it == tracked_.end()) {
         Tracked t;
@@ -95,6 +96,8 @@ std::optional<std::vector<xcb_window_t>> ClientTracker::readClientList(double ti
 
 void ClientTracker::refresh(double timeout) {
     const Connection::Fresh fresh(conn_, timeout);
+    // A silent server leaves the work for the next time.
+    if (!fresh) return;
     if (listDirty_) clientListChanged(timeout);
     if (activeDirty_) activeChanged(timeout);
 }
@@ -122,6 +125,7 @@ std::vector<xcb_window_t> ClientTracker::clientList(double timeout) {
 std::optional<std::vector<xcb_window_t>> ClientTracker::stackingTopFirst(double timeout) {
     const Deadline deadline(timeout);
     const Connection::Fresh fresh(conn_, timeout);
+    if (!fresh) return std::nullopt;
     PropertyBatch b(conn_, timeout);
     const auto i = b.add(conn_.root(), conn_.atom(Atom::_NET_CLIENT_LIST_STACKING));
     // The order of the root's children is kept from its events.
@@ -300,10 +304,14 @@ void ClientTracker::notify(const ClientChange& change) {
 }
 
 void ClientTracker::clientListChanged(double timeout) {
+    // Cleared before the read: a change the read's events bring in is a change after it.
+    listDirty_ = false;
     const auto clients = readClientList(timeout);
     // Without an answer the list stands as it was, and is read again next time.
-    if (!clients) return;
-    listDirty_ = false;
+    if (!clients) {
+        listDirty_ = true;
+        return;
+    }
     // New windows are watched before their facts are read, so that the answers may be kept.
     std::vector<std::pair<WindowId, xcb_window_t>> now;
     for (xcb_window_t w : *clients) now.emplace_back(idFor(w), w);

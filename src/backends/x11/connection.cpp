@@ -8,6 +8,7 @@
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 #include "backends/x11/xcb_xkb.h"
+#include "base/log.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -110,8 +111,25 @@ Connection::~Connection() {
     if (c_) xcb_disconnect(c_);
 }
 
+bool Connection::writable(double seconds) {
+    // The socket counts as writable while three quarters of its buffer are free, far more than
+    // the requests xcb holds back, so that its flush then never blocks.
+    pollfd p{fd_, POLLOUT, 0};
+    const int ms = stalled_ ? 0 : static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
+    for (;;) {
+        const int n = ::poll(&p, 1, ms);
+        if (n < 0 && errno == EINTR) continue;
+        const bool ok = n > 0 && (p.revents & POLLOUT);
+        if (ok == stalled_) {
+            stalled_ = !ok;
+            if (stalled_) log::write(log::Category::x11, "the X server takes no requests; they wait");
+        }
+        return ok;
+    }
+}
+
 void Connection::flush() {
-    if (c_ && !lost_) xcb_flush(c_);
+    if (c_ && !lost_ && writable(sendBound)) xcb_flush(c_);
 }
 
 bool Connection::pollFd(double seconds) {
@@ -128,6 +146,11 @@ bool Connection::pollFd(double seconds) {
 void* Connection::awaitReply(unsigned int sequence, double timeout, std::uint8_t* errorCode) {
     if (errorCode) *errorCode = 0;
     if (lost_) return nullptr;
+    // A request the server does not take gets no answer.
+    if (!writable(std::min(timeout, sendBound))) {
+        xcb_discard_reply(c_, sequence);
+        return nullptr;
+    }
     xcb_flush(c_);
     const auto deadline = deadlineAfter(timeout);
     void* result = nullptr;
@@ -201,9 +224,13 @@ void Connection::forget(xcb_window_t w) {
 }
 
 Connection::Fresh::Fresh(Connection& conn, double timeout) : conn_(conn) {
+    if (conn_.lost_) answered_ = false;
     if (conn_.trusted() || conn_.lost_) return;
-    // Without an answer every read goes to the server, each within its own bound.
-    if (!conn_.sync(timeout)) return;
+    // A server that stopped reading is sent nothing more, so that xcb's own writes never block.
+    if ((conn_.stalled_ && !conn_.writable(0)) || !conn_.sync(timeout)) {
+        answered_ = false;
+        return;
+    }
     conn_.pump(false);
     ++conn_.caughtUp_;
     counted_ = true;

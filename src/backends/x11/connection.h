@@ -68,6 +68,8 @@ public:
     const xcb_screen_t* screen() const { return screen_; }
     xcb_atom_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
     bool lost() const { return lost_; }
+    // The server took no requests within the bound last time it was asked to.
+    bool stalled() const { return stalled_; }
     // How often a reply had to be waited for (a round trip to the server), for benchmarks.
     std::uint64_t roundTrips() const { return roundTrips_; }
 
@@ -87,7 +89,12 @@ public:
     std::vector<std::optional<std::uint8_t>> checkAll(const std::vector<xcb_void_cookie_t>& cookies, double timeout);
     // One round trip: everything sent before has been answered (within the bound).
     bool sync(double timeout);
+    // Sends what is queued, once the server reads (within sendBound): a server that stops
+    // reading is treated like one that stops answering, and what is queued waits for it.
     void flush();
+    // Longest wait for the server to take what is sent; after one wait in vain, none until it
+    // reads again.
+    double sendBound = 0.25;
 
     // Answers kept from events. They are served only while handlers delivered from the event
     // loop run (trusted()): everything the server sent before the event that started the
@@ -104,10 +111,14 @@ public:
         ~Fresh();
         Fresh(const Fresh&) = delete;
         Fresh& operator=(const Fresh&) = delete;
+        // False when the server did not answer (or take the request) in time: a call then gives
+        // its absent answer at once rather than wait for each of its reads in turn.
+        explicit operator bool() const { return answered_; }
 
     private:
         Connection& conn_;
         bool counted_ = false;
+        bool answered_ = true;
     };
     // Property changes and destruction of a window are selected, by the request of this
     // sequence; replies to later requests may be kept.
@@ -166,6 +177,8 @@ private:
     bool setUp(std::string* error);
     void* awaitReply(unsigned int sequence, double timeout, std::uint8_t* errorCode);
     bool pollFd(double seconds);
+    // Whether the server takes writes now (or within seconds); xcb's own writes block otherwise.
+    bool writable(double seconds);
     void onReadable();
     void scheduleDelivery();
     void deliverPending();
@@ -196,6 +209,7 @@ private:
     bool pumping_ = false;
     bool deliveryScheduled_ = false;
     bool lost_ = false;
+    bool stalled_ = false;  // the server did not read within the bound last time
     std::uint64_t roundTrips_ = 0;
     std::function<void()> lossHandler_;
     std::string displayName_;

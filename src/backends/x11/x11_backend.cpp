@@ -16,7 +16,9 @@ namespace {
 // program uses that. What else Qt selects on the root stays (its properties, and its structure
 // for the tray's announcements): the desktop tests check that this is all Qt selects there.
 void quietToolkitRoot(xcb_window_t root) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // A program without widgets (QCoreApplication) has no connection of Qt's.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
     const std::uint32_t mask = toolkitRootEvents;
     xcb_change_window_attributes(x11->connection(), root, XCB_CW_EVENT_MASK, &mask);

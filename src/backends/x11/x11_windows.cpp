@@ -93,6 +93,7 @@ std::optional<WindowFacts> X11Windows::facts(WindowId id) {
     const auto window = tracker_.windowOf(id);
     if (!window) return std::nullopt;
     const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
+    if (!fresh) return std::nullopt;
     const auto f = framesOf(conn_, {*window}, kAllFacts, conn_.defaultTimeout);
     if (!f[0].outer) return std::nullopt;
     return factsOf(id, f[0]);
@@ -102,6 +103,7 @@ std::optional<Rect> X11Windows::frame(WindowId id) {
     const auto window = tracker_.windowOf(id);
     if (!window) return std::nullopt;
     const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
+    if (!fresh) return std::nullopt;
     const auto f = framesOf(conn_, {*window}, 0, conn_.defaultTimeout);
     if (!f[0].outer) return std::nullopt;
     return rectOf(*f[0].outer);
@@ -110,10 +112,11 @@ std::optional<Rect> X11Windows::frame(WindowId id) {
 std::optional<WindowId> X11Windows::focused() {
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);
+    if (!fresh) return std::nullopt;
     const xcb_window_t active = tracker_.activeWindow(t);
     if (!active) return std::nullopt;
     const WindowId id = tracker_.idFor(active);
-    if (tracker_.pidOf(active, t) == ownPid_) return std::nullopt;
+    if (!id || tracker_.pidOf(active, t) == ownPid_) return std::nullopt;
     return id;
 }
 
@@ -121,6 +124,7 @@ std::optional<WindowId> X11Windows::at(Point p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);
+    if (!fresh) return std::nullopt;
     const auto stacking = tracker_.stackingTopFirst(t);
     if (!stacking) return std::nullopt;
     const auto current = tracker_.currentDesktop(t);
@@ -141,6 +145,7 @@ std::optional<WindowId> X11Windows::at(Point p) {
 bool X11Windows::frontToBack(const std::function<bool(const WindowFacts&)>& visit) {
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);
+    if (!fresh) return false;
     // Without a window manager's list there is no order to report.
     const auto stacking = tracker_.stackingTopFirst(t);
     if (!stacking) return false;
@@ -181,6 +186,7 @@ std::optional<WindowId> X11Windows::byUserId(std::uint64_t id) {
     if (named == conn_.root()) return std::nullopt;
     const Deadline t(conn_.defaultTimeout);
     const Connection::Fresh fresh(conn_, t.left());
+    if (!fresh) return std::nullopt;
     const auto clients = tracker_.clientList(t.left());
     if (std::find(clients.begin(), clients.end(), named) != clients.end()) return tracker_.idFor(named);
 
@@ -315,6 +321,7 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     if (!x || !y || !w || !h) return std::nullopt;
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);
+    if (!fresh) return std::nullopt;
     // One bound for the whole placement, the restore of a maximised window included; a window
     // whose last request went unanswered waits only a moment.
     const auto pending = unsettled_.find(id);

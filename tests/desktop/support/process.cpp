@@ -206,6 +206,18 @@ std::optional<std::string> Process::readLine(double timeout) {
     }
 }
 
+bool Process::writeLine(const std::string& line) {
+    if (in_ < 0) return false;
+    const std::string data = line + "\n";
+    for (std::size_t at = 0; at < data.size();) {
+        const ssize_t n = ::write(in_, data.data() + at, data.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 void Process::closeStdin() {
     if (in_ >= 0) {
         ::close(in_);

@@ -37,6 +37,8 @@ public:
     int stop(double timeout = 5.0);
     // One line of stdout, without the newline; absent at EOF or after timeout seconds.
     std::optional<std::string> readLine(double timeout);
+    // Writes a line to its stdin (with pipeStdin); false when it cannot.
+    bool writeLine(const std::string& line);
     void closeStdin();
     // A descriptor that turns readable when the process ends (a pidfd), or -1.
     int exitFd() const { return pidfd_; }

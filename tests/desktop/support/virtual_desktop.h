@@ -107,6 +107,8 @@ public:
     XSession& x() { return *x_; }
     // The X server's process, for tests of a server that stops answering.
     pid_t serverPid() const { return server_ ? server_->pid() : -1; }
+    // The window manager's process, for benchmarks that set its costs beside the program's.
+    pid_t windowManagerPid() const { return wm_ ? wm_->pid() : -1; }
     const DesktopOptions& options() const { return options_; }
     // The window manager of the matrix that runs, or null for the test configuration.
     const WindowManager* stockWindowManager() const { return stock_; }

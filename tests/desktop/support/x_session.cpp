@@ -181,7 +181,7 @@ std::vector<std::uint32_t> XSession::cardinals(xcb_window_t w, const std::string
     auto bytes = property(w, atom(name), &format);
     if (!bytes || format != 32) return {};
     std::vector<std::uint32_t> out(bytes->size() / 4);
-    std::memcpy(out.data(), bytes->data(), out.size() * 4);
+    if (!out.empty()) std::memcpy(out.data(), bytes->data(), out.size() * 4);
     return out;
 }
 
