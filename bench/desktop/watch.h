@@ -60,6 +60,12 @@ public:
     void watchNewWindows();
     std::optional<Clock::time_point> embedded();
 
+    // Windows kept from the window manager (the program's overlay among them) mapped on the root,
+    // with watchNewWindows: the milliseconds from start until one is mapped, absent when none is
+    // within bound ms; whether none is mapped any more within bound ms.
+    std::optional<double> waitOverrideMapped(Clock::time_point start, double boundMs);
+    bool waitOverrideUnmapped(double boundMs);
+
 private:
     Watch() = default;
     void handle(xcb_generic_event_t* ev, Clock::time_point at);
@@ -79,6 +85,10 @@ private:
 
     std::set<xcb_window_t> fresh_, reparented_, mapped_;
     std::optional<Clock::time_point> embedded_;
+    std::set<xcb_window_t> overrideMapped_;
+    std::optional<Clock::time_point> overrideMappedAt_;
+    // Reads what came within ms; false once the time is up.
+    bool pumpFor(double ms);
 };
 
 }  // namespace mavelorn::bench
