@@ -816,7 +816,7 @@ struct Bench {
     // --- start-up, idle and memory ---
 
     struct Started {
-        std::vector<double> program, qt, xcb;
+        std::vector<double> program, qt, tray, xcb;
     };
 
     // From the fork to the moment a tapped Ctrl+Alt+BackSpace no longer reaches the focused
@@ -871,19 +871,22 @@ struct Bench {
             stopProgram(proc);
             s.qt.push_back(untilGrabbed({MAVELORN_BENCH_QT_GRAB, key, mods}, env, proc));
             proc->stop();
+            s.tray.push_back(untilGrabbed({MAVELORN_BENCH_QT_GRAB, "--tray", key, mods}, env, proc));
+            proc->stop();
             s.xcb.push_back(untilGrabbed({MAVELORN_BENCH_GRAB, key, mods}, env, proc));
             proc->stop();
-            vsQt.add(s.program.back(), s.qt.back());
+            vsQt.add(s.program.back(), s.tray.back());
         }
-        const double prog = median(s.program), qt = median(s.qt), xcb = median(s.xcb);
+        const double prog = median(s.program), qt = median(s.qt), tray = median(s.tray), xcb = median(s.xcb);
         Ratios vsXcb;
         vsXcb.add(prog, xcb);
         rows.push_back({"start-up to the first key grab (" + std::to_string(o.starts) + " starts)",
-                        ms(prog) + ": Qt's loading " + ms(qt - xcb) + ", ours " + ms(prog - qt),
-                        "a minimal grabbing program " + ms(xcb) + "; the same after making Qt's application " + ms(qt),
-                        vsXcb.text() + "; " + vsQt.text() + " of the minimal Qt one",
-                        "≤ 20 ms, or ≤ 1.2× the minimal Qt one where that is slower",
-                        prog <= std::max(20.0, 1.2 * qt)});
+                        ms(prog) + ": Qt's loading " + ms(qt - xcb) + ", its tray icon " + ms(tray - qt) + ", ours " +
+                            ms(prog - tray),
+                        "a minimal grabbing program " + ms(xcb) + "; after making Qt's application " + ms(qt) +
+                            "; after showing a tray icon too, as the start-up order has it, " + ms(tray),
+                        vsXcb.text() + "; " + vsQt.text() + " of the last",
+                        "≤ 20 ms, or ≤ 1.2× the last where Qt takes longer", prog <= std::max(20.0, 1.2 * tray)});
     }
 
     void idle(xcb_window_t probe) {

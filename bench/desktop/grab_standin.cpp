@@ -3,7 +3,8 @@
 // with MAVELORN_BENCH_QT, after the toolkit's application object is made (what loading Qt costs
 // before a first grab).
 //   mavelorn-bench-grab KEYCODE MODIFIERS
-//   mavelorn-bench-qt-grab KEYCODE MODIFIERS
+//   mavelorn-bench-qt-grab [--tray] KEYCODE MODIFIERS
+// --tray shows a tray icon first, as the program's start-up order has it.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -13,6 +14,8 @@
 
 #ifdef MAVELORN_BENCH_QT
 #include <QApplication>
+#include <QPixmap>
+#include <QSystemTrayIcon>
 #endif
 
 namespace {
@@ -26,12 +29,18 @@ void grab(xcb_connection_t* c, xcb_keycode_t key, std::uint16_t mods) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
-    const auto key = static_cast<xcb_keycode_t>(std::atoi(argv[1]));
-    const auto mods = static_cast<std::uint16_t>(std::atoi(argv[2]));
+    const bool tray = argc > 1 && std::strcmp(argv[1], "--tray") == 0;
+    const int first = tray ? 2 : 1;
+    if (argc != first + 2) return 2;
+    const auto key = static_cast<xcb_keycode_t>(std::atoi(argv[first]));
+    const auto mods = static_cast<std::uint16_t>(std::atoi(argv[first + 1]));
 #ifdef MAVELORN_BENCH_QT
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(argc, argv);
+    QPixmap glyph(22, 22);
+    glyph.fill(Qt::darkGray);
+    QSystemTrayIcon icon{QIcon(glyph)};
+    if (tray) icon.show();
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return 1;
     grab(x11->connection(), key, mods);
