@@ -709,6 +709,7 @@ struct Bench {
 
     void arrange() {
         note("arrangeAll among many windows of one application, beside a wmctrl loop");
+        w->stopWatchingNewWindows();
         const std::size_t others = x().clientList().size();
         std::vector<double> perPlaced;
         bool linear = true;
@@ -931,6 +932,7 @@ struct Bench {
 
     void manyWindowsAtOnce(int n) {
         note("many windows at once");
+        w->stopWatchingNewWindows();
         xcb_connection_t* c = xcb_connect(d->display().c_str(), nullptr);
         if (xcb_connection_has_error(c)) fail("the mapping client cannot connect");
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;

@@ -198,6 +198,17 @@ void Watch::watchNewWindows() {
     sync();
 }
 
+void Watch::stopWatchingNewWindows() {
+    const std::uint32_t none = 0;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &none);
+    sync();
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(c_)) std::free(ev);
+    fresh_.clear();
+    reparented_.clear();
+    mapped_.clear();
+    overrideMapped_.clear();
+}
+
 std::optional<Clock::time_point> Watch::embedded() {
     const auto at = Clock::now();
     while (xcb_generic_event_t* ev = xcb_poll_for_event(c_)) {

@@ -58,6 +58,9 @@ public:
     // Tray embedding: top-level windows made from now on are watched; embedded() gives the
     // moment one of them was reparented away from the root and shown there.
     void watchNewWindows();
+    // Ends that, and throws away what came: a client that leaves its events unread while
+    // thousands of windows come makes the X server spin on its full buffer.
+    void stopWatchingNewWindows();
     std::optional<Clock::time_point> embedded();
 
     // Windows kept from the window manager (the program's overlay among them) mapped on the root,
