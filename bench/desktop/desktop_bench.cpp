@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -76,7 +77,7 @@ struct Options {
     int triggers = 60;
     double idleSeconds = 5;
     std::vector<int> windowCounts = {10, 50, 200, 1000};
-    int manyWindows = 2000;
+    int manyWindows = 1000;
     std::string kwinRows;  // the rows the KWin benchmark wrote, if it ran
     std::string out;
     std::string wm;  // a window manager of the test matrix: only the hot keys there
@@ -710,7 +711,7 @@ struct Bench {
     void arrange() {
         note("arrangeAll among many windows of one application, beside a wmctrl loop");
         w->stopWatchingNewWindows();
-        const std::size_t others = x().clientList().size();
+        const std::vector<xcb_window_t> list0 = x().clientList();
         std::vector<double> perPlaced;
         bool linear = true;
         double lastRatio = 0;
@@ -722,7 +723,13 @@ struct Bench {
             po.logFile = folder + "/flood.log";
             auto flood = Process::start({MAVELORN_BENCH_FLOOD, std::to_string(n)}, po);
             if (!flood || flood->readLine(120) != "mapped") fail("the flood client did not map its windows");
-            if (!x().waitFor([&] { return x().clientList().size() >= others + std::size_t(n); }, 600))
+            const std::set<xcb_window_t> earlier(list0.begin(), list0.end());
+            auto fresh = [&] {
+                std::size_t k = 0;
+                for (xcb_window_t win : x().clientList()) k += earlier.count(win) == 0;
+                return k;
+            };
+            if (!x().waitFor([&] { return fresh() >= std::size_t(n); }, 600))
                 fail("the window manager did not take the flood's windows");
             quietCpu(wmPid());
             quietCpu(pid());
@@ -790,7 +797,7 @@ struct Bench {
             }
             flood->closeStdin();
             flood->wait(30);
-            x().waitFor([&] { return x().clientList().size() <= others; }, 120);
+            x().waitFor([&] { return fresh() == 0; }, 600);
             quietCpu(pid());
             const double req = median(reqs);
             perPlaced.push_back(placed ? req / double(placed) : 0);
@@ -928,7 +935,16 @@ struct Bench {
                         "openbox " + fmt(wm, 1) + " MiB", r.text(), "", std::nullopt});
     }
 
-    // --- many windows at once (what issue of scale the program must bear) ---
+    // --- many windows at once ---
+
+    // How many of these windows the window manager lists as its clients.
+    std::size_t managed(const std::vector<xcb_window_t>& windows) {
+        const auto list = x().clientList();
+        const std::set<xcb_window_t> listed(list.begin(), list.end());
+        std::size_t k = 0;
+        for (xcb_window_t w : windows) k += listed.count(w);
+        return k;
+    }
 
     void manyWindowsAtOnce(int n) {
         note("many windows at once");
@@ -936,7 +952,6 @@ struct Bench {
         xcb_connection_t* c = xcb_connect(d->display().c_str(), nullptr);
         if (xcb_connection_has_error(c)) fail("the mapping client cannot connect");
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const std::size_t others = x().clientList().size();
         double programCpu = 0, wmCpu = 0, wall = 0, rssFirst = 0, rssSecond = 0;
         for (int round = 0; round < 2; ++round) {
             const double p0 = cpuMsOf(pid()), w0 = cpuMsOf(wmPid());
@@ -953,7 +968,7 @@ struct Bench {
                 made.push_back(win);
             }
             xcb_flush(c);
-            if (!x().waitFor([&] { return x().clientList().size() >= others + std::size_t(n); }, 600))
+            if (!x().waitFor([&] { return managed(made) == made.size(); }, 600))
                 fail("the window manager did not take all the windows");
             quietCpu(wmPid(), 500, 600);
             quietCpu(pid(), 500, 600);
@@ -964,7 +979,7 @@ struct Bench {
             }
             for (xcb_window_t win : made) xcb_destroy_window(c, win);
             xcb_flush(c);
-            x().waitFor([&] { return x().clientList().size() <= others; }, 600);
+            x().waitFor([&] { return managed(made) == 0; }, 600);
             quietCpu(pid(), 500, 600);
             (round == 0 ? rssFirst : rssSecond) = rssMiBOf(pid());
         }

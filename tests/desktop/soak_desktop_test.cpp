@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,10 +84,15 @@ std::optional<double> statusAnswer(const std::string& socketPath, double boundMs
     return answered;
 }
 
-class Soak : public DesktopTest {
+// No backend of the test's own beside the program: its connection, unread while the test asks
+// and types, would fill the X server's buffer for it and slow the whole desktop.
+class Soak : public ::testing::Test {
 protected:
+    VirtualDesktop& desktop() { return currentDesktop(); }
+    XSession& x() { return currentDesktop().x(); }
+    bool waitFor(const std::function<bool()>& done, double timeout) { return x().waitFor(done, timeout); }
+
     void SetUp() override {
-        DesktopTest::SetUp();
         static int n = 0;
         program = std::make_unique<Program>(desktop(), desktop().folder() + "/soak-" + std::to_string(++n));
         program->returningUser();
@@ -102,7 +109,7 @@ protected:
     }
     void TearDown() override {
         if (running) running->stop();
-        DesktopTest::TearDown();
+        terminal.reset();
     }
 
     // The program's own delay in answering a status: the answer's time beyond what an idle copy
@@ -142,14 +149,17 @@ protected:
 
     // An xterm with the focus: the terminal whose size steps are a snap's hardest case.
     Client& focusedTerminal() {
-        Client& t = launch({"xterm", "-geometry", "80x24+300+200"});
-        x().activate(t.window);
-        EXPECT_TRUE(waitFor([&] { return x().activeWindow() == t.window; }, 10));
-        return t;
+        terminal = desktop().launch({"xterm", "-geometry", "80x24+300+200"});
+        EXPECT_TRUE(terminal) << desktop().logs();
+        if (!terminal) throw std::runtime_error("no xterm");
+        x().activate(terminal->window);
+        EXPECT_TRUE(waitFor([&] { return x().activeWindow() == terminal->window; }, 10));
+        return *terminal;
     }
 
     std::unique_ptr<Program> program;
     std::optional<Process> running;
+    std::optional<Client> terminal;
     double idleMs = 0, worstMs = 0;
     int asked = 0;
 };
