@@ -6,14 +6,17 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "app/app_icon.h"
 #include "app/desktop_offers.h"
+#include "app/menu_outputs.h"
 #include "app/status_icon.h"
 #include "model/current_layout.h"
+#include "model/per_workspace.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
@@ -32,19 +35,26 @@ constexpr double menuActionDelay = 0.15;
 
 const QString fallbackTitle = QStringLiteral("MV");
 
-std::string welcomeText(bool trayShown) {
+// Where the program's menu is: a tray, GNOME Shell's top bar, or nowhere yet.
+enum class MenuPlace { tray, topBar, none };
+
+std::string welcomeText(MenuPlace menu) {
     const std::string app = Config::appName;
-    std::string text = app +
-                       " moves windows through the window manager: it needs an X11 session with a window manager "
-                       "that supports EWMH, as most do.";
+    std::string text = menu == MenuPlace::topBar
+                           ? app + " moves windows through its extension of GNOME Shell."
+                           : app +
+                                 " puts windows into zones through the desktop's window manager; most window "
+                                 "managers work with it.";
     const WindowManager::Status wm = WindowManager::status();
     if (wm.onlyX11Windows) text += " " + WindowManager::onlyX11WindowsText();
     if (!wm.runs) text += " " + WindowManager::statusText(wm);
     text += std::string("\n\n") +
             "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
             "a window to see the zones. ";
-    // Desktops without a tray (GNOME's, for one) have no icon to point to.
-    if (!trayShown)
+    if (menu == MenuPlace::topBar)
+        return text + "Click the " + app + " icon in the top bar, then Settings, to design your own layout.";
+    // Desktops without a tray have no icon to point to.
+    if (menu == MenuPlace::none)
         return text + "No tray shows the " + app + " icon yet: to design your own layout, start " + app +
                " again (or run \"mavelorn settings\") to open its settings.";
     return text + "Click the " + app + " icon in the panel's tray, then Settings, to design your own layout.";
@@ -125,10 +135,12 @@ void AppDelegate::launch() {
     }
     // 2. The window and editing commands, as shortcuts of the program's windows.
     mainMenu_.install();
-    // 3. The tray icon and its menu, filled each time it opens.
+    // 3. The tray icon and its menu, filled each time it opens; in GNOME Shell's top bar too.
     createStatusItem();
     // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications; what
-    // is remembered of a window goes with it.
+    // is remembered of a window goes with it. With a layout per workspace the shown workspace's
+    // layouts come first, since the hot keys of switched-off zones depend on them.
+    PerWorkspace::follow([refresh = steps_.refreshSettings] { call(refresh); });
     call(steps_.followWindows);
     call(steps_.registerHotKeys);
     call(steps_.startDragTracker);
@@ -140,12 +152,15 @@ void AppDelegate::launch() {
     state_ = State::running;
     // A record that could not be read is told of now that the icon can say it.
     tellSaveProblem();
-    // 9. A welcome for a first run.
-    const bool firstRun = !Store::shared().settings.hasOnboarded;
-    if (firstRun) showWelcome();
-    // 10. What the desktop takes from the program is said once, with an offer around it.
-    if (firstRun) DesktopOffers::offerDragTrigger();
-    DesktopOffers::offerFreeShortcuts(steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{});
+    // 9 and 10. What the desktop takes from the program is said once, with an offer around it:
+    // at a first run inside the one welcome, later in an alert of its own.
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    if (!Store::shared().settings.hasOnboarded)
+        showWelcome(taken);
+    else
+        DesktopOffers::offerFreeShortcuts(taken);
+    // Offered only once the user has turned edge snapping on, so never at a first start.
+    if (steps_.edgeTiling) DesktopOffers::offerEdgeTilingOff(*steps_.edgeTiling);
 }
 
 void AppDelegate::willQuit() {
@@ -162,6 +177,9 @@ bool AppDelegate::reopen() {
 }
 
 void AppDelegate::createStatusItem() {
+    // Where the top bar shows the menu no tray icon stands beside it (a tray extension would
+    // show a second one).
+    if (topBar_) return refreshTopBar();
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(menu_.get()); });
     statusItem_ = std::make_unique<QSystemTrayIcon>();
@@ -185,7 +203,21 @@ void AppDelegate::observeSettingsChanges() {
         call(steps.registerHotKeys);
         if (weak) weak->refreshStatusIcon();
         // Rows marked as taken follow the registration just made.
-        if (taken() != takenBefore) call(steps.refreshSettings);
+        const auto takenNow = taken();
+        if (takenNow != takenBefore) call(steps.refreshSettings);
+        MainQueue* queue = services().mainQueue;
+        if (!queue) return;
+        // A desktop that answers only after the start (GNOME Shell's extension, KWin's bridge)
+        // refuses its keys only now; the user may have turned edge snapping on. Each offer is
+        // made once, after the handlers of this change have run.
+        const bool more = std::any_of(takenNow.begin(), takenNow.end(), [&](ActionID a) {
+            return std::find(takenBefore.begin(), takenBefore.end(), a) == takenBefore.end();
+        });
+        queue->async([weak, more, takenNow, tiling = steps.edgeTiling] {
+            if (!weak || weak->state_ != State::running) return;
+            if (more) DesktopOffers::offerFreeShortcuts(takenNow);
+            if (tiling) DesktopOffers::offerEdgeTilingOff(*tiling);
+        });
     }));
     observed_.push_back(center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
@@ -193,10 +225,13 @@ void AppDelegate::observeSettingsChanges() {
     observed_.push_back(center->observe(windowTooLargeNotification, [weak] {
         if (weak) weak->tellTooLarge();
     }));
-    // Monitors that come and go take their snapped windows along, and change which zones the
-    // zone keys can reach.
+    // Monitors that come and go take their snapped windows along, change which zones the zone
+    // keys can reach, and which monitors the settings window chooses from.
     if (steps_.followScreens)
-        steps_.followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
+        steps_.followScreens([registerHotKeys = steps_.registerHotKeys, refresh = steps_.refreshSettings] {
+            call(registerHotKeys);
+            call(refresh);
+        });
 }
 
 void AppDelegate::tellSaveProblem() {
@@ -261,17 +296,20 @@ void AppDelegate::tellTooLarge() {
     }
 }
 
-bool AppDelegate::trayIsShown() const { return !trayShown || trayShown(); }
+bool AppDelegate::trayIsShown() const { return !topBar_ && (!trayShown || trayShown()); }
 
-void AppDelegate::showWelcome() {
+void AppDelegate::showWelcome(const std::vector<ActionID>& taken) {
     Dialogs* dialogs = services().dialogs;
     AlertAnswer answer;
+    answer.button = -1;  // nobody to ask: nothing chosen
+    const DesktopOffers::Offers offers = DesktopOffers::pending(taken, true);
     if (dialogs) {
         dialogs->activateApp();
         AlertSpec alert;
         alert.title = std::string("Welcome to ") + Config::appName;
-        alert.text = welcomeText(trayIsShown());
-        alert.buttons = {"Continue", "Open Settings"};
+        alert.text = welcomeText(topBar_ ? MenuPlace::topBar : trayIsShown() ? MenuPlace::tray : MenuPlace::none);
+        DesktopOffers::describe(offers, alert);
+        alert.buttons = {"Continue", "Open settings"};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;
         answer = dialogs->runAlert(alert);
@@ -279,11 +317,16 @@ void AppDelegate::showWelcome() {
     // Saved before anything else can happen, so the welcome comes once per settings record.
     Store::shared().settings.hasOnboarded = true;
     Store::shared().save();
-    // Quit chosen from the tray while the welcome waited ends the wait too: no window then.
-    if (answer.button == 1 && !quitRequested_) call(steps_.showSettings);
+    // Quit chosen from the tray while the welcome waited ends the wait too: nothing taken, no
+    // window then; the offers come again as their own alert at the next start.
+    if (answer.button < 0 || quitRequested_) return;
+    DesktopOffers::take(offers, answer.choices);
+    if (answer.button == 1) call(steps_.showSettings);
 }
 
 void AppDelegate::refreshStatusIcon() {
+    // The top bar's rows show the pause and the shortcuts too.
+    refreshTopBar();
     if (!statusItem_) return;
     QIcon image;
     for (const std::string& name : StatusIcon::symbolNames()) {
@@ -312,40 +355,34 @@ void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
     menuScreen_ = LayoutSwitch::targetScreen();
-    fill(menu,
-         StatusMenu::contents(menuScreen_, steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{}));
+    QtMenuOutput out(menu, this, [this](StatusMenu::Handler handler, int tag) { choose(handler, tag); });
+    fillMenu(out, StatusMenu::contents(menuScreen_,
+                                       steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{}));
 }
 
-void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
-    for (const StatusMenu::Item& item : items) {
-        if (item.separator) {
-            menu->addSeparator();
-            continue;
-        }
-        const QString title = QString::fromStdString(item.title);
-        QAction* action = nullptr;
-        if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(title);
-            fill(sub, item.submenu);
-            action = sub->menuAction();
-        } else {
-            // After a tab the menu shows the text in its shortcut column. The key stays a global
-            // shortcut only, so it does not also act while the menu is open.
-            action =
-                menu->addAction(item.shortcut.empty() ? title : title + '\t' + QString::fromStdString(item.shortcut));
-        }
-        action->setData(item.tag);
-        action->setEnabled(item.enabled);
-        if (item.checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (item.handler != StatusMenu::Handler::none && item.submenu.empty()) {
-            const StatusMenu::Handler handler = item.handler;
-            connect(action, &QAction::triggered, this,
-                    [this, handler, action] { choose(handler, action->data().toInt()); });
-        }
-    }
+void AppDelegate::showInTopBar(gnome::TopBarMenu* topBar, std::string icon) {
+    topBar_ = topBar;
+    topBarIcon_ = std::move(icon);
+    if (!topBar_) return;
+    // As the tray's menu, the rows are made afresh each time the menu opens.
+    QPointer<AppDelegate> weak(this);
+    topBar_->setOpened([weak] {
+        if (weak) weak->refreshTopBar();
+    });
+    topBar_->setActivated([weak](const std::string& id) {
+        if (!weak) return;
+        if (const auto row = StatusMenu::parseRowId(id)) weak->choose(row->first, row->second);
+    });
+    if (state_ == State::running) refreshTopBar();
+}
+
+void AppDelegate::refreshTopBar() {
+    if (!topBar_ || state_ == State::duplicate) return;
+    menuScreen_ = LayoutSwitch::targetScreen();
+    TopBarOutput out;
+    fillMenu(out, StatusMenu::contents(menuScreen_,
+                                       steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{}));
+    topBar_->show(topBarIcon_, out.rows());
 }
 
 void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
@@ -384,18 +421,8 @@ void AppDelegate::applyLayout(int tag) {
 }
 
 bool AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
-    AppSettings& settings = Store::shared().settings;
-    const Layout* layout = nullptr;
-    if (tag < StatusMenu::userLayoutTagBase) {
-        const auto& presets = Presets::all();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return false;
-        layout = &presets[static_cast<std::size_t>(tag)];
-    } else {
-        const auto index = static_cast<std::size_t>(tag - StatusMenu::userLayoutTagBase);
-        if (index >= settings.userLayouts.size()) return false;
-        layout = &settings.userLayouts[index];
-    }
-    LayoutSwitch::apply(*layout, on);
+    const auto layout = StatusMenu::layoutOfTag(tag);
+    if (!layout || !LayoutSwitch::apply(*layout, on)) return false;
     call(steps_.refreshSettings);
     return true;
 }

@@ -62,6 +62,7 @@ public:
     void triggerChosen();
     void edgeToggled();
     void rememberToggled();
+    void workspaceToggled();
     void forgetApps();
     void addIgnored();
     void removeIgnored();
@@ -77,6 +78,7 @@ public:
     ValueSlider* marginSlider() const { return marginSlider_; }
     QLabel* marginLabel() const { return marginLabel_; }
     QCheckBox* dragBox() const { return dragBox_; }
+    QCheckBox* workspaceBox() const { return workspaceBox_; }
     QComboBox* triggerPopup() const { return triggerPopup_; }
     QCheckBox* edgeBox() const { return edgeBox_; }
     QListView* table() const { return table_; }
@@ -107,6 +109,7 @@ private:
     QLabel* accLabel_ = nullptr;
     QLabel* shiftNote_ = nullptr;
     QCheckBox* rememberBox_ = nullptr;
+    QCheckBox* workspaceBox_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
     IgnoredAppsModel* model_ = nullptr;
     NotificationCenter* notifications_ = nullptr;

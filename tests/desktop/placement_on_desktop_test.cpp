@@ -3,6 +3,7 @@
 // simulated desktop gives, on the usable area (0, 25, 1440, 875) left by the panel.
 #include <gtest/gtest.h>
 
+#include "model/per_workspace.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
@@ -118,6 +119,39 @@ TEST_F(PlacementOnDesktop, AWindowLargerThanItsEdgeZoneSpillsInwardNeverOffTheSc
     EXPECT_EQ(x().outerBox(w.window), (Box{840, 25, 600, 438}));
     runner.run(ActionID::zone1);  // 480 wide at the left edge
     EXPECT_EQ(x().outerBox(w.window), (Box{0, 25, 600, 438}));
+}
+
+// Two workspaces keep two layouts: the zone keys follow the workspace that shows.
+TEST_F(PlacementOnDesktop, TwoWorkspacesKeepTwoLayouts) {
+    spacing(0, 0);
+    useLayout("3 top + 2 bottom");
+    x().setDesktopCount(2);
+    ASSERT_TRUE(
+        waitFor([&] { return x().cardinals(x().root(), "_NET_NUMBER_OF_DESKTOPS") == std::vector<std::uint32_t>{2}; }));
+    PerWorkspace::setOn(true);
+    PerWorkspace::follow({});
+    Client& first = focused(clientAt(300, 200, 400, 300));
+    runner.run(ActionID::zone1);
+    EXPECT_EQ(x().outerBox(first.window), (Box{0, 25, 480, 438}));
+
+    x().showDesktop(1);
+    ASSERT_TRUE(waitFor([&] { return Store::shared().layouts.shownWorkspace == 1; }));
+    useLayout("Halves");
+    Client& second = focused(clientAt(300, 200, 400, 300));
+    runner.run(ActionID::zone1);
+    EXPECT_EQ(x().outerBox(second.window), (Box{0, 25, 720, 875}));
+
+    x().showDesktop(0);
+    ASSERT_TRUE(waitFor([&] { return Store::shared().layouts.shownWorkspace == 0; }));
+    x().activate(first.window);
+    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(first.window); }));
+    runner.run(ActionID::zone2);
+    EXPECT_EQ(x().outerBox(first.window), (Box{480, 25, 480, 438})) << "this workspace's layout again";
+
+    PerWorkspace::setOn(false);
+    x().setDesktopCount(1);
+    EXPECT_TRUE(
+        waitFor([&] { return x().cardinals(x().root(), "_NET_NUMBER_OF_DESKTOPS") == std::vector<std::uint32_t>{1}; }));
 }
 
 TEST_F(PlacementOnDesktop, ArrangeFillsTheZonesWithTheFrontmostWindows) {

@@ -38,6 +38,7 @@ std::unique_ptr<X11Backend> X11Backend::install(std::string* error, const std::s
     s.tracker = std::make_unique<ClientTracker>(c);
     s.session = std::make_unique<X11Session>(c);
     s.screens = std::make_unique<X11Screens>(c, *s.tracker);
+    s.workspaces = std::make_unique<X11Workspaces>(c, *s.tracker);
     s.windows = std::make_unique<X11Windows>(c, *s.tracker);
     s.apps = std::make_unique<X11Apps>(c, *s.tracker);
     s.apps->setUrlOpener(qt::openURLOnDesktop);
@@ -55,7 +56,7 @@ std::unique_ptr<X11Backend> X11Backend::install(std::string* error, const std::s
     p->previous_ = services();
     Services& sv = services();
     installDesktopSeams(sv, {s.session.get(), s.screens.get(), s.windows.get(), s.apps.get(), s.hotKeys.get(),
-                             s.ownKeys.get(), s.drags.get()});
+                             s.ownKeys.get(), s.drags.get(), s.workspaces.get()});
     s.shared->installInto(sv);
     // The URL loader, the dialogs and the overlay come from the widgets' side and are set
     // there; what was installed for them stays.
