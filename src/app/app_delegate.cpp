@@ -66,7 +66,9 @@ void call(const std::function<void()>& step) {
 
 }  // namespace
 
-LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
+namespace {
+
+LaunchSteps realSteps(Program& p, std::function<void()> showSettings, std::function<void()> refreshSettings) {
     LaunchSteps s;
     s.registerHotKeys = [&p] { p.hotKeys.registerAll(); };
     s.startDragTracker = [&p] { p.dragSnap.start(); };
@@ -74,8 +76,8 @@ LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     s.startAppPlacer = [&p] { p.appPlacer.start(); };
     s.checkIfDue = Updater::checkIfDue;
     s.checkForUpdates = [] { Updater::check(true); };
-    s.showSettings = [&settings] { settings.show(); };
-    s.refreshSettings = [&settings] { settings.refreshAll(); };
+    s.showSettings = std::move(showSettings);
+    s.refreshSettings = std::move(refreshSettings);
     s.terminate = [] { QCoreApplication::quit(); };
     s.runAction = [&p](ActionID action) { p.runner.run(action); };
     s.takenShortcuts = [&p] { return p.hotKeys.refused(); };
@@ -84,6 +86,21 @@ LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     // A layout shortcut changes the layouts the settings window shows.
     p.hotKeys.afterLayoutShortcut = s.refreshSettings;
     return s;
+}
+
+}  // namespace
+
+LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
+    return realSteps(
+        p, [&settings] { settings.show(); }, [&settings] { settings.refreshAll(); });
+}
+
+LaunchSteps LaunchSteps::real(Program& p, SettingsOnDemand& settings) {
+    return realSteps(
+        p, [&settings] { settings.get().show(); },
+        [&settings] {
+            if (SettingsWindowController* made = settings.made()) made->refreshAll();
+        });
 }
 
 AppDelegate::AppDelegate(LaunchSteps steps)

@@ -206,7 +206,11 @@ int main(int argc, char** argv) {
 
     // The program's parts, made once the desktop's seams stand, and gone before them.
     Program program;
-    SettingsWindowController settings([&program](ActionID a) { return program.hotKeys.isTaken(a); });
+    // Its tabs wait until something shows or refreshes them: the first key grab does not.
+    SettingsOnDemand settings([&program] {
+        return std::make_unique<SettingsWindowController>(
+            [&program](ActionID a) { return program.hotKeys.isTaken(a); });
+    });
     SingleInstance instance(*folder);
     int exitStatus = 0;
     LaunchSteps steps = LaunchSteps::real(program, settings);
