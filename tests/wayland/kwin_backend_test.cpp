@@ -249,9 +249,13 @@ TEST_F(KWinBackendTest, AWindowWithSizeStepsTakesTheNearestSize) {
     const WindowId w = id("stepped window");
     // KWin 6 tells scripts no size steps: there the answer is only checked to come in time.
     const bool steps = session->kwinVersion().rfind("5.", 0) == 0;
-    if (steps) ASSERT_TRUE(session->waitFor([&] { return windows().facts(w)->hints.increment.width > 1; }));
+    if (steps) {
+        ASSERT_TRUE(session->waitFor([&] { return windows().facts(w)->hints.increment.width > 1; }));
+    }
     const SizeHints hints = windows().facts(w)->hints;
-    if (steps) EXPECT_GT(hints.increment.height, 1);
+    if (steps) {
+        EXPECT_GT(hints.increment.height, 1);
+    }
     for (const Rect& want : {Rect{0, 0, 720, 900}, Rect{721, 3, 601, 401}, Rect{721, 3, 601, 401}}) {
         const auto before = backend_->link().counts();
         const auto got = windows().setFrame(w, want);
