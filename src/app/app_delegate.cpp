@@ -6,16 +6,21 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "app/app_icon.h"
 #include "app/desktop_offers.h"
+#include "app/menu_outputs.h"
 #include "app/status_icon.h"
 #include "model/current_layout.h"
+#include "model/per_workspace.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
+#include "placement/zone_fit.h"
 #include "seams/services.h"
 #include "system/updater.h"
 #include "system/window_manager.h"
@@ -30,19 +35,26 @@ constexpr double menuActionDelay = 0.15;
 
 const QString fallbackTitle = QStringLiteral("MV");
 
-std::string welcomeText(bool trayShown) {
+// Where the program's menu is: a tray, GNOME Shell's top bar, or nowhere yet.
+enum class MenuPlace { tray, topBar, none };
+
+std::string welcomeText(MenuPlace menu) {
     const std::string app = Config::appName;
-    std::string text = app +
-                       " moves windows through the window manager: it needs an X11 session with a window manager "
-                       "that supports EWMH, as most do.";
+    std::string text = menu == MenuPlace::topBar
+                           ? app + " moves windows through its extension of GNOME Shell."
+                           : app +
+                                 " puts windows into zones through the desktop's window manager; most window "
+                                 "managers work with it.";
     const WindowManager::Status wm = WindowManager::status();
     if (wm.onlyX11Windows) text += " " + WindowManager::onlyX11WindowsText();
     if (!wm.runs) text += " " + WindowManager::statusText(wm);
     text += std::string("\n\n") +
             "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
             "a window to see the zones. ";
-    // Desktops without a tray (GNOME's, for one) have no icon to point to.
-    if (!trayShown)
+    if (menu == MenuPlace::topBar)
+        return text + "Click the " + app + " icon in the top bar, then Settings, to design your own layout.";
+    // Desktops without a tray have no icon to point to.
+    if (menu == MenuPlace::none)
         return text + "No tray shows the " + app + " icon yet: to design your own layout, start " + app +
                " again (or run \"mavelorn settings\") to open its settings.";
     return text + "Click the " + app + " icon in the panel's tray, then Settings, to design your own layout.";
@@ -54,7 +66,9 @@ void call(const std::function<void()>& step) {
 
 }  // namespace
 
-LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
+namespace {
+
+LaunchSteps realSteps(Program& p, std::function<void()> showSettings, std::function<void()> refreshSettings) {
     LaunchSteps s;
     s.registerHotKeys = [&p] { p.hotKeys.registerAll(); };
     s.startDragTracker = [&p] { p.dragSnap.start(); };
@@ -62,8 +76,8 @@ LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     s.startAppPlacer = [&p] { p.appPlacer.start(); };
     s.checkIfDue = Updater::checkIfDue;
     s.checkForUpdates = [] { Updater::check(true); };
-    s.showSettings = [&settings] { settings.show(); };
-    s.refreshSettings = [&settings] { settings.refreshAll(); };
+    s.showSettings = std::move(showSettings);
+    s.refreshSettings = std::move(refreshSettings);
     s.terminate = [] { QCoreApplication::quit(); };
     s.runAction = [&p](ActionID action) { p.runner.run(action); };
     s.takenShortcuts = [&p] { return p.hotKeys.refused(); };
@@ -73,6 +87,21 @@ LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     // A layout shortcut changes the layouts the settings window shows.
     p.hotKeys.afterLayoutShortcut = s.refreshSettings;
     return s;
+}
+
+}  // namespace
+
+LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
+    return realSteps(
+        p, [&settings] { settings.show(); }, [&settings] { settings.refreshAll(); });
+}
+
+LaunchSteps LaunchSteps::real(Program& p, SettingsOnDemand& settings) {
+    return realSteps(
+        p, [&settings] { settings.get().show(); },
+        [&settings] {
+            if (SettingsWindowController* made = settings.made()) made->refreshAll();
+        });
 }
 
 AppDelegate::AppDelegate(LaunchSteps steps)
@@ -107,10 +136,12 @@ void AppDelegate::launch() {
     }
     // 2. The window and editing commands, as shortcuts of the program's windows.
     mainMenu_.install();
-    // 3. The tray icon and its menu, filled each time it opens.
+    // 3. The tray icon and its menu, filled each time it opens; in GNOME Shell's top bar too.
     createStatusItem();
     // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications; what
-    // is remembered of a window goes with it.
+    // is remembered of a window goes with it. With a layout per workspace the shown workspace's
+    // layouts come first, since the hot keys of switched-off zones depend on them.
+    PerWorkspace::follow([refresh = steps_.refreshSettings] { call(refresh); });
     call(steps_.followWindows);
     call(steps_.registerHotKeys);
     call(steps_.startDragTracker);
@@ -122,12 +153,15 @@ void AppDelegate::launch() {
     state_ = State::running;
     // A record that could not be read is told of now that the icon can say it.
     tellSaveProblem();
-    // 9. A welcome for a first run.
-    const bool firstRun = !Store::shared().settings.hasOnboarded;
-    if (firstRun) showWelcome();
-    // 10. What the desktop takes from the program is said once, with an offer around it.
-    if (firstRun) DesktopOffers::offerDragTrigger();
-    DesktopOffers::offerFreeShortcuts(steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{});
+    // 9 and 10. What the desktop takes from the program is said once, with an offer around it:
+    // at a first run inside the one welcome, later in an alert of its own.
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    if (!Store::shared().settings.hasOnboarded)
+        showWelcome(taken);
+    else
+        DesktopOffers::offerFreeShortcuts(taken);
+    // Offered only once the user has turned edge snapping on, so never at a first start.
+    if (steps_.edgeTiling) DesktopOffers::offerEdgeTilingOff(*steps_.edgeTiling);
 }
 
 void AppDelegate::willQuit() {
@@ -144,6 +178,9 @@ bool AppDelegate::reopen() {
 }
 
 void AppDelegate::createStatusItem() {
+    // Where the top bar shows the menu no tray icon stands beside it (a tray extension would
+    // show a second one).
+    if (topBar_) return refreshTopBar();
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(menu_.get()); });
     statusItem_ = std::make_unique<QSystemTrayIcon>();
@@ -167,15 +204,35 @@ void AppDelegate::observeSettingsChanges() {
         call(steps.registerHotKeys);
         if (weak) weak->refreshStatusIcon();
         // Rows marked as taken follow the registration just made.
-        if (taken() != takenBefore) call(steps.refreshSettings);
+        const auto takenNow = taken();
+        if (takenNow != takenBefore) call(steps.refreshSettings);
+        MainQueue* queue = services().mainQueue;
+        if (!queue) return;
+        // A desktop that answers only after the start (GNOME Shell's extension, KWin's bridge)
+        // refuses its keys only now; the user may have turned edge snapping on. Each offer is
+        // made once, after the handlers of this change have run.
+        const bool more = std::any_of(takenNow.begin(), takenNow.end(), [&](ActionID a) {
+            return std::find(takenBefore.begin(), takenBefore.end(), a) == takenBefore.end();
+        });
+        queue->async([weak, more, takenNow, tiling = steps.edgeTiling] {
+            if (!weak || weak->state_ != State::running) return;
+            if (more) DesktopOffers::offerFreeShortcuts(takenNow);
+            if (tiling) DesktopOffers::offerEdgeTilingOff(*tiling);
+        });
     }));
     observed_.push_back(center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
     }));
-    // Monitors that come and go take their snapped windows along, and change which zones the
-    // zone keys can reach.
+    observed_.push_back(center->observe(windowTooLargeNotification, [weak] {
+        if (weak) weak->tellTooLarge();
+    }));
+    // Monitors that come and go take their snapped windows along, change which zones the zone
+    // keys can reach, and which monitors the settings window chooses from.
     if (steps_.followScreens)
-        steps_.followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
+        steps_.followScreens([registerHotKeys = steps_.registerHotKeys, refresh = steps_.refreshSettings] {
+            call(registerHotKeys);
+            call(refresh);
+        });
 }
 
 void AppDelegate::tellSaveProblem() {
@@ -200,26 +257,60 @@ void AppDelegate::tellSaveProblem() {
         }
         text += problem->why;
         std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
-        // Where no tray shows the icon, its message would reach no one.
-        if (trayIsShown()) {
-            if (trayMessage) trayMessage(title, QString::fromStdString(text));
-        } else if (messageWindow) {
-            messageWindow(title, QString::fromStdString(text));
-        }
+        tell(title, QString::fromStdString(text));
     }
 }
 
-bool AppDelegate::trayIsShown() const { return !trayShown || trayShown(); }
+void AppDelegate::tell(const QString& title, const QString& text) {
+    // Where no tray shows the icon, its message would reach no one.
+    if (trayIsShown()) {
+        if (trayMessage) trayMessage(title, text);
+    } else if (messageWindow) {
+        messageWindow(title, text);
+    }
+}
 
-void AppDelegate::showWelcome() {
+void AppDelegate::tellTooLarge() {
+    while (const auto notice = ZoneFit::untold()) {
+        std::string name = notice->appClass;
+        if (Dialogs* d = services().dialogs)
+            if (auto readable = d->applicationName(notice->appClass)) name = *readable;
+        if (name.empty()) name = "An application";
+        auto px = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+        const bool wide = notice->least.width > notice->zone.width + 1;
+        const bool high = notice->least.height > notice->zone.height + 1;
+        std::string why;
+        if (wide && high)
+            why = "smaller than " + px(notice->least.width) + " × " + px(notice->least.height) +
+                  " pixels; the zone is " + px(notice->zone.width) + " × " + px(notice->zone.height);
+        else if (wide)
+            why = "narrower than " + px(notice->least.width) + " pixels; the zone is " + px(notice->zone.width) +
+                  " pixels wide";
+        else
+            why = "lower than " + px(notice->least.height) + " pixels; the zone is " + px(notice->zone.height) +
+                  " pixels high";
+        const std::string text = name + "'s window cannot be made " + why +
+                                 ". It is placed against the zone's outer edge instead, over part of the "
+                                 "neighbouring zone.";
+        std::fprintf(stderr, "mavelorn: %s\n", text.c_str());
+        tell(QStringLiteral("A window is larger than its zone"), QString::fromStdString(text));
+    }
+}
+
+bool AppDelegate::trayIsShown() const { return !topBar_ && (!trayShown || trayShown()); }
+
+void AppDelegate::showWelcome(const std::vector<ActionID>& taken) {
     Dialogs* dialogs = services().dialogs;
     AlertAnswer answer;
+    answer.button = -1;  // nobody to ask: nothing chosen
+    const DesktopOffers::Offers offers = DesktopOffers::pending(taken, true);
     if (dialogs) {
         dialogs->activateApp();
         AlertSpec alert;
         alert.title = std::string("Welcome to ") + Config::appName;
-        alert.text = welcomeText(trayIsShown());
-        alert.buttons = {"Continue", "Open Settings"};
+        alert.text = welcomeText(topBar_ ? MenuPlace::topBar : trayIsShown() ? MenuPlace::tray : MenuPlace::none);
+        DesktopOffers::describe(offers, alert);
+        alert.buttons = {"Continue", "Open settings"};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;
         answer = dialogs->runAlert(alert);
@@ -227,11 +318,16 @@ void AppDelegate::showWelcome() {
     // Saved before anything else can happen, so the welcome comes once per settings record.
     Store::shared().settings.hasOnboarded = true;
     Store::shared().save();
-    // Quit chosen from the tray while the welcome waited ends the wait too: no window then.
-    if (answer.button == 1 && !quitRequested_) call(steps_.showSettings);
+    // Quit chosen from the tray while the welcome waited ends the wait too: nothing taken, no
+    // window then; the offers come again as their own alert at the next start.
+    if (answer.button < 0 || quitRequested_) return;
+    DesktopOffers::take(offers, answer.choices);
+    if (answer.button == 1) call(steps_.showSettings);
 }
 
 void AppDelegate::refreshStatusIcon() {
+    // The top bar's rows show the pause and the shortcuts too.
+    refreshTopBar();
     if (!statusItem_) return;
     QIcon image;
     for (const std::string& name : StatusIcon::symbolNames()) {
@@ -260,41 +356,38 @@ void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
     menuScreen_ = LayoutSwitch::targetScreen();
-    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
-    const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
-    fill(menu, StatusMenu::contents(menuScreen_, taken, counts));
+    QtMenuOutput out(menu, this, [this](StatusMenu::Handler handler, int tag) { choose(handler, tag); });
+    fillMenu(out, menuContents());
 }
 
-void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
-    for (const StatusMenu::Item& item : items) {
-        if (item.separator) {
-            menu->addSeparator();
-            continue;
-        }
-        const QString title = QString::fromStdString(item.title);
-        QAction* action = nullptr;
-        if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(title);
-            fill(sub, item.submenu);
-            action = sub->menuAction();
-        } else {
-            // After a tab the menu shows the text in its shortcut column. The key stays a global
-            // shortcut only, so it does not also act while the menu is open.
-            action =
-                menu->addAction(item.shortcut.empty() ? title : title + '\t' + QString::fromStdString(item.shortcut));
-        }
-        action->setData(item.tag);
-        action->setEnabled(item.enabled);
-        if (item.checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (item.handler != StatusMenu::Handler::none && item.submenu.empty()) {
-            const StatusMenu::Handler handler = item.handler;
-            connect(action, &QAction::triggered, this,
-                    [this, handler, action] { choose(handler, action->data().toInt()); });
-        }
-    }
+std::vector<StatusMenu::Item> AppDelegate::menuContents() const {
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
+    return StatusMenu::contents(menuScreen_, taken, counts);
+}
+
+void AppDelegate::showInTopBar(gnome::TopBarMenu* topBar, std::string icon) {
+    topBar_ = topBar;
+    topBarIcon_ = std::move(icon);
+    if (!topBar_) return;
+    // As the tray's menu, the rows are made afresh each time the menu opens.
+    QPointer<AppDelegate> weak(this);
+    topBar_->setOpened([weak] {
+        if (weak) weak->refreshTopBar();
+    });
+    topBar_->setActivated([weak](const std::string& id) {
+        if (!weak) return;
+        if (const auto row = StatusMenu::parseRowId(id)) weak->choose(row->first, row->second);
+    });
+    if (state_ == State::running) refreshTopBar();
+}
+
+void AppDelegate::refreshTopBar() {
+    if (!topBar_ || state_ == State::duplicate) return;
+    menuScreen_ = LayoutSwitch::targetScreen();
+    TopBarOutput out;
+    fillMenu(out, menuContents());
+    topBar_->show(topBarIcon_, out.rows());
 }
 
 void AppDelegate::choose(StatusMenu::Handler handler, int tag) {
@@ -333,18 +426,8 @@ void AppDelegate::applyLayout(int tag) {
 }
 
 bool AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
-    AppSettings& settings = Store::shared().settings;
-    const Layout* layout = nullptr;
-    if (tag < StatusMenu::userLayoutTagBase) {
-        const auto& presets = Presets::all();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return false;
-        layout = &presets[static_cast<std::size_t>(tag)];
-    } else {
-        const auto index = static_cast<std::size_t>(tag - StatusMenu::userLayoutTagBase);
-        if (index >= settings.userLayouts.size()) return false;
-        layout = &settings.userLayouts[index];
-    }
-    LayoutSwitch::apply(*layout, on);
+    const auto layout = StatusMenu::layoutOfTag(tag);
+    if (!layout || !LayoutSwitch::apply(*layout, on)) return false;
     call(steps_.refreshSettings);
     return true;
 }

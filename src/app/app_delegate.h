@@ -13,13 +13,33 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop_offers.h"
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "app/status_menu.h"
+#include "backends/gnome/gnome_shell_ui.h"
 #include "seams/screens.h"
 #include "settings/settings_window_controller.h"
 
 namespace mavelorn {
+
+// The settings window's controller, made the first time something needs it: its tabs cost more
+// than the first key grab of a start should wait for, and tabs never made need no refresh.
+class SettingsOnDemand {
+public:
+    using Make = std::function<std::unique_ptr<SettingsWindowController>()>;
+    explicit SettingsOnDemand(Make make) : make_(std::move(make)) {}
+    SettingsWindowController& get() {
+        if (!made_) made_ = make_();
+        return *made_;
+    }
+    // Null until get() made it.
+    SettingsWindowController* made() const { return made_.get(); }
+
+private:
+    Make make_;
+    std::unique_ptr<SettingsWindowController> made_;
+};
 
 // The services the delegate starts and calls, in launch order; the real ones unless a test wraps one.
 struct LaunchSteps {
@@ -45,9 +65,12 @@ struct LaunchSteps {
     std::function<void(std::function<void()> then)> followScreens;
     // Forgets windows that go, once at start.
     std::function<void()> followWindows;
+    // The desktop's own edge tiling, where it has one that the program can switch off.
+    std::optional<DesktopOffers::EdgeTiling> edgeTiling;
 
     // The program's own parts.
     static LaunchSteps real(Program& program, SettingsWindowController& settings);
+    static LaunchSteps real(Program& program, SettingsOnDemand& settings);
 };
 
 class AppDelegate : public QObject {
@@ -68,6 +91,12 @@ public:
     void menuNeedsUpdate(QMenu* menu);
     // Empties the menu and fills it with the rows of StatusMenu::contents().
     void rebuild(QMenu* menu);
+    // A desktop without a tray shows the same rows in its top bar (GNOME Shell), with this icon
+    // (a name or an absolute path); a chosen row runs the same handler as the tray's.
+    void showInTopBar(gnome::TopBarMenu* topBar, std::string icon);
+    void refreshTopBar();
+    // The rows for the monitor the menu is for, with the windows each zone holds.
+    std::vector<StatusMenu::Item> menuContents() const;
 
     // Item handlers; the two that take a tag read it from the chosen item.
     void runMenuAction(int tag);
@@ -104,13 +133,17 @@ signals:
 private:
     void createStatusItem();
     void observeSettingsChanges();
-    void showWelcome();
+    // The first start's one dialog: the welcome, with the offers for what the desktop takes.
+    void showWelcome(const std::vector<ActionID>& taken);
     // A desktop that cannot say counts as one with a tray.
     bool trayIsShown() const;
     // Each problem once: why the settings cannot be saved or were not read, in the tray and on
     // standard error.
     void tellSaveProblem();
-    void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
+    // Tells each application whose window stayed larger than its zone, once.
+    void tellTooLarge();
+    // A message in the tray, or in a small window of its own where no tray shows the icon.
+    void tell(const QString& title, const QString& text);
     void choose(StatusMenu::Handler handler, int tag);
     // False when the tag names no layout.
     bool applyLayout(int tag, const std::optional<Screen>& on);
@@ -125,6 +158,8 @@ private:
     // The monitor the menu's layouts were shown for when it last opened.
     std::optional<Screen> menuScreen_;
     bool quitRequested_ = false;
+    gnome::TopBarMenu* topBar_ = nullptr;
+    std::string topBarIcon_;
     std::vector<std::uint64_t> observed_;  // the notification observers, removed when the delegate goes
 };
 

@@ -155,7 +155,8 @@ void DragSnap::showOverlay(const std::optional<Screen>& on, const std::vector<Ov
     if (shownOn_ == on->id && shown_ == items) return;
     LayoutSwitch::cancelFlash();  // the drag's overlay from here on
     // The zones of the other monitors join those under the pointer, not an edge's target alone.
-    const bool zonesShown = std::any_of(items.begin(), items.end(), [](const OverlayItem& i) { return !i.label.empty(); });
+    const bool zonesShown =
+        std::any_of(items.begin(), items.end(), [](const OverlayItem& i) { return !i.label.empty(); });
     if (everyScreen_.empty() || !zonesShown) {
         o->show(*on, items);
     } else {

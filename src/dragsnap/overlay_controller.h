@@ -48,7 +48,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<OverlayView> view_;
-    std::optional<Rect> covered_;  // the frame the window was last set to cover
+    std::optional<Rect> covered_;                      // the frame the window was last set to cover
     std::optional<std::vector<OverlayScreen>> shown_;  // while shown
     std::function<bool()> compositing_;
     std::function<void(const Rect&)> placer_;

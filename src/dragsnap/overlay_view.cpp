@@ -165,8 +165,7 @@ void OverlayView::paintItems(QPainter& painter) const {
             }
         }
         if (s.label) {
-            painter.fillPath(s.backing,
-                             item.highlighted ? litBacking(lit) : withAlpha(backingDark, plainBacking));
+            painter.fillPath(s.backing, item.highlighted ? litBacking(lit) : withAlpha(backingDark, plainBacking));
             painter.fillPath(s.glyphs, Qt::white);
         }
     }
@@ -235,7 +234,8 @@ void OverlayView::paintOutlines(QPainter& painter) const {
             const double w = highlightedOutline;
             const Rect middle = s.shape.insetBy(w / 6, w / 6);
             QRegion white;
-            if (!middle.isNull()) white = ring & regionOf(roundedPath(middle, std::max(0.0, cornerRadius - w / 6)), scale);
+            if (!middle.isNull())
+                white = ring & regionOf(roundedPath(middle, std::max(0.0, cornerRadius - w / 6)), scale);
             painter.setClipRegion(white);
             painter.fillRect(white.boundingRect(), Qt::white);
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/presets.h"
 #include "model/stored_json.h"
 #include "model/text.h"
 
@@ -20,6 +21,20 @@ std::vector<Zone> readMonitor(const json& j) {
     std::vector<Zone> zones = readZones(member(j, "zones"));
     for (Zone& z : zones) z = heldToRange(z);
     return zones;
+}
+
+// The name of the layout beside a monitor's zones; absent in records that never had one.
+std::optional<LayoutRef> readChosen(const json& j) {
+    if (!j.is_object()) throw Unreadable{};
+    const auto name = j.find("layout");
+    if (name == j.end() || name->is_null()) return std::nullopt;
+    // The name as the first record's reader makes it good, so that it still names its layout.
+    return LayoutRef{readBool(member(j, "saved")), LayoutName::madeGood(readString(*name))};
+}
+
+void writeChosen(json& j, const LayoutRef& layout) {
+    j["layout"] = layout.name;
+    j["saved"] = layout.saved;
 }
 
 // Absent for a key the table does not know: such an entry is left out.
@@ -39,7 +54,10 @@ Rgb readColour(const json& j) {
         int v = 0;
         for (std::size_t i = at; i < at + 2; ++i) {
             const char c = text[i];
-            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
             if (d < 0) throw Unreadable{};
             v = v * 16 + d;
         }
@@ -78,8 +96,61 @@ void readLook(const json& j, LayoutSettings& s) {
     field(j, "everyMonitor", [&](const json& v) { s.overlayOnEveryMonitor = readBool(v); });
 }
 
+// Workspaces are numbered from 0; a name that is no such number cannot be read.
+int workspaceNumber(const std::string& name) {
+    if (name.empty() || name.size() > 6 || name.find_first_not_of("0123456789") != std::string::npos)
+        throw Unreadable{};
+    return std::stoi(name);
+}
+
+void readWorkspaces(const json& j, LayoutSettings& s) {
+    if (!j.is_object()) throw Unreadable{};
+    field(j, "perWorkspace", [&](const json& v) { s.layoutPerWorkspace = readBool(v); });
+    field(j, "shown", [&](const json& v) {
+        const auto n = readInt(v);
+        if (n < 0 || n > 999999) throw Unreadable{};
+        s.shownWorkspace = static_cast<int>(n);
+    });
+    field(j, "others", [&](const json& v) {
+        if (!v.is_object()) throw Unreadable{};
+        for (const auto& [name, one] : v.items()) {
+            if (!one.is_object()) throw Unreadable{};
+            WorkspaceLayouts w;
+            w.zones = Presets::pad(readZones(member(one, "zones")));
+            for (Zone& z : w.zones) z = heldToRange(z);
+            field(one, "monitors", [&](const json& m) {
+                w.monitorZones = readMap<std::vector<Zone>>(m, readMonitor);
+                for (const auto& [monitor, chosen] : readMap<std::optional<LayoutRef>>(m, readChosen))
+                    if (chosen) w.monitorLayouts[monitor] = *chosen;
+            });
+            field(one, "sharedLayout", [&](const json& v) { w.sharedLayout = readChosen(v); });
+            s.otherWorkspaces[workspaceNumber(name)] = std::move(w);
+        }
+    });
+}
+
+std::optional<json> workspacesJSON(const LayoutSettings& s) {
+    json others = json::object();
+    for (const auto& [n, w] : s.otherWorkspaces) {
+        if (!finite(w.zones)) return std::nullopt;
+        json monitors = json::object();
+        for (const auto& [name, zones] : w.monitorZones) {
+            if (!finite(zones)) return std::nullopt;
+            monitors[name] = {{"zones", zonesJSON(zones)}};
+            if (auto chosen = w.monitorLayouts.find(name); chosen != w.monitorLayouts.end())
+                writeChosen(monitors[name], chosen->second);
+        }
+        json& one = others[std::to_string(n)] = {{"zones", zonesJSON(w.zones)}, {"monitors", monitors}};
+        if (w.sharedLayout) writeChosen(one["sharedLayout"] = json::object(), *w.sharedLayout);
+    }
+    json j = {{"perWorkspace", s.layoutPerWorkspace}, {"others", others}};
+    if (s.shownWorkspace) j["shown"] = *s.shownWorkspace;
+    return j;
+}
+
 json lookJSON(const LayoutSettings& s) {
-    json j = {{"opacity", s.overlay.opacity}, {"numbers", s.overlay.numbers}, {"everyMonitor", s.overlayOnEveryMonitor}};
+    json j = {
+        {"opacity", s.overlay.opacity}, {"numbers", s.overlay.numbers}, {"everyMonitor", s.overlayOnEveryMonitor}};
     if (s.overlay.zone) j["zoneColor"] = colourText(*s.overlay.zone);
     if (s.overlay.highlight) j["highlightColor"] = colourText(*s.overlay.highlight);
     return j;
@@ -110,7 +181,12 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     LayoutSettings s;
     try {
-        field(j, "monitors", [&](const json& v) { s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor); });
+        field(j, "monitors", [&](const json& v) {
+            s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor);
+            for (const auto& [name, chosen] : readMap<std::optional<LayoutRef>>(v, readChosen))
+                if (chosen) s.monitorLayouts[name] = *chosen;
+        });
+        field(j, "sharedLayout", [&](const json& v) { s.sharedLayout = readChosen(v); });
         field(j, "layoutShortcuts", [&](const json& v) {
             s.layoutShortcuts.clear();
             for (const auto& one : readArray<std::optional<LayoutShortcut>>(v, readLayoutShortcut))
@@ -119,6 +195,7 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
         field(j, "overlay", [&](const json& v) { readLook(v, s); });
         field(j, "resizeTogether", [&](const json& v) { s.resizeTogether = readBool(v); });
+        field(j, "workspaces", [&](const json& v) { readWorkspaces(v, s); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
@@ -140,6 +217,28 @@ LayoutSettings writable(const LayoutSettings& s) {
     if (!std::isfinite(w.overlay.opacity)) w.overlay.opacity = 1;
     w.overlayOnEveryMonitor = s.overlayOnEveryMonitor;
     w.resizeTogether = s.resizeTogether;
+    for (const auto& [name, chosen] : s.monitorLayouts)
+        w.monitorLayouts.emplace(Text::validUtf8(name), LayoutRef{chosen.saved, Text::validUtf8(chosen.name)});
+    if (s.sharedLayout) w.sharedLayout = LayoutRef{s.sharedLayout->saved, Text::validUtf8(s.sharedLayout->name)};
+    w.layoutPerWorkspace = s.layoutPerWorkspace;
+    w.shownWorkspace = s.shownWorkspace;
+    for (const auto& [n, one] : s.otherWorkspaces) {
+        WorkspaceLayouts kept;
+        kept.zones = one.zones;
+        for (Zone& z : kept.zones)
+            if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+        for (const auto& [name, zones] : one.monitorZones) {
+            std::vector<Zone> k = zones;
+            for (Zone& z : k)
+                if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
+            kept.monitorZones.emplace(Text::validUtf8(name), k);
+        }
+        for (const auto& [name, chosen] : one.monitorLayouts)
+            kept.monitorLayouts.emplace(Text::validUtf8(name), LayoutRef{chosen.saved, Text::validUtf8(chosen.name)});
+        if (one.sharedLayout)
+            kept.sharedLayout = LayoutRef{one.sharedLayout->saved, Text::validUtf8(one.sharedLayout->name)};
+        w.otherWorkspaces.emplace(n, std::move(kept));
+    }
     return w;
 }
 
@@ -148,6 +247,8 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     for (const auto& [name, zones] : s.monitorZones) {
         if (!finite(zones)) return std::nullopt;
         monitors[name] = {{"zones", zonesJSON(zones)}};
+        if (auto chosen = s.monitorLayouts.find(name); chosen != s.monitorLayouts.end())
+            writeChosen(monitors[name], chosen->second);
     }
     json shortcuts = json::array();
     for (const auto& l : s.layoutShortcuts) {
@@ -157,11 +258,12 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
         shortcuts.push_back(b);
     }
     if (!std::isfinite(s.overlay.opacity)) return std::nullopt;
-    return dump({{"monitors", monitors},
-                 {"layoutShortcuts", shortcuts},
-                 {"offeredActions", s.offeredActions},
-                 {"overlay", lookJSON(s)},
-                 {"resizeTogether", s.resizeTogether}});
+    const auto workspaces = workspacesJSON(s);
+    if (!workspaces) return std::nullopt;
+    json record = {{"monitors", monitors},   {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions},
+                   {"overlay", lookJSON(s)}, {"workspaces", *workspaces},    {"resizeTogether", s.resizeTogether}};
+    if (s.sharedLayout) writeChosen(record["sharedLayout"] = json::object(), *s.sharedLayout);
+    return dump(record);
 }
 
 }  // namespace mavelorn

@@ -8,6 +8,7 @@
 #include "model/store.h"
 #include "model/text.h"
 #include "placement/geo.h"
+#include "placement/zone_fit.h"
 #include "seams/services.h"
 
 namespace mavelorn::WindowAccess {
@@ -62,20 +63,19 @@ bool isIgnored(const std::string& appClass, const std::string& instance) {
 
 bool isIgnored(const WindowFacts& f) { return isIgnored(f.appClass, f.instance); }
 
-std::optional<Rect> setFrame(WindowId window, const Rect& to, const std::optional<Rect>& within) {
+std::optional<Rect> setFrame(WindowId window, const Rect& to, const std::optional<Rect>& within,
+                             const SizeHints& hints) {
     Windows* w = services().windows;
     if (!w) return std::nullopt;
-    auto took = w->setFrame(window, to);
+    const Rect asked = within ? ZoneFit::fit(to, hints, *within).frame : to;
+    auto took = w->setFrame(window, asked);
     if (!took || !within) return took;
-    const Rect& b = *within;
-    const Rect& a = *took;
-    Point fixed = a.origin();
-    if (a.maxX() > b.maxX() + 1) fixed.x = std::max(b.minX(), b.maxX() - a.width);
-    if (a.maxY() > b.maxY() + 1) fixed.y = std::max(b.minY(), b.maxY() - a.height);
-    // A window already against the left or top edge has nowhere to go.
-    if (fixed == a.origin()) return took;
-    // The size it took stays: only the corner moves.
-    if (auto again = w->setFrame(window, Rect(fixed, a.size()))) return again;
+    // A window that has not settled yet may still take the size asked: nothing is corrected.
+    if (!w->settled(window)) return took;
+    // A size the hints did not foretell: the corner moves, the size it took stays.
+    const auto belongs = ZoneFit::realign(to, asked, *took, *within);
+    if (!belongs) return took;
+    if (auto again = w->setFrame(window, *belongs)) return again;
     return took;
 }
 

@@ -25,10 +25,12 @@ bool isUsable(const WindowFacts& window);
 bool isIgnored(const WindowFacts& window);
 bool isIgnored(const std::string& appClass, const std::string& instance);
 
-// One request for the frame; then, with a bounding area, a window that ends more than one
-// pixel past its right or bottom edge is pushed back inside, never past its left or top edge.
+// One request for the frame. With a bounding area the frame is first fitted to what the window's
+// hints allow (ZoneFit); a window that still takes another size is moved once more to where a
+// frame of that size belongs: against the frame's outer edges, inside the area.
 // Gives the frame the window took; absent when it is gone.
-std::optional<Rect> setFrame(WindowId window, const Rect& to, const std::optional<Rect>& within);
+std::optional<Rect> setFrame(WindowId window, const Rect& to, const std::optional<Rect>& within,
+                             const SizeHints& hints = {});
 
 // The monitor of the focused window, else the primary; none without screens.
 std::optional<Screen> mainScreen();

@@ -12,6 +12,7 @@
 #include "model/text.h"
 #include "placement/geo.h"
 #include "placement/window_access.h"
+#include "placement/zone_fit.h"
 #include "seams/services.h"
 
 namespace mavelorn {
@@ -80,7 +81,8 @@ bool WindowEngine::approx(const Rect& a, const Rect& b, double tol) {
 }
 
 void WindowEngine::place(WindowId window, const Rect& frame, const std::optional<Rect>& within,
-                         const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot) {
+                         const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot,
+                         const WindowFacts* known) {
     std::optional<Rect> before = previous;
     if (!before)
         if (Windows* w = services().windows) before = w->frame(window);
@@ -89,7 +91,14 @@ void WindowEngine::place(WindowId window, const Rect& frame, const std::optional
         const auto last = memory_.lastPlaced(window);
         if (!last || !approx(*before, *last)) memory_.setOriginal(window, *before);
     }
-    const auto took = WindowAccess::setFrame(window, frame, within);
+    std::optional<WindowFacts> read;
+    if (!known && within) read = WindowAccess::facts(window);
+    const WindowFacts* facts = known ? known : read ? &*read : nullptr;
+    const auto took = WindowAccess::setFrame(window, frame, within, facts ? facts->hints : SizeHints{});
+    Windows* ws = services().windows;
+    if (took && within && facts && ws && ws->settled(window) && ZoneFit::largerThan(took->size(), frame) &&
+        ZoneFit::note({facts->appClass, took->size(), frame.size()}))
+        if (NotificationCenter* n = services().notifications) n->post(windowTooLargeNotification);
     // A window that refused the size is remembered as it really is, so the next snap still
     // recognises it as placed by the program.
     memory_.setLastPlaced(window, took.value_or(frame));
@@ -121,7 +130,7 @@ void WindowEngine::snapFocused(const Zone& zone, std::optional<int> index, Windo
     auto screen = Geo::screen(t->frame);
     if (!screen) return;
     const Rect& b = screen->usable;
-    place(t->id, Geo::zoneFrame(zone, b), b, t->frame);
+    place(t->id, Geo::zoneFrame(zone, b), b, t->frame, std::nullopt, &*t);
     if (index) remember(t->appClass, *index);
 }
 
@@ -130,7 +139,7 @@ void WindowEngine::snapFocusedToZone(int index, WindowId window) {
     if (!on) return;
     const Rect& b = on->screen.usable;
     place(on->window.id, Geo::zoneFrame(on->zones[static_cast<std::size_t>(index)], b), b, on->window.frame,
-          ZoneSpot{on->screen.name, Geo::zoneBit(index)});
+          ZoneSpot{on->screen.name, Geo::zoneBit(index)}, &on->window);
     remember(on->window.appClass, index);
 }
 
@@ -161,7 +170,7 @@ void WindowEngine::extendFocused(int index, WindowId window) {
     const Geo::ZoneSet set = now | Geo::zoneBit(index);
     const auto frame = spotFrame(on->zones, set, usable);
     if (!frame) return;
-    place(t.id, *frame, usable, t.frame, ZoneSpot{on->screen.name, set});
+    place(t.id, *frame, usable, t.frame, ZoneSpot{on->screen.name, set}, &t);
     if (set == Geo::zoneBit(index)) remember(t.appClass, index);
 }
 
@@ -178,7 +187,7 @@ void WindowEngine::moveFocusedToNeighbour(Geo::Direction d, WindowId window) {
         const auto index = Geo::nearestZone(enabledFrames(zones, b), from, d);
         if (!index) return false;
         place(t->id, Geo::zoneFrame(zones[static_cast<std::size_t>(*index)], b), b, t->frame,
-              ZoneSpot{s.name, Geo::zoneBit(*index)});
+              ZoneSpot{s.name, Geo::zoneBit(*index)}, &*t);
         remember(t->appClass, *index);
         return true;
     };
@@ -206,7 +215,7 @@ void WindowEngine::centerFocused(WindowId window) {
     const double w = std::min(t->frame.width, b.width);
     const double h = std::min(t->frame.height, b.height);
     const Rect to{roundHalfAway(b.midX() - w * 0.5), roundHalfAway(b.midY() - h * 0.5), w, h};
-    place(t->id, to, b, t->frame);
+    place(t->id, to, b, t->frame, std::nullopt, &*t);
 }
 
 void WindowEngine::restoreFocused(WindowId window) {
@@ -258,7 +267,7 @@ void WindowEngine::moveFocusedToDisplay(int offset, WindowId window) {
     const double rh = std::min(f.height / s.height, 1.0);
     const Rect frame{roundHalfAway(v.minX() + rx * v.width), roundHalfAway(v.minY() + ry * v.height),
                      roundHalfAway(rw * v.width), roundHalfAway(rh * v.height)};
-    place(t->id, frame, v, t->frame);
+    place(t->id, frame, v, t->frame, std::nullopt, &*t);
 }
 
 std::vector<WindowId> WindowEngine::visibleWindows(const Rect& on, int limit) {
@@ -362,6 +371,7 @@ void WindowEngine::focusInZone(int step, WindowId window) {
 void WindowEngine::followScreens(std::function<void()> then) {
     Screens* screens = services().screens;
     if (!screens) return;
+    for (const Screen& s : screenList()) usableSeen_[s.name] = s.usable;
     // One delayed check per burst, not a timer: a later change makes the earlier check do nothing.
     auto latest = std::make_shared<std::uint64_t>(0);
     std::weak_ptr<WindowEngine*> weak = alive_;
@@ -413,13 +423,25 @@ void WindowEngine::screensChanged() {
     }
     const auto in = memory_.allSnapped();
     for (const auto& [w, spot] : in) {
-        if (spot.monitor.empty() || present(spot.monitor) != list.end()) continue;
-        if (!windows || !windows->frame(w)) {  // the window is gone too
-            memory_.setSnapped(w, std::nullopt);
+        if (spot.monitor.empty()) continue;
+        const auto s = present(spot.monitor);
+        if (!windows || !windows->frame(w)) {  // the window is gone
+            if (s == list.end()) memory_.setSnapped(w, std::nullopt);
             continue;
         }
-        if (moveInto(w, spot, list.front())) memory_.setDisplaced(w, spot);
+        if (s == list.end()) {
+            if (moveInto(w, spot, list.front())) memory_.setDisplaced(w, spot);
+            continue;
+        }
+        // Its monitor is there with another usable area: the zones lie elsewhere now. A window
+        // the user has moved since is left where it is.
+        const auto seen = usableSeen_.find(spot.monitor);
+        if (seen == usableSeen_.end() || seen->second == s->usable) continue;
+        const auto now = windows->frame(w);
+        const auto last = memory_.lastPlaced(w);
+        if (now && last && approx(*now, *last)) moveInto(w, spot, *s);
     }
+    for (const Screen& s : list) usableSeen_[s.name] = s.usable;
 }
 
 }  // namespace mavelorn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +34,12 @@ public:
 
     // Moves one window to frame and keeps the memory. previous is the frame from before when the
     // caller knows it better than a fresh read (the start of a drag). With a spot the window
-    // counts as snapped into those zones; without one it no longer does.
+    // counts as snapped into those zones; without one it no longer does. Within an area, a window
+    // that cannot take the frame's size is fitted to it (ZoneFit) and, when it stays larger, its
+    // application is told once; known are its facts where the caller has them at hand.
     void place(WindowId window, const Rect& frame, const std::optional<Rect>& within,
-               const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot = std::nullopt);
+               const std::optional<Rect>& previous, const std::optional<ZoneSpot>& spot = std::nullopt,
+               const WindowFacts* known = nullptr);
     // The rectangle of a set of zones of a layout in a usable area: the zone frame of their span.
     static std::optional<Rect> spotFrame(const std::vector<Zone>& zones, Geo::ZoneSet set, const Rect& usable);
     // Records the zone an application's window was last snapped into, when that memory is on.
@@ -80,7 +84,9 @@ public:
 
     // After monitors came or went: snapped windows of a monitor that is gone move into the same
     // zones of the primary monitor's layout (or the nearest one it has); those of a monitor that is
-    // back, still where they were moved, return to their zones there.
+    // back, still where they were moved, return to their zones there; those of a monitor whose
+    // usable area changed (another resolution, a panel that came), still where they were put,
+    // take their zones' new place on it.
     void screensChanged();
     // How long after the last monitor change screensChanged runs: panels lay themselves out on a
     // new monitor first, and a burst of changes is acted on once.
@@ -90,6 +96,8 @@ public:
 
 private:
     PlacementMemory& memory_;
+    // Each monitor's usable area at the last look, by name, to tell one that changed.
+    std::map<std::string, Rect> usableSeen_;
     // Subscriptions and deferred work hold this weakly: once the engine is gone they do nothing.
     std::shared_ptr<WindowEngine*> alive_;
 };

@@ -47,7 +47,9 @@ public:
     virtual ~Overlay() = default;
     // Shows each screen's items over it, in place of whatever was shown before.
     virtual void show(const std::vector<OverlayScreen>& screens) = 0;
-    void show(const Screen& on, const std::vector<OverlayItem>& items) { show(std::vector<OverlayScreen>{{on, items}}); }
+    void show(const Screen& on, const std::vector<OverlayItem>& items) {
+        show(std::vector<OverlayScreen>{{on, items}});
+    }
     virtual void hide() = 0;
     // The look of the shows from now on.
     virtual void setStyle(const OverlayStyle& style) { (void)style; }

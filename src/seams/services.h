@@ -15,6 +15,7 @@
 #include "seams/storage.h"
 #include "seams/url_loader.h"
 #include "seams/windows.h"
+#include "seams/workspaces.h"
 
 namespace mavelorn {
 
@@ -27,6 +28,7 @@ struct DesktopSeams {
     HotKeys* hotKeys = nullptr;
     OwnKeys* ownKeys = nullptr;
     Drags* drags = nullptr;
+    Workspaces* workspaces = nullptr;  // none where the desktop has no workspaces to tell
 };
 
 struct Services : DesktopSeams {

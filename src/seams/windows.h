@@ -82,6 +82,11 @@ public:
     // The window an id the user or a script gives names: an X window id (the client or the frame
     // around it) on X11 and for Xwayland windows, the desktop's own id elsewhere.
     virtual std::optional<WindowId> byUserId(std::uint64_t id) = 0;
+    // The id byUserId takes for the window, as a user is shown it; absent where it has none.
+    virtual std::optional<std::uint64_t> userId(WindowId window) {
+        (void)window;
+        return std::nullopt;
+    }
 
     // Places the window's outer frame: one request to the window manager (a maximised window is
     // restored first), waiting a bounded time until it has taken it. Gives the frame the window
@@ -92,6 +97,12 @@ public:
     // window takes it in its own time, and a later request may overtake an earlier one. A
     // backend that cannot send without waiting sets it as setFrame does.
     virtual void requestFrame(WindowId window, const Rect& frame) { (void)setFrame(window, frame); }
+    // Whether the frame the window's last setFrame gave is one it settled at, not merely the one
+    // it had when the wait ran out (a busy client may take the frame a moment later).
+    virtual bool settled(WindowId window) {
+        (void)window;
+        return true;
+    }
     // Raises and focuses the window; false when it is gone.
     virtual bool activate(WindowId window) = 0;
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/per_workspace.h"
 #include "model/store.h"
 #include "model/text.h"
 #include "seams/services.h"
@@ -141,6 +142,13 @@ void GeneralTab::build() {
     }
     spacing->setColumnStretch(1, 1);
     left->addLayout(spacing);
+    left->addSpacing(sectionSpacing(view_));
+    left->addWidget(section("Workspaces"));
+    workspaceBox_ = checkbox("One layout per workspace", &GeneralTab::workspaceToggled);
+    left->addWidget(workspaceBox_);
+    left->addLayout(
+        indented(makeWrap("Each workspace keeps its own layouts; the Layouts tab shows those of the "
+                          "workspace you are on.")));
 
     left->addSpacing(sectionSpacing(view_));
     left->addWidget(section("Drag to snap"));
@@ -192,6 +200,11 @@ void GeneralTab::build() {
     table_->setTextElideMode(Qt::ElideRight);
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setMinimumHeight(table_->fontMetrics().height() * 5);
+    // The list's background is painted under its frame, not by the area inside it: at a
+    // fractional scale (1.5 at 144 dpi) that area's rounded edge would cover the frame's right line.
+    table_->viewport()->setAutoFillBackground(false);
+    table_->setBackgroundRole(QPalette::Base);
+    table_->setAutoFillBackground(true);
     right->addWidget(table_, 1);
     right->addLayout(
         row({button("Add app...", &GeneralTab::addIgnored), button("Remove", &GeneralTab::removeIgnored)}));
@@ -229,6 +242,9 @@ void GeneralTab::refresh() {
     triggerPopup_->setEnabled(s.dragEnabled);
     edgeBox_->setEnabled(s.dragEnabled);
     rememberBox_->setChecked(s.rememberApps);
+    workspaceBox_->setChecked(Store::shared().layouts.layoutPerWorkspace);
+    // Only where the desktop tells which workspace shows.
+    workspaceBox_->setEnabled(services().workspaces || Store::shared().layouts.layoutPerWorkspace);
     showRemembered();
     const int trigger = triggerPopup_->findData(triggerData(s.dragTrigger));
     if (trigger >= 0) triggerPopup_->setCurrentIndex(trigger);
@@ -310,6 +326,8 @@ void GeneralTab::rememberToggled() {
     Store::shared().settings.rememberApps = rememberBox_->isChecked();
     Store::shared().save();
 }
+
+void GeneralTab::workspaceToggled() { PerWorkspace::setOn(workspaceBox_->isChecked()); }
 
 void GeneralTab::forgetApps() {
     Store::shared().settings.appZones.clear();

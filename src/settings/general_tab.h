@@ -63,6 +63,7 @@ public:
     void edgeToggled();
     void togetherToggled();
     void rememberToggled();
+    void workspaceToggled();
     void forgetApps();
     void addIgnored();
     void removeIgnored();
@@ -78,6 +79,7 @@ public:
     ValueSlider* marginSlider() const { return marginSlider_; }
     QLabel* marginLabel() const { return marginLabel_; }
     QCheckBox* dragBox() const { return dragBox_; }
+    QCheckBox* workspaceBox() const { return workspaceBox_; }
     QComboBox* triggerPopup() const { return triggerPopup_; }
     QCheckBox* edgeBox() const { return edgeBox_; }
     QCheckBox* togetherBox() const { return togetherBox_; }
@@ -110,6 +112,7 @@ private:
     QLabel* accLabel_ = nullptr;
     QLabel* shiftNote_ = nullptr;
     QCheckBox* rememberBox_ = nullptr;
+    QCheckBox* workspaceBox_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
     IgnoredAppsModel* model_ = nullptr;
     NotificationCenter* notifications_ = nullptr;

@@ -26,7 +26,8 @@ QColor qColour(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 Rgb rgb(const QColor& c) {
     const QColor r = c.toRgb();
-    return {static_cast<std::uint8_t>(r.red()), static_cast<std::uint8_t>(r.green()), static_cast<std::uint8_t>(r.blue())};
+    return {static_cast<std::uint8_t>(r.red()), static_cast<std::uint8_t>(r.green()),
+            static_cast<std::uint8_t>(r.blue())};
 }
 
 // The desktop's accent, as the overlay takes it when no colour is chosen.

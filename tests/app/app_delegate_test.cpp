@@ -18,11 +18,14 @@
 #include "app/app_delegate.h"
 #include "app/program.h"
 #include "app/status_icon.h"
+#include "backends/gnome/gnome_link.h"
+#include "backends/gnome/gnome_shell_ui.h"
 #include "model/config.h"
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/settings.h"
 #include "model/store.h"
+#include "placement/zone_fit.h"
 #include "settings/settings_window_controller.h"
 #include "shortcuts/free_shortcuts.h"
 #include "shortcuts/hot_keys.h"
@@ -40,8 +43,7 @@ constexpr KeyCode left = 105, right = 106, up = 103, down = 108;
 
 const std::string welcomeTitle = "Welcome to Mavelorn";
 const std::string welcomeNeeds =
-    "Mavelorn moves windows through the window manager: it needs an X11 session with a window manager that supports "
-    "EWMH, as most do.";
+    "Mavelorn puts windows into zones through the desktop's window manager; most window managers work with it.";
 const std::string welcomeTry =
     "\n\nTry it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging a window "
     "to see the zones. Click the Mavelorn icon in the panel's tray, then Settings, to design your own layout.";
@@ -145,8 +147,9 @@ protected:
 
     void returningUser() { settings().hasOnboarded = true; }
     bool trayShown = true;  // a panel with a tray, as on most desktops
-    AppDelegate& launch() {
+    AppDelegate& launch(gnome::TopBarMenu* topBar = nullptr) {
         delegate = std::make_unique<AppDelegate>(steps);
+        if (topBar) delegate->showInTopBar(topBar, "mavelorn-symbolic");
         delegate->trayShown = [this] { return trayShown; };
         delegate->messageWindow = [this](const QString& title, const QString& text) {
             log.push_back("window " + title.toStdString());
@@ -223,8 +226,9 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, welcomeTitle);
     EXPECT_EQ(a.text, welcomeNeeds + welcomeTry);
-    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open Settings"}));
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open settings"}));
     EXPECT_FALSE(a.hasTextField);
+    EXPECT_TRUE(a.choices.empty()) << "nothing to offer on this desktop";
     EXPECT_FALSE(a.modal) << "the tray menu opens while the welcome is up";
     EXPECT_EQ(activationsAtAlert, 1);
     ASSERT_TRUE(stored());
@@ -243,12 +247,12 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
 TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     returningUser();
     desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}};
-    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep Mine"
+    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep mine"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, "Some shortcuts are taken by another program");
-    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use Free Shortcuts", "Keep Mine"}));
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use free shortcuts", "Keep mine"}));
     for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
         const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).factoryShortcut()) + " → " +
                                 KeyNames::describe(FreeShortcuts::alternative(h));
@@ -280,7 +284,7 @@ TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
     returningUser();
     const Shortcut leftAlt = *FreeShortcuts::alternative(ActionID::leftHalf);
     desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}, leftAlt};
-    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use Free Shortcuts"
+    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use free shortcuts"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     EXPECT_EQ(desktop->dialogs.alerts[0].text.find("Left half"), std::string::npos) << desktop->dialogs.alerts[0].text;
@@ -297,17 +301,50 @@ TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
 }
 
-// Under a window manager whose Shift-drags go into its own tiles, the first start offers Ctrl.
-TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
+// The first start asks once: the welcome holds the offers for what the desktop takes, each a box
+// ticked at first; what stays ticked is taken with either button, and nothing is asked after it.
+TEST_F(AppDelegateTest, TheFirstStartHoldsEveryOfferInTheOneWelcome) {
     desktop->session.name = "KWin";
-    desktop->dialogs.answers = {AlertAnswer{0, ""}, AlertAnswer{0, ""}};
+    desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}};
+    desktop->dialogs.answers.push_back(AlertAnswer{1, "", {true, false}});  // "Open settings", Ctrl unticked
     launch();
-    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
-    EXPECT_EQ(desktop->dialogs.alerts[1].title, "Drag with Ctrl held?");
-    EXPECT_EQ(desktop->dialogs.alerts[1].buttons, (std::vector<std::string>{"Use Ctrl", "Keep Shift"}));
-    EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::ctrl);
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    const AlertSpec& a = desktop->dialogs.alerts[0];
+    EXPECT_EQ(a.title, welcomeTitle);
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open settings"}));
+    EXPECT_EQ(a.choices, (std::vector<AlertChoice>{{"Use the free shortcuts", true},
+                                                   {"Show the zones while Ctrl is held during a drag", true}}));
+    EXPECT_EQ(a.text.find(welcomeNeeds), 0u);
+    for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
+        const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).factoryShortcut()) + " → " +
+                                KeyNames::describe(FreeShortcuts::alternative(h));
+        EXPECT_NE(a.text.find(row), std::string::npos) << a.text;
+    }
+    EXPECT_NE(a.text.find("KWin puts a window dragged with Shift held into its own tiles"), std::string::npos);
+    EXPECT_EQ(settings().bindings.at("leftHalf"), FreeShortcuts::alternative(ActionID::leftHalf));
+    EXPECT_EQ(settings().dragTrigger, Modifier::shift);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showSettings"), 1);
+    EXPECT_FALSE(program->hotKeys.isTaken(ActionID::leftHalf)) << "registered again";
 
-    // Elsewhere, or on a later start, Shift stays and nothing is asked.
+    newProcess();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u) << "offered once";
+}
+
+TEST_F(AppDelegateTest, UntickedOffersChangeNothingAndAreNotMadeAgain) {
+    desktop->hotKeys.taken = {{left, ctrlAlt}};
+    desktop->dialogs.answers.push_back(AlertAnswer{0, "", {false}});
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].choices.size(), 1u);
+    EXPECT_EQ(settings().bindings.at("leftHalf"), (Shortcut{left, ctrlAlt}));
+    newProcess();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
+// Elsewhere, or on a later start, Shift stays and nothing is asked about it.
+TEST_F(AppDelegateTest, TheDragTriggerIsOfferedOnlyAtTheFirstStartUnderKWin) {
     for (const char* wm : {"Openbox", "KWin"}) {
         newProcess();
         Store::shared().settings.dragTrigger = Modifier::shift;
@@ -315,10 +352,9 @@ TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
         Store::shared().save();
         desktop->session.name = wm;
         desktop->dialogs.alerts.clear();
-        desktop->dialogs.answers = {AlertAnswer{0, ""}};
         launch();
         EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::shift) << wm;
-        for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_NE(alert.title, "Drag with Ctrl held?") << wm;
+        for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_TRUE(alert.choices.empty()) << wm;
     }
 }
 
@@ -330,7 +366,7 @@ TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
     EXPECT_EQ(desktop->dialogs.alerts[0].text,
               welcomeNeeds +
                   " In this Wayland session Mavelorn can place only X11 (XWayland) windows. No window manager is "
-                  "running. Mavelorn will start moving windows as soon as an EWMH window manager runs." +
+                  "running. Mavelorn will start moving windows as soon as a window manager runs." +
                   welcomeTry);
 }
 
@@ -443,11 +479,110 @@ TEST_F(AppDelegateTest, TheZoneRowsCountTheWindowsOfTheFocusedWindowsMonitor) {
     for (int i = 0; i < 2; ++i)
         program->engine.snapFocusedToZone(0, openFocusedWindow(editor, {100, 100, 400, 300}).id);
     QMenu* menu = open();
-    EXPECT_TRUE(item(menu, "Snap to Zone 1 (2 windows) | Ctrl+Alt+1"));
-    EXPECT_TRUE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"));
+    EXPECT_TRUE(item(menu, "Snap to zone 1 (2 windows) | Ctrl+Alt+1"));
+    EXPECT_TRUE(item(menu, "Snap to zone 2 | Ctrl+Alt+2"));
     moveByHand(*world().window(*world().focused()), {300, 300, 400, 300});
     open();
-    EXPECT_TRUE(item(menu, "Snap to Zone 1 (1 window) | Ctrl+Alt+1")) << "counted afresh at each opening";
+    EXPECT_TRUE(item(menu, "Snap to zone 1 (1 window) | Ctrl+Alt+1")) << "counted afresh at each opening";
+}
+
+// GNOME Shell's top bar: the tray's rows, made afresh when it opens, and a chosen row runs the
+// tray's handler; no tray icon stands beside it.
+TEST_F(AppDelegateTest, TheTopBarShowsTheTraysRowsAndItsChoicesRunTheSameHandlers) {
+    returningUser();
+    gnome::Link link;  // never started: nothing reaches a shell
+    gnome::TopBarMenu bar(link);
+    launch(&bar);
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    ASSERT_TRUE(bar.rows());
+    const auto find = [&](const std::vector<gnome::MenuRow>& rows, const std::string& label) -> const gnome::MenuRow* {
+        for (const auto& r : rows)
+            if (r.label == label) return &r;
+        return nullptr;
+    };
+    const auto rows = *bar.rows();
+    const auto tray = StatusMenu::contents(std::nullopt);
+    ASSERT_EQ(rows.size(), tray.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].label, tray[i].title) << i;
+        EXPECT_EQ(rows[i].shortcut, tray[i].shortcut) << i;
+        EXPECT_EQ(rows[i].kind == gnome::MenuRow::separator, tray[i].separator) << i;
+    }
+    EXPECT_FALSE(rows[0].enabled);
+    const gnome::MenuRow* layouts = find(rows, "Layouts");
+    ASSERT_TRUE(layouts);
+    EXPECT_EQ(layouts->kind, gnome::MenuRow::submenu);
+    const gnome::MenuRow* current = find(layouts->rows, Presets::all().front().name);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->kind, gnome::MenuRow::radio);
+    EXPECT_TRUE(current->checked);
+
+    // Chosen in the top bar: the pause, then the settings.
+    const gnome::MenuRow* pause = find(rows, "Pause Mavelorn");
+    ASSERT_TRUE(pause);
+    EXPECT_EQ(pause->kind, gnome::MenuRow::check);
+    gnome::Event chosen(gnome::Event::menuActivated);
+    chosen.text = pause->id;
+    bar.noticed(chosen);
+    EXPECT_TRUE(Runtime::paused);
+    EXPECT_TRUE(find(*bar.rows(), "Pause Mavelorn")->checked);
+    chosen.text = find(rows, "Settings...")->id;
+    bar.noticed(chosen);
+    EXPECT_EQ(log.back(), "showSettings");
+    // A row of no handler, or one this copy does not know, runs nothing.
+    const std::size_t before = log.size();
+    for (const char* id : {"none", "openSettings", "openSettings:x", "dance:1", ""}) {
+        chosen.text = id;
+        bar.noticed(chosen);
+    }
+    EXPECT_EQ(log.size(), before);
+    EXPECT_TRUE(Runtime::paused);
+
+    // Opened again, it holds what changed meanwhile.
+    settings().zones[1].enabled = false;
+    bar.noticed(gnome::Event(gnome::Event::menuOpened));
+    EXPECT_EQ(find(*bar.rows(), "Snap to zone 2"), nullptr);
+    EXPECT_TRUE(find(*bar.rows(), "Snap to zone 1"));
+    Runtime::paused = false;
+}
+
+// The desktop's own edge tiling is offered to be switched off once, while edge snapping is on.
+TEST_F(AppDelegateTest, TheDesktopsEdgeTilingIsOfferedToBeSwitchedOffOnce) {
+    returningUser();
+    int switchedOff = 0;
+    bool on = true;
+    steps.edgeTiling = DesktopOffers::EdgeTiling{"GNOME", [&] { return std::optional<bool>(on); },
+                                                 [&] {
+                                                     ++switchedOff;
+                                                     on = false;
+                                                     return true;
+                                                 }};
+    // Without edge snapping the two never meet.
+    launch();
+    EXPECT_TRUE(desktop->dialogs.alerts.empty());
+    newProcess();
+    steps.edgeTiling = DesktopOffers::EdgeTiling{"GNOME", [&] { return std::optional<bool>(on); },
+                                                 [&] {
+                                                     ++switchedOff;
+                                                     on = false;
+                                                     return true;
+                                                 }};
+    settings().edgeSnap = true;
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].title, "Switch off GNOME's edge tiling?");
+    EXPECT_EQ(switchedOff, 1);
+    // Switched back on by the user: not asked again.
+    on = true;
+    newProcess();
+    steps.edgeTiling = DesktopOffers::EdgeTiling{"GNOME", [&] { return std::optional<bool>(on); },
+                                                 [&] {
+                                                     ++switchedOff;
+                                                     return true;
+                                                 }};
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(switchedOff, 1);
 }
 
 TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
@@ -456,11 +591,11 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     QMenu* menu = open();
     EXPECT_EQ(lines(menu).size(), 18u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
-    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
     EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
     // The global shortcuts stand in the shortcut column as text only; the window commands none.
-    for (const char* title : {"Snap to Zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
+    for (const char* title : {"Snap to zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
         EXPECT_TRUE(item(menu, title)->shortcut().isEmpty()) << title;
     EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 13u);
 
@@ -472,8 +607,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
               (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
                                         "Mavelorn is waiting for a window manager [off]", "---",
-                                        "Snap to Zone 1 | Ctrl+Alt+1 [off]"}));
-    EXPECT_EQ(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
+                                        "Snap to zone 1 | Ctrl+Alt+1 [off]"}));
+    EXPECT_EQ(item(menu, "Snap to zone 2 | Ctrl+Alt+2"), nullptr);
     EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
 }
 
@@ -525,10 +660,15 @@ TEST_F(AppDelegateTest, ChoosingALayoutMakesItCurrentAnnouncesItAndRefreshesTheS
     EXPECT_EQ(log, (std::vector<std::string>{"registerHotKeys", "refreshSettings"}));
     ASSERT_TRUE(stored());
     EXPECT_EQ(stored()->zones, Presets::all()[1].zones);
+    // The chosen one carries the mark alone, though a built-in layout has the same zones.
     QMenu* menu = open();
-    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_FALSE(item(menu, "Halves")->isChecked());
     EXPECT_TRUE(item(menu, "My halves")->isChecked());
     EXPECT_FALSE(item(menu, "Thirds")->isChecked());
+    choose("Halves");
+    menu = open();
+    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_FALSE(item(menu, "My halves")->isChecked());
 }
 
 TEST_F(AppDelegateTest, ARecordThatCannotBeReadIsToldOnceWhenTheIconIsThere) {
@@ -577,6 +717,28 @@ TEST_F(AppDelegateTest, WithoutATrayAFailedSaveIsToldInAWindowOfItsOwn) {
               "simulated disk: No space left on device");
 }
 
+TEST_F(AppDelegateTest, AWindowLargerThanItsZoneIsToldOncePerApplicationByItsName) {
+    returningUser();
+    ZoneFit::reset();
+    addPrimaryScreen();
+    addApp(10, "org.sample.big");
+    desktop->dialogs.installedApps["org.sample.big"] = "Big Editor";
+    auto& w = openFocusedWindow(10, {100, 100, 600, 400});
+    w.hints.minimum = {600, 0};
+    launch();
+    ::testing::internal::CaptureStderr();
+    program->engine.snapFocused(Zone{true, 0, 0, 25, 100}, 0);
+    program->engine.snapFocused(Zone{true, 75, 0, 25, 100}, 3);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tray A window is larger than its zone"), 1);
+    ASSERT_EQ(trayTexts.size(), 1u);
+    EXPECT_EQ(trayTexts[0],
+              "Big Editor's window cannot be made narrower than 600 pixels; the zone is 360 pixels wide. It is "
+              "placed against the zone's outer edge instead, over part of the neighbouring zone.");
+    EXPECT_EQ(ownLines(err), "mavelorn: " + trayTexts[0] + "\n");
+    ZoneFit::reset();
+}
+
 TEST_F(AppDelegateTest, TheOtherRowsRunTheirHandlers) {
     returningUser();
     Config::addresses().updateHost = "downloads.example.org";  // the fixture puts the build's back
@@ -599,14 +761,14 @@ TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommand
     QWidget* window = settingsWindow->window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
     // Reopening shows the same window again.
     delegate->reopen();
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(log.back(), "terminate");
@@ -618,7 +780,7 @@ TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLat
     auto& second = openWindow(terminal, start);
     launch();
     open();
-    choose("Snap to Zone 1 | Ctrl+Alt+1");
+    choose("Snap to zone 1 | Ctrl+Alt+1");
     EXPECT_EQ(first.frame, start);  // the handler returns at once
     desktop->advance(0.14);
     focus(second);  // the menu has closed and the focus went back
@@ -656,8 +818,20 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
     EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary keeps its layout";
     menu = open();
     EXPECT_TRUE(item(menu, "Halves")->isChecked());
-    EXPECT_NE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
-    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
+    EXPECT_NE(item(menu, "Snap to zone 2 | Ctrl+Alt+2"), nullptr);
+    EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
+}
+
+// Once monitors have settled after a change, the hot keys follow and so does the settings window
+// (its monitor chooser), open or not.
+TEST_F(AppDelegateTest, AMonitorChangeRefreshesTheSettingsOnceSettled) {
+    returningUser();
+    launch();
+    log.clear();
+    world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "HDMI-1");
+    EXPECT_TRUE(log.empty()) << "not before the monitors settle";
+    desktop->advance(WindowEngine::screensSettleDelay + 0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"registerHotKeys", "refreshSettings"}));
 }
 
 TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {

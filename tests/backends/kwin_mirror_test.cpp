@@ -265,6 +265,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Dropped{"StackNotAList", {{"k", "stack"}, {"ids", "a"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KWinMirror, TheWorkspaceShownFromHelloAndItsChanges) {
+    Mirror m;
+    json h = hello({});
+    h["desk"] = 1;
+    m.apply(h);
+    EXPECT_EQ(m.desktop(), 1);
+    EXPECT_EQ(kinds(m.apply({{"k", "desktop"}, {"n", 2}})), (std::vector{Notice::desktop}));
+    EXPECT_EQ(m.desktop(), 2);
+    EXPECT_TRUE(m.apply({{"k", "desktop"}, {"n", 2}}).empty()) << "the same again is no change";
+    m.apply({{"k", "desktop"}, {"n", -1}});  // KWin found no such desktop in its list
+    EXPECT_FALSE(m.desktop());
+    EXPECT_FALSE(Mirror().desktop());
+}
+
 TEST(KWinMirror, ReportsBeforeHelloAreNotTaken) {
     Mirror m;
     EXPECT_TRUE(m.apply({{"k", "win"}, {"w", window("a", 10)}}).empty());

@@ -321,12 +321,13 @@ TEST_F(Together, TheSharedEdgeOfTwoSnappedWindowsMovesBothAndAThirdStays) {
     ASSERT_TRUE(dragRightSideTo(a, *grabbed, 810)) << "at " << at(a) << ", b at " << at(b);
     // The neighbour follows while the edge moves (a step or so behind, where the window manager
     // drops a request among many), unless the window manager holds its requests back meanwhile.
-    if (wm().placesWhileResizing)
+    if (wm().placesWhileResizing) {
         EXPECT_TRUE(waitFor([&] {
             const auto bb = x().outerBox(b.window);
             return bb && bb->x >= 780 && right(bb) == 1440;
         })) << "a at "
             << at(a) << ", b at " << at(b);
+    }
     x().button(1, false);
     EXPECT_TRUE(waitFor([&] {
         const auto ab = x().outerBox(a.window), bb = x().outerBox(b.window);
@@ -390,8 +391,9 @@ TEST_F(Conformance, TheNextWindowKeyFocusesEachWindowOfZoneOneInTurn) {
     }
 }
 
-// The program as a user starts it the first time: welcome, the offers this window manager calls
-// for (each accepted with Return), its icon in the tray, and the left half by its shortcut.
+// The program as a user starts it the first time: the one welcome with the offers this window
+// manager calls for (ticked, accepted with Return), its icon in the tray, and the left half by its
+// shortcut.
 TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks) {
     // Some window managers let go of their keys for a moment now and then and take them again
     // (openbox); whoever asks in between gets a key for good. The program starts once the window
@@ -414,8 +416,6 @@ TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks)
         EXPECT_TRUE(waitFor([&] { return shownWindows(x(), "Mavelorn", "Mavelorn").empty(); })) << title;
     };
     answer("welcome");
-    if (wm().shiftDragTiles) answer("the drag trigger");
-    if (!wm().takesFactoryKeys.empty()) answer("free shortcuts");
     EXPECT_TRUE(waitFor([&] { return trayIcons(x(), "Mavelorn").size() == 1; }, 15)) << program.log();
 
     // What it stored, once the last answer is saved, is what it now uses.

@@ -3,6 +3,7 @@
 // simulated desktop gives, on the usable area (0, 25, 1440, 875) left by the panel.
 #include <gtest/gtest.h>
 
+#include "model/per_workspace.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/action_runner.h"
@@ -93,9 +94,10 @@ TEST_F(PlacementOnDesktop, TerminalSnapsWithTheSizeItTakesAndIsRestored) {
     const Box before = *x().outerBox(t.window);
     runner.run(ActionID::rightHalf);
     const Box after = *x().outerBox(t.window);
-    // Character cells: close to (725, 33, 707, 859), never past the usable area's right or
-    // bottom edge, and remembered as it really is.
-    EXPECT_EQ(after.x, 725);
+    // Character cells: close to (725, 33, 707, 859), inside the zone against its screen-side edge,
+    // and remembered as it really is.
+    EXPECT_EQ(after.x + after.w, 1432);
+    EXPECT_GE(after.x, 725);
     EXPECT_EQ(after.y, 33);
     EXPECT_NEAR(after.w, 707, 12);
     EXPECT_NEAR(after.h, 859, 20);
@@ -104,6 +106,52 @@ TEST_F(PlacementOnDesktop, TerminalSnapsWithTheSizeItTakesAndIsRestored) {
     EXPECT_EQ(memory.lastPlaced(idOf(t.window)), Rect(after.x, after.y, after.w, after.h));
     runner.run(ActionID::restore);
     EXPECT_EQ(x().outerBox(t.window), before);
+}
+
+// A window that cannot shrink to its zone lies against the zone's outer edge, inside the screen.
+TEST_F(PlacementOnDesktop, AWindowLargerThanItsEdgeZoneSpillsInwardNeverOffTheScreen) {
+    spacing(0, 0);
+    useLayout("3 top + 2 bottom");
+    Client& w = focused(clientAt(300, 200, 600, 400).atLeast(598, 200));  // 600 wide with the frame
+    runner.run(ActionID::rightHalf);
+    EXPECT_EQ(x().outerBox(w.window), (Box{720, 25, 720, 875}));
+    runner.run(ActionID::zone3);  // 480 wide at the right edge
+    EXPECT_EQ(x().outerBox(w.window), (Box{840, 25, 600, 438}));
+    runner.run(ActionID::zone1);  // 480 wide at the left edge
+    EXPECT_EQ(x().outerBox(w.window), (Box{0, 25, 600, 438}));
+}
+
+// Two workspaces keep two layouts: the zone keys follow the workspace that shows.
+TEST_F(PlacementOnDesktop, TwoWorkspacesKeepTwoLayouts) {
+    spacing(0, 0);
+    useLayout("3 top + 2 bottom");
+    x().setDesktopCount(2);
+    ASSERT_TRUE(
+        waitFor([&] { return x().cardinals(x().root(), "_NET_NUMBER_OF_DESKTOPS") == std::vector<std::uint32_t>{2}; }));
+    PerWorkspace::setOn(true);
+    PerWorkspace::follow({});
+    Client& first = focused(clientAt(300, 200, 400, 300));
+    runner.run(ActionID::zone1);
+    EXPECT_EQ(x().outerBox(first.window), (Box{0, 25, 480, 438}));
+
+    x().showDesktop(1);
+    ASSERT_TRUE(waitFor([&] { return Store::shared().layouts.shownWorkspace == 1; }));
+    useLayout("Halves");
+    Client& second = focused(clientAt(300, 200, 400, 300));
+    runner.run(ActionID::zone1);
+    EXPECT_EQ(x().outerBox(second.window), (Box{0, 25, 720, 875}));
+
+    x().showDesktop(0);
+    ASSERT_TRUE(waitFor([&] { return Store::shared().layouts.shownWorkspace == 0; }));
+    x().activate(first.window);
+    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(first.window); }));
+    runner.run(ActionID::zone2);
+    EXPECT_EQ(x().outerBox(first.window), (Box{480, 25, 480, 438})) << "this workspace's layout again";
+
+    PerWorkspace::setOn(false);
+    x().setDesktopCount(1);
+    EXPECT_TRUE(
+        waitFor([&] { return x().cardinals(x().root(), "_NET_NUMBER_OF_DESKTOPS") == std::vector<std::uint32_t>{1}; }));
 }
 
 TEST_F(PlacementOnDesktop, ArrangeFillsTheZonesWithTheFrontmostWindows) {

@@ -304,7 +304,8 @@ TEST_F(TwoScreens, ZonesOnEveryMonitorJoinThoseUnderThePointerButNotAnEdgesTarge
     EXPECT_EQ(overlay().screens()[1].on, primary);
     const auto& others = overlay().screens()[1].items;
     const auto& zones = CurrentLayout::zones(primary);
-    EXPECT_EQ(others.size(), static_cast<std::size_t>(std::count_if(zones.begin(), zones.end(), [](const Zone& z) { return z.enabled; })));
+    EXPECT_EQ(others.size(), static_cast<std::size_t>(
+                                 std::count_if(zones.begin(), zones.end(), [](const Zone& z) { return z.enabled; })));
     EXPECT_TRUE(std::none_of(others.begin(), others.end(), [](const OverlayItem& i) { return i.highlighted; }));
 
     moveTo({1439, 450});  // the trigger let go, at the edge: only the edge's target

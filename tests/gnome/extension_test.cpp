@@ -34,7 +34,8 @@ protected:
     // A call that must succeed; its reply's arguments.
     QVariantList ok(const QString& method, const QVariantList& args = {}) {
         const QDBusMessage r = s().shell(method, args);
-        EXPECT_EQ(r.type(), QDBusMessage::ReplyMessage) << method.toStdString() << ": " << r.errorMessage().toStdString();
+        EXPECT_EQ(r.type(), QDBusMessage::ReplyMessage)
+            << method.toStdString() << ": " << r.errorMessage().toStdString();
         return r.type() == QDBusMessage::ReplyMessage ? r.arguments() : QVariantList{};
     }
     // The D-Bus error a call must end in.
@@ -50,8 +51,8 @@ protected:
     // Places a window and waits until the shell has it there.
     void place(const GnomeSession::Window& w, const Rect& r) {
         ok("SetFrame", {id(w), r.x, r.y, r.w, r.h});
-        ASSERT_TRUE(s().waitFor([&] { return s().frameOf(w.title) == r; })) << w.title << " is at "
-                                                                            << s().frameOf(w.title).value_or(Rect{});
+        ASSERT_TRUE(s().waitFor([&] { return s().frameOf(w.title) == r; }))
+            << w.title << " is at " << s().frameOf(w.title).value_or(Rect{});
     }
     bool focusIs(std::uint64_t id) { return ok("GetFocus").value(0).toULongLong() == id; }
     std::uint64_t frontmost() {
@@ -80,7 +81,9 @@ protected:
     }
     QVariant id(const GnomeSession::Window& w) { return QVariant::fromValue<qulonglong>(cur(w)); }
     // A centre the shell has laid out (before that its numbers are NaN, null in JSON).
-    static bool placed(const nlohmann::json& at) { return at.is_array() && at.size() == 2 && at[0].is_number() && at[1].is_number(); }
+    static bool placed(const nlohmann::json& at) {
+        return at.is_array() && at.size() == 2 && at[0].is_number() && at[1].is_number();
+    }
     // Clicks the centre of a shown actor, once the shell shows it; false when it never does.
     bool clickActor(const std::string& centreCode) {
         nlohmann::json at;
@@ -116,10 +119,12 @@ TEST_F(ShellExtension, VersionMonitorsAndWorkspaces) {
     EXPECT_EQ(ws.value(1).toInt(), 0);
     // A switch to a second workspace is told, and the extension's count follows.
     js("global.workspace_manager.append_new_workspace(true, global.get_current_time()); true");
-    EXPECT_TRUE(s().waitForSignal("WorkspaceChanged", [](const ShellSignal& sig) { return sig.args.value(1).toInt() == 1; }));
+    EXPECT_TRUE(
+        s().waitForSignal("WorkspaceChanged", [](const ShellSignal& sig) { return sig.args.value(1).toInt() == 1; }));
     EXPECT_EQ(ok("GetWorkspaces").value(1).toInt(), 1);
     js("global.workspace_manager.get_workspace_by_index(0).activate(global.get_current_time()); true");
-    EXPECT_TRUE(s().waitForSignal("WorkspaceChanged", [](const ShellSignal& sig) { return sig.args.value(1).toInt() == 0; }));
+    EXPECT_TRUE(
+        s().waitForSignal("WorkspaceChanged", [](const ShellSignal& sig) { return sig.args.value(1).toInt() == 0; }));
 }
 
 TEST_F(ShellExtension, WindowsAreListedWithTheirFacts) {
@@ -128,7 +133,8 @@ TEST_F(ShellExtension, WindowsAreListedWithTheirFacts) {
     std::uint64_t xid = 0;
     auto x = s().openX11Window("facts x11", &xid);
     ASSERT_TRUE(x);
-    EXPECT_TRUE(s().waitForSignal("WindowAdded", [&](const ShellSignal& sig) { return sig.args.value(0).toULongLong() == cur(*x); }));
+    EXPECT_TRUE(s().waitForSignal("WindowAdded",
+                                  [&](const ShellSignal& sig) { return sig.args.value(0).toULongLong() == cur(*x); }));
 
     struct Case {
         GnomeSession::Window* w;
@@ -150,7 +156,8 @@ TEST_F(ShellExtension, WindowsAreListedWithTheirFacts) {
         EXPECT_EQ(f->value("workspace").toInt(), 0);
         EXPECT_TRUE(f->value("movable").toBool());
         // The shell's own frame, read a moment later: a window that has just come may still be settling.
-        EXPECT_TRUE(s().waitFor([&] { return rectOf(s().facts(c.w->title)->value("frame")) == s().frameOf(c.w->title); }));
+        EXPECT_TRUE(
+            s().waitFor([&] { return rectOf(s().facts(c.w->title)->value("frame")) == s().frameOf(c.w->title); }));
         // The same record by its id.
         const auto one = ok("GetWindow", {id(*c.w)});
         ASSERT_FALSE(one.isEmpty());
@@ -172,7 +179,8 @@ TEST_F(ShellExtension, WindowsAreListedWithTheirFacts) {
         const bool change = !focusIs(cur(*w));
         activate(*w);
         if (change) {
-            EXPECT_TRUE(s().waitForSignal("FocusChanged", [&](const ShellSignal& sig) { return sig.args.value(0).toULongLong() == cur(*w); }));
+            EXPECT_TRUE(s().waitForSignal(
+                "FocusChanged", [&](const ShellSignal& sig) { return sig.args.value(0).toULongLong() == cur(*w); }));
         }
         const Rect r = *s().frameOf(w->title);
         EXPECT_EQ(ok("WindowAt", {r.x + r.w / 2, r.y + r.h / 2}).value(0).toULongLong(), cur(*w));
@@ -182,7 +190,8 @@ TEST_F(ShellExtension, WindowsAreListedWithTheirFacts) {
 
     const std::uint64_t gone = cur(*x);
     x->process.stop(5);
-    EXPECT_TRUE(s().waitForSignal("WindowRemoved", [&](const ShellSignal& sig) { return sig.args.value(0).toULongLong() == gone; }));
+    EXPECT_TRUE(s().waitForSignal("WindowRemoved",
+                                  [&](const ShellSignal& sig) { return sig.args.value(0).toULongLong() == gone; }));
     EXPECT_EQ(error("GetWindow", {uid(gone)}), "org.mavelorn.Shell1.Error.NoSuchWindow");
 }
 
@@ -215,7 +224,8 @@ TEST_F(ShellExtension, SetFramePlacesNativeAndXwaylandWindowsExactly) {
         // A maximized window is unmaximized first.
         SCOPED_TRACE(w->title + " maximized");
         js("(() => { const M = imports.gi.Meta; const w = global.get_window_actors().map(a => a.meta_window)"
-           ".find(w => w.get_id() === " + std::to_string(cur(*w)) +
+           ".find(w => w.get_id() === " +
+           std::to_string(cur(*w)) +
            "); if (typeof w.set_maximize_flags === 'function') w.maximize(); else w.maximize(M.MaximizeFlags.BOTH); "
            "return true; })()");
         ASSERT_TRUE(s().waitFor([&] { return s().facts(w->title)->value("maximized-vertically").toBool(); }));
@@ -256,7 +266,8 @@ TEST_F(ShellExtension, GrabsFireOnTheirKeysAndTakenOnesAreRefused) {
     EXPECT_TRUE(ok("GrabAccelerator", {one}).value(0).toBool());
     EXPECT_TRUE(ok("GrabAccelerator", {one}).value(0).toBool()) << "held already by the same caller";
     s().input().chord({Input::ctrl, Input::alt}, Input::digit(1));
-    EXPECT_TRUE(s().waitForSignal("AcceleratorActivated", [&](const ShellSignal& sig) { return sig.args.value(0) == one; }));
+    EXPECT_TRUE(
+        s().waitForSignal("AcceleratorActivated", [&](const ShellSignal& sig) { return sig.args.value(0) == one; }));
 
     // GNOME switches workspaces with these.
     for (const char* taken : {"<Control><Alt>Left", "<Control><Alt>Right", "<Super>Up"})
@@ -271,7 +282,8 @@ TEST_F(ShellExtension, GrabsFireOnTheirKeysAndTakenOnesAreRefused) {
     s().clearSignals();
     s().input().chord({Input::ctrl, Input::alt}, Input::digit(1));
     s().input().chord({Input::ctrl, Input::alt}, Input::digit(2));
-    ASSERT_TRUE(s().waitForSignal("AcceleratorActivated", [&](const ShellSignal& sig) { return sig.args.value(0) == two; }));
+    ASSERT_TRUE(
+        s().waitForSignal("AcceleratorActivated", [&](const ShellSignal& sig) { return sig.args.value(0) == two; }));
     for (const ShellSignal& sig : s().heard())
         EXPECT_FALSE(sig.name == "AcceleratorActivated" && sig.args.value(0) == one);
     EXPECT_TRUE(ok("UngrabAccelerator", {two}).value(0).toBool());
@@ -282,7 +294,7 @@ TEST_F(ShellExtension, TitleBarDragGivesMoveBeginStepsModifiersAndEnd) {
     ASSERT_TRUE(native);
     auto x = s().openX11Window("drag x11");
     ASSERT_TRUE(x);
-    for (GnomeSession::Window* w : {&*x, &*native}) {
+    for (GnomeSession::Window* w : {&*native, &*x}) {
         SCOPED_TRACE(w->title);
         const Rect start{200, 200, 500, 350};
         place(*w, start);
@@ -294,9 +306,10 @@ TEST_F(ShellExtension, TitleBarDragGivesMoveBeginStepsModifiersAndEnd) {
         EXPECT_TRUE(s().input().drag(fx, fy, tx, ty, begun, [&] {
             // Shift alone, the pointer at rest: the change is told all the same.
             s().input().key(Input::shift, true);
-            shiftSeen = s().waitForSignal("GrabOpModifiers", [](const ShellSignal& sig) {
-                return (sig.args.value(2).toUInt() & modShift) != 0;
-            }).has_value();
+            shiftSeen =
+                s().waitForSignal("GrabOpModifiers",
+                                  [](const ShellSignal& sig) { return (sig.args.value(2).toUInt() & modShift) != 0; })
+                    .has_value();
             s().input().pointerTo(tx + 10, ty + 5);
             s().input().pointerTo(tx + 20, ty + 10);
         })) << "no move began";
@@ -378,17 +391,23 @@ TEST_F(ShellExtension, OverlayShowsAboveWindowsAndTakesNoInput) {
     place(*native, {800, 100, 500, 400});
     activate(*native);
 
-    const QVariantMap style{{"zone-color", "#ff0000"}, {"highlight-color", "#00ff00"}, {"opacity", 0.5}, {"numbers", true}};
+    const QVariantMap style{
+        {"zone-color", "#ff0000"}, {"highlight-color", "#00ff00"}, {"opacity", 1.0}, {"numbers", true}};
     OverlayItems items{{{100, 100, 600, 400}, false, "1"}, {{800, 550, 300, 300}, true, "2"}};
     ok("ShowOverlay", {0, QVariant::fromValue(items), style});
-    ASSERT_TRUE(s().waitFor([&] { return js("!!Main.layoutManager.uiGroup.get_children().find(c => c.name === 'mavelorn-overlay')") == true; }));
+    ASSERT_TRUE(s().waitFor([&] {
+        return js("!!Main.layoutManager.uiGroup.get_children().find(c => c.name === 'mavelorn-overlay')") == true;
+    }));
     auto shot = s().screenshot("overlay");
     ASSERT_TRUE(shot);
-    // Red over the white X window, green over the background.
-    const Rgb onWindow = at(*shot, 150, 400), onDesk = at(*shot, 1000, 800);
+    // A red edge round the plain zone over the white X window, the lit zone green over the
+    // background; the plain zone's number white on a dark backing.
+    const Rgb onWindow = at(*shot, 101, 300), onDesk = at(*shot, 1000, 800);
     EXPECT_GT(onWindow.r, onWindow.g + 60);
     EXPECT_GT(onWindow.r, onWindow.b + 60);
     EXPECT_GT(onDesk.g, onDesk.r + 40);
+    const Rgb backing = at(*shot, 382, 300);
+    EXPECT_LT(backing.r + backing.g + backing.b, 300) << "the number's backing";
     EXPECT_TRUE(focusIs(cur(*native))) << "the overlay took the focus";
 
     // A click inside a zone reaches the window below: it takes the focus.
@@ -406,7 +425,9 @@ TEST_F(ShellExtension, OverlayShowsAboveWindowsAndTakesNoInput) {
     }));
 
     ok("HideOverlay");
-    ASSERT_TRUE(s().waitFor([&] { return js("!!Main.layoutManager.uiGroup.get_children().find(c => c.name === 'mavelorn-overlay')") == false; }));
+    ASSERT_TRUE(s().waitFor([&] {
+        return js("!!Main.layoutManager.uiGroup.get_children().find(c => c.name === 'mavelorn-overlay')") == false;
+    }));
     shot = s().screenshot("overlay-hidden");
     ASSERT_TRUE(shot);
     const Rgb plain = at(*shot, 150, 400);
@@ -464,17 +485,20 @@ TEST_F(ShellExtension, MenuShowsAnIndicatorWhoseRowsActivate) {
     ASSERT_TRUE(s().waitFor([&] { return placed(js(centreOf(columns))); }));
     ASSERT_TRUE(s().screenshot("menu-layouts"));
     ASSERT_TRUE(clickActor(centreOf(columns)));
-    EXPECT_TRUE(s().waitForSignal("MenuActivated", [](const ShellSignal& sig) { return sig.args.value(0) == "layout-columns"; }));
+    EXPECT_TRUE(s().waitForSignal("MenuActivated",
+                                  [](const ShellSignal& sig) { return sig.args.value(0) == "layout-columns"; }));
 
     s().clearSignals();
     ASSERT_TRUE(s().waitFor([&] { return js(indicator + ".menu.isOpen") == false; }));
     ASSERT_TRUE(clickActor(centreOf(indicator)));
     ASSERT_TRUE(s().waitForSignal("MenuOpened"));
-    const std::string settingsRow = indicator + ".menu._getMenuItems().find(i => i.label && i.label.text === 'Settings…')";
+    const std::string settingsRow =
+        indicator + ".menu._getMenuItems().find(i => i.label && i.label.text === 'Settings…')";
     ASSERT_TRUE(s().waitFor([&] { return placed(js(centreOf(settingsRow))); }));
     ASSERT_TRUE(s().screenshot("menu-open"));
     ASSERT_TRUE(clickActor(centreOf(settingsRow)));
-    EXPECT_TRUE(s().waitForSignal("MenuActivated", [](const ShellSignal& sig) { return sig.args.value(0) == "settings"; }));
+    EXPECT_TRUE(
+        s().waitForSignal("MenuActivated", [](const ShellSignal& sig) { return sig.args.value(0) == "settings"; }));
 
     const auto with = [](Records rows, const QString& key, const QVariant& value) {
         rows[0][key] = value;
@@ -487,7 +511,8 @@ TEST_F(ShellExtension, MenuShowsAnIndicatorWhoseRowsActivate) {
     EXPECT_EQ(error("SetMenu", {QString::fromStdString(icon), with(menuRows(), "enabled", "yes")}),
               "org.freedesktop.DBus.Error.InvalidArgs");
     Records nested = menuRows();
-    nested[4]["rows"] = QVariant::fromValue(Records{{{"kind", "submenu"}, {"label", "Deeper"}, {"rows", QVariant::fromValue(Records{})}}});
+    nested[4]["rows"] = QVariant::fromValue(
+        Records{{{"kind", "submenu"}, {"label", "Deeper"}, {"rows", QVariant::fromValue(Records{})}}});
     EXPECT_EQ(error("SetMenu", {QString::fromStdString(icon), QVariant::fromValue(nested)}),
               "org.freedesktop.DBus.Error.InvalidArgs");
 
@@ -502,7 +527,8 @@ TEST_F(ShellExtension, TheCallersDisconnectDropsItsGrabsOverlayAndMenu) {
         QDBusConnection program = QDBusConnection::connectToBus(QString::fromStdString(s().busAddress()), "stand-in");
         ASSERT_TRUE(program.isConnected());
         auto call = [&](const QString& method, const QVariantList& args) {
-            auto m = QDBusMessage::createMethodCall("org.mavelorn.Shell", "/org/mavelorn/Shell", "org.mavelorn.Shell1", method);
+            auto m = QDBusMessage::createMethodCall("org.mavelorn.Shell", "/org/mavelorn/Shell", "org.mavelorn.Shell1",
+                                                    method);
             m.setArguments(args);
             return program.call(m, QDBus::Block, 5000);
         };
@@ -510,17 +536,21 @@ TEST_F(ShellExtension, TheCallersDisconnectDropsItsGrabsOverlayAndMenu) {
         ASSERT_EQ(grab.type(), QDBusMessage::ReplyMessage);
         EXPECT_TRUE(grab.arguments().value(0).toBool());
         EXPECT_FALSE(ok("GrabAccelerator", {key}).value(0).toBool()) << "another caller's grab was given away";
-        EXPECT_EQ(call("ShowOverlay", {0, QVariant::fromValue(OverlayItems{{{10, 40, 300, 200}, true, "1"}}), QVariantMap{}}).type(),
-                  QDBusMessage::ReplyMessage);
-        EXPECT_EQ(call("SetMenu", {QStringLiteral("dialog-information-symbolic"), QVariant::fromValue(menuRows())}).type(),
-                  QDBusMessage::ReplyMessage);
+        EXPECT_EQ(
+            call("ShowOverlay", {0, QVariant::fromValue(OverlayItems{{{10, 40, 300, 200}, true, "1"}}), QVariantMap{}})
+                .type(),
+            QDBusMessage::ReplyMessage);
+        EXPECT_EQ(
+            call("SetMenu", {QStringLiteral("dialog-information-symbolic"), QVariant::fromValue(menuRows())}).type(),
+            QDBusMessage::ReplyMessage);
         EXPECT_EQ(js("!!Main.panel.statusArea['" MAVELORN_GNOME_UUID "'] && "
                      "!!Main.layoutManager.uiGroup.get_children().find(c => c.name === 'mavelorn-overlay')"),
                   true);
     }
     QDBusConnection::disconnectFromBus("stand-in");
     EXPECT_TRUE(s().waitFor([&] {
-        return js("!Main.panel.statusArea['" MAVELORN_GNOME_UUID "'] && "
+        return js("!Main.panel.statusArea['" MAVELORN_GNOME_UUID
+                  "'] && "
                   "!Main.layoutManager.uiGroup.get_children().find(c => c.name === 'mavelorn-overlay')") == true;
     }));
     EXPECT_TRUE(s().waitFor([&] { return ok("GrabAccelerator", {key}).value(0).toBool(); })) << "the grab stayed";
@@ -547,7 +577,8 @@ TEST_F(ShellExtension, DisableAndEnableLeaveItCleanAndWorking) {
     EXPECT_TRUE(ok("GrabAccelerator", {key}).value(0).toBool());
     s().clearSignals();
     s().input().chord({Input::ctrl, Input::alt}, Input::digit(4));
-    EXPECT_TRUE(s().waitForSignal("AcceleratorActivated", [&](const ShellSignal& sig) { return sig.args.value(0) == key; }));
+    EXPECT_TRUE(
+        s().waitForSignal("AcceleratorActivated", [&](const ShellSignal& sig) { return sig.args.value(0) == key; }));
     EXPECT_TRUE(ok("UngrabAccelerator", {key}).value(0).toBool());
 }
 

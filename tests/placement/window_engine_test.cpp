@@ -205,12 +205,12 @@ TEST_F(WindowEngineTest, ASnapIsOneRequestToTheWindowManager) {
     EXPECT_EQ(desktop->windows.requests.at(0).asked, (Rect{0, 25, 480, 438}));
 }
 
-TEST_F(WindowEngineTest, AWindowThatEndsPastTheAreaIsPushedBackWithASecondRequest) {
+TEST_F(WindowEngineTest, AWindowWiderThanItsEdgeZoneEndsAtTheScreenEdgeInOneRequest) {
     auto& w = openFocusedWindow(editor, start);
     w.hints.minimum = {600, 0};
     engine.snapFocused(Zone{true, 75, 0, 25, 100}, std::nullopt);  // 360 wide at x 1080
     EXPECT_EQ(w.frame, (Rect{840, 25, 600, 875}));
-    EXPECT_EQ(frameRequests(w), 2);
+    EXPECT_EQ(frameRequests(w), 1) << "its minimum is known before the request";
 }
 
 TEST_F(WindowEngineTest, PlaceTakesTheCallersPreviousFrame) {

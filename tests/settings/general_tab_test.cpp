@@ -199,6 +199,21 @@ TEST_F(GeneralTabTest, RemoveTakesTheSelectedRowAndNothingWithoutOne) {
     EXPECT_EQ(settings().ignoredApps.size(), 2u);
 }
 
+TEST_F(GeneralTabTest, TheWorkspaceBoxTurnsALayoutPerWorkspaceOnAndOff) {
+    addPrimaryScreen();
+    world().switchWorkspace(2);
+    ASSERT_TRUE(tab->workspaceBox()->isEnabled());
+    tab->workspaceBox()->click();
+    EXPECT_TRUE(store().layouts.layoutPerWorkspace);
+    EXPECT_EQ(store().layouts.shownWorkspace, 2) << "the layouts in use are this workspace's";
+    tab->workspaceBox()->click();
+    EXPECT_FALSE(store().layouts.layoutPerWorkspace);
+
+    services().workspaces = nullptr;  // a desktop that tells no workspace
+    tab->refresh();
+    EXPECT_FALSE(tab->workspaceBox()->isEnabled());
+}
+
 TEST_F(GeneralTabTest, TheLoginBoxFollowsTheAutostartEntry) {
     EXPECT_EQ(tab->loginBox()->text(), "Launch Mavelorn at login");
     EXPECT_FALSE(tab->loginBox()->isChecked());
@@ -234,15 +249,14 @@ TEST_F(GeneralTabTest, TheWindowManagerSectionNamesItAndChangesOnlyAtTheNextRefr
             if (l->font().bold()) out << l->text();
         return out;
     }();
-    EXPECT_EQ(sections,
-              (QStringList{"Spacing", "Drag to snap", "Window manager", "Ignored apps", "Remember app positions"}));
+    EXPECT_EQ(sections, (QStringList{"Spacing", "Workspaces", "Drag to snap", "Window manager", "Ignored apps",
+                                     "Remember app positions"}));
     EXPECT_EQ(tab->view()->findChildren<QPushButton*>().size(), 3) << "Add app..., Remove and Forget: nothing to grant";
 
     desktop->session.runs = false;
     tab->refresh();
-    EXPECT_EQ(
-        tab->accLabel()->text(),
-        "No window manager is running. Mavelorn will start moving windows as soon as an EWMH window manager runs.");
+    EXPECT_EQ(tab->accLabel()->text(),
+              "No window manager is running. Mavelorn will start moving windows as soon as a window manager runs.");
     desktop->session.runs = true;
     desktop->session.name = "Openbox";
     EXPECT_TRUE(tab->accLabel()->text().startsWith("No window manager"));

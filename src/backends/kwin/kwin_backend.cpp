@@ -40,6 +40,7 @@ struct KWinBackend::Parts {
     std::unique_ptr<Link> link;
     std::unique_ptr<KWinSession> session;
     std::unique_ptr<KWinScreens> screens;
+    std::unique_ptr<KWinWorkspaces> workspaces;
     std::unique_ptr<KWinWindows> windows;
     std::unique_ptr<KWinApps> apps;
     std::unique_ptr<KWinHotKeys> hotKeys;
@@ -59,6 +60,7 @@ struct KWinBackend::Parts {
         hotKeys.reset();
         apps.reset();
         windows.reset();
+        workspaces.reset();
         screens.reset();
         session.reset();
         link.reset();
@@ -84,6 +86,7 @@ std::unique_ptr<KWinBackend> KWinBackend::install(const std::string& bridgeScrip
     Link& l = *s.link;
     s.session = std::make_unique<KWinSession>(l);
     s.screens = std::make_unique<KWinScreens>(l);
+    s.workspaces = std::make_unique<KWinWorkspaces>(l);
     s.windows = std::make_unique<KWinWindows>(l, own);
     s.apps = std::make_unique<KWinApps>(l, own);
     s.apps->setUrlOpener(qt::openURLOnDesktop);
@@ -99,6 +102,7 @@ std::unique_ptr<KWinBackend> KWinBackend::install(const std::string& bridgeScrip
     Parts* parts = &s;
     l.setListener([parts](const Notice& n) {
         parts->screens->noticed(n);
+        parts->workspaces->noticed(n);
         parts->windows->noticed(n);
         parts->apps->noticed(n);
         parts->hotKeys->noticed(n);
@@ -117,7 +121,7 @@ std::unique_ptr<KWinBackend> KWinBackend::install(const std::string& bridgeScrip
     p->previous_ = services();
     Services& sv = services();
     installDesktopSeams(sv, {s.session.get(), s.screens.get(), s.windows.get(), s.apps.get(), s.hotKeys.get(),
-                             s.ownKeys.get(), s.drags.get()});
+                             s.ownKeys.get(), s.drags.get(), s.workspaces.get()});
     s.shared->installInto(sv);
 
     // Qt's Wayland platform sets up its buffer integration, with a round trip to the compositor,

@@ -31,6 +31,13 @@ std::string text(const json& o, const char* key) {
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A workspace number the bridge gave: none when it is missing or no whole number from 0.
+std::optional<int> desktopFrom(const json& o) {
+    const double n = number(o, o.contains("desk") ? "desk" : "n", -1);
+    if (n < 0 || n > 100000 || n != std::floor(n)) return std::nullopt;
+    return static_cast<int>(n);
+}
+
 Rect rect(const json& o, const char* x = "x", const char* y = "y", const char* w = "w", const char* h = "h") {
     return {number(o, x), number(o, y), measure(o, w), measure(o, h)};
 }
@@ -141,6 +148,7 @@ std::vector<Notice> Mirror::apply(const json& report) {
         cursor_ = {number(report, "cx"), number(report, "cy")};
         api_ = static_cast<int>(number(report, "api"));
         token_ = text(report, "token");
+        desktop_ = desktopFrom(report);
         moving_.reset();
         live_ = true;
         out.insert(out.begin(), Notice{Notice::hello, 0, 0, cursor_, {}});
@@ -169,6 +177,10 @@ std::vector<Notice> Mirror::apply(const json& report) {
             if (auto r = outputFrom(o)) list.push_back(*r);
         outputs_ = std::move(list);
         out.push_back({Notice::outputs, 0, 0, {}, {}});
+    } else if (k == "desktop") {
+        const auto before = desktop_;
+        desktop_ = desktopFrom(report);
+        if (desktop_ != before) out.push_back({Notice::desktop, 0, 0, {}, {}});
     } else if (k == "stack") {
         const auto& ids = report.value("ids", json::array());
         if (!ids.is_array()) return out;
@@ -205,6 +217,7 @@ void Mirror::clear() {
     outputs_.clear();
     activeId_.clear();
     moving_.reset();
+    desktop_.reset();
     live_ = false;
 }
 

@@ -33,13 +33,24 @@ struct OutputRecord {
 // What a report changed, for the listeners of the main thread; key is the press of a shortcut,
 // which comes as a call of its own.
 struct Notice {
-    enum Kind { hello, windowAdded, windowGone, activated, outputs, moveStart, moveStep, moveEnd, key } kind = hello;
+    enum Kind {
+        hello,
+        windowAdded,
+        windowGone,
+        activated,
+        outputs,
+        moveStart,
+        moveStep,
+        moveEnd,
+        key,
+        desktop
+    } kind = hello;
     WindowId window = 0;  // the window concerned, 0 for none
     Pid pid = 0;
-    Point cursor;               // desktop coordinates, for moves
-    std::string name;           // of a shortcut
-    bool resize = false;        // a move's start: the user resizes the window rather than moves it
-    std::optional<Rect> frame;  // a move's step or end: the window's frame then
+    Point cursor;                              // desktop coordinates, for moves
+    std::string name;                          // of a shortcut
+    bool resize = false;                       // a move's start: the user resizes the window rather than moves it
+    std::optional<Rect> frame = std::nullopt;  // a move's step or end: the window's frame then
 };
 
 class Mirror {
@@ -64,6 +75,8 @@ public:
     // The window's frame when the move under way began.
     Rect moveStartFrame() const { return moveStart_; }
     Point cursor() const { return cursor_; }
+    // The workspace KWin shows, from 0; absent before the bridge said or where it has none.
+    std::optional<int> desktop() const { return desktop_; }
 
     // Replaces a window's record with one the bridge gave as a command's answer; false when the
     // record names no window the mirror knows.
@@ -84,6 +97,7 @@ private:
     std::optional<WindowId> moving_;
     Rect moveStart_;
     Point cursor_;
+    std::optional<int> desktop_;
     WindowId nextId_ = 0;
 };
 

@@ -15,4 +15,14 @@ void KWinScreens::noticed(const Notice& n) {
     for (const auto& changed : due) changed();
 }
 
+std::optional<int> KWinWorkspaces::current() {
+    return link_.read([](const Mirror& m) { return m.desktop(); });
+}
+
+void KWinWorkspaces::noticed(const Notice& n) {
+    if (n.kind != Notice::desktop && n.kind != Notice::hello) return;
+    const auto due = listeners_;
+    for (const auto& changed : due) changed();
+}
+
 }  // namespace mavelorn::kwin

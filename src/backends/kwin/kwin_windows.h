@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/kwin/kwin_link.h"
@@ -33,11 +34,20 @@ public:
     // KWin 5 names it; KWin 6 does not, and there the window is the one whose owner, title and
     // class xWindowNamer finds for the id.
     std::optional<WindowId> byUserId(std::uint64_t id) override;
+    // The X id KWin names for an Xwayland window; none for a Wayland one.
+    std::optional<std::uint64_t> userId(WindowId window) override {
+        return link_.read([&](const Mirror& m) -> std::optional<std::uint64_t> {
+            const WindowRecord* w = ask(m).other(window);
+            if (!w || !w->xid) return std::nullopt;
+            return w->xid;
+        });
+    }
     XWindowNamer xWindowNamer;
     // One frame command to the bridge, answered once the window has taken the frame.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
     // The same command in passing: the bridge sets the frame and answers nothing.
     void requestFrame(WindowId window, const Rect& frame) override;
+    bool settled(WindowId window) override { return !unsettled_.count(window); }
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override {
         handlers_.push_back(std::move(handler));
@@ -50,6 +60,8 @@ public:
     double settleBound = 0.25;
 
 private:
+    // Windows whose last frame request was answered without the window having settled.
+    std::unordered_set<WindowId> unsettled_;
     void tell(const WindowNotice& n);
     WindowView ask(const Mirror& m) const { return {m, ownPid_}; }
 

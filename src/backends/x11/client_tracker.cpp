@@ -416,6 +416,8 @@ void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
                 } else if (e.atom == conn_.atom(Atom::_NET_WORKAREA) ||
                            e.atom == conn_.atom(Atom::_NET_CURRENT_DESKTOP)) {
                     for (auto& f : strutsChanged_) f();
+                    if (e.atom == conn_.atom(Atom::_NET_CURRENT_DESKTOP))
+                        for (auto& f : desktopChanged_) f();
                 }
             } else if (auto it = tracked_.find(e.window); it != tracked_.end()) {
                 ++it->second.properties;

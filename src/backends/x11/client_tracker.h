@@ -80,6 +80,8 @@ public:
     void observe(std::function<void(const ClientChange&)> observer) { observers_.push_back(std::move(observer)); }
     // Told when the struts of the clients, the work area or the current desktop changed.
     void onStrutsChanged(std::function<void()> f) { strutsChanged_.push_back(std::move(f)); }
+    // Told when _NET_CURRENT_DESKTOP changes: another workspace shows.
+    void onDesktopChanged(std::function<void()> f) { desktopChanged_.push_back(std::move(f)); }
     void onForgotten(std::function<void(WindowId)> f) { forgotten_.push_back(std::move(f)); }
 
     // Number of geometry reports and of property changes seen for a window so far.
@@ -140,6 +142,7 @@ private:
     bool strutsGone_ = false;  // a window that reserved edges was destroyed
     std::vector<std::function<void(const ClientChange&)>> observers_;
     std::vector<std::function<void()>> strutsChanged_;
+    std::vector<std::function<void()>> desktopChanged_;
     std::vector<std::function<void(WindowId)>> forgotten_;
 };
 

@@ -16,7 +16,9 @@ namespace {
 // program uses that. What else Qt selects on the root stays (its properties, and its structure
 // for the tray's announcements): the desktop tests check that this is all Qt selects there.
 void quietToolkitRoot(xcb_window_t root) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // A program without widgets (QCoreApplication) has no connection of Qt's.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
     const std::uint32_t mask = toolkitRootEvents;
     xcb_change_window_attributes(x11->connection(), root, XCB_CW_EVENT_MASK, &mask);
@@ -36,6 +38,7 @@ std::unique_ptr<X11Backend> X11Backend::install(std::string* error, const std::s
     s.tracker = std::make_unique<ClientTracker>(c);
     s.session = std::make_unique<X11Session>(c);
     s.screens = std::make_unique<X11Screens>(c, *s.tracker);
+    s.workspaces = std::make_unique<X11Workspaces>(c, *s.tracker);
     s.windows = std::make_unique<X11Windows>(c, *s.tracker);
     s.apps = std::make_unique<X11Apps>(c, *s.tracker);
     s.apps->setUrlOpener(qt::openURLOnDesktop);
@@ -53,7 +56,7 @@ std::unique_ptr<X11Backend> X11Backend::install(std::string* error, const std::s
     p->previous_ = services();
     Services& sv = services();
     installDesktopSeams(sv, {s.session.get(), s.screens.get(), s.windows.get(), s.apps.get(), s.hotKeys.get(),
-                             s.ownKeys.get(), s.drags.get()});
+                             s.ownKeys.get(), s.drags.get(), s.workspaces.get()});
     s.shared->installInto(sv);
     // The URL loader, the dialogs and the overlay come from the widgets' side and are set
     // there; what was installed for them stays.

@@ -27,6 +27,7 @@ struct X11Backend::Parts {
     std::unique_ptr<ClientTracker> tracker;
     std::unique_ptr<X11Session> session;
     std::unique_ptr<X11Screens> screens;
+    std::unique_ptr<X11Workspaces> workspaces;
     std::unique_ptr<X11Windows> windows;
     std::unique_ptr<X11Apps> apps;
     std::unique_ptr<X11HotKeys> hotKeys;
@@ -42,6 +43,7 @@ struct X11Backend::Parts {
         hotKeys.reset();
         apps.reset();
         windows.reset();
+        workspaces.reset();
         screens.reset();
         session.reset();
         tracker.reset();

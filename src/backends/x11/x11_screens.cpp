@@ -225,4 +225,22 @@ XRect X11Screens::usableArea(const XRect& m, int rootW, int rootH, const Reserve
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+X11Workspaces::X11Workspaces(Connection& conn, ClientTracker& tracker) : conn_(conn), tracker_(tracker) {
+    tracker_.onDesktopChanged([this] {
+        const auto before = known_ ? *known_ : std::nullopt;
+        known_.reset();
+        // Told only when the reading really differs: a window manager may set the same value again.
+        if (current() == before) return;
+        for (auto& h : handlers_) h();
+    });
+}
+
+std::optional<int> X11Workspaces::current() {
+    if (!known_) {
+        const auto d = tracker_.currentDesktop(conn_.defaultTimeout);
+        known_ = d ? std::optional<int>(static_cast<int>(*d)) : std::nullopt;
+    }
+    return *known_;
+}
+
 }  // namespace mavelorn::x11

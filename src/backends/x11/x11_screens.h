@@ -15,8 +15,23 @@
 #include "backends/x11/connection.h"
 #include "backends/x11/props.h"
 #include "seams/screens.h"
+#include "seams/workspaces.h"
 
 namespace mavelorn::x11 {
+
+// The workspace from _NET_CURRENT_DESKTOP, read once per change.
+class X11Workspaces : public Workspaces {
+public:
+    X11Workspaces(Connection& conn, ClientTracker& tracker);
+    std::optional<int> current() override;
+    void subscribe(std::function<void()> changed) override { handlers_.push_back(std::move(changed)); }
+
+private:
+    Connection& conn_;
+    ClientTracker& tracker_;
+    std::optional<std::optional<int>> known_;  // the last reading, until the property changes
+    std::vector<std::function<void()>> handlers_;
+};
 
 class X11Screens : public Screens {
 public:

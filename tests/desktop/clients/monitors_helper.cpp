@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,8 +83,9 @@ int main(int argc, char** argv) {
         info->height = static_cast<std::uint16_t>(h);
         info->width_in_millimeters = static_cast<std::uint32_t>(w * 254 / 960);  // 96 dpi
         info->height_in_millimeters = static_cast<std::uint32_t>(h * 254 / 960);
-        std::memcpy(buf.data() + sizeof(xcb_randr_monitor_info_t), mine.data(),
-                    mine.size() * sizeof(xcb_randr_output_t));
+        if (!mine.empty())
+            std::memcpy(buf.data() + sizeof(xcb_randr_monitor_info_t), mine.data(),
+                        mine.size() * sizeof(xcb_randr_output_t));
         names.push_back(a->atom);
         std::free(a);
         if (xcb_generic_error_t* e = xcb_request_check(c, setMonitor(c, root, buf))) {

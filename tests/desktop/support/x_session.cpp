@@ -181,7 +181,7 @@ std::vector<std::uint32_t> XSession::cardinals(xcb_window_t w, const std::string
     auto bytes = property(w, atom(name), &format);
     if (!bytes || format != 32) return {};
     std::vector<std::uint32_t> out(bytes->size() / 4);
-    std::memcpy(out.data(), bytes->data(), out.size() * 4);
+    if (!out.empty()) std::memcpy(out.data(), bytes->data(), out.size() * 4);
     return out;
 }
 
@@ -290,6 +290,15 @@ bool XSession::isShown(xcb_window_t w) {
     return !s.empty() && s[0] == 1;
 }
 
+bool XSession::keyboardFree() {
+    Freed<xcb_grab_keyboard_reply_t> r{xcb_grab_keyboard_reply(
+        c_, xcb_grab_keyboard(c_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr)};
+    if (!r || r->status != XCB_GRAB_STATUS_SUCCESS) return false;
+    xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    return true;
+}
+
 std::vector<std::uint32_t> XSession::workArea() {
     auto v = cardinals(root_, "_NET_WORKAREA");
     if (v.size() > 4) v.resize(4);
@@ -316,6 +325,10 @@ void XSession::clientMessage(xcb_window_t w, const std::string& type, std::uint3
 void XSession::activate(xcb_window_t w) { clientMessage(w, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, 0); }
 
 void XSession::minimize(xcb_window_t w) { clientMessage(w, "WM_CHANGE_STATE", 3 /* Iconic */); }
+
+void XSession::setDesktopCount(std::uint32_t n) { clientMessage(root_, "_NET_NUMBER_OF_DESKTOPS", n); }
+
+void XSession::showDesktop(std::uint32_t n) { clientMessage(root_, "_NET_CURRENT_DESKTOP", n, XCB_CURRENT_TIME); }
 
 void XSession::setState(xcb_window_t w, bool on, const std::string& state) {
     clientMessage(w, "_NET_WM_STATE", on ? 1 : 0, atom(state), 0, 2);

@@ -65,6 +65,8 @@ public:
     std::optional<std::uint32_t> pidOf(xcb_window_t w);
     bool hasState(xcb_window_t w, const std::string& state);
     bool wmRunning();
+    // No client holds the keyboard: a grab of it would succeed (it is let go at once).
+    bool keyboardFree();
     xcb_window_t selectionOwner(const std::string& selection);
     std::optional<Box> clientBox(xcb_window_t w);  // root coordinates
     std::optional<Box> outerBox(xcb_window_t w);   // grown by the window manager's frame
@@ -80,6 +82,9 @@ public:
     // Acting on windows, as a pager does.
     void activate(xcb_window_t w);
     void minimize(xcb_window_t w);
+    // Asks the window manager for this many workspaces, and to show one of them.
+    void setDesktopCount(std::uint32_t n);
+    void showDesktop(std::uint32_t n);
     void setState(xcb_window_t w, bool on, const std::string& state);
     void moveResize(xcb_window_t w, const Box& clientBox);
 

@@ -31,7 +31,9 @@
 
 namespace mavelorn::gnome {
 
-std::ostream& operator<<(std::ostream& os, const Rect& r) { return os << r.x << "," << r.y << " " << r.w << "x" << r.h; }
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << r.x << "," << r.y << " " << r.w << "x" << r.h;
+}
 
 namespace {
 
@@ -88,7 +90,8 @@ bool rewriteXauthority(const std::string& from, const std::string& to, const std
     std::size_t at = 0;
     auto u16 = [&](std::uint16_t& v) {
         if (at + 2 > data.size()) return false;
-        v = static_cast<std::uint16_t>((static_cast<unsigned char>(data[at]) << 8) | static_cast<unsigned char>(data[at + 1]));
+        v = static_cast<std::uint16_t>((static_cast<unsigned char>(data[at]) << 8) |
+                                       static_cast<unsigned char>(data[at + 1]));
         at += 2;
         return true;
     };
@@ -159,9 +162,9 @@ std::optional<Generation> findGeneration(int version, std::string* why) {
     // The shell's own word on its version.
     desktop::Process::Options o;
     o.pipeStdout = true;
-    const std::vector<std::string> argv =
-        g.root == "/" ? std::vector<std::string>{"gnome-shell", "--version"}
-                      : std::vector<std::string>{"chroot", g.root, "gnome-shell", "--version"};
+    const std::vector<std::string> argv = g.root == "/"
+                                              ? std::vector<std::string>{"gnome-shell", "--version"}
+                                              : std::vector<std::string>{"chroot", g.root, "gnome-shell", "--version"};
     auto p = desktop::Process::start(argv, o);
     const auto line = p ? p->readLine(20) : std::nullopt;
     if (!line || line->rfind("GNOME Shell " + std::to_string(version), 0) != 0)
@@ -201,10 +204,10 @@ std::unique_ptr<GnomeSession> GnomeSession::start(const Generation& g, std::stri
              fs::copy_options::recursive, ec);
     if (ec) return fail("cannot copy the extension: " + ec.message());
     const fs::path harness = extensions / harnessUuid;
-    write(harness / "metadata.json",
-          std::string("{\"uuid\": \"") + harnessUuid + "\", \"name\": \"Mavelorn test harness\", "
-          "\"description\": \"The tests' access to the shell\", \"shell-version\": [\"" +
-              std::to_string(g.version) + "\"]}\n");
+    write(harness / "metadata.json", std::string("{\"uuid\": \"") + harnessUuid +
+                                         "\", \"name\": \"Mavelorn test harness\", "
+                                         "\"description\": \"The tests' access to the shell\", \"shell-version\": [\"" +
+                                         std::to_string(g.version) + "\"]}\n");
     if (g.esm())
         write(harness / "extension.js",
               std::string("import * as Main from 'resource:///org/gnome/shell/ui/main.js';\n"
@@ -212,9 +215,9 @@ std::unique_ptr<GnomeSession> GnomeSession::start(const Generation& g, std::stri
                   harnessBody +
                   "export default class H extends Extension { enable() { harnessEnable(Main); } disable() {} }\n");
     else
-        write(harness / "extension.js",
-              std::string(harnessBody) + "function init() { return { enable() { harnessEnable(imports.ui.main); }, "
-                                         "disable() {} }; }\n");
+        write(harness / "extension.js", std::string(harnessBody) +
+                                            "function init() { return { enable() { harnessEnable(imports.ui.main); }, "
+                                            "disable() {} }; }\n");
 
     // Both extensions on before the start, no welcome tour, no animations to wait for.
     write(f / "dconf/00-session",
@@ -247,17 +250,18 @@ std::unique_ptr<GnomeSession> GnomeSession::start(const Generation& g, std::stri
         for (const char* d : {"/upper", "/work", "/root"}) fs::create_directories(overlay + d);
     std::string script = "set -e\n";
     if (chrooted)
-        script += "mount -t overlay overlay -o 'lowerdir=" + g.root + ",upperdir=" + overlay + "/upper,workdir=" + overlay +
-                  "/work' '" + root + "'\nmkdir -p '" + root + s->folder_ + "'\nmount --bind '" + s->folder_ + "' '" +
-                  root + s->folder_ + "'\nmount -t proc proc '" + root + "/proc'\nmount --rbind /dev '" + root +
-                  "/dev'\nmount --rbind /sys '" + root + "/sys'\n";
+        script += "mount -t overlay overlay -o 'lowerdir=" + g.root + ",upperdir=" + overlay +
+                  "/upper,workdir=" + overlay + "/work' '" + root + "'\nmkdir -p '" + root + s->folder_ +
+                  "'\nmount --bind '" + s->folder_ + "' '" + root + s->folder_ + "'\nmount -t proc proc '" + root +
+                  "/proc'\nmount --rbind /dev '" + root + "/dev'\nmount --rbind /sys '" + root + "/sys'\n";
     script += "mkdir -p '" + root + "/tmp/.X11-unix'\nmount -t tmpfs -o mode=1777 tmpfs '" + root + "/tmp/.X11-unix'\n";
-    script += chrooted ? "exec chroot '" + root + "' sh -c 'echo $$; exec sleep infinity'\n" : "echo $$\nexec sleep infinity\n";
+    script += chrooted ? "exec chroot '" + root + "' sh -c 'echo $$; exec sleep infinity'\n"
+                       : "echo $$\nexec sleep infinity\n";
     desktop::Process::Options holderOptions;
     holderOptions.pipeStdout = true;
     holderOptions.logFile = s->folder_ + "/holder.log";
-    auto holder = desktop::Process::start({"unshare", "--net", "--mount", "--fork", "--kill-child", "--", "sh", "-c", script},
-                                          holderOptions);
+    auto holder = desktop::Process::start(
+        {"unshare", "--net", "--mount", "--fork", "--kill-child", "--", "sh", "-c", script}, holderOptions);
     if (!holder) return fail("unshare did not start");
     s->holder_ = std::move(*holder);
     const auto pid = s->holder_.readLine(20);
@@ -294,9 +298,21 @@ std::map<std::string, std::string> GnomeSession::clientEnv() const {
 std::optional<desktop::Process> GnomeSession::launch(const std::vector<std::string>& argv,
                                                      const std::map<std::string, std::string>& env,
                                                      const std::string& log) {
-    std::vector<std::string> all = {"nsenter", "-t", std::to_string(holderPid_), "-n", "-m", "-r", "-w", "--",
-                                    "setpriv", "--reuid=" + std::to_string(user), "--regid=" + std::to_string(user),
-                                    "--clear-groups", "--", "env", "-i"};
+    std::vector<std::string> all = {"nsenter",
+                                    "-t",
+                                    std::to_string(holderPid_),
+                                    "-n",
+                                    "-m",
+                                    "-r",
+                                    "-w",
+                                    "--",
+                                    "setpriv",
+                                    "--reuid=" + std::to_string(user),
+                                    "--regid=" + std::to_string(user),
+                                    "--clear-groups",
+                                    "--",
+                                    "env",
+                                    "-i"};
     for (const auto& [k, v] : env) all.push_back(k + "=" + v);
     all.insert(all.end(), argv.begin(), argv.end());
     desktop::Process::Options o;
@@ -313,12 +329,12 @@ bool GnomeSession::startInside(std::string* error) {
     bus_ = "unix:path=" + folder_ + "/session_bus";
     auto env = clientEnv();
     env.erase("WAYLAND_DISPLAY");
-    auto sys = launch({"dbus-daemon", "--config-file=" + folder_ + "/system.conf", "--nofork", "--print-address=1"}, env,
-                      "");
+    auto sys =
+        launch({"dbus-daemon", "--config-file=" + folder_ + "/system.conf", "--nofork", "--print-address=1"}, env, "");
     if (!sys || !sys->readLine(10)) return fail("the system bus did not start");
     systemBus_ = std::move(*sys);
-    auto ses = launch({"dbus-daemon", "--config-file=" + folder_ + "/session.conf", "--nofork", "--print-address=1"},
-                      env, "");
+    auto ses =
+        launch({"dbus-daemon", "--config-file=" + folder_ + "/session.conf", "--nofork", "--print-address=1"}, env, "");
     if (!ses || !ses->readLine(10)) return fail("the session bus did not start");
     sessionBus_ = std::move(*ses);
 
@@ -326,10 +342,10 @@ bool GnomeSession::startInside(std::string* error) {
     if (!c.isConnected()) return fail("cannot reach the session bus");
     registerShellTypes();
     listener_ = std::make_unique<Listener>();
-    for (const char* name : {"WindowAdded", "WindowRemoved", "WindowChanged", "FrameChanged", "FocusChanged",
-                             "StackingChanged", "MonitorsChanged", "WorkAreasChanged", "WorkspaceChanged",
-                             "AcceleratorActivated", "GrabOpBegin", "GrabOpStep", "GrabOpModifiers", "GrabOpEnd",
-                             "MenuOpened", "MenuActivated"})
+    for (const char* name :
+         {"WindowAdded", "WindowRemoved", "WindowChanged", "FrameChanged", "FocusChanged", "StackingChanged",
+          "MonitorsChanged", "WorkAreasChanged", "WorkspaceChanged", "AcceleratorActivated", "GrabOpBegin",
+          "GrabOpStep", "GrabOpModifiers", "GrabOpEnd", "MenuOpened", "MenuActivated"})
         c.connect("", "/org/mavelorn/Shell", "org.mavelorn.Shell1", name, listener_.get(), SLOT(take(QDBusMessage)));
 
     auto pw = launch({"pipewire"}, env, "pipewire.log");
@@ -341,22 +357,27 @@ bool GnomeSession::startInside(std::string* error) {
     bool up = false;
     QDBusServiceWatcher watcher("org.mavelorn.Shell", c, QDBusServiceWatcher::WatchForRegistration);
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&] { up = true; });
-    auto sh = launch({"gnome-shell", "--headless", "--virtual-monitor", std::to_string(width) + "x" + std::to_string(height),
-                      "--wayland-display", wayland_},
+    auto sh = launch({"gnome-shell", "--headless", "--virtual-monitor",
+                      std::to_string(width) + "x" + std::to_string(height), "--wayland-display", wayland_},
                      env, "shell.log");
     if (!sh) return fail("gnome-shell did not start");
     shell_ = std::move(*sh);
-    if (!waitFor([&] { return up || c.interface()->isServiceRegistered("org.mavelorn.Shell").value() || !shell_.running(); },
-                 30) ||
+    if (!waitFor(
+            [&] { return up || c.interface()->isServiceRegistered("org.mavelorn.Shell").value() || !shell_.running(); },
+            30) ||
         !shell_.running())
         return fail("our extension did not come up in the shell; see " + folder_ + "/shell.log");
 
     // The overview the shell opens at its start is closed by the harness's extension.
     // Ready once the overview is gone and the top bar holds its strut.
-    if (!waitFor([&] {
-            return eval("Main.overview.visible || Main.layoutManager._startingUp || "
-                        "global.workspace_manager.get_active_workspace().get_work_area_for_monitor(0).y === 0") == "false";
-        }, 20))
+    if (!waitFor(
+            [&] {
+                return eval(
+                           "Main.overview.visible || Main.layoutManager._startingUp || "
+                           "global.workspace_manager.get_active_workspace().get_work_area_for_monitor(0).y === 0") ==
+                       "false";
+            },
+            20))
         return fail("the shell stayed in its overview or its start");
 
     // Xwayland listens from the start in the holder's /tmp/.X11-unix; mutter's cookie is in the
@@ -436,8 +457,8 @@ const std::vector<ShellSignal>& GnomeSession::heard() const { return listener_->
 void GnomeSession::clearSignals() { listener_->heard.clear(); }
 
 std::optional<ShellSignal> GnomeSession::waitForSignal(const QString& name,
-                                                      const std::function<bool(const ShellSignal&)>& pred,
-                                                      double timeout) {
+                                                       const std::function<bool(const ShellSignal&)>& pred,
+                                                       double timeout) {
     std::optional<ShellSignal> found;
     waitFor(
         [&] {
@@ -453,7 +474,8 @@ std::optional<ShellSignal> GnomeSession::waitForSignal(const QString& name,
 }
 
 std::optional<std::string> GnomeSession::eval(const std::string& js) {
-    const QDBusMessage r = call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval", {QString::fromStdString(js)});
+    const QDBusMessage r =
+        call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval", {QString::fromStdString(js)});
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().size() != 2 || !r.arguments().at(0).toBool())
         return std::nullopt;
     return r.arguments().at(1).toString().toStdString();
@@ -472,8 +494,9 @@ std::optional<QImage> GnomeSession::screenshot(const std::string& name) {
     // A stage that nothing repaints (newer shells paint a headless monitor only on demand) would
     // give its last picture.
     waitForPaint();
-    const QDBusMessage r = call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
-                                "Screenshot", {false, false, QString::fromStdString(file)}, 10000);
+    const QDBusMessage r =
+        call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot", "Screenshot",
+             {false, false, QString::fromStdString(file)}, 10000);
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty() || !r.arguments().at(0).toBool())
         return std::nullopt;
     QImage image(QString::fromStdString(file));
@@ -483,11 +506,12 @@ std::optional<QImage> GnomeSession::screenshot(const std::string& name) {
 
 std::optional<Rect> GnomeSession::frameOf(const std::string& title) {
     const nlohmann::json t = title;
-    const auto out = eval("(() => { const w = global.get_window_actors().map(a => a.meta_window)"
-                          ".find(w => w.get_title() === " +
-                          t.dump() +
-                          "); if (!w) return null; const r = w.get_frame_rect(); "
-                          "return [r.x, r.y, r.width, r.height]; })()");
+    const auto out = eval(
+        "(() => { const w = global.get_window_actors().map(a => a.meta_window)"
+        ".find(w => w.get_title() === " +
+        t.dump() +
+        "); if (!w) return null; const r = w.get_frame_rect(); "
+        "return [r.x, r.y, r.width, r.height]; })()");
     if (!out) return std::nullopt;
     const auto j = nlohmann::json::parse(*out, nullptr, false);
     if (!j.is_array() || j.size() != 4) return std::nullopt;
@@ -600,7 +624,8 @@ bool Input::start(std::string* error) {
     };
     QDBusMessage r = s_.call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
                              "org.gnome.Mutter.RemoteDesktop", "CreateSession");
-    if (r.type() != QDBusMessage::ReplyMessage) return fail("no RemoteDesktop session: " + r.errorMessage().toStdString());
+    if (r.type() != QDBusMessage::ReplyMessage)
+        return fail("no RemoteDesktop session: " + r.errorMessage().toStdString());
     session_ = qvariant_cast<QDBusObjectPath>(r.arguments().at(0)).path();
     r = s_.call("org.gnome.Mutter.RemoteDesktop", session_, "org.freedesktop.DBus.Properties", "Get",
                 {QString::fromUtf8(rdSession), QStringLiteral("SessionId")});
@@ -625,8 +650,8 @@ bool Input::start(std::string* error) {
     if (r.type() != QDBusMessage::ReplyMessage) return fail("RecordMonitor: " + r.errorMessage().toStdString());
     stream_ = qvariant_cast<QDBusObjectPath>(r.arguments().at(0)).path();
     r = s_.call("org.gnome.Mutter.RemoteDesktop", session_, rdSession, "Start");
-    if (r.type() != QDBusMessage::ReplyMessage) return fail("the RemoteDesktop session did not start: " +
-                                                            r.errorMessage().toStdString());
+    if (r.type() != QDBusMessage::ReplyMessage)
+        return fail("the RemoteDesktop session did not start: " + r.errorMessage().toStdString());
     // A headless shell has no pointer and no keyboard until the session first uses them; a
     // client that started before then would learn of them only with the first press, and lose
     // it. Both are made to exist now, before any client starts.

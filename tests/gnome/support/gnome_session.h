@@ -28,8 +28,8 @@ std::ostream& operator<<(std::ostream& os, const Rect& r);
 
 // Where a generation's shell lives: the host's root for 43, a chroot for the newer ones.
 struct Generation {
-    int version = 0;        // 43, 48, 51
-    std::string root;       // "/" or the chroot
+    int version = 0;   // 43, 48, 51
+    std::string root;  // "/" or the chroot
     bool esm() const { return version >= 45; }
 };
 // The generation by its number, with its root from MAVELORN_GNOME_ROOT_<version> or the

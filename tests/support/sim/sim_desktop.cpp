@@ -20,6 +20,8 @@ SimDesktop::SimDesktop() : previous_(services()) {
 
 SimDesktop::~SimDesktop() { services() = previous_; }
 
-DesktopSeams SimDesktop::seams() { return {&session, &screens, &windows, &apps, &hotKeys, &ownKeys, &drags}; }
+DesktopSeams SimDesktop::seams() {
+    return {&session, &screens, &windows, &apps, &hotKeys, &ownKeys, &drags, &workspaces};
+}
 
 }  // namespace mavelorn::sim

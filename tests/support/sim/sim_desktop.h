@@ -37,6 +37,7 @@ public:
     SimWorld world;  // screens, docks, windows and their processes, shown by the next four
     SimSession session;
     SimScreens screens{world};
+    SimWorkspaces workspaces{world};
     SimWindows windows{world, session};
     SimApps apps{world};
     SimDrags drags{world, queue};

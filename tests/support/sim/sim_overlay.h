@@ -12,9 +12,9 @@ namespace mavelorn::sim {
 class SimOverlay : public Overlay {
 public:
     struct Call {
-        bool show = false;         // false: a hide
-        std::optional<Screen> on;  // the first screen of a show
-        std::vector<OverlayItem> items;  // and its items
+        bool show = false;                   // false: a hide
+        std::optional<Screen> on;            // the first screen of a show
+        std::vector<OverlayItem> items;      // and its items
         std::vector<OverlayScreen> screens;  // every screen of a show
     };
 

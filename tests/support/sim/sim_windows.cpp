@@ -21,7 +21,14 @@ std::optional<WindowFacts> SimWindows::facts(WindowId window) {
     ++factReads;
     const SimWindow* w = reach(window);
     if (!w || w->unreadable) return std::nullopt;
-    return static_cast<const WindowFacts&>(*w);
+    WindowFacts f = *w;
+    if (w->hintsHidden) f.hints = {};
+    return f;
+}
+
+bool SimWindows::settled(WindowId window) {
+    const SimWindow* w = world_.window(window);
+    return !w || !w->answersUnsettled;
 }
 
 std::optional<WindowId> SimWindows::focused() {

@@ -214,7 +214,10 @@ void SimWorld::focus(WindowId id) {
     SimWindow* w = window(id);
     if (!w || !isApplicationKind(w->kind)) return;
     w->minimized = false;
-    if (!onCurrentWorkspace(*w)) workspace_ = w->workspace;
+    if (!onCurrentWorkspace(*w)) {
+        workspace_ = w->workspace;
+        for (const auto& h : workspaceHandlers_) deliver(h);
+    }
     raise(id);
     setFocus(id);
 }
@@ -267,6 +270,7 @@ void SimWorld::switchWorkspace(int workspace) {
     if (workspace == workspace_) return;
     workspace_ = workspace;
     refocus();
+    for (const auto& h : workspaceHandlers_) deliver(h);
 }
 
 std::vector<WindowId> SimWorld::stacking() const {

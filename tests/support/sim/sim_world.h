@@ -31,6 +31,10 @@ struct SimWindow : WindowFacts {
     // How it answers setFrame.
     bool ignoresMove = false;    // takes the size, stays where it is
     bool refusesFrames = false;  // the window manager leaves it as it is (the answer is its frame)
+    // Its facts tell no size hints, although it keeps them (a desktop that does not pass them on).
+    bool hintsHidden = false;
+    // Its frame requests are answered before it settled (a busy client), as a wait that ran out.
+    bool answersUnsettled = false;
 
     // Scripted failures of the Windows seam.
     bool unreadable = false;  // its facts cannot be read; stacking and hit tests still know it
@@ -124,6 +128,7 @@ public:
     void onWindows(std::function<void(const WindowNotice&)> handler) { windowHandlers_.push_back(std::move(handler)); }
     void onApps(std::function<void(const AppNotice&)> handler) { appHandlers_.push_back(std::move(handler)); }
     void onScreens(std::function<void()> handler) { screenHandlers_.push_back(std::move(handler)); }
+    void onWorkspace(std::function<void()> handler) { workspaceHandlers_.push_back(std::move(handler)); }
 
 private:
     struct SimScreen {
@@ -152,6 +157,7 @@ private:
     std::vector<std::function<void(const WindowNotice&)>> windowHandlers_;
     std::vector<std::function<void(const AppNotice&)>> appHandlers_;
     std::vector<std::function<void()>> screenHandlers_;
+    std::vector<std::function<void()>> workspaceHandlers_;
 };
 
 }  // namespace mavelorn::sim

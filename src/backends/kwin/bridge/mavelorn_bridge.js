@@ -536,6 +536,12 @@ function press(name) {
 
 // --- start ---------------------------------------------------------------------------------
 
+// The workspace shown, counted from 0: KWin 5 numbers its desktops from 1, KWin 6 lists them.
+function desktopIndex() {
+    if (v6) return (workspace.desktops || []).indexOf(workspace.currentDesktop);
+    return workspace.currentDesktop - 1;
+}
+
 function hello() {
     var list = allWindows();
     var records = [];
@@ -545,7 +551,8 @@ function hello() {
     lastStacking = stackingIds().join(",");
     var c = workspace.cursorPos;
     send({k: "hello", api: api, token: MAVELORN.token, windows: records, outputs: JSON.parse(lastOutputs),
-          stack: lastStacking ? lastStacking.split(",") : [], active: idOf(activeWindow()), cx: c.x, cy: c.y});
+          stack: lastStacking ? lastStacking.split(",") : [], active: idOf(activeWindow()), cx: c.x, cy: c.y,
+          desk: desktopIndex()});
 }
 
 var all = allWindows();
@@ -582,6 +589,7 @@ on(workspace, "currentDesktopChanged", function() {
     var list = allWindows();
     for (var i = 0; i < list.length; i++) reportWindow(list[i]);
     reportOutputs();
+    send({k: "desktop", n: desktopIndex()});
 });
 // Panels that come and go change the usable areas without touching the outputs.
 on(workspace, "clientAreaChanged", reportOutputsSoon);
