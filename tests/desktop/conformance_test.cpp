@@ -273,7 +273,10 @@ protected:
         // Focused first, as a window is that the user is about to resize: a press on a window
         // without the focus may go to the window manager alone.
         x().activate(c.window);
-        if (!waitFor([&] { return x().activeWindow() == c.window; })) return std::nullopt;
+        if (!waitFor([&] { return x().activeWindow() == c.window; })) {
+            ADD_FAILURE() << "never active";
+            return std::nullopt;
+        }
         x().pointerTo(px, py);
         // A hand moves on only after the press has done its work: the program has looked where
         // the pointer was, and the client has asked the window manager to resize it.
@@ -282,11 +285,17 @@ protected:
         x().button(1, true);
         if (waitFor([&] {
                 return parts().drags->presses() > presses && x().messagesAbout(c.window, "_NET_WM_MOVERESIZE") > asked;
-            }))
+            })) {
             for (int dx = 4; dx <= 40; dx += 4) {
                 x().pointerTo(px + dx, py);
                 if (waitFor([&] { return x().outerBox(c.window) != start; }, 1.0)) return Box{px + dx, py, 0, 0};
             }
+            ADD_FAILURE() << "the window manager never resized it";
+        } else {
+            ADD_FAILURE() << "pressed at " << px << "," << py << ": the program saw "
+                          << parts().drags->presses() - presses << " presses, the client asked "
+                          << x().messagesAbout(c.window, "_NET_WM_MOVERESIZE") - asked << " times";
+        }
         x().button(1, false);
         return std::nullopt;
     }
@@ -357,7 +366,8 @@ TEST_F(Together, AResizeWithTheTriggerHeldEndsOnAZoneEdge) {
     x().keyUp(trigger);
     ASSERT_TRUE(snapping) << "at " << at(c);
     EXPECT_TRUE(waitFor([&] { return right(x().outerBox(c.window)) == 960; })) << "at " << at(c);
-    EXPECT_FALSE(overlayShown());
+    // The overlay goes once the program has heard the release, which may come after the frame.
+    EXPECT_TRUE(waitFor([&] { return !overlayShown(); }));
 }
 
 TEST_F(Conformance, TheNextWindowKeyFocusesEachWindowOfZoneOneInTurn) {
