@@ -787,6 +787,8 @@ struct Bench {
                 },
                 5);
         }
+        note("resizing together: program " + fmt(median(pm) * 1000, 0) + " µs, openbox " + fmt(median(wm) * 1000, 0) +
+             " µs a motion, " + r.text() + "; " + fmt(median(perMotion), 2) + " frame requests a motion");
         rows.push_back({"program CPU per pointer motion while resizing two placed windows together",
                         fmt(median(pm) * 1000, 0) + " µs", "openbox " + fmt(median(wm) * 1000, 0) + " µs", r.text(),
                         "≤ 2×", r.mid() <= 2});
