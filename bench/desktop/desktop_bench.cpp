@@ -716,15 +716,16 @@ struct Bench {
         auto a = d->openTestClient(desktop::clientAt(100, 150, 300, 200).withGrips());
         auto b = d->openTestClient(desktop::clientAt(700, 150, 300, 200));
         if (!a || !b) fail("the test clients did not open\n" + d->logs());
-        // The first time until the window moves; then until it is back at that frame.
+        // Named by its X id, so that the program's idea of the focus does not matter; the first
+        // time until the window moves, then until it is back at that frame.
         std::map<xcb_window_t, Box> zoneFrames;
         auto place = [&](xcb_window_t window, const char* zone) {
-            x().activate(window);
-            if (!x().waitFor([&] { return x().activeWindow() == window; }, 10)) fail("a test client got no focus");
             const auto before = x().outerBox(window);
             SocketRequest request(program->socketPath());
-            request.send(std::string(R"({"command":"action","name":")") + zone + "\"}");
-            request.answer(10);
+            request.send(std::string(R"({"command":"action","name":")") + zone + R"(","window":)" +
+                         std::to_string(window) + "}");
+            const std::string answer = request.answer(10);
+            if (answer.find("\"ok\":true") == std::string::npos) fail(std::string(zone) + " answered " + answer);
             const auto known = zoneFrames.find(window);
             if (!x().waitFor(
                     [&] {
@@ -740,6 +741,8 @@ struct Bench {
         for (int round = 0; round < o.rounds; ++round) {
             place(a->window, "zone1");
             place(b->window, "zone2");
+            const auto ab = x().outerBox(a->window), bb = x().outerBox(b->window);
+            if (!ab || !bb || bb->x != ab->x + ab->w) fail("zones 1 and 2 do not share an edge here");
             const auto inner = x().clientBox(a->window);
             const auto start = x().outerBox(a->window);
             if (!inner || !start) fail("the grabbed client is gone");

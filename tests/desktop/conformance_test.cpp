@@ -279,24 +279,33 @@ protected:
         }
         x().pointerTo(px, py);
         // A hand moves on only after the press has done its work: the program has looked where
-        // the pointer was, and the client has asked the window manager to resize it.
-        const auto presses = parts().drags->presses();
-        const int asked = x().messagesAbout(c.window, "_NET_WM_MOVERESIZE");
-        x().button(1, true);
-        if (waitFor([&] {
-                return parts().drags->presses() > presses && x().messagesAbout(c.window, "_NET_WM_MOVERESIZE") > asked;
-            })) {
-            for (int dx = 4; dx <= 40; dx += 4) {
-                x().pointerTo(px + dx, py);
-                if (waitFor([&] { return x().outerBox(c.window) != start; }, 1.0)) return Box{px + dx, py, 0, 0};
+        // the pointer was, and the client has asked the window manager to resize it. A window
+        // manager busy with the focus may keep a press from the client (marco on a loaded
+        // machine): the hand lets go and presses again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto presses = parts().drags->presses();
+            const int asked = x().messagesAbout(c.window, "_NET_WM_MOVERESIZE");
+            x().button(1, true);
+            if (waitFor(
+                    [&] {
+                        return parts().drags->presses() > presses &&
+                               x().messagesAbout(c.window, "_NET_WM_MOVERESIZE") > asked;
+                    },
+                    3.0)) {
+                for (int dx = 4; dx <= 40; dx += 4) {
+                    x().pointerTo(px + dx, py);
+                    if (waitFor([&] { return x().outerBox(c.window) != start; }, 1.0)) return Box{px + dx, py, 0, 0};
+                }
+                ADD_FAILURE() << "the window manager never resized it";
+                x().button(1, false);
+                return std::nullopt;
             }
-            ADD_FAILURE() << "the window manager never resized it";
-        } else {
-            ADD_FAILURE() << "pressed at " << px << "," << py << ": the program saw "
-                          << parts().drags->presses() - presses << " presses, the client asked "
-                          << x().messagesAbout(c.window, "_NET_WM_MOVERESIZE") - asked << " times";
+            x().button(1, false);
+            if (attempt == 2)
+                ADD_FAILURE() << "pressed at " << px << "," << py << " three times: the program saw the last "
+                              << parts().drags->presses() - presses << " times, the client asked "
+                              << x().messagesAbout(c.window, "_NET_WM_MOVERESIZE") - asked << " times";
         }
-        x().button(1, false);
         return std::nullopt;
     }
     // Moves the grabbed right side on, a few pixels a time as a hand does, each step once the
