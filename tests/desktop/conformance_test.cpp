@@ -384,8 +384,13 @@ TEST_F(Conformance, TheNextWindowKeyFocusesEachWindowOfZoneOneInTurn) {
     std::vector<const Client*> clients;
     for (int i = 0; i < 3; ++i) {
         const Client& c = focusedClient({200 + 60 * i, 300, 300, 200});
+        const Box zone = zoneOnMain(Store::shared().settings.zones[0]);
         engine.snapFocusedToZone(0);
-        ASSERT_TRUE(outerBecomes(c, zoneOnMain(Store::shared().settings.zones[0]))) << "at " << at(c);
+        // On a loaded machine mutter and KWin may still be placing a window this new and keep
+        // its size while taking the corner; snapped again, it takes the zone. (The keys are
+        // what this test is about.)
+        if (!waitFor([&] { return x().outerBox(c.window) == zone; }, 3.0)) engine.snapFocusedToZone(0);
+        ASSERT_TRUE(outerBecomes(c, zone)) << "at " << at(c);
         clients.push_back(&c);
     }
     // In the order the program takes them, from the one with the focus now (the last one).
