@@ -49,7 +49,8 @@ std::vector<std::string> wantedLanguages(const std::function<const char*(const c
         if (locale = set(variable, name); !locale.empty()) break;
     std::vector<std::string> out;
     // As gettext: the "C" locale asks for the sources' texts, whatever LANGUAGE says.
-    if (locale.empty() || locale == "C" || locale == "POSIX") return {"C"};
+    // C.UTF-8 included.
+    if (locale.empty() || bare(locale) == "C" || locale == "POSIX") return {"C"};
     const std::string list = set(variable, "LANGUAGE");
     for (std::size_t at = 0; at < list.size();) {
         const std::size_t end = std::min(list.find(':', at), list.size());
