@@ -19,6 +19,7 @@
 
 #include "backends/qt/qt_dialogs.h"
 #include "backends/qt/qt_key_monitor.h"
+#include "backends/qt/qt_translations.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "settings/settings_window_controller.h"
@@ -52,7 +53,10 @@ void germanKeyboard(sim::SimHotKeys& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // In the language of the locale, as the program is (LANG=de_DE.UTF-8 scripts/screenshots).
+    qt::Translations translations;
     QApplication app(argc, argv);
+    translations.addToApplication();
     app.setQuitOnLastWindowClosed(true);
     sim::SimDesktop desktop;
     std::string mode = "layouts";
