@@ -202,6 +202,62 @@
     </message>
 </context>
 <context>
+    <name>mavelorn::CommandCenter</name>
+    <message>
+        <source>the layout of %1</source>
+        <translation>dem Layout von %1</translation>
+    </message>
+    <message>
+        <source>the current layout</source>
+        <translation>dem aktuellen Layout</translation>
+    </message>
+    <message>
+        <source>Mavelorn is paused; &apos;mavelorn resume&apos; turns it back on.</source>
+        <translation>Mavelorn ist angehalten; „mavelorn resume“ schaltet es wieder ein.</translation>
+    </message>
+    <message>
+        <source>No window manager is running, so no window can be moved.</source>
+        <translation>Es läuft kein Fenstermanager, daher kann kein Fenster verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Zone %1 is switched off in %2.</source>
+        <extracomment>%2 is &quot;the current layout&quot; or &quot;the layout of&quot; a monitor.</extracomment>
+        <translation>Zone %1 ist in %2 ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>There is no window %1 (a client window or its frame).</source>
+        <translation>Es gibt kein Fenster %1 (ein Client-Fenster oder sein Rahmen).</translation>
+    </message>
+    <message>
+        <source>No window has the focus.</source>
+        <translation>Kein Fenster ist aktiv.</translation>
+    </message>
+    <message>
+        <source>Window %1 belongs to an application whose windows are never moved.</source>
+        <translation>Fenster %1 gehört zu einer Anwendung, deren Fenster nie verschoben werden.</translation>
+    </message>
+    <message>
+        <source>The focused window belongs to an application whose windows are never moved.</source>
+        <translation>Das aktive Fenster gehört zu einer Anwendung, deren Fenster nie verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Window %1 is minimised, full screen or not an application&apos;s window.</source>
+        <translation>Fenster %1 ist minimiert, im Vollbild oder kein Anwendungsfenster.</translation>
+    </message>
+    <message>
+        <source>The focused window is minimised, full screen or not an application&apos;s window.</source>
+        <translation>Das aktive Fenster ist minimiert, im Vollbild oder kein Anwendungsfenster.</translation>
+    </message>
+    <message>
+        <source>There is no layout named &apos;%1&apos;; &apos;mavelorn layouts&apos; lists them.</source>
+        <translation>Es gibt kein Layout namens „%1“; „mavelorn layouts“ listet sie auf.</translation>
+    </message>
+    <message>
+        <source>This copy of Mavelorn cannot do that.</source>
+        <translation>Diese Instanz von Mavelorn kann das nicht.</translation>
+    </message>
+</context>
+<context>
     <name>mavelorn::CommandClient</name>
     <message>
         <source>Mavelorn %1 is running.</source>
@@ -519,6 +575,64 @@ gerade nicht tun (angehalten, kein Fenstermanager, kein Fenster, auf das sie wir
     <message>
         <source>Ignore</source>
         <translation>Ignorieren</translation>
+    </message>
+</context>
+<context>
+    <name>mavelorn::GnomeSetup</name>
+    <message>
+        <source>%1 starts working after the next login</source>
+        <translation>%1 arbeitet nach der nächsten Anmeldung</translation>
+    </message>
+    <message>
+        <source>%1 has put the extension of this build into %2.</source>
+        <translation>%1 hat die Erweiterung dieses Builds in %2 abgelegt.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell has not loaded %1&apos;s GNOME Shell extension yet: on Wayland it looks for new extensions only when it starts, at login. Log out and log in again, and %1 starts working.</source>
+        <translation>GNOME Shell hat die GNOME-Shell-Erweiterung von %1 noch nicht geladen: Unter Wayland sucht es nur beim Start, also bei der Anmeldung, nach neuen Erweiterungen. Melden Sie sich ab und wieder an, dann arbeitet %1.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s GNOME Shell extension is switched off</source>
+        <translation>Die GNOME-Shell-Erweiterung von %1 ist ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Without it %1 cannot place windows, hold its shortcuts or show its menu. Switch it on here, in the Extensions app, or with the command: gnome-extensions enable %2</source>
+        <extracomment>%2 is the command&apos;s argument, the extension&apos;s id.</extracomment>
+        <translation>Ohne sie kann %1 keine Fenster platzieren, keine Tastenkürzel belegen und sein Menü nicht zeigen. Schalten Sie sie hier ein, in der Anwendung „Erweiterungen“ oder mit dem Befehl: gnome-extensions enable %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s GNOME Shell extension failed to start</source>
+        <translation>Die GNOME-Shell-Erweiterung von %1 konnte nicht starten</translation>
+    </message>
+    <message>
+        <source>GNOME Shell says: %1. Reinstall %2, then log out and log in again.</source>
+        <extracomment>%1 is what GNOME Shell says, %2 the program.</extracomment>
+        <translation>GNOME Shell meldet: %1. Installieren Sie %2 neu und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation>kein Grund angegeben</translation>
+    </message>
+    <message>
+        <source>%1&apos;s GNOME Shell extension does not support this GNOME</source>
+        <translation>Die GNOME-Shell-Erweiterung von %1 unterstützt dieses GNOME nicht</translation>
+    </message>
+    <message>
+        <source>%1 does not load it. Install the %2 package made for this system, then log out and log in again.</source>
+        <extracomment>%1 is &quot;GNOME Shell&quot; and its version, %2 the program.</extracomment>
+        <translation>%1 lädt sie nicht. Installieren Sie das für dieses System gebaute Paket von %2 und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell runs an extension of another %1</source>
+        <translation>GNOME Shell führt eine Erweiterung eines anderen %1 aus</translation>
+    </message>
+    <message>
+        <source>The extension GNOME Shell has loaded speaks version %1 of its interface; this %2 needs version %3. GNOME Shell loads the installed extension at login: log out and log in again.</source>
+        <translation>Die von GNOME Shell geladene Erweiterung spricht Version %1 ihrer Schnittstelle; dieses %2 braucht Version %3. GNOME Shell lädt die installierte Erweiterung bei der Anmeldung: Melden Sie sich ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>Switch On</source>
+        <translation>Einschalten</translation>
     </message>
 </context>
 <context>
@@ -1285,6 +1399,33 @@ gerade nicht tun (angehalten, kein Fenstermanager, kein Fenster, auf das sie wir
     </message>
 </context>
 <context>
+    <name>mavelorn::QtDialogs</name>
+    <message>
+        <source>Choose an application</source>
+        <translation>Anwendung auswählen</translation>
+    </message>
+    <message>
+        <source>Search applications</source>
+        <translation>Anwendungen suchen</translation>
+    </message>
+    <message>
+        <source>Or the window class of a program that is not listed:</source>
+        <translation>Oder die Fensterklasse eines Programms, das nicht aufgeführt ist:</translation>
+    </message>
+    <message>
+        <source>for example XTerm</source>
+        <translation>zum Beispiel XTerm</translation>
+    </message>
+    <message>
+        <source>Layouts (*.json)</source>
+        <translation>Layouts (*.json)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>mavelorn::RecorderButton</name>
     <message>
         <source>the layout %1</source>
@@ -1486,6 +1627,25 @@ gerade nicht tun (angehalten, kein Fenstermanager, kein Fenster, auf das sie wir
     <message>
         <source>In this Wayland session %1 can place only X11 (XWayland) windows.</source>
         <translation>In dieser Wayland-Sitzung kann %1 nur X11-Fenster (XWayland) platzieren.</translation>
+    </message>
+</context>
+<context>
+    <name>mavelorn::XdgAutostart</name>
+    <message>
+        <source>Could not create the folder %1: %2.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the autostart entry %1: %2.</source>
+        <translation>Der Autostart-Eintrag %1 konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry %1: %2.</source>
+        <translation>Der Autostart-Eintrag %1 konnte nicht entfernt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Mavelorn cannot start at login from where it is now (%1).</source>
+        <translation>Mavelorn kann von seinem jetzigen Ort aus (%1) nicht bei der Anmeldung starten.</translation>
     </message>
 </context>
 </TS>

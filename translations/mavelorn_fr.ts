@@ -202,6 +202,62 @@
     </message>
 </context>
 <context>
+    <name>mavelorn::CommandCenter</name>
+    <message>
+        <source>the layout of %1</source>
+        <translation>la disposition de %1</translation>
+    </message>
+    <message>
+        <source>the current layout</source>
+        <translation>la disposition actuelle</translation>
+    </message>
+    <message>
+        <source>Mavelorn is paused; &apos;mavelorn resume&apos; turns it back on.</source>
+        <translation>Mavelorn est en pause&#xa0;; «&#xa0;mavelorn resume&#xa0;» le réactive.</translation>
+    </message>
+    <message>
+        <source>No window manager is running, so no window can be moved.</source>
+        <translation>Aucun gestionnaire de fenêtres ne fonctionne&#xa0;: aucune fenêtre ne peut donc être déplacée.</translation>
+    </message>
+    <message>
+        <source>Zone %1 is switched off in %2.</source>
+        <extracomment>%2 is &quot;the current layout&quot; or &quot;the layout of&quot; a monitor.</extracomment>
+        <translation>La zone %1 est désactivée dans %2.</translation>
+    </message>
+    <message>
+        <source>There is no window %1 (a client window or its frame).</source>
+        <translation>Il n’y a pas de fenêtre %1 (une fenêtre cliente ou son cadre).</translation>
+    </message>
+    <message>
+        <source>No window has the focus.</source>
+        <translation>Aucune fenêtre n’est active.</translation>
+    </message>
+    <message>
+        <source>Window %1 belongs to an application whose windows are never moved.</source>
+        <translation>La fenêtre %1 appartient à une application dont les fenêtres ne sont jamais déplacées.</translation>
+    </message>
+    <message>
+        <source>The focused window belongs to an application whose windows are never moved.</source>
+        <translation>La fenêtre active appartient à une application dont les fenêtres ne sont jamais déplacées.</translation>
+    </message>
+    <message>
+        <source>Window %1 is minimised, full screen or not an application&apos;s window.</source>
+        <translation>La fenêtre %1 est réduite, en plein écran ou n’est pas une fenêtre d’application.</translation>
+    </message>
+    <message>
+        <source>The focused window is minimised, full screen or not an application&apos;s window.</source>
+        <translation>La fenêtre active est réduite, en plein écran ou n’est pas une fenêtre d’application.</translation>
+    </message>
+    <message>
+        <source>There is no layout named &apos;%1&apos;; &apos;mavelorn layouts&apos; lists them.</source>
+        <translation>Il n’y a pas de disposition nommée «&#xa0;%1&#xa0;»&#xa0;; «&#xa0;mavelorn layouts&#xa0;» les liste.</translation>
+    </message>
+    <message>
+        <source>This copy of Mavelorn cannot do that.</source>
+        <translation>Cette instance de Mavelorn ne sait pas faire cela.</translation>
+    </message>
+</context>
+<context>
     <name>mavelorn::CommandClient</name>
     <message>
         <source>Mavelorn %1 is running.</source>
@@ -523,6 +579,64 @@ laquelle agir).
     <message>
         <source>Ignore</source>
         <translation>Ignorer</translation>
+    </message>
+</context>
+<context>
+    <name>mavelorn::GnomeSetup</name>
+    <message>
+        <source>%1 starts working after the next login</source>
+        <translation>%1 fonctionnera après la prochaine ouverture de session</translation>
+    </message>
+    <message>
+        <source>%1 has put the extension of this build into %2.</source>
+        <translation>%1 a placé l’extension de cette compilation dans %2.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell has not loaded %1&apos;s GNOME Shell extension yet: on Wayland it looks for new extensions only when it starts, at login. Log out and log in again, and %1 starts working.</source>
+        <translation>GNOME Shell n’a pas encore chargé l’extension GNOME Shell de %1&#xa0;: sous Wayland, il ne cherche de nouvelles extensions qu’à son démarrage, à l’ouverture de session. Fermez la session et rouvrez-la, et %1 fonctionnera.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s GNOME Shell extension is switched off</source>
+        <translation>L’extension GNOME Shell de %1 est désactivée</translation>
+    </message>
+    <message>
+        <source>Without it %1 cannot place windows, hold its shortcuts or show its menu. Switch it on here, in the Extensions app, or with the command: gnome-extensions enable %2</source>
+        <extracomment>%2 is the command&apos;s argument, the extension&apos;s id.</extracomment>
+        <translation>Sans elle, %1 ne peut ni placer les fenêtres, ni tenir ses raccourcis, ni afficher son menu. Activez-la ici, dans l’application Extensions, ou avec la commande&#xa0;: gnome-extensions enable %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s GNOME Shell extension failed to start</source>
+        <translation>L’extension GNOME Shell de %1 n’a pas pu démarrer</translation>
+    </message>
+    <message>
+        <source>GNOME Shell says: %1. Reinstall %2, then log out and log in again.</source>
+        <extracomment>%1 is what GNOME Shell says, %2 the program.</extracomment>
+        <translation>GNOME Shell indique&#xa0;: %1. Réinstallez %2, puis fermez la session et rouvrez-la.</translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation>aucune raison donnée</translation>
+    </message>
+    <message>
+        <source>%1&apos;s GNOME Shell extension does not support this GNOME</source>
+        <translation>L’extension GNOME Shell de %1 ne prend pas en charge ce GNOME</translation>
+    </message>
+    <message>
+        <source>%1 does not load it. Install the %2 package made for this system, then log out and log in again.</source>
+        <extracomment>%1 is &quot;GNOME Shell&quot; and its version, %2 the program.</extracomment>
+        <translation>%1 ne la charge pas. Installez le paquet %2 fait pour ce système, puis fermez la session et rouvrez-la.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell runs an extension of another %1</source>
+        <translation>GNOME Shell exécute l’extension d’un autre %1</translation>
+    </message>
+    <message>
+        <source>The extension GNOME Shell has loaded speaks version %1 of its interface; this %2 needs version %3. GNOME Shell loads the installed extension at login: log out and log in again.</source>
+        <translation>L’extension chargée par GNOME Shell parle la version %1 de son interface&#xa0;; ce %2 a besoin de la version %3. GNOME Shell charge l’extension installée à l’ouverture de session&#xa0;: fermez la session et rouvrez-la.</translation>
+    </message>
+    <message>
+        <source>Switch On</source>
+        <translation>Activer</translation>
     </message>
 </context>
 <context>
@@ -1289,6 +1403,33 @@ laquelle agir).
     </message>
 </context>
 <context>
+    <name>mavelorn::QtDialogs</name>
+    <message>
+        <source>Choose an application</source>
+        <translation>Choisir une application</translation>
+    </message>
+    <message>
+        <source>Search applications</source>
+        <translation>Rechercher des applications</translation>
+    </message>
+    <message>
+        <source>Or the window class of a program that is not listed:</source>
+        <translation>Ou la classe de fenêtre d’un programme qui n’est pas dans la liste&#xa0;:</translation>
+    </message>
+    <message>
+        <source>for example XTerm</source>
+        <translation>par exemple XTerm</translation>
+    </message>
+    <message>
+        <source>Layouts (*.json)</source>
+        <translation>Dispositions (*.json)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
     <name>mavelorn::RecorderButton</name>
     <message>
         <source>the layout %1</source>
@@ -1490,6 +1631,25 @@ laquelle agir).
     <message>
         <source>In this Wayland session %1 can place only X11 (XWayland) windows.</source>
         <translation>Dans cette session Wayland, %1 ne peut placer que les fenêtres X11 (XWayland).</translation>
+    </message>
+</context>
+<context>
+    <name>mavelorn::XdgAutostart</name>
+    <message>
+        <source>Could not create the folder %1: %2.</source>
+        <translation>Impossible de créer le dossier %1&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the autostart entry %1: %2.</source>
+        <translation>Impossible d’écrire l’entrée de démarrage automatique %1&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry %1: %2.</source>
+        <translation>Impossible de supprimer l’entrée de démarrage automatique %1&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Mavelorn cannot start at login from where it is now (%1).</source>
+        <translation>Mavelorn ne peut pas se lancer à l’ouverture de session depuis son emplacement actuel (%1).</translation>
     </message>
 </context>
 </TS>
