@@ -1041,7 +1041,7 @@ laquelle agir).
     <name>mavelorn::LayoutsTab</name>
     <message>
         <source>Off</source>
-        <translation>Désactivée</translation>
+        <translation>Désactivé</translation>
     </message>
     <message>
         <source>1%</source>
@@ -1145,7 +1145,7 @@ laquelle agir).
     </message>
     <message>
         <source>Mine: %1</source>
-        <translation>Perso&#xa0;: %1</translation>
+        <translation>Personnelle&#xa0;: %1</translation>
     </message>
     <message>
         <source>%1 (primary)</source>
