@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <map>
@@ -162,6 +163,15 @@ TEST_F(TranslatedTexts, TheTrayMenuTheTabsAndTheCommandLineSpeakTheUsersLanguage
         EXPECT_EQ(tab("Shortcuts"), c.shortcuts) << c.lang;
         EXPECT_EQ(CommandLine::usage().substr(0, c.usage.size()), c.usage) << c.lang;
         EXPECT_EQ(KeyNames::describe(ctrlShiftPageDown), c.shortcut) << c.lang;
+    }
+    // Qt's own texts, the standard dialogs' buttons, where Qt's translations are installed.
+    for (const auto& [language, cancel] : {std::pair{"de", "Abbrechen"}, std::pair{"fr", "Annuler"}}) {
+        const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") +
+                             QString::fromUtf8(language) + QStringLiteral(".qm");
+        if (!QFile::exists(file)) continue;
+        qt::Translations t({language});
+        t.addToApplication();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), cancel) << language;
     }
     // Gone, the translations leave the sources' texts.
     EXPECT_TRUE(has(menu(), "Move window"));
