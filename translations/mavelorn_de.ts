@@ -202,6 +202,37 @@
     </message>
 </context>
 <context>
+    <name>mavelorn::AtomicFile</name>
+    <message>
+        <source>Is a named pipe, not a file</source>
+        <translation>Ist eine benannte Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>Is a device, not a file</source>
+        <translation>Ist ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>Is a socket, not a file</source>
+        <translation>Ist ein Socket, keine Datei</translation>
+    </message>
+    <message>
+        <source>Is not a regular file</source>
+        <translation>Ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Is a symbolic link to %1, which does not exist</source>
+        <translation>Ist eine symbolische Verknüpfung auf %1, das es nicht gibt</translation>
+    </message>
+    <message>
+        <source>Is a symbolic link to %1, which is not a file</source>
+        <translation>Ist eine symbolische Verknüpfung auf %1, das keine Datei ist</translation>
+    </message>
+    <message>
+        <source>Is a symbolic link to %1, a file of another user</source>
+        <translation>Ist eine symbolische Verknüpfung auf %1, eine Datei eines anderen Benutzers</translation>
+    </message>
+</context>
+<context>
     <name>mavelorn::CommandCenter</name>
     <message>
         <source>the layout of %1</source>

@@ -202,6 +202,37 @@
     </message>
 </context>
 <context>
+    <name>mavelorn::AtomicFile</name>
+    <message>
+        <source>Is a named pipe, not a file</source>
+        <translation>Est un tube nommé, pas un fichier</translation>
+    </message>
+    <message>
+        <source>Is a device, not a file</source>
+        <translation>Est un périphérique, pas un fichier</translation>
+    </message>
+    <message>
+        <source>Is a socket, not a file</source>
+        <translation>Est un socket, pas un fichier</translation>
+    </message>
+    <message>
+        <source>Is not a regular file</source>
+        <translation>N’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Is a symbolic link to %1, which does not exist</source>
+        <translation>Est un lien symbolique vers %1, qui n’existe pas</translation>
+    </message>
+    <message>
+        <source>Is a symbolic link to %1, which is not a file</source>
+        <translation>Est un lien symbolique vers %1, qui n’est pas un fichier</translation>
+    </message>
+    <message>
+        <source>Is a symbolic link to %1, a file of another user</source>
+        <translation>Est un lien symbolique vers %1, un fichier d’un autre utilisateur</translation>
+    </message>
+</context>
+<context>
     <name>mavelorn::CommandCenter</name>
     <message>
         <source>the layout of %1</source>
