@@ -272,8 +272,13 @@ protected:
         const int px = inner->x + inner->w - 3, py = inner->y + inner->h / 2;
         // Focused first, as a window is that the user is about to resize: a press on a window
         // without the focus may go to the window manager alone.
-        x().activate(c.window);
-        if (!waitFor([&] { return x().activeWindow() == c.window; })) {
+        // A window manager busy on a loaded machine may drop the request: it is asked again.
+        bool active = false;
+        for (int attempt = 0; attempt < 4 && !active; ++attempt) {
+            x().activate(c.window);
+            active = waitFor([&] { return x().activeWindow() == c.window; }, 3.0);
+        }
+        if (!active) {
             ADD_FAILURE() << "never active";
             return std::nullopt;
         }
