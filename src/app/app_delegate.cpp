@@ -70,6 +70,7 @@ LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     s.terminate = [] { QCoreApplication::quit(); };
     s.runAction = [&p](ActionID action) { p.runner.run(action); };
     s.takenShortcuts = [&p] { return p.hotKeys.refused(); };
+    s.zoneCounts = [&p](const Screen& screen) { return p.engine.zoneCounts(screen); };
     s.followScreens = [&p](std::function<void()> then) { p.engine.followScreens(std::move(then)); };
     s.followWindows = [&p] { p.engine.followWindows(); };
     // A layout shortcut changes the layouts the settings window shows.
@@ -298,8 +299,9 @@ void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
     menuScreen_ = LayoutSwitch::targetScreen();
-    fill(menu,
-         StatusMenu::contents(menuScreen_, steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{}));
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
+    fill(menu, StatusMenu::contents(menuScreen_, taken, counts));
 }
 
 void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {

@@ -39,6 +39,7 @@ void DragSnap::stop() {
 }
 
 void DragSnap::reset() {
+    resize_.reset();
     const bool showing = shownOn_.has_value();
     tracking_.reset();
     screens_.clear();
@@ -54,13 +55,16 @@ void DragSnap::handle(const DragEvent& e) {
     switch (e.phase) {
         case DragEvent::begin:
             begin(e);
+            if (e.op == GrabOp::resize) resize_.begin(e);
             break;
         case DragEvent::step:
         case DragEvent::keys:
             if (tracking_ && e.window == tracking_->window) update(e.pointer, e.mods);
+            resize_.update(e);
             break;
         case DragEvent::end:
             if (tracking_ && e.window == tracking_->window) end();
+            resize_.end(e);
             break;
     }
 }

@@ -168,6 +168,7 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
         field(j, "overlay", [&](const json& v) { readLook(v, s); });
         field(j, "workspaces", [&](const json& v) { readWorkspaces(v, s); });
+        field(j, "resizeTogether", [&](const json& v) { s.resizeTogether = readBool(v); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
@@ -203,6 +204,7 @@ LayoutSettings writable(const LayoutSettings& s) {
         }
         w.otherWorkspaces.emplace(n, std::move(kept));
     }
+    w.resizeTogether = s.resizeTogether;
     return w;
 }
 
@@ -226,7 +228,8 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
                  {"layoutShortcuts", shortcuts},
                  {"offeredActions", s.offeredActions},
                  {"overlay", lookJSON(s)},
-                 {"workspaces", *workspaces}});
+                 {"workspaces", *workspaces},
+                 {"resizeTogether", s.resizeTogether}});
 }
 
 }  // namespace mavelorn

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The second settings record: what the first one's fourteen keys have no room for (each
-// monitor's own layout, layout shortcuts), and its stored JSON form.
+// monitor's own layout, layout shortcuts, later switches), and its stored JSON form.
 #pragma once
 
 #include <map>
@@ -50,6 +50,8 @@ struct LayoutSettings {
     bool layoutPerWorkspace = false;
     std::optional<int> shownWorkspace;
     std::map<int, WorkspaceLayouts> otherWorkspaces;
+    // Windows the program placed side by side follow an edge they share that the user drags.
+    bool resizeTogether = true;
 
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "base/geometry.h"
 #include "base/keys.h"
@@ -31,6 +32,9 @@ struct DragEvent {
     Point pointer;  // desktop coordinates
     Modifiers mods;
     Rect startFrame;  // the window's outer frame when the drag began
+    // The window's outer frame at this event, where the desktop tells it along with the pointer
+    // (a resize's steps); absent where it would have to be asked for.
+    std::optional<Rect> frame;
 };
 
 class Drags {

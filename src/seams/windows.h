@@ -88,6 +88,10 @@ public:
     // really has then (a window with size steps or a minimum size takes the nearest it can);
     // absent when the window is gone or the request could not be made.
     [[nodiscard]] virtual std::optional<Rect> setFrame(WindowId window, const Rect& frame) = 0;
+    // Asks for the outer frame and returns at once, for steps that follow the pointer: the
+    // window takes it in its own time, and a later request may overtake an earlier one. A
+    // backend that cannot send without waiting sets it as setFrame does.
+    virtual void requestFrame(WindowId window, const Rect& frame) { (void)setFrame(window, frame); }
     // Raises and focuses the window; false when it is gone.
     virtual bool activate(WindowId window) = 0;
 

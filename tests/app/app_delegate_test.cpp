@@ -438,11 +438,24 @@ TEST_F(AppDelegateTest, ExitStopsTheDragTrackerOnceAndReopenShowsSettings) {
     EXPECT_EQ(delegate->state(), AppDelegate::State::terminating);
 }
 
+TEST_F(AppDelegateTest, TheZoneRowsCountTheWindowsOfTheFocusedWindowsMonitor) {
+    returningUser();
+    launch();
+    for (int i = 0; i < 2; ++i)
+        program->engine.snapFocusedToZone(0, openFocusedWindow(editor, {100, 100, 400, 300}).id);
+    QMenu* menu = open();
+    EXPECT_TRUE(item(menu, "Snap to Zone 1 (2 windows) | Ctrl+Alt+1"));
+    EXPECT_TRUE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"));
+    moveByHand(*world().window(*world().focused()), {300, 300, 400, 300});
+    open();
+    EXPECT_TRUE(item(menu, "Snap to Zone 1 (1 window) | Ctrl+Alt+1")) << "counted afresh at each opening";
+}
+
 TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     returningUser();
     launch();
     QMenu* menu = open();
-    EXPECT_EQ(lines(menu).size(), 16u);
+    EXPECT_EQ(lines(menu).size(), 18u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
     EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
     EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);

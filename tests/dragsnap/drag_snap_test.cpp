@@ -75,7 +75,8 @@ TEST_F(DragTest, AResizeIsNotADragIntoZones) {
     drags().beginResize(w.id, {false, true, false, true}, {700, 500}, shiftKey);
     drags().step({900, 700});
     EXPECT_FALSE(tracker.tracking());
-    EXPECT_FALSE(overlay().visible());
+    // The zones show for its edges (none in reach here), but the window is not dropped into one.
+    EXPECT_TRUE(overlay().visible());
     drags().end();
     desktop->advance(1);
     EXPECT_EQ(w.frame, (Rect{100, 100, 800, 600}));

@@ -193,12 +193,13 @@ std::vector<Notice> Mirror::apply(const json& report) {
         const std::string phase = text(report, "phase");
         if (phase != "start" && phase != "step" && phase != "end") return out;
         cursor_ = {number(report, "cx"), number(report, "cy")};
-        if (report.contains("w")) w.facts.frame = rect(report);
         Notice n{Notice::moveStep, id, w.facts.pid.value_or(0), cursor_, {}};
+        if (report.contains("w")) n.frame = w.facts.frame = rect(report);
         if (phase == "start") {
             moving_ = id;
             moveStart_ = w.facts.frame;
             n.kind = Notice::moveStart;
+            n.resize = text(report, "op") == "resize";
         } else if (phase == "end") {
             moving_.reset();
             n.kind = Notice::moveEnd;

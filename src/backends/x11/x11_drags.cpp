@@ -214,11 +214,11 @@ void X11Drags::moved() {
     if (!handler_ || !detector_.candidate()) return;
     const auto state = queryPointer();
     if (!state) return;
-    if (detector_.moving()) {
+    if (detector_.decided()) {
         report(DragEvent::step, *state);
         return;
     }
-    // Until the window has moved, its frame is read at most so often; the motion that came too
+    // Until the window has moved or changed its size, its frame is read at most so often; the motion that came too
     // soon is looked at again once a read is due, so that the last one of a burst is not lost.
     if (!detector_.readDue(secondsNow())) {
         if (!recheckArmed_) {
@@ -245,11 +245,11 @@ void X11Drags::checkMoved(const PointerState& state) {
     watchFrame(*detector_.candidate());
     // The trigger key alone, with the mouse still, counts while the button is down.
     if (leftDown_) selectRaw(true, true);
-    report(DragEvent::begin, state);
+    report(DragEvent::begin, state, *frame);
 }
 
 void X11Drags::keysChanged() {
-    if (!handler_ || !detector_.moving() || !leftDown_) return;
+    if (!handler_ || !detector_.decided() || !leftDown_) return;
     const auto state = queryPointer();
     if (state && !(state->mods == last_.mods)) report(DragEvent::keys, *state);
 }
@@ -257,20 +257,22 @@ void X11Drags::keysChanged() {
 void X11Drags::released() {
     const auto state = handler_ && detector_.candidate() ? queryPointer() : std::nullopt;
     // A move too quick for any read between its motions is seen now, and begins and ends at once.
-    if (state && !detector_.moving()) checkMoved(*state);
-    if (detector_.moving() && handler_) {
+    if (state && !detector_.decided()) checkMoved(*state);
+    if (detector_.decided() && handler_) {
         // A move that began always ends, where the pointer was last seen if the server is silent.
         report(DragEvent::end, state ? *state : last_);
     }
     detector_.reset();
 }
 
-void X11Drags::report(DragEvent::Phase phase, const PointerState& state) {
+void X11Drags::report(DragEvent::Phase phase, const PointerState& state, std::optional<Rect> frame) {
     DragEvent e;
     e.phase = phase;
     e.window = *detector_.candidate();
-    e.op = GrabOp::move;
+    e.op = detector_.op().value_or(GrabOp::move);
+    if (e.op == GrabOp::resize) e.edges = detector_.edges();
     e.pointer = state.at;
+    e.frame = frame;
     e.mods = state.mods;
     e.startFrame = detector_.startFrame();
     last_ = state;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The user's moves of windows, told from XInput 2 raw button and motion events and the frames
-// that follow a press on a title bar.
+// The user's moves and resizes of windows, told from XInput 2 raw button and motion events and
+// the frames that follow a press on a title bar or a border.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -55,7 +55,8 @@ private:
     void released();
     // Reads the candidate's frame: a move begins once it has moved.
     void checkMoved(const PointerState& state);
-    void report(DragEvent::Phase phase, const PointerState& state);
+    // frame: the window's frame where it was just read (the begin); the steps tell the pointer only.
+    void report(DragEvent::Phase phase, const PointerState& state, std::optional<Rect> frame = std::nullopt);
 
     // The window manager's end of the move: the crossings of the moved window's frame are heard
     // from the move's beginning to the end of its grab.

@@ -60,7 +60,10 @@ X11Windows::X11Windows(Connection& conn, ClientTracker& tracker)
             for (const auto& h : handlers) h(notice);
         });
     });
-    tracker_.onForgotten([this](WindowId id) { unsettled_.erase(id); });
+    tracker_.onForgotten([this](WindowId id) {
+        unsettled_.erase(id);
+        extents_.erase(id);
+    });
 }
 
 void X11Windows::subscribe(std::function<void(const WindowNotice&)> handler) {
@@ -274,15 +277,20 @@ void X11Windows::restore(xcb_window_t window, const Framed& now, const Deadline&
 }
 
 unsigned int X11Windows::request(xcb_window_t window, const XRect& client, const Extents& frame, double t) {
-    // The window manager places the frame's top-left corner where a north-west gravity asks.
-    const int frameX = client.x - frame.left;
-    const int frameY = client.y - frame.top;
     PropertyBatch b(conn_, t);
     const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
     b.run();
+    moveResizeMessage_ = b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW));
+    return send(window, client, frame, *moveResizeMessage_);
+}
+
+unsigned int X11Windows::send(xcb_window_t window, const XRect& client, const Extents& frame, bool message) {
+    // The window manager places the frame's top-left corner where a north-west gravity asks.
+    const int frameX = client.x - frame.left;
+    const int frameY = client.y - frame.top;
     ++frameRequests_;
     unsigned int sequence = 0;
-    if (b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW))) {
+    if (message) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
@@ -339,6 +347,7 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     }
 
     const ClientFacts& f = current[0].facts;
+    extents_[id] = {f.frame, f.gtk};
     XRect client = clientFor({*x, *y, *w, *h}, f.frame, f.gtk);
     client.w = std::max(client.w, 1);
     client.h = std::max(client.h, 1);
@@ -360,6 +369,34 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     }
     if (!s.last || !s.last->outer) return std::nullopt;
     return rectOf(*s.last->outer);
+}
+
+void X11Windows::requestFrame(WindowId id, const Rect& wanted) {
+    const auto window = tracker_.windowOf(id);
+    if (!window) return;
+    const auto x = coordinate(wanted.x, -32768, 32767), y = coordinate(wanted.y, -32768, 32767);
+    const auto w = coordinate(wanted.width, 1, 32767), h = coordinate(wanted.height, 1, 32767);
+    if (!x || !y || !w || !h) return;
+    auto known = extents_.find(id);
+    if (known == extents_.end() || !moveResizeMessage_) {
+        // A window never placed before: what its requests need is read once, bounded.
+        const double t = conn_.defaultTimeout;
+        const Connection::Fresh fresh(conn_, t);
+        if (!fresh) return;
+        auto current = framesOf(conn_, {*window}, Facts::kind | Facts::hints, t);
+        if (!current[0].outer) return;
+        known = extents_.insert_or_assign(id, Extended{current[0].facts.frame, current[0].facts.gtk}).first;
+        if (!moveResizeMessage_) {
+            PropertyBatch b(conn_, t);
+            const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
+            b.run();
+            moveResizeMessage_ = b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW));
+        }
+    }
+    XRect client = clientFor({*x, *y, *w, *h}, known->second.frame, known->second.gtk);
+    client.w = std::max(client.w, 1);
+    client.h = std::max(client.h, 1);
+    (void)send(*window, client, known->second.frame, *moveResizeMessage_);
 }
 
 X11Windows::Settled X11Windows::settle(xcb_window_t window, unsigned int request, const XRect& asked,

@@ -32,6 +32,9 @@ public:
     // One _NET_MOVERESIZE_WINDOW for the whole frame (a configure request where the window
     // manager does not take the message), then a bounded wait for the window to take it.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
+    // The same message, sent without waiting for anything: what it needs of the window (its frame
+    // extents) is known from the last placement of it, or read once.
+    void requestFrame(WindowId window, const Rect& frame) override;
     // Asks the window manager as a pager does (_NET_ACTIVE_WINDOW).
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override;
@@ -53,6 +56,8 @@ private:
     void restore(xcb_window_t window, const Framed& now, const Deadline& bound);
     // Sends the one request for this client rectangle; its sequence.
     unsigned int request(xcb_window_t window, const XRect& client, const Extents& frame, double timeout);
+    // The same with what the window manager supports known already: nothing is waited for.
+    unsigned int send(xcb_window_t window, const XRect& client, const Extents& frame, bool moveResizeMessage);
     // Waits until the window's client geometry is the one asked for (or the nearest its size
     // hints allow), or has kept still after an answer, or the bound is over; the window as last
     // read (absent once it is gone), whether it settled, and whether any answer came.
@@ -76,6 +81,13 @@ private:
         bool answered = false;
     };
     std::unordered_map<WindowId, Unsettled> unsettled_;
+    // What a request for a window's frame needs of it, from its last placement.
+    struct Extended {
+        Extents frame, gtk;
+    };
+    std::unordered_map<WindowId, Extended> extents_;
+    // Whether the window manager took _NET_MOVERESIZE_WINDOW at the last look; none before one.
+    std::optional<bool> moveResizeMessage_;
     std::uint64_t frameRequests_ = 0;
 };
 

@@ -48,6 +48,8 @@ public:
     bool hasHandler() const { return static_cast<bool>(handler_); }
 
     bool showsModifiers = true;         // false: the events carry no modifiers and no keys events come
+    bool showsFrames = true;            // false: the events carry the pointer only, not the window's frame
+    bool showsEdgesAsTheyMove = false;  // true: a resize's events name only the sides that moved yet
     double moveEndsAfter = 0.05;        // the window manager finishes a move this long after the release
     double stepInterval = 0.05;         // virtual time before each step of drag()
     std::vector<double> moveEndBounds;  // the bound of every afterMoveEnds
