@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "app/app_icon.h"
 #include "app/desktop_offers.h"
+#include "app/menu_outputs.h"
 #include "app/status_icon.h"
 #include "model/current_layout.h"
 #include "model/per_workspace.h"
@@ -33,19 +35,26 @@ constexpr double menuActionDelay = 0.15;
 
 const QString fallbackTitle = QStringLiteral("MV");
 
-std::string welcomeText(bool trayShown) {
+// Where the program's menu is: a tray, GNOME Shell's top bar, or nowhere yet.
+enum class MenuPlace { tray, topBar, none };
+
+std::string welcomeText(MenuPlace menu) {
     const std::string app = Config::appName;
-    std::string text = app +
-                       " moves windows through the window manager: it needs an X11 session with a window manager "
-                       "that supports EWMH, as most do.";
+    std::string text = menu == MenuPlace::topBar
+                           ? app + " moves windows through its extension of GNOME Shell."
+                           : app +
+                                 " moves windows through the window manager: it needs an X11 session with a window "
+                                 "manager that supports EWMH, as most do.";
     const WindowManager::Status wm = WindowManager::status();
     if (wm.onlyX11Windows) text += " " + WindowManager::onlyX11WindowsText();
     if (!wm.runs) text += " " + WindowManager::statusText(wm);
     text += std::string("\n\n") +
             "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
             "a window to see the zones. ";
-    // Desktops without a tray (GNOME's, for one) have no icon to point to.
-    if (!trayShown)
+    if (menu == MenuPlace::topBar)
+        return text + "Click the " + app + " icon in the top bar, then Settings, to design your own layout.";
+    // Desktops without a tray have no icon to point to.
+    if (menu == MenuPlace::none)
         return text + "No tray shows the " + app + " icon yet: to design your own layout, start " + app +
                " again (or run \"mavelorn settings\") to open its settings.";
     return text + "Click the " + app + " icon in the panel's tray, then Settings, to design your own layout.";
@@ -110,7 +119,7 @@ void AppDelegate::launch() {
     }
     // 2. The window and editing commands, as shortcuts of the program's windows.
     mainMenu_.install();
-    // 3. The tray icon and its menu, filled each time it opens.
+    // 3. The tray icon and its menu, filled each time it opens; in GNOME Shell's top bar too.
     createStatusItem();
     // 4 to 6. Hot keys, drag snapping, placement of new windows of remembered applications; what
     // is remembered of a window goes with it. With a layout per workspace the shown workspace's
@@ -133,6 +142,7 @@ void AppDelegate::launch() {
     // 10. What the desktop takes from the program is said once, with an offer around it.
     if (firstRun) DesktopOffers::offerDragTrigger();
     DesktopOffers::offerFreeShortcuts(steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{});
+    if (steps_.edgeTiling) DesktopOffers::offerEdgeTilingOff(*steps_.edgeTiling);
 }
 
 void AppDelegate::willQuit() {
@@ -149,6 +159,9 @@ bool AppDelegate::reopen() {
 }
 
 void AppDelegate::createStatusItem() {
+    // Where the top bar shows the menu no tray icon stands beside it (a tray extension would
+    // show a second one).
+    if (topBar_) return refreshTopBar();
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(menu_.get()); });
     statusItem_ = std::make_unique<QSystemTrayIcon>();
@@ -172,7 +185,21 @@ void AppDelegate::observeSettingsChanges() {
         call(steps.registerHotKeys);
         if (weak) weak->refreshStatusIcon();
         // Rows marked as taken follow the registration just made.
-        if (taken() != takenBefore) call(steps.refreshSettings);
+        const auto takenNow = taken();
+        if (takenNow != takenBefore) call(steps.refreshSettings);
+        MainQueue* queue = services().mainQueue;
+        if (!queue) return;
+        // A desktop that answers only after the start (GNOME Shell's extension, KWin's bridge)
+        // refuses its keys only now; the user may have turned edge snapping on. Each offer is
+        // made once, after the handlers of this change have run.
+        const bool more = std::any_of(takenNow.begin(), takenNow.end(), [&](ActionID a) {
+            return std::find(takenBefore.begin(), takenBefore.end(), a) == takenBefore.end();
+        });
+        queue->async([weak, more, takenNow, tiling = steps.edgeTiling] {
+            if (!weak || weak->state_ != State::running) return;
+            if (more) DesktopOffers::offerFreeShortcuts(takenNow);
+            if (tiling) DesktopOffers::offerEdgeTilingOff(*tiling);
+        });
     }));
     observed_.push_back(center->observe(settingsNotSavedNotification, [weak] {
         if (weak) weak->tellSaveProblem();
@@ -248,7 +275,7 @@ void AppDelegate::tellTooLarge() {
     }
 }
 
-bool AppDelegate::trayIsShown() const { return !trayShown || trayShown(); }
+bool AppDelegate::trayIsShown() const { return !topBar_ && (!trayShown || trayShown()); }
 
 void AppDelegate::showWelcome() {
     Dialogs* dialogs = services().dialogs;
@@ -257,7 +284,7 @@ void AppDelegate::showWelcome() {
         dialogs->activateApp();
         AlertSpec alert;
         alert.title = std::string("Welcome to ") + Config::appName;
-        alert.text = welcomeText(trayIsShown());
+        alert.text = welcomeText(topBar_ ? MenuPlace::topBar : trayIsShown() ? MenuPlace::tray : MenuPlace::none);
         alert.buttons = {"Continue", "Open Settings"};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;
@@ -271,6 +298,8 @@ void AppDelegate::showWelcome() {
 }
 
 void AppDelegate::refreshStatusIcon() {
+    // The top bar's rows show the pause and the shortcuts too.
+    refreshTopBar();
     if (!statusItem_) return;
     QIcon image;
     for (const std::string& name : StatusIcon::symbolNames()) {
@@ -301,39 +330,34 @@ void AppDelegate::rebuild(QMenu* menu) {
     menuScreen_ = LayoutSwitch::targetScreen();
     const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
     const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
-    fill(menu, StatusMenu::contents(menuScreen_, taken, counts));
+    QtMenuOutput out(menu, this, [this](StatusMenu::Handler handler, int tag) { choose(handler, tag); });
+    fillMenu(out, StatusMenu::contents(menuScreen_, taken, counts));
 }
 
-void AppDelegate::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
-    for (const StatusMenu::Item& item : items) {
-        if (item.separator) {
-            menu->addSeparator();
-            continue;
-        }
-        const QString title = QString::fromStdString(item.title);
-        QAction* action = nullptr;
-        if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(title);
-            fill(sub, item.submenu);
-            action = sub->menuAction();
-        } else {
-            // After a tab the menu shows the text in its shortcut column. The key stays a global
-            // shortcut only, so it does not also act while the menu is open.
-            action =
-                menu->addAction(item.shortcut.empty() ? title : title + '\t' + QString::fromStdString(item.shortcut));
-        }
-        action->setData(item.tag);
-        action->setEnabled(item.enabled);
-        if (item.checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (item.handler != StatusMenu::Handler::none && item.submenu.empty()) {
-            const StatusMenu::Handler handler = item.handler;
-            connect(action, &QAction::triggered, this,
-                    [this, handler, action] { choose(handler, action->data().toInt()); });
-        }
-    }
+void AppDelegate::showInTopBar(gnome::TopBarMenu* topBar, std::string icon) {
+    topBar_ = topBar;
+    topBarIcon_ = std::move(icon);
+    if (!topBar_) return;
+    // As the tray's menu, the rows are made afresh each time the menu opens.
+    QPointer<AppDelegate> weak(this);
+    topBar_->setOpened([weak] {
+        if (weak) weak->refreshTopBar();
+    });
+    topBar_->setActivated([weak](const std::string& id) {
+        if (!weak) return;
+        if (const auto row = StatusMenu::parseRowId(id)) weak->choose(row->first, row->second);
+    });
+    if (state_ == State::running) refreshTopBar();
+}
+
+void AppDelegate::refreshTopBar() {
+    if (!topBar_ || state_ == State::duplicate) return;
+    menuScreen_ = LayoutSwitch::targetScreen();
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
+    TopBarOutput out;
+    fillMenu(out, StatusMenu::contents(menuScreen_, taken, counts));
+    topBar_->show(topBarIcon_, out.rows());
 }
 
 void AppDelegate::choose(StatusMenu::Handler handler, int tag) {

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop_offers.h"
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "app/status_menu.h"
+#include "backends/gnome/gnome_shell_ui.h"
 #include "seams/screens.h"
 #include "settings/settings_window_controller.h"
 
@@ -45,6 +47,8 @@ struct LaunchSteps {
     std::function<void(std::function<void()> then)> followScreens;
     // Forgets windows that go, once at start.
     std::function<void()> followWindows;
+    // The desktop's own edge tiling, where it has one that the program can switch off.
+    std::optional<DesktopOffers::EdgeTiling> edgeTiling;
 
     // The program's own parts.
     static LaunchSteps real(Program& program, SettingsWindowController& settings);
@@ -68,6 +72,10 @@ public:
     void menuNeedsUpdate(QMenu* menu);
     // Empties the menu and fills it with the rows of StatusMenu::contents().
     void rebuild(QMenu* menu);
+    // A desktop without a tray shows the same rows in its top bar (GNOME Shell), with this icon
+    // (a name or an absolute path); a chosen row runs the same handler as the tray's.
+    void showInTopBar(gnome::TopBarMenu* topBar, std::string icon);
+    void refreshTopBar();
 
     // Item handlers; the two that take a tag read it from the chosen item.
     void runMenuAction(int tag);
@@ -114,7 +122,6 @@ private:
     void tellTooLarge();
     // A message in the tray, or in a small window of its own where no tray shows the icon.
     void tell(const QString& title, const QString& text);
-    void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
     void choose(StatusMenu::Handler handler, int tag);
     // False when the tag names no layout.
     bool applyLayout(int tag, const std::optional<Screen>& on);
@@ -129,6 +136,8 @@ private:
     // The monitor the menu's layouts were shown for when it last opened.
     std::optional<Screen> menuScreen_;
     bool quitRequested_ = false;
+    gnome::TopBarMenu* topBar_ = nullptr;
+    std::string topBarIcon_;
     std::vector<std::uint64_t> observed_;  // the notification observers, removed when the delegate goes
 };
 

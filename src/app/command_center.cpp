@@ -11,6 +11,7 @@
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "model/text.h"
 #include "placement/geo.h"
 #include "placement/layout_switch.h"
 #include "placement/window_access.h"
@@ -203,6 +204,19 @@ void CommandCenter::followSlowDesktop() const {
     });
 }
 
+std::vector<CommandCenter::WindowInfo> CommandCenter::windows() const {
+    std::vector<WindowInfo> out;
+    Windows* seam = services().windows;
+    if (!seam) return out;
+    seam->frontToBack([&](const WindowFacts& f) {
+        // Only windows a command can name: the others are reached as the focused window.
+        if (const auto id = seam->userId(f.id))
+            out.push_back({*id, Text::validUtf8(f.appClass), Text::validUtf8(f.title)});
+        return true;
+    });
+    return out;
+}
+
 std::vector<CommandCenter::LayoutInfo> CommandCenter::layouts() const {
     const AppSettings& settings = Store::shared().settings;
     const std::vector<Zone>& current = currentZones();
@@ -281,6 +295,12 @@ std::string CommandCenter::answer(const std::string& requestLine) {
         case Verb::quit:
             quit();
             return CommandProtocol::success();
+        case Verb::windows: {
+            json list = json::array();
+            for (const WindowInfo& w : windows())
+                list.push_back({{"id", w.id}, {"class", w.appClass}, {"title", w.title}});
+            return CommandProtocol::success({{"windows", list}});
+        }
         case Verb::status: {
             const Status s = status();
             json taken = json::array();

@@ -55,6 +55,12 @@ public:
     // The current layout's name: the first built-in, then saved, layout with the current zones;
     // empty when none has them (zones edited since).
     std::string layout() const;
+    // The windows of the current workspace front to back, with the ids --window takes.
+    struct WindowInfo {
+        std::uint64_t id = 0;
+        std::string appClass, title;
+    };
+    std::vector<WindowInfo> windows() const;
     std::vector<LayoutInfo> layouts() const;
     std::vector<ActionInfo> actions() const;
     void pause();

@@ -3,6 +3,7 @@
 #include "app/command_client.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
@@ -47,6 +48,29 @@ std::string actionLines(const json& list, const std::string& indent = "") {
     return out;
 }
 
+// One line a window: its id as --window takes it (an X id in hexadecimal, as xprop and xdotool
+// print it; the larger ids of GNOME Shell in decimal), its class, its title.
+std::string windowLines(const json& list) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::size_t idWidth = 0, classWidth = 0;
+    for (const json& w : list) {
+        const std::uint64_t id = w.at("id").get<std::uint64_t>();
+        char text[32];
+        if (id <= 0xffffffffu)
+            std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(id));
+        else
+            std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(id));
+        rows.emplace_back(text, w.at("class").get<std::string>());
+        idWidth = std::max(idWidth, rows.back().first.size());
+        classWidth = std::max(classWidth, rows.back().second.size());
+    }
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        out += padded(rows[i].first, idWidth + 2) + padded(rows[i].second, classWidth + 2) +
+               list[i].at("title").get<std::string>() + "\n";
+    return out;
+}
+
 std::string statusLines(const json& s) {
     std::string out = "Mavelorn " + s.at("version").get<std::string>() + " is running.\n";
     out += std::string("Paused: ") + (s.at("paused").get<bool>() ? "yes" : "no") + "\n";
@@ -75,6 +99,8 @@ std::string shown(const CommandProtocol::Command& c, const json& answer) {
             return actionLines(answer.at("actions"));
         case Verb::status:
             return statusLines(answer);
+        case Verb::windows:
+            return windowLines(answer.at("windows"));
         default:
             return "";
     }

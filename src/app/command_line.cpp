@@ -29,7 +29,7 @@ Request misuse(std::string message, bool showUsage = true) {
     return r;
 }
 
-// An X window id as xwininfo and xdotool print it: decimal, or hexadecimal after 0x.
+// A window id as `mavelorn windows`, xwininfo and xdotool print it: decimal, or hexadecimal after 0x.
 std::optional<std::uint64_t> windowID(const QString& text) {
     bool ok = false;
     std::uint64_t id = 0;
@@ -37,8 +37,9 @@ std::optional<std::uint64_t> windowID(const QString& text) {
         id = text.mid(2).toULongLong(&ok, 16);
     else if (!text.isEmpty() && text.front().isDigit())
         id = text.toULongLong(&ok, 10);
-    // Window ids are 32 bits on the wire; 0 names no window.
-    if (!ok || id == 0 || id > 0xffffffffu) return std::nullopt;
+    // X ids are 32 bits, GNOME Shell's own ids larger; 0 names no window, and the request
+    // carries no integer beyond 2^53.
+    if (!ok || id == 0 || id > CommandProtocol::maxExactInteger) return std::nullopt;
     return id;
 }
 
@@ -59,6 +60,7 @@ constexpr Shape shapes[] = {
     {Verb::settings, 0, 0, "settings"},
     {Verb::quit, 0, 0, "quit"},
     {Verb::status, 0, 0, "status [--json]"},
+    {Verb::windows, 0, 0, "windows [--json]"},
 };
 
 const Shape& shapeOf(Verb v) {
@@ -86,12 +88,14 @@ std::string usage() {
            "  settings         open the settings window\n"
            "  status           whether it is paused, the layout, the window manager and the\n"
            "                   shortcuts another program holds\n"
+           "  windows          list the windows, front to back, with the ids --window takes\n"
            "  quit             end the running copy\n"
            "\n"
            "Options:\n"
-           "  --window ID      with action and snap: act on this X window (decimal, or hexadecimal\n"
-           "                   after 0x; the client window or its frame) instead of the focused one\n"
-           "  --json           with status, layouts and actions: print one JSON document\n"
+           "  --window ID      with action and snap: act on this window instead of the focused one:\n"
+           "                   an id as 'mavelorn windows' lists it, or an X window id (the client\n"
+           "                   or its frame), decimal or hexadecimal after 0x\n"
+           "  --json           with status, layouts, actions and windows: print one JSON document\n"
            "  -h, --help       show this help and exit\n"
            "  -v, --version    show the version and exit\n"
            "\n"
@@ -125,10 +129,11 @@ Request parse(const QStringList& arguments) {
     const auto given = static_cast<int>(rest.size()) - 1;
     if (given < shape.least || given > shape.most) return misuse(std::string("Usage: mavelorn ") + shape.form, false);
     const bool takesWindow = *verb == Verb::action || *verb == Verb::snap;
-    const bool takesJson = *verb == Verb::status || *verb == Verb::layouts || *verb == Verb::actions;
+    const bool takesJson =
+        *verb == Verb::status || *verb == Verb::layouts || *verb == Verb::actions || *verb == Verb::windows;
     if (parser.isSet(window) && !takesWindow) return misuse("Option --window goes with 'action' and 'snap' only.");
     if (parser.isSet(json) && !takesJson)
-        return misuse("Option --json goes with 'status', 'layouts' and 'actions' only.");
+        return misuse("Option --json goes with 'status', 'layouts', 'actions' and 'windows' only.");
 
     Command c;
     c.verb = *verb;

@@ -14,12 +14,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::pair<Verb, const char*>, 10> verbs = {{
+constexpr std::array<std::pair<Verb, const char*>, 11> verbs = {{
     {Verb::action, "action"},
     {Verb::actions, "actions"},
     {Verb::snap, "snap"},
     {Verb::layout, "layout"},
     {Verb::layouts, "layouts"},
+    {Verb::windows, "windows"},
     {Verb::pause, "pause"},
     {Verb::resume, "resume"},
     {Verb::settings, "settings"},

@@ -10,14 +10,14 @@
 
 namespace mavelorn::CommandProtocol {
 
-enum class Verb { action, actions, snap, layout, layouts, pause, resume, settings, quit, status };
+enum class Verb { action, actions, snap, layout, layouts, pause, resume, settings, quit, status, windows };
 
 struct Command {
     Verb verb = Verb::status;
     std::string name;          // action: the action's stored name; layout: the layout, empty to ask
     std::int64_t zone = 0;     // snap: 1 to 9
     std::uint64_t window = 0;  // action, snap: the platform's window id; 0 is the focused window
-    bool json = false;         // status, layouts, actions: the answer as one JSON document
+    bool json = false;         // status, layouts, actions, windows: the answer as one JSON document
     friend bool operator==(const Command&, const Command&) = default;
 };
 

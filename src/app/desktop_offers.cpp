@@ -3,6 +3,7 @@
 // settings record keeps its fourteen fields.
 #include "app/desktop_offers.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
@@ -95,6 +96,25 @@ bool offerDragTrigger() {
         store.settings.dragTrigger = Modifier::ctrl;
         store.save();
     }
+    return true;
+}
+
+bool offerEdgeTilingOff(const EdgeTiling& tiling) {
+    if (!Store::shared().settings.edgeSnap || !tiling.isOn || !tiling.switchOff) return false;
+    Storage* d = services().storage;
+    if (!d || d->data(offeredEdgeTilingKey).kind != StoredData::Kind::missing) return false;
+    if (tiling.isOn() != true) return false;
+    AlertSpec alert;
+    alert.title = "Switch off " + tiling.desktop + "'s edge tiling?";
+    alert.text = tiling.desktop + " tiles a window dragged against the top or a side of the screen by itself, so " +
+                 Config::appName + "'s edge snapping and its own would both act on the same drag. Switch off " +
+                 tiling.desktop + "'s edge tiling and leave the edges to " + Config::appName + "?";
+    alert.buttons = {"Switch It Off", "Keep Both"};
+    const int answer = ask(alert);
+    // A write that fails costs only an offer made again at the next start.
+    (void)d->setData(offeredEdgeTilingKey, answer == 0 ? "off" : "kept");
+    if (answer == 0 && !tiling.switchOff())
+        std::fprintf(stderr, "mavelorn: could not switch off %s's edge tiling\n", tiling.desktop.c_str());
     return true;
 }
 

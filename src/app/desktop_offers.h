@@ -4,6 +4,8 @@
 // tiling takes Shift-drags. Nothing changes without the user's yes.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,18 @@ bool tilesShiftDrags(const std::string& windowManagerName);
 // At the first start under such a window manager with the Shift trigger: offers Ctrl instead.
 // True when it asked.
 bool offerDragTrigger();
+
+// The desktop's own tiling of windows dragged against the screen's edges, which would act beside
+// the program's edge snapping.
+struct EdgeTiling {
+    std::string desktop;                        // as the user knows it: "GNOME"
+    std::function<std::optional<bool>()> isOn;  // absent where it cannot be told
+    std::function<bool()> switchOff;            // false when it could not be switched off
+};
+// Storage key: the desktop's edge tiling was offered to be switched off (answered yes or no).
+inline constexpr const char* offeredEdgeTilingKey = "mavelorn.offeredEdgeTiling.v1";
+// While the program's edge snapping is on and so is the desktop's, once: offers to switch the
+// desktop's off. True when it asked.
+bool offerEdgeTilingOff(const EdgeTiling& tiling);
 
 }  // namespace mavelorn::DesktopOffers

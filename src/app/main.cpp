@@ -18,8 +18,12 @@
 #include "app/command_client.h"
 #include "app/command_line.h"
 #include "app/dbus_service.h"
+#include "app/desktop_offers.h"
 #include "app/program.h"
 #include "app/single_instance.h"
+#include "backends/gnome/gnome_backend.h"
+#include "backends/gnome/gnome_probe.h"
+#include "backends/gnome/gnome_tiling.h"
 #include "backends/kwin/kwin_backend.h"
 #include "backends/kwin/kwin_probe.h"
 #include "backends/posix/installation.h"
@@ -74,6 +78,21 @@ int sendCommand(const mavelorn::CommandProtocol::Command& command) {
     return printed.status;
 }
 
+// The symbolic icon for GNOME Shell's top bar: the build tree's copy beside the executable, the
+// installed one by its file, or its name in the icon theme.
+std::string topBarIcon() {
+    using namespace mavelorn;
+    const std::string exe = posix::ownExecutable();
+    const std::string file = std::string(Config::appId) + "-symbolic.svg";
+    const std::string beside = exe.substr(0, exe.find_last_of('/')) + "/icons/" + file;
+    if (::access(beside.c_str(), R_OK) == 0) return beside;
+    if (const auto data = posix::installedDataFolder(exe))
+        if (const std::string installed = *data + "/icons/hicolor/symbolic/apps/" + file;
+            ::access(installed.c_str(), R_OK) == 0)
+            return installed;
+    return std::string(Config::appId) + "-symbolic";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,12 +118,15 @@ int main(int argc, char** argv) {
             break;
     }
 
-    // In KWin's Wayland session no client may move another's windows: KWin itself does, through
-    // the bridge script. Everywhere else the program works on X11, also inside a session that
-    // offers other platforms.
+    // In KWin's and GNOME Shell's Wayland sessions no client may move another's windows: KWin
+    // itself does, through the bridge script, and GNOME Shell through the program's extension.
+    // Everywhere else the program works on X11, also inside a session that offers other
+    // platforms, GNOME's X11 session among them (see docs/desktops.md).
     const bool onKWin = kwin::kwinWaylandSession();
+    const gnome::ShellSession shell = onKWin ? gnome::ShellSession{} : gnome::probeSession();
+    const bool onGnome = shell.gnome && shell.wayland;
     std::string error;
-    if (onKWin) {
+    if (onKWin || onGnome) {
         // Xwayland serves the program's own windows where Qt's Wayland platform is missing.
         ::setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
     } else {
@@ -146,7 +168,11 @@ int main(int argc, char** argv) {
     OverlayController overlay;
     std::unique_ptr<x11::X11Backend> x11Platform;
     std::unique_ptr<kwin::KWinBackend> kwinBackend;
-    if (onKWin) {
+    std::unique_ptr<gnome::GnomeBackend> gnomeBackend;
+    if (onGnome) {
+        // The shell draws the overlay too.
+        gnomeBackend = gnome::GnomeBackend::install();
+    } else if (onKWin) {
         const auto bridge = kwin::KWinBackend::findBridgeScript();
         if (!bridge) {
             std::fprintf(stderr, "mavelorn: cannot use KWin: the bridge script is not installed\n");
@@ -168,7 +194,7 @@ int main(int argc, char** argv) {
     qt::QtDialogs dialogs;
     services().urlLoader = &urlLoader;
     services().dialogs = &dialogs;
-    services().overlay = &overlay;
+    if (!gnomeBackend) services().overlay = &overlay;
 
     // The program's parts, made once the desktop's seams stand, and gone before them.
     Program program;
@@ -176,6 +202,9 @@ int main(int argc, char** argv) {
     SingleInstance instance(*folder);
     int exitStatus = 0;
     LaunchSteps steps = LaunchSteps::real(program, settings);
+    if (gnomeBackend)
+        steps.edgeTiling = DesktopOffers::EdgeTiling{"GNOME", [] { return gnome::mutterEdgeTiling(); },
+                                                     [] { return gnome::setMutterEdgeTiling(false); }};
     AppDelegate* running = nullptr;
     CommandCenter commands({
         [&](int tag) { running->applyLayout(tag); },
@@ -211,6 +240,9 @@ int main(int argc, char** argv) {
         services().storage->removeInterruptedWrites();
         // Only the one copy loads the bridge: a second would replace the first one's.
         if (kwinBackend) kwinBackend->start();
+        // Only the one copy shows its menu in the top bar, enables the extension and tells why it
+        // does not run.
+        if (gnomeBackend) gnomeBackend->start();
         // The one copy also owns the name on the session bus, when there is one.
         bus = DBusService::publish(commands);
         if (bus) QObject::connect(running, &AppDelegate::pausedChanged, bus.get(), &DBusService::PausedChanged);
@@ -219,6 +251,8 @@ int main(int argc, char** argv) {
 
     AppDelegate delegate(steps);
     running = &delegate;
+    // GNOME Shell shows no tray: the same menu goes to the top bar.
+    if (gnomeBackend) delegate.showInTopBar(&gnomeBackend->menu(), topBarIcon());
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] { delegate.reopen(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.willQuit(); });
     quitOnSignals(app);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/config.h"
 #include "model/current_layout.h"
@@ -91,6 +92,35 @@ Item layoutsMenu(const AppSettings& settings, const std::vector<Zone>& current, 
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::pair<Handler, const char*> handlerNames[] = {
+    {Handler::runMenuAction, "runMenuAction"}, {Handler::applyLayout, "applyLayout"},
+    {Handler::togglePause, "togglePause"},     {Handler::openSettings, "openSettings"},
+    {Handler::checkUpdates, "checkUpdates"},   {Handler::quit, "quit"},
+};
+
+}  // namespace
+
+std::string rowId(const Item& item) {
+    for (const auto& [h, name] : handlerNames)
+        if (h == item.handler) return std::string(name) + ":" + std::to_string(item.tag);
+    return "";
+}
+
+std::optional<std::pair<Handler, int>> parseRowId(const std::string& id) {
+    const auto colon = id.find(':');
+    if (colon == std::string::npos || colon + 1 >= id.size() || id.size() - colon > 10) return std::nullopt;
+    int tag = 0;
+    for (std::size_t i = colon + 1; i < id.size(); ++i) {
+        if (id[i] < '0' || id[i] > '9') return std::nullopt;
+        tag = tag * 10 + (id[i] - '0');
+    }
+    for (const auto& [h, name] : handlerNames)
+        if (id.compare(0, colon, name) == 0 && std::string_view(name).size() == colon) return std::pair{h, tag};
+    return std::nullopt;
+}
 
 std::string shortcutText(ActionID action, const std::vector<ActionID>& taken) {
     const auto binding = Store::shared().binding(action);

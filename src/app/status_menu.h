@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/action_id.h"
@@ -36,6 +37,12 @@ struct Item {
 
 // Layout tags: presets by their index, the user's own from here on.
 inline constexpr int userLayoutTagBase = 1000;
+
+// A row's identity as a menu outside the program hands it back ("runMenuAction:5"): its handler
+// and tag, so that a choice made in a menu built a moment ago still means the same row.
+std::string rowId(const Item& item);
+// The handler and tag a row's identity names; absent for text that names none.
+std::optional<std::pair<Handler, int>> parseRowId(const std::string& id);
 
 // The text of the action's shortcut; empty when it has none, or when another program holds the
 // combination (it would not run the action).

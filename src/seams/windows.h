@@ -82,6 +82,11 @@ public:
     // The window an id the user or a script gives names: an X window id (the client or the frame
     // around it) on X11 and for Xwayland windows, the desktop's own id elsewhere.
     virtual std::optional<WindowId> byUserId(std::uint64_t id) = 0;
+    // The id byUserId takes for the window, as a user is shown it; absent where it has none.
+    virtual std::optional<std::uint64_t> userId(WindowId window) {
+        (void)window;
+        return std::nullopt;
+    }
 
     // Places the window's outer frame: one request to the window manager (a maximised window is
     // restored first), waiting a bounded time until it has taken it. Gives the frame the window

@@ -18,6 +18,8 @@
 #include "app/app_delegate.h"
 #include "app/program.h"
 #include "app/status_icon.h"
+#include "backends/gnome/gnome_link.h"
+#include "backends/gnome/gnome_shell_ui.h"
 #include "model/config.h"
 #include "model/current_layout.h"
 #include "model/presets.h"
@@ -146,8 +148,9 @@ protected:
 
     void returningUser() { settings().hasOnboarded = true; }
     bool trayShown = true;  // a panel with a tray, as on most desktops
-    AppDelegate& launch() {
+    AppDelegate& launch(gnome::TopBarMenu* topBar = nullptr) {
         delegate = std::make_unique<AppDelegate>(steps);
+        if (topBar) delegate->showInTopBar(topBar, "mavelorn-symbolic");
         delegate->trayShown = [this] { return trayShown; };
         delegate->messageWindow = [this](const QString& title, const QString& text) {
             log.push_back("window " + title.toStdString());
@@ -449,6 +452,105 @@ TEST_F(AppDelegateTest, TheZoneRowsCountTheWindowsOfTheFocusedWindowsMonitor) {
     moveByHand(*world().window(*world().focused()), {300, 300, 400, 300});
     open();
     EXPECT_TRUE(item(menu, "Snap to Zone 1 (1 window) | Ctrl+Alt+1")) << "counted afresh at each opening";
+}
+
+// GNOME Shell's top bar: the tray's rows, made afresh when it opens, and a chosen row runs the
+// tray's handler; no tray icon stands beside it.
+TEST_F(AppDelegateTest, TheTopBarShowsTheTraysRowsAndItsChoicesRunTheSameHandlers) {
+    returningUser();
+    gnome::Link link;  // never started: nothing reaches a shell
+    gnome::TopBarMenu bar(link);
+    launch(&bar);
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    ASSERT_TRUE(bar.rows());
+    const auto find = [&](const std::vector<gnome::MenuRow>& rows, const std::string& label) -> const gnome::MenuRow* {
+        for (const auto& r : rows)
+            if (r.label == label) return &r;
+        return nullptr;
+    };
+    const auto rows = *bar.rows();
+    const auto tray = StatusMenu::contents(std::nullopt);
+    ASSERT_EQ(rows.size(), tray.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].label, tray[i].title) << i;
+        EXPECT_EQ(rows[i].shortcut, tray[i].shortcut) << i;
+        EXPECT_EQ(rows[i].kind == gnome::MenuRow::separator, tray[i].separator) << i;
+    }
+    EXPECT_FALSE(rows[0].enabled);
+    const gnome::MenuRow* layouts = find(rows, "Layouts");
+    ASSERT_TRUE(layouts);
+    EXPECT_EQ(layouts->kind, gnome::MenuRow::submenu);
+    const gnome::MenuRow* current = find(layouts->rows, Presets::all().front().name);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->kind, gnome::MenuRow::radio);
+    EXPECT_TRUE(current->checked);
+
+    // Chosen in the top bar: the pause, then the settings.
+    const gnome::MenuRow* pause = find(rows, "Pause Mavelorn");
+    ASSERT_TRUE(pause);
+    EXPECT_EQ(pause->kind, gnome::MenuRow::check);
+    gnome::Event chosen(gnome::Event::menuActivated);
+    chosen.text = pause->id;
+    bar.noticed(chosen);
+    EXPECT_TRUE(Runtime::paused);
+    EXPECT_TRUE(find(*bar.rows(), "Pause Mavelorn")->checked);
+    chosen.text = find(rows, "Settings...")->id;
+    bar.noticed(chosen);
+    EXPECT_EQ(log.back(), "showSettings");
+    // A row of no handler, or one this copy does not know, runs nothing.
+    const std::size_t before = log.size();
+    for (const char* id : {"none", "openSettings", "openSettings:x", "dance:1", ""}) {
+        chosen.text = id;
+        bar.noticed(chosen);
+    }
+    EXPECT_EQ(log.size(), before);
+    EXPECT_TRUE(Runtime::paused);
+
+    // Opened again, it holds what changed meanwhile.
+    settings().zones[1].enabled = false;
+    bar.noticed(gnome::Event(gnome::Event::menuOpened));
+    EXPECT_EQ(find(*bar.rows(), "Snap to Zone 2"), nullptr);
+    EXPECT_TRUE(find(*bar.rows(), "Snap to Zone 1"));
+    Runtime::paused = false;
+}
+
+// The desktop's own edge tiling is offered to be switched off once, while edge snapping is on.
+TEST_F(AppDelegateTest, TheDesktopsEdgeTilingIsOfferedToBeSwitchedOffOnce) {
+    returningUser();
+    int switchedOff = 0;
+    bool on = true;
+    steps.edgeTiling = DesktopOffers::EdgeTiling{"GNOME", [&] { return std::optional<bool>(on); },
+                                                 [&] {
+                                                     ++switchedOff;
+                                                     on = false;
+                                                     return true;
+                                                 }};
+    // Without edge snapping the two never meet.
+    launch();
+    EXPECT_TRUE(desktop->dialogs.alerts.empty());
+    newProcess();
+    steps.edgeTiling = DesktopOffers::EdgeTiling{"GNOME", [&] { return std::optional<bool>(on); },
+                                                 [&] {
+                                                     ++switchedOff;
+                                                     on = false;
+                                                     return true;
+                                                 }};
+    settings().edgeSnap = true;
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].title, "Switch off GNOME's edge tiling?");
+    EXPECT_EQ(switchedOff, 1);
+    // Switched back on by the user: not asked again.
+    on = true;
+    newProcess();
+    steps.edgeTiling = DesktopOffers::EdgeTiling{"GNOME", [&] { return std::optional<bool>(on); },
+                                                 [&] {
+                                                     ++switchedOff;
+                                                     return true;
+                                                 }};
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(switchedOff, 1);
 }
 
 TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {

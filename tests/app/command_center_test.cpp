@@ -108,6 +108,22 @@ TEST_F(CommandCenterTest, ANamedWindowIsPlacedByTheIdAUserGives) {
     EXPECT_EQ(frameRequests(), 1);
 }
 
+TEST_F(CommandCenterTest, TheWindowsAreListedFrontToBackWithTheIdsACommandTakes) {
+    auto& back = openWindow(editor, start);
+    auto& front = openFocusedWindow(editor, {300, 400, 500, 300});
+    const auto list = center.windows();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, front.userId);
+    EXPECT_EQ(list[1].id, back.userId);
+    EXPECT_EQ(list[0].appClass, "org.sample.editor");
+    const auto answer = nlohmann::json::parse(center.answer(R"({"command":"windows"})"));
+    ASSERT_EQ(answer["windows"].size(), 2u);
+    EXPECT_EQ(answer["windows"][1]["id"], back.userId);
+    // What the listing names is what snap takes.
+    EXPECT_EQ(center.snap(1, list[1].id), std::nullopt);
+    EXPECT_EQ(back.frame, (Rect{0, 25, 480, 438}));
+}
+
 TEST_F(CommandCenterTest, ArrangingNeedsNoFocusedWindow) {
     auto& w = openWindow(editor, start);
     world().unfocus();
@@ -216,6 +232,7 @@ TEST(CommandRequests, ReadBackAsWritten) {
         {Verb::settings, "", 0, 0, false},
         {Verb::quit, "", 0, 0, false},
         {Verb::status, "", 0, 0, false},
+        {Verb::windows, "", 0, 0, false},
     };
     for (const Command& c : commands) {
         const std::string line = CommandProtocol::request(c);

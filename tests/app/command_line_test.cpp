@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"statusWithArgument", {"status", "now"}, Kind::misuse},
         Case{"windowNotHex", {"snap", "1", "--window", "0xzz"}, Kind::misuse, "'0xzz' is not a window id"},
         Case{"windowNegative", {"snap", "1", "--window", "-4"}, Kind::misuse},
-        Case{"windowPastThirtyTwoBits", {"snap", "1", "--window", "0x100000000"}, Kind::misuse},
+        Case{"windowPastTwoToThe53", {"snap", "1", "--window", "0x20000000000001"}, Kind::misuse},
+        Case{"windowsWithArgument", {"windows", "all"}, Kind::misuse},
         Case{"windowWithoutValue", {"snap", "1", "--window"}, Kind::misuse},
         Case{"windowWithLayout", {"layout", "--window", "5"}, Kind::misuse, "--window"},
         Case{"jsonWithSnap", {"snap", "1", "--json"}, Kind::misuse, "--json"},
@@ -101,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"layoutsJson", {"layouts", "--json"}, command(Verb::layouts, "", 0, 0, true)},
         CommandCase{"actionsJson", {"actions", "--json"}, command(Verb::actions, "", 0, 0, true)},
         CommandCase{"statusJson", {"status", "--json"}, command(Verb::status, "", 0, 0, true)},
+        // A GNOME Shell window's id lies above every X id.
+        CommandCase{"snapWindowPastThirtyTwoBits",
+                    {"snap", "1", "--window", "6281012092"},
+                    command(Verb::snap, "", 1, 6281012092)},
+        CommandCase{"windows", {"windows"}, command(Verb::windows)},
+        CommandCase{"windowsJson", {"windows", "--json"}, command(Verb::windows, "", 0, 0, true)},
         CommandCase{"pause", {"pause"}, command(Verb::pause)}, CommandCase{"resume", {"resume"}, command(Verb::resume)},
         CommandCase{"settings", {"settings"}, command(Verb::settings)},
         CommandCase{"quit", {"quit"}, command(Verb::quit)}),
@@ -109,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, TheHelpListsEveryCommand) {
     const std::string help = CommandLine::usage();
     for (const char* c : {"action NAME", "actions", "snap N", "layout [NAME]", "layouts", "pause", "resume", "settings",
-                          "status", "quit", "--window ID", "--json"})
+                          "status", "windows", "quit", "--window ID", "--json"})
         EXPECT_NE(help.find(c), std::string::npos) << c;
 }
 

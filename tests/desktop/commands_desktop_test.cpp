@@ -120,6 +120,14 @@ TEST_F(CommandsOnDesktop, SnapAndActionPlaceTheFocusedWindowOrTheOneNamedByClien
     // As a script would take it from the window manager: the active window.
     expectDone(run({"snap", "2", "--window", hex(x().activeWindow())}), "snap 2 --window active");
     EXPECT_TRUE(frameBecomes(focused, factoryZone(2))) << ::testing::PrintToString(frameOf(focused));
+
+    // The listing names both clients, front first, by the X ids --window takes.
+    r = run({"windows"});
+    expectDone(r, "windows");
+    const auto front = r.out.find(hex(focused.window)), back = r.out.find(hex(other.window));
+    EXPECT_NE(front, std::string::npos) << r.out;
+    EXPECT_NE(back, std::string::npos) << r.out;
+    EXPECT_LT(front, back) << r.out;
 }
 
 // One row per error: the command, its exit status and what standard error says. Names in braces
@@ -148,7 +156,7 @@ const ErrorCase errorCases[] = {
     {"WindowNotAnId", {"snap", "1", "--window", "banana"}, 2, "'banana' is not a window id"},
     {"WindowZero", {"action", "center", "--window", "0"}, 2, "'0' is not a window id"},
     {"WindowOnStatus", {"status", "--window", "{focused}"}, 2, "--window goes with 'action' and 'snap' only"},
-    {"JsonOnPause", {"pause", "--json"}, 2, "--json goes with 'status', 'layouts' and 'actions' only"},
+    {"JsonOnPause", {"pause", "--json"}, 2, "--json goes with 'status', 'layouts', 'actions' and 'windows' only"},
     {"MinimisedWindow", {"snap", "1", "--window", "{minimised}"}, 3, "is minimised, full screen or not an"},
     {"Panel", {"action", "maximize", "--window", "{panel}"}, 3, "is minimised, full screen or not an"},
 };

@@ -294,7 +294,7 @@ TEST_F(ShellExtension, TitleBarDragGivesMoveBeginStepsModifiersAndEnd) {
     ASSERT_TRUE(native);
     auto x = s().openX11Window("drag x11");
     ASSERT_TRUE(x);
-    for (GnomeSession::Window* w : {&*x, &*native}) {
+    for (GnomeSession::Window* w : {&*native, &*x}) {
         SCOPED_TRACE(w->title);
         const Rect start{200, 200, 500, 350};
         place(*w, start);

@@ -33,6 +33,14 @@ public:
     // KWin 5 names it; KWin 6 does not, and there the window is the one whose owner, title and
     // class xWindowNamer finds for the id.
     std::optional<WindowId> byUserId(std::uint64_t id) override;
+    // The X id KWin names for an Xwayland window; none for a Wayland one.
+    std::optional<std::uint64_t> userId(WindowId window) override {
+        return link_.read([&](const Mirror& m) -> std::optional<std::uint64_t> {
+            const WindowRecord* w = ask(m).other(window);
+            if (!w || !w->xid) return std::nullopt;
+            return w->xid;
+        });
+    }
     XWindowNamer xWindowNamer;
     // One frame command to the bridge, answered once the window has taken the frame.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;

@@ -29,6 +29,11 @@ public:
     std::vector<WindowId> windowsOf(Pid pid) override;
     // A client in the client list, or the frame the window manager put around one.
     std::optional<WindowId> byUserId(std::uint64_t id) override;
+    // The client's X id.
+    std::optional<std::uint64_t> userId(WindowId window) override {
+        if (const auto w = tracker_.windowOf(window)) return *w;
+        return std::nullopt;
+    }
     // One _NET_MOVERESIZE_WINDOW for the whole frame (a configure request where the window
     // manager does not take the message), then a bounded wait for the window to take it.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;

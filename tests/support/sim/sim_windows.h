@@ -22,6 +22,11 @@ public:
     bool frontToBack(const std::function<bool(const WindowFacts&)>& visit) override;
     std::vector<WindowId> windowsOf(Pid pid) override { return world_.windowsOf(pid); }
     std::optional<WindowId> byUserId(std::uint64_t id) override;
+    std::optional<std::uint64_t> userId(WindowId window) override {
+        const SimWindow* w = world_.window(window);
+        if (!w || !w->userId) return std::nullopt;
+        return w->userId;
+    }
     // The window manager restores a maximised window and gives it the frame, as its size hints
     // allow; it stays put when it ignores moves, and keeps its frame when it refuses.
     std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
