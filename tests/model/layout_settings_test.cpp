@@ -115,7 +115,7 @@ TEST(LayoutSettingsWriting, AllKeysCompactly) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);
     const auto j = nlohmann::json::parse(*text);
-    EXPECT_EQ(j.size(), 5u);
+    EXPECT_EQ(j.size(), 6u);
     EXPECT_FALSE(j["overlay"].contains("zoneColor")) << "the desktop's accent is no colour of its own";
     EXPECT_EQ(j["resizeTogether"], true);
     EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
