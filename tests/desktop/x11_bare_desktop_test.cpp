@@ -45,8 +45,8 @@ public:
     }
     ~CheckWindow() { gone(); }
     void rename(const std::string& name) {
-        xcb_change_property(x_.raw(), XCB_PROP_MODE_REPLACE, window_, x_.atom("_NET_WM_NAME"), x_.atom("UTF8_STRING"), 8,
-                            static_cast<std::uint32_t>(name.size()), name.data());
+        xcb_change_property(x_.raw(), XCB_PROP_MODE_REPLACE, window_, x_.atom("_NET_WM_NAME"), x_.atom("UTF8_STRING"),
+                            8, static_cast<std::uint32_t>(name.size()), name.data());
         x_.sync();
     }
     // The root's property stays behind, as a window manager that died leaves it.
