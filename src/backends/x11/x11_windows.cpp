@@ -112,6 +112,18 @@ std::optional<Rect> X11Windows::frame(WindowId id) {
     return rectOf(*f[0].outer);
 }
 
+std::optional<Rect> X11Windows::titleBar(WindowId id) {
+    const auto window = tracker_.windowOf(id);
+    if (!window) return std::nullopt;
+    const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
+    if (!fresh) return std::nullopt;
+    const auto f = framesOf(conn_, {*window}, 0, conn_.defaultTimeout);
+    const Extents& frame = f[0].facts.frame;
+    if (!f[0].client || frame.top <= 0) return std::nullopt;
+    const XRect& c = *f[0].client;
+    return Rect(c.x - frame.left, c.y - frame.top, c.w + frame.left + frame.right, frame.top);
+}
+
 std::optional<WindowId> X11Windows::focused() {
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);

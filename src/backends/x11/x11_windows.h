@@ -44,6 +44,11 @@ public:
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override;
 
+    // The band of the window manager's own frame above the client, where its title bar is, in
+    // root coordinates; absent for a window it draws no frame for (a self-decorating program's
+    // header is its own) and for a window that is gone.
+    std::optional<Rect> titleBar(WindowId window);
+
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;
     // A frame that has not changed for this long after the window manager's answer is settled,
