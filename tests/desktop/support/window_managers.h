@@ -39,7 +39,6 @@ struct WindowManager {
     bool tilesOnEdgeDrag = false;            // tiles a window dragged against an edge by itself
     bool switchesOnEdgeDrag = false;         // changes workspace or page when a drag reaches an edge
     bool shiftDragTiles = false;             // a Shift-drag drops into its own tiles, not where the pointer is
-    bool movesWithKeyHeld = true;            // a title-bar press with Shift or Ctrl held starts a move
     bool workAreaHasStruts = true;           // its _NET_WORKAREA leaves out the panels' struts
     // It sees the test desktop's monitors, which RandR holds without outputs (real ones have
     // outputs); one that does not keeps every window on the first monitor.
