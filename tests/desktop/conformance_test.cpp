@@ -236,6 +236,54 @@ TEST_P(ByTrigger, ADragWithTheTriggerDropsIntoZoneFive) {
 INSTANTIATE_TEST_SUITE_P(Trigger, ByTrigger, ::testing::Values(TriggerHeld::first, TriggerHeld::during),
                          [](const auto& i) { return std::string(i.param == TriggerHeld::first ? "First" : "During"); });
 
+// Programs that draw their own title bar and, where a compositor shows it, a shadow they name in
+// _GTK_FRAME_EXTENTS: GTK 3 names it once its window is shown, GTK 4 before. What the user sees of
+// the window meets the zone's edges, against the screen's edges and inside the screen alike.
+struct ToolkitCase {
+    const char* name;
+    std::vector<std::string> argv;
+};
+void PrintTo(const ToolkitCase& c, std::ostream* os) { *os << c.name; }
+
+class ByToolkit : public Conformance, public ::testing::WithParamInterface<ToolkitCase> {};
+
+TEST_P(ByToolkit, ASelfDecoratedWindowFillsItsZone) {
+    registerAcceptingTheOffer();
+    Client& app = launch(GetParam().argv);
+    ASSERT_NE(app.window, xcb_window_t(XCB_WINDOW_NONE));
+    // On the main monitor, wherever the window manager opened it.
+    (void)services().windows->setFrame(idOf(app.window), {200, 150, 600, 500});
+    ASSERT_TRUE(waitFor([&] {
+        const auto seen = x().visibleBox(app.window);
+        return seen && seen->x + seen->w <= mainUsable.width;
+    })) << "at "
+        << ::testing::PrintToString(x().visibleBox(app.window));
+    x().activate(app.window);
+    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(app.window); }));
+    const auto& zones = Store::shared().settings.zones;
+    for (const auto& [action, zone] :
+         {std::pair{ActionID(ActionID::zone1), zones[0]}, std::pair{ActionID(ActionID::zone5), zones[4]}}) {
+        const Box wanted = zoneOnMain(zone);
+        press(action);
+        const auto within = [&] {
+            const auto seen = x().visibleBox(app.window);
+            return seen && std::abs(seen->x - wanted.x) <= 1 && std::abs(seen->y - wanted.y) <= 1 &&
+                   std::abs(seen->x + seen->w - wanted.x - wanted.w) <= 1 &&
+                   std::abs(seen->y + seen->h - wanted.y - wanted.h) <= 1;
+        };
+        EXPECT_TRUE(waitFor(within)) << action.rawValue() << ": wanted " << wanted << ", seen "
+                                     << ::testing::PrintToString(x().visibleBox(app.window)) << " (shadow "
+                                     << ::testing::PrintToString(x().cardinals(app.window, "_GTK_FRAME_EXTENTS"))
+                                     << ")";
+    }
+}
+
+// The Cairo renderer draws the same windows as GL, at a cost a loaded machine bears.
+INSTANTIATE_TEST_SUITE_P(Toolkits, ByToolkit,
+                         ::testing::Values(ToolkitCase{"Gtk3", {"env", "GSK_RENDERER=cairo", "gtk3-demo"}},
+                                           ToolkitCase{"Gtk4", {"env", "GSK_RENDERER=cairo", "gtk4-demo"}}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(Conformance, EdgeDragGivesTheLeftHalf) {
     Store::shared().settings.edgeSnap = true;
     Client& c = open(clientAt(500, 300, 400, 300));
