@@ -8,10 +8,15 @@ namespace mavelorn {
 
 bool MoveDetector::press(WindowId window, const Rect& frame, Point p) {
     reset();
-    if (!window || !frame.contains(p)) return false;
+    // A border may lie a little outside the frame: drawn there by the window manager or the
+    // program, or the pointer had gone on a little by the time the press was looked at.
+    const Rect reach{frame.minX() - borderDepth, frame.minY() - borderDepth, frame.width + 2 * borderDepth,
+                     frame.height + 2 * borderDepth};
+    if (!window || !reach.contains(p)) return false;
     const Edges border{p.x - frame.minX() < borderDepth, frame.maxX() - p.x <= borderDepth,
                        p.y - frame.minY() < topBorderDepth, frame.maxY() - p.y <= borderDepth};
-    if (p.y - frame.minY() > titleBarDepth && border == Edges{}) return false;
+    const bool titleBar = frame.contains(p) && p.y - frame.minY() <= titleBarDepth;
+    if (!titleBar && border == Edges{}) return false;
     candidate_ = window;
     start_ = frame;
     border_ = border;

@@ -17,8 +17,8 @@ class MoveDetector {
 public:
     // How far below the frame's top a press still counts as one on the title bar.
     static constexpr double titleBarDepth = 60;
-    // How far inside a side of the frame a press counts as one on the border there; at the top,
-    // where the title bar begins, less.
+    // How far inside a side of the frame a press counts as one on the border there (and as far
+    // outside it); at the top, where the title bar begins, less inside.
     static constexpr double borderDepth = 12;
     static constexpr double topBorderDepth = 5;
     // The frame must move further than this, keeping its size within sizeTolerance.

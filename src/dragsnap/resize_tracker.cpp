@@ -138,7 +138,7 @@ void ResizeTracker::update(const DragEvent& e) {
 
 void ResizeTracker::end(const DragEvent& e) {
     if (!tracking_ || e.window != tracking_->window) return;
-    update(e);  // the keys held at the release decide about the snap
+    // As the last step left it: the keys may be let go in the moment the release takes to arrive.
     const Tracking t = *tracking_;
     reset();
     const bool snapped = t.snap && t.snap->snapped != Edges{};

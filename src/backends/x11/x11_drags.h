@@ -41,6 +41,8 @@ public:
     // Raw motion and key events that reached the backend so far, for tests and benchmarks.
     std::uint64_t rawMotions() const { return rawMotions_; }
     std::uint64_t rawKeys() const { return rawKeys_; }
+    // Left presses looked at so far (where the pointer was then and the window there), for tests.
+    std::uint64_t presses() const { return presses_; }
 
 private:
     struct PointerState {
@@ -64,8 +66,11 @@ private:
     void report(DragEvent::Phase phase, const PointerState& state, std::optional<Rect> frame = std::nullopt);
 
     // The window manager's end of the move: the crossings of the moved window's frame are heard
-    // from the move's beginning to the end of its grab.
-    void watchFrame(WindowId window);
+    // from the move's beginning to the end of its grab; during a resize its geometry too.
+    void watchFrame(WindowId window, bool geometry);
+    // A resize's step: the frame window's new geometry gives the outer frame's sides.
+    void frameConfigured(const xcb_configure_notify_event_t& e);
+    void resized();
     void unwatchFrame();
     void moveFinished();
 
@@ -80,7 +85,7 @@ private:
     bool selected_ = false;
     bool leftDown_ = false;
     bool keysSelected_ = false;
-    std::uint64_t rawMotions_ = 0, rawKeys_ = 0;
+    std::uint64_t rawMotions_ = 0, rawKeys_ = 0, presses_ = 0;
     bool motionPending_ = false, keysPending_ = false;
     bool recheckArmed_ = false;
     PointerState last_;  // where the last event of the move was
@@ -88,6 +93,15 @@ private:
     enum class Move { none, moving, released, over } move_ = Move::none;
     xcb_window_t frame_ = XCB_WINDOW_NONE;  // whose crossings are selected
     std::uint32_t frameMask_ = 0;           // what this connection selects on it otherwise
+    // A resize under way: the outer frame and the frame window's geometry at its begin, and the
+    // outer frame now, moved side by side as the frame window's geometry moves.
+    struct Resizing {
+        Rect outerStart;
+        Rect windowStart;
+        Rect outer;
+    };
+    std::optional<Resizing> resizing_;
+    bool resizePending_ = false;
     // Work waiting for the end of the move, each run once: at the end or at its bound.
     std::vector<std::shared_ptr<std::function<void()>>> waiting_;
     QObject context_;

@@ -143,7 +143,7 @@ std::optional<WindowId> X11Windows::focused() {
     return id;
 }
 
-std::optional<WindowId> X11Windows::at(Point p) {
+std::optional<WindowId> X11Windows::at(Point p, int reach) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);
@@ -156,7 +156,9 @@ std::optional<WindowId> X11Windows::at(Point p) {
     for (std::size_t i = 0; i < stacking->size(); ++i) {
         const Framed& f = frames[i];
         if (!f.outer || !f.facts.viewable || f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)) ||
-            !onCurrentDesktop(f.facts, current) || !f.outer->contains(px, py))
+            !onCurrentDesktop(f.facts, current) ||
+            !XRect{f.outer->x - reach, f.outer->y - reach, f.outer->w + 2 * reach, f.outer->h + 2 * reach}.contains(px,
+                                                                                                                    py))
             continue;
         // The topmost window there decides; over a panel or the desktop there is no window.
         if (!isApplicationKind(kindOf(conn_, f.facts))) return std::nullopt;

@@ -24,7 +24,10 @@ public:
     std::optional<WindowFacts> facts(WindowId window) override;
     std::optional<Rect> frame(WindowId window) override;
     std::optional<WindowId> focused() override;
-    std::optional<WindowId> at(Point p) override;
+    std::optional<WindowId> at(Point p) override { return at(p, 0); }
+    // The same with every frame grown by reach on each side: where a press a little outside a
+    // frame (on a border the window manager or the program draws beyond it) finds its window.
+    std::optional<WindowId> at(Point p, int reach);
     // Reads the windows a few at a time, front to back, only as far as visit goes.
     bool frontToBack(const std::function<bool(const WindowFacts&)>& visit) override;
     std::vector<WindowId> windowsOf(Pid pid) override;

@@ -367,6 +367,7 @@ std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o,
     if (!o.type.empty()) argv.insert(argv.end(), {"--type", o.type});
     if (o.transientFor) argv.insert(argv.end(), {"--transient-for", std::to_string(o.transientFor)});
     if (!o.setPid) argv.push_back("--no-pid");
+    if (o.grips) argv.push_back("--grips");
     if (o.shadow)
         argv.insert(argv.end(),
                     {"--shadow", std::to_string((*o.shadow)[0]) + "," + std::to_string((*o.shadow)[1]) + "," +

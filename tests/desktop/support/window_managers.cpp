@@ -73,6 +73,7 @@ std::vector<WindowManager> make() {
                       "[org/mate/marco/general]\nallow-tiling=false\nallow-top-tiling=false\n",
                       "",
                       {}}};
+    marco.shiftSticksToEdges = true;
     all.push_back(marco);
 
     WindowManager metacity;
@@ -82,6 +83,7 @@ std::vector<WindowManager> make() {
     metacity.takesFactoryKeys = halves;
     metacity.tilesOnEdgeDrag = true;
     metacity.edgeOff = {{".config/glib-2.0/settings/keyfile", "[org/gnome/metacity]\nedge-tiling=false\n", "", {}}};
+    metacity.shiftSticksToEdges = true;
     all.push_back(metacity);
 
     WindowManager mutter;
@@ -91,6 +93,7 @@ std::vector<WindowManager> make() {
     mutter.softwareGL = true;
     mutter.ownCompositor = true;
     mutter.takesFactoryKeys = halves;  // through XInput 2 grabs, which a core grab does not see
+    mutter.shiftSticksToEdges = true;
     all.push_back(mutter);
 
     WindowManager kwin;
@@ -113,6 +116,7 @@ std::vector<WindowManager> make() {
     fluxbox.takesFactoryKeys = {A::leftHalf, A::rightHalf};
     fluxbox.switchesOnEdgeDrag = true;  // workspacewarping
     fluxbox.edgeOff = {{".fluxbox/init", fluxboxInit("session.screen0.workspacewarping: false\n"), "", {}}};
+    fluxbox.resizesByOutline = true;
     all.push_back(fluxbox);
 
     WindowManager icewm;
@@ -142,6 +146,7 @@ std::vector<WindowManager> make() {
     fvwm3.files = {{".fvwm/config", fvwmConfig(""), "", {}}};
     fvwm3.switchesOnEdgeDrag = true;  // EdgeScroll to the next page
     fvwm3.edgeOff = {{".fvwm/config", fvwmConfig("EdgeScroll 0 0\n"), "", {}}};
+    fvwm3.placesWhileResizing = false;  // other windows take their frames once the resize is over
     all.push_back(fvwm3);
 
     WindowManager wmaker;
@@ -150,6 +155,7 @@ std::vector<WindowManager> make() {
     // the window of a press with the trigger itself.
     wmaker.command = {"wmaker", "--no-dock", "--no-clip", "--no-autolaunch"};
     wmaker.workAreaHasStruts = false;  // the whole screen, whatever the panel reserves
+    wmaker.resizesByOutline = true;
     all.push_back(wmaker);
 
     return all;
