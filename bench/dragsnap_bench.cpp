@@ -33,7 +33,9 @@ void dragEventWithNineZones(benchmark::State& state) {
     DiscardingOverlay overlay;
     if (!drag.begin(&overlay)) state.SkipWithError("the drag was not recognised");
     for (auto _ : state) drag.next();
-    benchmark::DoNotOptimize(drag.tracker.tracking());
+    // A copy of its own: newer Google Benchmark deprecates the const-reference overload.
+    auto tracking = drag.tracker.tracking();
+    benchmark::DoNotOptimize(tracking);
     Store::resetShared();
 }
 BENCHMARK(dragEventWithNineZones);

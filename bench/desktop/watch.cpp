@@ -97,11 +97,20 @@ void Watch::handle(xcb_generic_event_t* ev, Clock::time_point at) {
         case XCB_MAP_NOTIFY: {
             const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(ev);
             if (fresh_.count(e->window)) mapped_.insert(e->window);
+            if (e->event == root_ && e->override_redirect && overrideMapped_.insert(e->window).second &&
+                !overrideMappedAt_)
+                overrideMappedAt_ = at;
             break;
         }
         case XCB_UNMAP_NOTIFY: {
             const auto* e = reinterpret_cast<xcb_unmap_notify_event_t*>(ev);
             mapped_.erase(e->window);
+            if (e->event == root_) overrideMapped_.erase(e->window);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* e = reinterpret_cast<xcb_destroy_notify_event_t*>(ev);
+            if (e->event == root_) overrideMapped_.erase(e->window);
             break;
         }
         default:
@@ -189,6 +198,17 @@ void Watch::watchNewWindows() {
     sync();
 }
 
+void Watch::stopWatchingNewWindows() {
+    const std::uint32_t none = 0;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &none);
+    sync();
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(c_)) std::free(ev);
+    fresh_.clear();
+    reparented_.clear();
+    mapped_.clear();
+    overrideMapped_.clear();
+}
+
 std::optional<Clock::time_point> Watch::embedded() {
     const auto at = Clock::now();
     while (xcb_generic_event_t* ev = xcb_poll_for_event(c_)) {
@@ -196,6 +216,38 @@ std::optional<Clock::time_point> Watch::embedded() {
         std::free(ev);
     }
     return embedded_;
+}
+
+bool Watch::pumpFor(double ms) {
+    if (ms <= 0 || !waitReadable(ms)) return false;
+    const auto at = Clock::now();
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(c_)) {
+        handle(ev, at);
+        std::free(ev);
+    }
+    return !xcb_connection_has_error(c_);
+}
+
+std::optional<double> Watch::waitOverrideMapped(Clock::time_point start, double boundMs) {
+    overrideMappedAt_.reset();
+    overrideMapped_.clear();
+    while (!overrideMappedAt_) {
+        const double left = boundMs - msBetween(start, Clock::now());
+        if (left <= 0) break;
+        pumpFor(left);
+    }
+    if (!overrideMappedAt_) return std::nullopt;
+    return msBetween(start, *overrideMappedAt_);
+}
+
+bool Watch::waitOverrideUnmapped(double boundMs) {
+    const auto start = Clock::now();
+    for (;;) {
+        if (overrideMapped_.empty()) return true;
+        const double left = boundMs - msBetween(start, Clock::now());
+        if (left <= 0) return false;
+        pumpFor(left);
+    }
 }
 
 }  // namespace mavelorn::bench

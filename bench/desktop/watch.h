@@ -58,7 +58,16 @@ public:
     // Tray embedding: top-level windows made from now on are watched; embedded() gives the
     // moment one of them was reparented away from the root and shown there.
     void watchNewWindows();
+    // Ends that, and throws away what came: a client that leaves its events unread while
+    // thousands of windows come makes the X server spin on its full buffer.
+    void stopWatchingNewWindows();
     std::optional<Clock::time_point> embedded();
+
+    // Windows kept from the window manager (the program's overlay among them) mapped on the root,
+    // with watchNewWindows: the milliseconds from start until one is mapped, absent when none is
+    // within bound ms; whether none is mapped any more within bound ms.
+    std::optional<double> waitOverrideMapped(Clock::time_point start, double boundMs);
+    bool waitOverrideUnmapped(double boundMs);
 
 private:
     Watch() = default;
@@ -79,6 +88,10 @@ private:
 
     std::set<xcb_window_t> fresh_, reparented_, mapped_;
     std::optional<Clock::time_point> embedded_;
+    std::set<xcb_window_t> overrideMapped_;
+    std::optional<Clock::time_point> overrideMappedAt_;
+    // Reads what came within ms; false once the time is up.
+    bool pumpFor(double ms);
 };
 
 }  // namespace mavelorn::bench

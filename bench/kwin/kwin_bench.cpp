@@ -3,7 +3,8 @@
 // press (KWin's fake input) to the frame change a script in KWin reports, both measured the same
 // way and side by side, on a native Wayland window and an Xwayland one; the D-Bus messages each
 // press costs; and what a flood of windows costs the program.
-//   mavelorn-kwin-bench [--presses N] [--flood N]
+//   mavelorn-kwin-bench [--presses N] [--flood N] [--rows FILE]
+// --rows writes the hot key's rows in the columns of the desktop benchmark's table.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -237,7 +238,9 @@ void flood(Program& program, int count) {
     std::printf("%-44s %8ld KiB -> %ld KiB\n", "  program RSS before and after", rssBefore, rssAfter);
 }
 
-int run(int presses, int floodCount) {
+int run(int presses, int floodCount, const std::string& rowsFile) {
+    std::ofstream rows;
+    if (!rowsFile.empty()) rows.open(rowsFile);
     Program program;
     if (!program.start()) {
         std::fprintf(stderr, "the program did not start:\n%s\n", program.log().c_str());
@@ -275,6 +278,13 @@ int run(int presses, int floodCount) {
                 .c_str(),
             r.oursMs, r.scriptMs, ratio, ratio <= 1.5 ? "" : "  (over 1.5x)");
         if (r.missed) std::printf("  %d presses never moved the window\n", r.missed);
+        char row[512];
+        std::snprintf(row, sizeof row,
+                      "| KWin: hot key → frame changed, %s (%d presses) | %.2f ms | the in-KWin script %.2f ms | "
+                      "%.2f× | ≤ 1.5× | %s |\n",
+                      std::strcmp(title, "bench native") == 0 ? "native Wayland window" : "Xwayland window", presses,
+                      r.oursMs, r.scriptMs, ratio, ratio <= 1.5 && !r.missed ? "yes" : "**no**");
+        rows << row;
         if (ratio > 1.5 || r.missed) status = 2;
     }
     const int counted = std::min(presses, 20);
@@ -294,9 +304,14 @@ int main(int argc, char** argv) {
     // Xwayland 22.1 (Debian 12) ends when a client maps a few hundred windows in a burst ("can't
     // send file descriptor"), so the flood stays below that.
     int presses = 100, floodCount = 100;
+    std::string rows;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--presses") == 0) presses = std::max(2, std::atoi(argv[++i]));
-        if (std::strcmp(argv[i], "--flood") == 0) floodCount = std::max(0, std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--rows") == 0)
+            rows = argv[++i];
+        else if (std::strcmp(argv[i], "--presses") == 0)
+            presses = std::max(2, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--flood") == 0)
+            floodCount = std::max(0, std::atoi(argv[++i]));
     }
     QCoreApplication app(argc, argv);
     std::string error;
@@ -306,7 +321,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     mavelorn::wayland::session = s.get();
-    const int status = mavelorn::wayland::run(presses, floodCount);
+    const int status = mavelorn::wayland::run(presses, floodCount, rows);
     mavelorn::wayland::session = nullptr;
     return status;
 }

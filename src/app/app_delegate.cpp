@@ -43,8 +43,8 @@ std::string welcomeText(MenuPlace menu) {
     std::string text = menu == MenuPlace::topBar
                            ? app + " moves windows through its extension of GNOME Shell."
                            : app +
-                                 " moves windows through the window manager: it needs an X11 session with a window "
-                                 "manager that supports EWMH, as most do.";
+                                 " puts windows into zones through the desktop's window manager; most window "
+                                 "managers work with it.";
     const WindowManager::Status wm = WindowManager::status();
     if (wm.onlyX11Windows) text += " " + WindowManager::onlyX11WindowsText();
     if (!wm.runs) text += " " + WindowManager::statusText(wm);
@@ -66,7 +66,9 @@ void call(const std::function<void()>& step) {
 
 }  // namespace
 
-LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
+namespace {
+
+LaunchSteps realSteps(Program& p, std::function<void()> showSettings, std::function<void()> refreshSettings) {
     LaunchSteps s;
     s.registerHotKeys = [&p] { p.hotKeys.registerAll(); };
     s.startDragTracker = [&p] { p.dragSnap.start(); };
@@ -74,8 +76,8 @@ LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     s.startAppPlacer = [&p] { p.appPlacer.start(); };
     s.checkIfDue = Updater::checkIfDue;
     s.checkForUpdates = [] { Updater::check(true); };
-    s.showSettings = [&settings] { settings.show(); };
-    s.refreshSettings = [&settings] { settings.refreshAll(); };
+    s.showSettings = std::move(showSettings);
+    s.refreshSettings = std::move(refreshSettings);
     s.terminate = [] { QCoreApplication::quit(); };
     s.runAction = [&p](ActionID action) { p.runner.run(action); };
     s.takenShortcuts = [&p] { return p.hotKeys.refused(); };
@@ -85,6 +87,21 @@ LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
     // A layout shortcut changes the layouts the settings window shows.
     p.hotKeys.afterLayoutShortcut = s.refreshSettings;
     return s;
+}
+
+}  // namespace
+
+LaunchSteps LaunchSteps::real(Program& p, SettingsWindowController& settings) {
+    return realSteps(
+        p, [&settings] { settings.show(); }, [&settings] { settings.refreshAll(); });
+}
+
+LaunchSteps LaunchSteps::real(Program& p, SettingsOnDemand& settings) {
+    return realSteps(
+        p, [&settings] { settings.get().show(); },
+        [&settings] {
+            if (SettingsWindowController* made = settings.made()) made->refreshAll();
+        });
 }
 
 AppDelegate::AppDelegate(LaunchSteps steps)
@@ -136,12 +153,14 @@ void AppDelegate::launch() {
     state_ = State::running;
     // A record that could not be read is told of now that the icon can say it.
     tellSaveProblem();
-    // 9. A welcome for a first run.
-    const bool firstRun = !Store::shared().settings.hasOnboarded;
-    if (firstRun) showWelcome();
-    // 10. What the desktop takes from the program is said once, with an offer around it.
-    if (firstRun) DesktopOffers::offerDragTrigger();
-    DesktopOffers::offerFreeShortcuts(steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{});
+    // 9 and 10. What the desktop takes from the program is said once, with an offer around it:
+    // at a first run inside the one welcome, later in an alert of its own.
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    if (!Store::shared().settings.hasOnboarded)
+        showWelcome(taken);
+    else
+        DesktopOffers::offerFreeShortcuts(taken);
+    // Offered only once the user has turned edge snapping on, so never at a first start.
     if (steps_.edgeTiling) DesktopOffers::offerEdgeTilingOff(*steps_.edgeTiling);
 }
 
@@ -207,10 +226,13 @@ void AppDelegate::observeSettingsChanges() {
     observed_.push_back(center->observe(windowTooLargeNotification, [weak] {
         if (weak) weak->tellTooLarge();
     }));
-    // Monitors that come and go take their snapped windows along, and change which zones the
-    // zone keys can reach.
+    // Monitors that come and go take their snapped windows along, change which zones the zone
+    // keys can reach, and which monitors the settings window chooses from.
     if (steps_.followScreens)
-        steps_.followScreens([registerHotKeys = steps_.registerHotKeys] { call(registerHotKeys); });
+        steps_.followScreens([registerHotKeys = steps_.registerHotKeys, refresh = steps_.refreshSettings] {
+            call(registerHotKeys);
+            call(refresh);
+        });
 }
 
 void AppDelegate::tellSaveProblem() {
@@ -277,15 +299,18 @@ void AppDelegate::tellTooLarge() {
 
 bool AppDelegate::trayIsShown() const { return !topBar_ && (!trayShown || trayShown()); }
 
-void AppDelegate::showWelcome() {
+void AppDelegate::showWelcome(const std::vector<ActionID>& taken) {
     Dialogs* dialogs = services().dialogs;
     AlertAnswer answer;
+    answer.button = -1;  // nobody to ask: nothing chosen
+    const DesktopOffers::Offers offers = DesktopOffers::pending(taken, true);
     if (dialogs) {
         dialogs->activateApp();
         AlertSpec alert;
         alert.title = std::string("Welcome to ") + Config::appName;
         alert.text = welcomeText(topBar_ ? MenuPlace::topBar : trayIsShown() ? MenuPlace::tray : MenuPlace::none);
-        alert.buttons = {"Continue", "Open Settings"};
+        DesktopOffers::describe(offers, alert);
+        alert.buttons = {"Continue", "Open settings"};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;
         answer = dialogs->runAlert(alert);
@@ -293,8 +318,11 @@ void AppDelegate::showWelcome() {
     // Saved before anything else can happen, so the welcome comes once per settings record.
     Store::shared().settings.hasOnboarded = true;
     Store::shared().save();
-    // Quit chosen from the tray while the welcome waited ends the wait too: no window then.
-    if (answer.button == 1 && !quitRequested_) call(steps_.showSettings);
+    // Quit chosen from the tray while the welcome waited ends the wait too: nothing taken, no
+    // window then; the offers come again as their own alert at the next start.
+    if (answer.button < 0 || quitRequested_) return;
+    DesktopOffers::take(offers, answer.choices);
+    if (answer.button == 1) call(steps_.showSettings);
 }
 
 void AppDelegate::refreshStatusIcon() {
@@ -396,18 +424,8 @@ void AppDelegate::applyLayout(int tag) {
 }
 
 bool AppDelegate::applyLayout(int tag, const std::optional<Screen>& on) {
-    AppSettings& settings = Store::shared().settings;
-    const Layout* layout = nullptr;
-    if (tag < StatusMenu::userLayoutTagBase) {
-        const auto& presets = Presets::all();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= presets.size()) return false;
-        layout = &presets[static_cast<std::size_t>(tag)];
-    } else {
-        const auto index = static_cast<std::size_t>(tag - StatusMenu::userLayoutTagBase);
-        if (index >= settings.userLayouts.size()) return false;
-        layout = &settings.userLayouts[index];
-    }
-    LayoutSwitch::apply(*layout, on);
+    const auto layout = StatusMenu::layoutOfTag(tag);
+    if (!layout || !LayoutSwitch::apply(*layout, on)) return false;
     call(steps_.refreshSettings);
     return true;
 }

@@ -23,6 +23,24 @@
 
 namespace mavelorn {
 
+// The settings window's controller, made the first time something needs it: its tabs cost more
+// than the first key grab of a start should wait for, and tabs never made need no refresh.
+class SettingsOnDemand {
+public:
+    using Make = std::function<std::unique_ptr<SettingsWindowController>()>;
+    explicit SettingsOnDemand(Make make) : make_(std::move(make)) {}
+    SettingsWindowController& get() {
+        if (!made_) made_ = make_();
+        return *made_;
+    }
+    // Null until get() made it.
+    SettingsWindowController* made() const { return made_.get(); }
+
+private:
+    Make make_;
+    std::unique_ptr<SettingsWindowController> made_;
+};
+
 // The services the delegate starts and calls, in launch order; the real ones unless a test wraps one.
 struct LaunchSteps {
     // True when another copy of the program runs (and was told to show its settings): launch stops.
@@ -52,6 +70,7 @@ struct LaunchSteps {
 
     // The program's own parts.
     static LaunchSteps real(Program& program, SettingsWindowController& settings);
+    static LaunchSteps real(Program& program, SettingsOnDemand& settings);
 };
 
 class AppDelegate : public QObject {
@@ -112,7 +131,8 @@ signals:
 private:
     void createStatusItem();
     void observeSettingsChanges();
-    void showWelcome();
+    // The first start's one dialog: the welcome, with the offers for what the desktop takes.
+    void showWelcome(const std::vector<ActionID>& taken);
     // A desktop that cannot say counts as one with a tray.
     bool trayIsShown() const;
     // Each problem once: why the settings cannot be saved or were not read, in the tray and on

@@ -54,6 +54,15 @@ json toJson(const CommandCenter::ActionInfo& a) {
     return {{"name", a.name}, {"title", a.title}, {"shortcut", a.shortcut}};
 }
 
+// The layout a zone is looked up in, as a message names it: with several monitors by its
+// monitor, since each may have a layout of its own, and by its name where it has one.
+std::string layoutOfMonitor(const std::optional<Screen>& on) {
+    const bool several = services().screens && services().screens->screens().size() > 1;
+    std::string text = several && on && !on->name.empty() ? "the layout of " + on->name : "the current layout";
+    if (const auto named = CurrentLayout::named(on ? on->name : std::string())) text += " (" + named->name + ")";
+    return text;
+}
+
 std::string done(const CommandCenter::Outcome& outcome) {
     return outcome ? CommandProtocol::failure(*outcome) : CommandProtocol::success();
 }
@@ -98,7 +107,7 @@ CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window)
         const auto index = static_cast<std::size_t>(*i);
         if (index >= zones.size() || !zones[index].enabled)
             return Failure{Error::zoneDisabled,
-                           "Zone " + std::to_string(*i + 1) + " is switched off in the current layout."};
+                           "Zone " + std::to_string(*i + 1) + " is switched off in " + layoutOfMonitor(on) + "."};
     }
     if (named && !target)
         return Failure{Error::unknownWindow, "There is no window " + hex(window) + " (a client window or its frame)."};
@@ -116,6 +125,7 @@ CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window)
 }
 
 CommandCenter::Outcome CommandCenter::setLayout(const std::string& name) {
+    // A built-in layout's name is never a saved one's too, so the first match is the only one.
     const auto& presets = Presets::all();
     for (std::size_t i = 0; i < presets.size(); ++i)
         if (presets[i].name == name) {
@@ -138,24 +148,24 @@ std::string CommandCenter::layout() const {
     return "";
 }
 
-const std::vector<Zone>& CommandCenter::currentZones() const {
+std::string CommandCenter::currentMonitor() const {
     const Store& store = Store::shared();
     // Where no monitor has a layout of its own, every monitor has the same: nothing to ask.
-    if (store.layouts.monitorZones.empty()) return store.settings.zones;
+    if (store.layouts.monitorZones.empty()) return "";
     // Current on the monitor a layout command would change: the focused window's.
     if (known_->slow) {
         followSlowDesktop();
-        return known_->monitor ? CurrentLayout::zones(*known_->monitor) : store.settings.zones;
+        return known_->monitor.value_or("");
     }
     const double asked = now();
     const auto on = LayoutSwitch::targetScreen();
     if (now() - asked > slowAnswerSeconds) {
         known_->slow = true;
         followSlowDesktop();
-        if (!on) return known_->monitor ? CurrentLayout::zones(*known_->monitor) : store.settings.zones;
+        if (!on) return known_->monitor.value_or("");
     }
     if (on) known_->monitor = on->name;
-    return on ? CurrentLayout::zones(*on) : store.settings.zones;
+    return on ? on->name : "";
 }
 
 std::optional<std::string> CommandCenter::windowManagerName() const {
@@ -219,10 +229,11 @@ std::vector<CommandCenter::WindowInfo> CommandCenter::windows() const {
 
 std::vector<CommandCenter::LayoutInfo> CommandCenter::layouts() const {
     const AppSettings& settings = Store::shared().settings;
-    const std::vector<Zone>& current = currentZones();
+    // Current on the monitor a layout command would change; one at most, by name.
+    const auto current = CurrentLayout::named(currentMonitor());
     std::vector<LayoutInfo> out;
-    for (const Layout& l : Presets::all()) out.push_back({l.name, true, Presets::pad(l.zones) == current});
-    for (const Layout& l : settings.userLayouts) out.push_back({l.name, false, Presets::pad(l.zones) == current});
+    for (const Layout& l : Presets::all()) out.push_back({l.name, true, current == LayoutRef{false, l.name}});
+    for (const Layout& l : settings.userLayouts) out.push_back({l.name, false, current == LayoutRef{true, l.name}});
     return out;
 }
 

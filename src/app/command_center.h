@@ -38,7 +38,7 @@ public:
     struct LayoutInfo {
         std::string name;
         bool builtIn = false;
-        bool current = false;  // its zones are the current zones
+        bool current = false;  // current on the focused window's monitor; one layout at most
     };
     struct Status {
         std::string version;
@@ -52,8 +52,9 @@ public:
     Outcome runAction(const std::string& name, std::uint64_t window);
     Outcome snap(std::int64_t zone, std::uint64_t window);
     Outcome setLayout(const std::string& name);
-    // The current layout's name: the first built-in, then saved, layout with the current zones;
-    // empty when none has them (zones edited since).
+    // The current layout's name (CurrentLayout::named): the one chosen while its zones are still
+    // in use, else the first built-in, then saved, layout with those zones; empty when none has
+    // them (zones edited since).
     std::string layout() const;
     // The windows of the current workspace front to back, with the ids --window takes.
     struct WindowInfo {
@@ -86,8 +87,9 @@ private:
         bool following = false;
     };
     Outcome act(ActionID action, std::uint64_t window);
-    // The zones the layout commands and the status count as current.
-    const std::vector<Zone>& currentZones() const;
+    // The monitor whose layout the layout commands and the status count as current, by name;
+    // empty for the one current layout.
+    std::string currentMonitor() const;
     std::optional<std::string> windowManagerName() const;
     // Asks the desktop again soon after a slow answer; any news of windows says it answers.
     void followSlowDesktop() const;

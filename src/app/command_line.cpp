@@ -74,7 +74,7 @@ const Shape& shapeOf(Verb v) {
 std::string usage() {
     return "Usage: mavelorn [OPTION]\n"
            "       mavelorn COMMAND [ARGUMENT] [--window ID] [--json]\n"
-           "Snaps windows into the zones of a layout, by hot keys, from the tray icon's menu and by\n"
+           "Snaps windows into the zones of a layout, by shortcuts, from the tray icon's menu and by\n"
            "dragging. Started again while it runs, it opens the running copy's settings window.\n"
            "\n"
            "Commands, carried out by the running copy (they never start one):\n"
@@ -83,7 +83,7 @@ std::string usage() {
            "  snap N           put the window into zone N (1 to 9) of the current layout\n"
            "  layout [NAME]    print the current layout's name, or make layout NAME current\n"
            "  layouts          list the built-in and saved layouts\n"
-           "  pause            stop acting on hot keys, menu items and drags\n"
+           "  pause            stop acting on shortcuts, menu items and drags\n"
            "  resume           act on them again\n"
            "  settings         open the settings window\n"
            "  status           whether it is paused, the layout, the window manager and the\n"

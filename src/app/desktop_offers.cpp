@@ -45,59 +45,82 @@ void remember(const std::set<std::string>& offered) {
 
 }  // namespace
 
-bool offerFreeShortcuts(const std::vector<ActionID>& refused) {
+Offers pending(const std::vector<ActionID>& refused, bool firstStart) {
+    Offers o;
     Store& store = Store::shared();
-    std::set<std::string> offered = offeredBefore();
-    auto offer = FreeShortcuts::offer(refused, store.settings);
-    std::erase_if(offer, [&](const auto& o) { return offered.count(o.first.rawValue()) != 0; });
+    const std::set<std::string> offered = offeredBefore();
+    o.shortcuts = FreeShortcuts::offer(refused, store.settings);
+    std::erase_if(o.shortcuts, [&](const auto& s) { return offered.count(s.first.rawValue()) != 0; });
     // A free combination that would be refused as well (another program holds it, or its
     // modifiers switch the keyboard's layout) would be no better than the one it replaces.
     if (HotKeys* keys = services().hotKeys)
-        std::erase_if(offer, [&](const auto& o) { return !keys->isFree(o.second); });
-    if (offer.empty()) return false;
+        std::erase_if(o.shortcuts, [&](const auto& s) { return !keys->isFree(s.second); });
+    if (firstStart) {
+        Session* session = services().session;
+        const auto name = session ? session->windowManagerName() : std::nullopt;
+        // Only Shift and Alt are what that tiling takes or the user may not have chosen on purpose.
+        const DragTrigger trigger = store.settings.dragTrigger;
+        if (name && tilesShiftDrags(*name) && (trigger == Modifier::shift || trigger == Modifier::alt))
+            o.tilingWindowManager = *name;
+    }
+    return o;
+}
 
-    std::string list;
-    for (const auto& [action, alt] : offer)
-        list += "\n" + action.title() + ": " + KeyNames::describe(action.factoryShortcut()) + " → " +
-                KeyNames::describe(alt);
+void describe(const Offers& offers, AlertSpec& alert) {
+    auto paragraph = [&](const std::string& text) { alert.text += (alert.text.empty() ? "" : "\n\n") + text; };
+    if (!offers.shortcuts.empty()) {
+        std::string list;
+        for (const auto& [action, alt] : offers.shortcuts)
+            list += "\n" + action.title() + ": " + KeyNames::describe(action.factoryShortcut()) + " \u2192 " +
+                    KeyNames::describe(alt);
+        paragraph(std::string("Another program (often the window manager) already uses some shortcuts, so they do "
+                              "nothing in ") +
+                  Config::appName + "; free ones can take their place:" + list);
+        alert.choices.push_back({"Use the free shortcuts", true});
+    }
+    if (!offers.tilingWindowManager.empty()) {
+        paragraph(offers.tilingWindowManager + " puts a window dragged with Shift held into its own tiles, so " +
+                  Config::appName + "'s zones would not get it.");
+        alert.choices.push_back({"Show the zones while Ctrl is held during a drag", true});
+    }
+}
+
+void take(const Offers& offers, const std::vector<bool>& ticked) {
+    Store& store = Store::shared();
+    std::size_t next = 0;
+    auto yes = [&] { return next < ticked.size() && ticked[next++]; };
+    bool changed = false;
+    if (!offers.shortcuts.empty()) {
+        std::set<std::string> offered = offeredBefore();
+        for (const auto& o : offers.shortcuts) offered.insert(o.first.rawValue());
+        remember(offered);
+        if (yes()) {
+            for (const auto& [action, alt] : offers.shortcuts) store.setBinding(alt, action);
+            changed = true;
+        }
+    }
+    if (!offers.tilingWindowManager.empty() && yes()) {
+        store.settings.dragTrigger = Modifier::ctrl;
+        changed = true;
+    }
+    if (changed) store.saveAndNotify();
+}
+
+bool offerFreeShortcuts(const std::vector<ActionID>& refused) {
+    const Offers offers = pending(refused, false);
+    if (offers.empty()) return false;
     AlertSpec alert;
     alert.title = "Some shortcuts are taken by another program";
-    alert.text = std::string(
-                     "Another program (often the window manager) already uses these combinations, so they do "
-                     "nothing in ") +
-                 Config::appName + ". Use these free ones instead?\n" + list +
-                 "\n\nYou can change any shortcut later in Settings, Shortcuts.";
-    alert.buttons = {"Use Free Shortcuts", "Keep Mine"};
-    const int answer = ask(alert);
-    for (const auto& o : offer) offered.insert(o.first.rawValue());
-    remember(offered);
-    if (answer != 0) return true;
-    for (const auto& [action, alt] : offer) store.setBinding(alt, action);
-    store.saveAndNotify();
+    describe(offers, alert);
+    alert.text += "\n\nYou can change any shortcut later in Settings, Shortcuts.";
+    // The one question of this alert is its buttons' own.
+    alert.choices.clear();
+    alert.buttons = {"Use free shortcuts", "Keep mine"};
+    take(offers, {ask(alert) == 0});
     return true;
 }
 
 bool tilesShiftDrags(const std::string& windowManagerName) { return windowManagerName == "KWin"; }
-
-bool offerDragTrigger() {
-    Store& store = Store::shared();
-    Session* session = services().session;
-    const auto name = session ? session->windowManagerName() : std::nullopt;
-    if (!name || !tilesShiftDrags(*name)) return false;
-    // Only Shift and Alt are what that tiling takes or the user may not have chosen on purpose.
-    const DragTrigger trigger = store.settings.dragTrigger;
-    if (trigger == Modifier::ctrl || trigger == Modifier::super || !trigger) return false;
-    AlertSpec alert;
-    alert.title = "Drag with Ctrl held?";
-    alert.text = *name + " puts a window dragged with Shift held into its own tiles, so " + Config::appName +
-                 "'s zones would not get it. Hold Ctrl while dragging a window to show the zones instead?";
-    alert.buttons = {"Use Ctrl", "Keep Shift"};
-    if (ask(alert) == 0) {
-        store.settings.dragTrigger = Modifier::ctrl;
-        store.save();
-    }
-    return true;
-}
 
 bool offerEdgeTilingOff(const EdgeTiling& tiling) {
     if (!Store::shared().settings.edgeSnap || !tiling.isOn || !tiling.switchOff) return false;
@@ -109,7 +132,7 @@ bool offerEdgeTilingOff(const EdgeTiling& tiling) {
     alert.text = tiling.desktop + " tiles a window dragged against the top or a side of the screen by itself, so " +
                  Config::appName + "'s edge snapping and its own would both act on the same drag. Switch off " +
                  tiling.desktop + "'s edge tiling and leave the edges to " + Config::appName + "?";
-    alert.buttons = {"Switch It Off", "Keep Both"};
+    alert.buttons = {"Switch it off", "Keep both"};
     const int answer = ask(alert);
     // A write that fails costs only an offer made again at the next start.
     (void)d->setData(offeredEdgeTilingKey, answer == 0 ? "off" : "kept");

@@ -26,12 +26,14 @@
 #include "backends/gnome/gnome_tiling.h"
 #include "backends/kwin/kwin_backend.h"
 #include "backends/kwin/kwin_probe.h"
+#include "backends/kwin/kwin_windows.h"
 #include "backends/posix/installation.h"
 #include "backends/qt/qt_dialogs.h"
 #include "backends/qt/qt_log.h"
 #include "backends/qt/qt_url_loader.h"
 #include "backends/x11/compositing.h"
 #include "backends/x11/display_probe.h"
+#include "backends/x11/named_window.h"
 #include "backends/x11/x11_backend.h"
 #include "dragsnap/overlay_controller.h"
 #include "model/action_id.h"
@@ -180,6 +182,12 @@ int main(int argc, char** argv) {
         }
         kwinBackend = kwin::KWinBackend::install(*bridge, *folder);
         kwin::KWinBackend* k = kwinBackend.get();
+        // KWin 6 names no X ids: an Xwayland window given by one is found by what Xwayland says of it.
+        k->setXWindowNamer([](std::uint64_t id) -> std::optional<kwin::XWindowName> {
+            const auto n = x11::nameWindow(id);
+            if (!n) return std::nullopt;
+            return kwin::XWindowName{n->pid, n->title, n->wmClass};
+        });
         overlay.setCompositingQuery([] { return true; });  // KWin always composites
         overlay.setPlacer([k](const Rect& frame) { k->placeOverlay(frame); });
     } else {
@@ -198,7 +206,11 @@ int main(int argc, char** argv) {
 
     // The program's parts, made once the desktop's seams stand, and gone before them.
     Program program;
-    SettingsWindowController settings([&program](ActionID a) { return program.hotKeys.isTaken(a); });
+    // Its tabs wait until something shows or refreshes them: the first key grab does not.
+    SettingsOnDemand settings([&program] {
+        return std::make_unique<SettingsWindowController>(
+            [&program](ActionID a) { return program.hotKeys.isTaken(a); });
+    });
     SingleInstance instance(*folder);
     int exitStatus = 0;
     LaunchSteps steps = LaunchSteps::real(program, settings);

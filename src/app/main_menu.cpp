@@ -14,7 +14,7 @@
 namespace mavelorn {
 
 MainMenu::MainMenu(std::function<void()> quit) : quit_(std::move(quit)), edit_("Edit") {
-    command(app_, "Close Window", QKeySequence(Qt::CTRL | Qt::Key_W), [] {
+    command(app_, "Close window", QKeySequence(Qt::CTRL | Qt::Key_W), [] {
         if (QWidget* w = QApplication::activeWindow()) w->close();
     });
     const std::string quitTitle = std::string("Quit ") + Config::appName;
@@ -28,7 +28,7 @@ MainMenu::MainMenu(std::function<void()> quit) : quit_(std::move(quit)), edit_("
     command(edit_, "Cut", QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocus("cut"); });
     command(edit_, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocus("copy"); });
     command(edit_, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocus("paste"); });
-    command(edit_, "Select All", QKeySequence(Qt::CTRL | Qt::Key_A), [] { toFocus("selectAll"); });
+    command(edit_, "Select all", QKeySequence(Qt::CTRL | Qt::Key_A), [] { toFocus("selectAll"); });
 }
 
 MainMenu::~MainMenu() {
@@ -49,10 +49,14 @@ QAction* MainMenu::command(QMenu& menu, const char* title, const QKeySequence& k
 }
 
 void MainMenu::toFocus(const char* slot) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) return;
+    // The focused widget, or the nearest one around it that has the slot: a button of the
+    // Layouts tab has no undo, the tab does.
     const QByteArray signature = QByteArray(slot) + "()";
-    if (focus->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(focus, slot);
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+            QMetaObject::invokeMethod(w, slot);
+            return;
+        }
 }
 
 bool MainMenu::eventFilter(QObject* watched, QEvent* event) {

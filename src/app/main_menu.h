@@ -30,7 +30,8 @@ protected:
 
 private:
     QAction* command(QMenu& menu, const char* title, const QKeySequence& keys, std::function<void()> run);
-    // Runs an editing slot ("undo", "copy", ...) of the focused widget when it has one.
+    // Runs an editing slot ("undo", "copy", ...) of the focused widget, or of the nearest widget
+    // around it in its window that has one.
     static void toFocus(const char* slot);
 
     std::function<void()> quit_;

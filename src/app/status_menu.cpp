@@ -12,6 +12,7 @@
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
+#include "placement/window_access.h"
 #include "seams/services.h"
 #include "shortcuts/key_names.h"
 #include "system/window_manager.h"
@@ -28,24 +29,28 @@ Item row(std::string title, Handler handler, int tag = 0) {
     return i;
 }
 
-// What every action row is made with: whether actions can run now, and the refused shortcuts.
+// What every action row is made with: whether actions can run now, whether a window has the
+// focus for those that act on it, and the refused shortcuts.
 struct Rows {
     bool canAct = false;
+    bool focus = false;
     const std::vector<ActionID>& taken;
+    // Arranging takes the windows of a screen, not the focused one.
+    bool enabled(ActionID action) const { return canAct && (focus || action == ActionID::arrangeAll); }
 };
 
-// A window action does nothing while paused or while no window manager runs, so it is greyed then.
+// An action does nothing while paused or while no window manager runs, and one on the focused
+// window while no window has the focus, so it is greyed then.
 Item actionRow(ActionID action, const Rows& rows) {
-    const bool canAct = rows.canAct;
     Item i = row(action.title(), Handler::runMenuAction, action.position());
     i.shortcut = shortcutText(action, rows.taken);
-    i.enabled = canAct;
+    i.enabled = rows.enabled(action);
     return i;
 }
 
-Item layoutRow(const Layout& layout, int tag, const std::vector<Zone>& current) {
+Item layoutRow(const Layout& layout, bool saved, int tag, const std::optional<LayoutRef>& current) {
     Item i = row(layout.name, Handler::applyLayout, tag);
-    i.checked = Presets::pad(layout.zones) == current;
+    i.checked = current == LayoutRef{saved, layout.name};
     return i;
 }
 
@@ -61,7 +66,7 @@ bool topLevel(ActionID action) {
 
 Item moveWindowMenu(const Rows& rows) {
     Item menu = row("Move window", Handler::none);
-    menu.enabled = rows.canAct;
+    menu.enabled = rows.canAct && rows.focus;
     for (ActionID action : ActionID::allCases())
         if (!action.numberedZone() && !topLevel(action)) menu.submenu.push_back(actionRow(action, rows));
     return menu;
@@ -69,29 +74,44 @@ Item moveWindowMenu(const Rows& rows) {
 
 Item extendMenu(const std::vector<Zone>& zones, const Rows& rows) {
     Item menu = row("Extend window", Handler::none);
-    menu.enabled = rows.canAct;
+    menu.enabled = rows.canAct && rows.focus;
     for (ActionID action : ActionID::extendActions())
         if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action, rows));
     return menu;
 }
 
-Item layoutsMenu(const AppSettings& settings, const std::vector<Zone>& current, const std::optional<Screen>& on) {
+Item layoutsMenu(const AppSettings& settings, const std::optional<Screen>& on) {
+    // One check mark: the layout current there by name, also where two have the same zones.
+    const auto current = CurrentLayout::named(on ? on->name : std::string());
     // With several monitors the choice is for one of them, and the menu says which.
     const bool several = services().screens && services().screens->screens().size() > 1;
     Item menu = row(several && on && !on->name.empty() ? "Layouts (" + on->name + ")" : "Layouts", Handler::none);
     const auto& presets = Presets::all();
     for (std::size_t i = 0; i < presets.size(); ++i)
-        menu.submenu.push_back(layoutRow(presets[i], static_cast<int>(i), current));
+        menu.submenu.push_back(layoutRow(presets[i], false, static_cast<int>(i), current));
     if (!settings.userLayouts.empty()) {
         menu.submenu.push_back(Item::separatorItem());
         for (std::size_t i = 0; i < settings.userLayouts.size(); ++i)
             menu.submenu.push_back(
-                layoutRow(settings.userLayouts[i], userLayoutTagBase + static_cast<int>(i), current));
+                layoutRow(settings.userLayouts[i], true, userLayoutTagBase + static_cast<int>(i), current));
     }
     return menu;
 }
 
 }  // namespace
+
+std::optional<LayoutRef> layoutOfTag(int tag) {
+    if (tag < 0) return std::nullopt;
+    if (tag < userLayoutTagBase) {
+        const auto& presets = Presets::all();
+        if (static_cast<std::size_t>(tag) >= presets.size()) return std::nullopt;
+        return LayoutRef{false, presets[static_cast<std::size_t>(tag)].name};
+    }
+    const auto& mine = Store::shared().settings.userLayouts;
+    const auto index = static_cast<std::size_t>(tag - userLayoutTagBase);
+    if (index >= mine.size()) return std::nullopt;
+    return LayoutRef{true, mine[index].name};
+}
 
 namespace {
 
@@ -150,7 +170,7 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
     }
     items.push_back(Item::separatorItem());
 
-    const Rows rows{runs && !Runtime::paused, taken};
+    const Rows rows{runs && !Runtime::paused, runs && WindowAccess::focused().has_value(), taken};
     // The layout of the monitor the actions are for; a shorter list simply shows fewer rows.
     for (ActionID action : ActionID::zoneActions()) {
         const int index = *action.zoneIndex();
@@ -165,7 +185,7 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
     items.push_back(moveWindowMenu(rows));
     // Without an enabled zone there is nothing to extend to: no row rather than an empty one.
     if (Item extend = extendMenu(zones, rows); !extend.submenu.empty()) items.push_back(extend);
-    items.push_back(layoutsMenu(settings, zones, on));
+    items.push_back(layoutsMenu(settings, on));
     items.push_back(Item::separatorItem());
 
     Item pause = row("Pause " + app, Handler::togglePause);

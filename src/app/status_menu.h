@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/action_id.h"
+#include "model/layout_settings.h"
 #include "seams/screens.h"
 
 namespace mavelorn::StatusMenu {
@@ -37,6 +38,8 @@ struct Item {
 
 // Layout tags: presets by their index, the user's own from here on.
 inline constexpr int userLayoutTagBase = 1000;
+// The layout a tag names; absent for a tag beyond the lists.
+std::optional<LayoutRef> layoutOfTag(int tag);
 
 // A row's identity as a menu outside the program hands it back ("runMenuAction:5"): its handler
 // and tag, so that a choice made in a menu built a moment ago still means the same row.

@@ -122,14 +122,14 @@ constexpr Key table[] = {
     {71, "KP7", 89, 0xffb7, "Num 7", named},
     {72, "KP8", 91, 0xffb8, "Num 8", named},
     {73, "KP9", 92, 0xffb9, "Num 9", named},
-    {83, "KPDL", 65, 0xffae, "Num .", named},
-    {55, "KPMU", 67, 0xffaa, "Num *", named},
-    {78, "KPAD", 69, 0xffab, "Num +", named},
-    {98, "KPDV", 75, 0xffaf, "Num /", named},
+    {83, "KPDL", 65, 0xffae, "Num Period", named},
+    {55, "KPMU", 67, 0xffaa, "Num Asterisk", named},
+    {78, "KPAD", 69, 0xffab, "Num Plus", named},
+    {98, "KPDV", 75, 0xffaf, "Num Slash", named},
     {96, "KPEN", 76, 0xff8d, "Num Enter", named},
-    {74, "KPSU", 78, 0xffad, "Num -", named},
-    {117, "KPEQ", 81, 0xffbd, "Num =", named},
-    {121, "I129", 95, 0xffac, "Num ,", named},
+    {74, "KPSU", 78, 0xffad, "Num Minus", named},
+    {117, "KPEQ", 81, 0xffbd, "Num Equal", named},
+    {121, "I129", 95, 0xffac, "Num Comma", named},
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -18,7 +20,9 @@
 #include <cstdlib>
 
 #include "editor/edited_layout.h"
+#include "model/current_layout.h"
 #include "model/layout_file.h"
+#include "model/layout_names.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "model/text.h"
@@ -42,8 +46,8 @@ struct GridItem {
 };
 constexpr GridItem gridItems[] = {{"Off", 0}, {"1%", 1}, {"2.5%", 2.5}, {"5%", 5}, {"10%", 10}};
 
-// A typed number: blanks (not line breaks) trimmed, a decimal comma accepted, read in the C locale,
-// and the whole text must be the number.
+// A typed number: blanks (not line breaks) trimmed, digits with a decimal point or comma and a
+// sign, read in the C locale; nothing else (no exponent, no "inf", no hexadecimal) is one.
 std::optional<double> parseNumber(const QString& text) {
     QString t = text;
     auto isBlank = [](QChar c) {
@@ -51,9 +55,10 @@ std::optional<double> parseNumber(const QString& text) {
     };
     while (!t.isEmpty() && isBlank(t.front())) t.remove(0, 1);
     while (!t.isEmpty() && isBlank(t.back())) t.chop(1);
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    if (!plain.match(t).hasMatch()) return std::nullopt;
     t.replace(',', '.');
     const std::string s = t.toStdString();
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return std::nullopt;
     static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char* end = nullptr;
     const double v = strtod_l(s.c_str(), &end, c);
@@ -61,14 +66,43 @@ std::optional<double> parseNumber(const QString& text) {
     return v;
 }
 
-double limit100(double v) {
-    if (!(v >= 0)) return 0;  // also NaN
-    return v > 100 ? 100 : v;
-}
+std::string quoted(const std::string& name) { return "\u201c" + name + "\u201d"; }
+
+// What the user typed for a name, without the blanks around it.
+std::string trimmed(const std::string& typed) { return QString::fromStdString(typed).trimmed().toStdString(); }
+
+// A dialog that answers by itself, with no one to change the name, must not be asked forever.
+constexpr int maxNamingRounds = 20;
 
 }  // namespace
 
-LayoutsTab::LayoutsTab(std::function<void()> refreshAll) : view_(new TabView), refreshAll_(std::move(refreshAll)) {
+namespace {
+bool isUndo(const QKeyEvent* e) { return e->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z); }
+bool isRedo(const QKeyEvent* e) {
+    return e->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) || e->matches(QKeySequence::Redo);
+}
+}  // namespace
+
+void LayoutsView::undo() { tab_->undo(); }
+void LayoutsView::redo() { tab_->redo(); }
+
+void LayoutsView::keyPressEvent(QKeyEvent* e) {
+    if (isUndo(e)) return undo();
+    if (isRedo(e)) return redo();
+    TabView::keyPressEvent(e);
+}
+
+void ZoneField::undo() { tab_->undo(); }
+void ZoneField::redo() { tab_->redo(); }
+
+void ZoneField::keyPressEvent(QKeyEvent* e) {
+    if (isUndo(e)) return undo();
+    if (isRedo(e)) return redo();
+    QLineEdit::keyPressEvent(e);
+}
+
+LayoutsTab::LayoutsTab(std::function<void()> refreshAll)
+    : view_(new LayoutsView(this)), refreshAll_(std::move(refreshAll)) {
     build();
 }
 
@@ -118,7 +152,7 @@ void LayoutsTab::build() {
     editor_->onEdit = weak(&LayoutsTab::refreshFields);
     editor_->onCommit = [self] {
         if (!self) return;
-        Store::shared().saveAndNotify();
+        self->changed();
         self->syncSelection();
         self->selectZone(self->selected_);
     };
@@ -168,11 +202,13 @@ void LayoutsTab::build() {
     numbers->setVerticalSpacing(rowSpacing(view_));
     const char* names[] = {"X", "Y", "W", "H"};
     for (int i = 0; i < 4; ++i) {
-        auto* f = new QLineEdit();
+        auto* f = new ZoneField(this);
         // As wide as the tab was drawn with, or as the widest value, 33.33, needs in a larger font.
         f->setFixedWidth(std::max(76, f->fontMetrics().horizontalAdvance("100.00") + 2 * f->fontMetrics().height()));
         f->setProperty("tag", i);
         connect(f, &QLineEdit::textEdited, this, [this, i] {
+            if (!editing_[i] && selected_ < static_cast<int>(EditedLayout::zones().size()))
+                typingFrom_ = EditedLayout::zones()[static_cast<std::size_t>(selected_)];
             editing_[i] = true;
             controlTextDidChange();
         });
@@ -190,11 +226,17 @@ void LayoutsTab::build() {
     numbers->setColumnStretch(1, 1);
     numbers->setColumnStretch(4, 1);
     zone->addLayout(numbers);
+    fieldMessage_ = makeWrap("", 11, false);
+    setTone(fieldMessage_, TextTone::warning);
+    fieldMessage_->hide();
+    zone->addWidget(fieldMessage_);
 
     zone->addSpacing(rowSpacing(view_) / 2);
-    zone->addWidget(makeLabel("Hotkey for this zone", false, 11, true));
+    zone->addWidget(makeLabel("Shortcut for this zone", false, 11, true));
     recorder_ = new RecorderButton();
-    recorder_->setMinimumWidth(150);
+    recorder_->setLeastWidth(150);
+    // A recorded shortcut is a step before it is announced, which may refresh the tab.
+    recorder_->beforeSave = weak(&LayoutsTab::recordStep);
     recorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
     zone->addLayout(row({recorder_, makeButton("Clear", this, [this] { clearHotkey(); })}));
     zone->addSpacing(rowSpacing(view_));
@@ -208,7 +250,8 @@ void LayoutsTab::build() {
     zone->addSpacing(rowSpacing(view_));
     zone->addWidget(makeLabel("Shortcut for this layout", false, 11, true));
     layoutRecorder_ = new RecorderButton();
-    layoutRecorder_->setMinimumWidth(150);
+    layoutRecorder_->setLeastWidth(150);
+    layoutRecorder_->beforeSave = weak(&LayoutsTab::recordStep);
     layoutRecorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
     layoutClear_ = makeButton("Clear", this, [this] { clearLayoutShortcut(); });
     zone->addLayout(row({layoutRecorder_, layoutClear_}));
@@ -216,6 +259,11 @@ void LayoutsTab::build() {
 }
 
 void LayoutsTab::refresh() {
+    // What changed since the last step without the tab (the tray menu, a layout shortcut) is
+    // no step of its own; a value being typed or a zone being dragged is the tab's own.
+    const bool busy = std::any_of(editing_.begin(), editing_.end(), [](bool e) { return e; }) ||
+                      editor_->mode().kind != ZoneEditorView::Mode::none;
+    if (!busy) history_.rebase(LayoutsState::of(Store::shared()));
     rebuildMonitors();
     rebuildPopup();
     const double step = Store::shared().settings.gridStep;
@@ -246,14 +294,16 @@ void LayoutsTab::rebuildPopup() {
 }
 
 void LayoutsTab::syncSelection() {
-    const auto& zones = EditedLayout::zones();
+    // The layout current there by name, so that of two with the same zones the chosen one shows.
     int tag = customTag;
-    const auto& presets = Presets::all();
-    for (int i = 0; i < static_cast<int>(presets.size()) && tag == customTag; ++i)
-        if (Presets::pad(presets[i].zones) == zones) tag = i;
-    const auto& mine = Store::shared().settings.userLayouts;
-    for (int j = 0; j < static_cast<int>(mine.size()) && tag == customTag; ++j)
-        if (Presets::pad(mine[j].zones) == zones) tag = userLayoutTagBase + j;
+    if (const auto current = CurrentLayout::named(EditedLayout::monitor ? EditedLayout::monitor->name : "")) {
+        const auto& list = current->saved ? Store::shared().settings.userLayouts : Presets::all();
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            if (list[static_cast<std::size_t>(i)].name == current->name) {
+                tag = current->saved ? userLayoutTagBase + i : i;
+                break;
+            }
+    }
     popup_->setCurrentIndex(popup_->findData(tag));
     deleteLayoutButton_->setEnabled(tag > 999);
     const auto layout = shownLayout();
@@ -313,7 +363,7 @@ void LayoutsTab::clearLayoutShortcut() {
     const auto layout = shownLayout();
     if (!layout) return;
     setLayoutShortcut(Store::shared().layouts, *layout, std::nullopt);
-    Store::shared().saveAndNotify();
+    changed();
     refreshAllTabs();
 }
 
@@ -331,10 +381,11 @@ void LayoutsTab::exportLayout() {
                     file.write(text->data(), static_cast<qint64>(text->size())) == static_cast<qint64>(text->size()) &&
                     file.commit();
     if (!ok)
-        showMessage(
+        return showMessage(
             "The layout was not exported",
             *path + ": " +
                 (file.errorString().isEmpty() ? std::string("cannot be written") : file.errorString().toStdString()));
+    showMessage("Layout exported", quoted(name) + " was written to " + *path + ".");
 }
 
 void LayoutsTab::importLayout() {
@@ -356,34 +407,28 @@ void LayoutsTab::importLayout() {
     const auto read = LayoutFile::read(bytes.toStdString());
     if (!read.layout) return refuse(read.problem);
 
-    // A new saved layout: a name that is taken gets a number.
+    // A new saved layout, current on the monitor shown: a name that a built-in or a saved layout
+    // has gets a number, and the message says so.
     AppSettings& s = Store::shared().settings;
-    Layout layout{read.layout->name, Presets::pad(read.layout->zones)};
-    auto taken = [&](const std::string& n) {
-        return std::any_of(s.userLayouts.begin(), s.userLayouts.end(), [&](const Layout& l) { return l.name == n; });
-    };
-    for (int n = 2; taken(layout.name); ++n) layout.name = read.layout->name + " " + std::to_string(n);
+    const Layout layout{LayoutNames::freeName(read.layout->name, s.userLayouts), Presets::pad(read.layout->zones)};
     s.userLayouts.push_back(layout);
-    Store::shared().saveAndNotify();
+    (void)CurrentLayout::choose(EditedLayout::monitor, LayoutRef{true, layout.name});
+    changed();
+    selected_ = 0;
     refreshAllTabs();
+    std::string text = layout.name == read.layout->name
+                           ? quoted(layout.name) + " is a saved layout now"
+                           : "A layout named " + quoted(read.layout->name) + " exists, so the imported one is called " +
+                                 quoted(layout.name);
+    text +=
+        EditedLayout::monitor ? ", and the layout of " + EditedLayout::monitor->name + "." : ", and the current one.";
+    showMessage("Layout imported", text);
 }
 
 void LayoutsTab::layoutChosen() {
-    const int tag = popup_->currentData().toInt();
-    if (tag < 0) return;
-    AppSettings& s = Store::shared().settings;
-    std::vector<Zone> zones;
-    if (tag < userLayoutTagBase) {
-        const auto& presets = Presets::all();
-        if (tag >= static_cast<int>(presets.size())) return;
-        zones = presets[tag].zones;
-    } else {
-        const int j = tag - userLayoutTagBase;
-        if (j >= static_cast<int>(s.userLayouts.size())) return;
-        zones = s.userLayouts[j].zones;
-    }
-    EditedLayout::edit() = Presets::pad(zones);
-    Store::shared().saveAndNotify();
+    const auto layout = shownLayout();
+    if (!layout || !CurrentLayout::choose(EditedLayout::monitor, *layout)) return;
+    changed();
     selected_ = 0;
     refresh();
     editor_->update();
@@ -393,30 +438,58 @@ void LayoutsTab::saveLayout() {
     Dialogs* d = services().dialogs;
     if (!d) return;
     d->activateApp();
+    const std::string ask = "Name for this layout:";
     AlertSpec spec;
     spec.title = "Save layout";
-    spec.text = "Name for this layout:";
+    spec.text = ask;
     spec.buttons = {"Save", "Cancel"};
     spec.hasTextField = true;
-    const AlertAnswer answer = d->runAlert(spec);
-    if (answer.button != 0) return;
-    const std::string name = QString::fromStdString(answer.fieldText).trimmed().toStdString();
-    if (name.empty()) return;
-    // Else the tray menu, the popup and the commands would show another name than the one stored.
-    if (const auto problem = LayoutName::problem(name))
-        return showMessage("The layout was not saved", "The name " + *problem + ".");
+    // The saved layout shown is offered, so that saving it again is one click.
+    if (const auto shown = shownLayout(); shown && shown->saved) spec.fieldText = shown->name;
     AppSettings& s = Store::shared().settings;
-    Layout layout{name, EditedLayout::zones()};
-    bool replaced = false;
-    for (Layout& l : s.userLayouts)
-        if (l.name == name) {
-            l = layout;
-            replaced = true;
-            break;
+    // Asked again until the name is one a layout may take, or the user cancels; a saved
+    // layout's name replaces that layout once the user has said so.
+    std::string replacing;
+    for (int round = 0; round < maxNamingRounds; ++round) {
+        const AlertAnswer answer = d->runAlert(spec);
+        if (answer.button != 0) return;
+        const std::string name = trimmed(answer.fieldText);
+        spec.fieldText = answer.fieldText;
+        spec.buttons = {"Save", "Cancel"};
+        if (name.empty()) {
+            spec.text = "A layout needs a name. " + ask;
+            continue;
         }
-    if (!replaced) s.userLayouts.push_back(layout);
-    Store::shared().saveAndNotify();
-    rebuildPopup();
+        // Else the tray menu, the popup and the commands would show another name than the one stored.
+        if (const auto problem = LayoutName::problem(name)) {
+            spec.text = "The name " + *problem + ". Choose another name:";
+            continue;
+        }
+        const LayoutNames::Holder holder = LayoutNames::holder(name, s.userLayouts);
+        if (holder == LayoutNames::Holder::builtIn) {
+            spec.text = quoted(name) + " is the name of a built-in layout. Choose another name:";
+            continue;
+        }
+        if (holder == LayoutNames::Holder::saved && name != replacing) {
+            replacing = name;
+            spec.text = "A saved layout is called " + quoted(name) +
+                        ". Replace gives it the zones shown now; or choose another name:";
+            spec.buttons = {"Replace", "Cancel"};
+            continue;
+        }
+        const Layout layout{name, EditedLayout::zones()};
+        const auto same =
+            std::find_if(s.userLayouts.begin(), s.userLayouts.end(), [&](const Layout& l) { return l.name == name; });
+        if (same != s.userLayouts.end())
+            *same = layout;
+        else
+            s.userLayouts.push_back(layout);
+        // The zones shown are that layout's now, also where a built-in one has the same.
+        CurrentLayout::nameAs(EditedLayout::monitor, LayoutRef{true, name});
+        changed();
+        rebuildPopup();
+        return;
+    }
 }
 
 void LayoutsTab::deleteLayout() {
@@ -429,16 +502,17 @@ void LayoutsTab::deleteLayout() {
     setLayoutShortcut(Store::shared().layouts, LayoutRef{true, s.userLayouts[static_cast<std::size_t>(j)].name},
                       std::nullopt);
     s.userLayouts.erase(s.userLayouts.begin() + j);
-    Store::shared().saveAndNotify();
+    changed();
     rebuildPopup();
 }
 
 void LayoutsTab::gridChosen() {
     Store::shared().settings.gridStep = gridPopup_->currentData().toDouble();
-    Store::shared().save();
+    changed(false);
 }
 
 void LayoutsTab::selectZone(int i) {
+    if (i != selected_) fieldMessage_->hide();
     selected_ = std::clamp(i, 0, 8);
     editor_->setSelected(selected_);
     if (QAbstractButton* b = segments_->button(selected_)) b->setChecked(true);
@@ -470,7 +544,7 @@ void LayoutsTab::enabledToggled() {
     if (selected_ >= static_cast<int>(EditedLayout::zones().size())) return;
     auto& zones = EditedLayout::edit();
     zones[selected_].enabled = enabledBox_->isChecked();
-    Store::shared().saveAndNotify();
+    changed();
     editor_->update();
     syncSelection();
     selectZone(selected_);
@@ -491,7 +565,7 @@ void LayoutsTab::addZone() {
             });
             if (!covers) break;
         }
-        Store::shared().saveAndNotify();
+        changed();
         selected_ = i;
         editor_->update();
         syncSelection();
@@ -503,32 +577,102 @@ void LayoutsTab::addZone() {
 
 void LayoutsTab::clearHotkey() {
     Store::shared().setBinding(std::nullopt, ActionID::zoneActions()[selected_]);
-    Store::shared().saveAndNotify();
+    changed();
     refreshAllTabs();
+}
+
+std::optional<Zone> LayoutsTab::typedZone(int i) {
+    // The other values as they were when the typing began: a value refused now must not have
+    // moved the zone on the way (typing 150 passes 15).
+    const Zone& from = typingFrom_;
+    const double least = ZoneEditorView::minimumSize;
+    const double low[] = {0, 0, least, least};
+    const double high[] = {100 - from.w, 100 - from.h, 100 - from.x, 100 - from.y};
+    const char* names[] = {"X", "Y", "W", "H"};
+    const char* others[] = {"W", "H", "X", "Y"};
+    const double otherValues[] = {from.w, from.h, from.x, from.y};
+    const auto v = parseNumber(fields_[i]->text());
+    // Values as the fields show them (two decimals) count as the bound they were rounded from.
+    constexpr double shown = 0.005;
+    if (v && *v >= low[i] - shown && *v <= high[i] + shown) {
+        fieldMessage_->hide();
+        Zone z = from;
+        double* values[] = {&z.x, &z.y, &z.w, &z.h};
+        *values[i] = std::clamp(*v, low[i], high[i]);
+        return z;
+    }
+    std::string why = std::string(names[i]) + " can be from " + fmtNum(low[i]) + " to " + fmtNum(high[i]);
+    // The far bound follows from another value unless the zone reaches the edge anyway.
+    if (i >= 2 ? otherValues[i] > 0 : true)
+        why += ", since " + std::string(others[i]) + " is " + fmtNum(otherValues[i]);
+    fieldMessage_->setText(QString::fromStdString(why + "."));
+    fieldMessage_->show();
+    return std::nullopt;
 }
 
 void LayoutsTab::controlTextDidChange() {
     if (selected_ >= static_cast<int>(EditedLayout::zones().size())) return;
     auto& zones = EditedLayout::edit();
-    Zone& z = zones[selected_];
-    double v[] = {z.x, z.y, z.w, z.h};
-    for (int i = 0; i < 4; ++i)
-        if (auto n = parseNumber(fields_[i]->text())) v[i] = limit100(*n);
-    // No typed value leaves the zone smaller than the editor lets a drag make it: the position
-    // stops short of the far border, and the size is cut to what remains only down to the minimum.
-    const double least = ZoneEditorView::minimumSize;
-    const double x = std::min(v[0], 100 - least), y = std::min(v[1], 100 - least);
-    const double w = std::min(std::max(v[2], least), 100 - x);
-    const double h = std::min(std::max(v[3], least), 100 - y);
-    z = Zone{z.enabled, x, y, w, h};
+    for (int i = 0; i < 4; ++i) {
+        if (!editing_[i]) continue;
+        // A refused value leaves the zone as it was before the typing, and the message says why.
+        zones[selected_] = typedZone(i).value_or(typingFrom_);
+    }
     Store::shared().save();
     editor_->update();
 }
 
 void LayoutsTab::controlTextDidEndEditing() {
-    Store::shared().saveAndNotify();
+    changed();
     syncSelection();
     refreshFields();
+}
+
+void LayoutsTab::recordStep() { history_.record(LayoutsState::of(Store::shared()), place()); }
+
+void LayoutsTab::changed(bool announce) {
+    recordStep();
+    if (announce)
+        Store::shared().saveAndNotify();
+    else
+        Store::shared().save();
+}
+
+LayoutsPlace LayoutsTab::place() const {
+    LayoutsPlace p;
+    if (EditedLayout::monitor) p.monitor = EditedLayout::monitor->name;
+    p.zone = selected_;
+    return p;
+}
+
+void LayoutsTab::undo() {
+    // A value being typed is a change made first: undone, it goes.
+    if (std::any_of(editing_.begin(), editing_.end(), [](bool e) { return e; })) {
+        editing_ = {};
+        changed();
+    }
+    if (auto where = history_.undo(Store::shared())) {
+        Store::shared().saveAndNotify();
+        showPlace(*where);
+    }
+}
+
+void LayoutsTab::redo() {
+    if (auto where = history_.redo(Store::shared())) {
+        Store::shared().saveAndNotify();
+        showPlace(*where);
+    }
+}
+
+void LayoutsTab::showPlace(const LayoutsPlace& where) {
+    // The monitor and zone the step was made on, where they are still there.
+    if (where.monitor)
+        for (const Screen& s : services().screens ? services().screens->screens() : std::vector<Screen>{})
+            if (s.name == *where.monitor) EditedLayout::monitor = s;
+    selected_ = where.zone;
+    fieldMessage_->hide();
+    refreshAllTabs();
+    editor_->update();
 }
 
 void LayoutsTab::refreshAllTabs() {

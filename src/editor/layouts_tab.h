@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Layouts tab: choose, save and delete layouts, shape the zones, and set one zone's values and hot key.
+// The Layouts tab: choose, save and delete layouts, shape the zones, set one zone's values and
+// shortcut, and undo and redo every change.
 #pragma once
 
 #include <QButtonGroup>
@@ -14,12 +15,50 @@
 #include <functional>
 #include <optional>
 
+#include "editor/layouts_history.h"
 #include "editor/zone_editor_view.h"
 #include "kit/controls_kit.h"
 #include "model/layout_settings.h"
 #include "shortcuts/recorder_button.h"
 
 namespace mavelorn {
+
+class LayoutsTab;
+
+// The tab's view. Ctrl+Z and Ctrl+Shift+Z that no control inside took undo and redo the tab's
+// changes, and so do the window's Undo and Redo commands, which look for these slots from the
+// focused control up.
+class LayoutsView : public TabView {
+    Q_OBJECT
+public:
+    explicit LayoutsView(LayoutsTab* tab) : tab_(tab) {}
+public slots:
+    void undo();
+    void redo();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    LayoutsTab* tab_;
+};
+
+// A zone's number field. Its undo and redo are the tab's, since every value typed changes the
+// zone: a text undo of its own would leave the zone as typed.
+class ZoneField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ZoneField(LayoutsTab* tab) : tab_(tab) {}
+public slots:
+    void undo();
+    void redo();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    LayoutsTab* tab_;
+};
 
 class LayoutsTab : public QObject {
     Q_OBJECT
@@ -56,6 +95,10 @@ public:
     // Field callbacks: every keystroke, and leaving a field.
     void controlTextDidChange();
     void controlTextDidEndEditing();
+    // Takes the tab's last change back, or makes the last one taken back again; a value being
+    // typed counts as made first. Nothing when there is none.
+    void undo();
+    void redo();
 
     TabView* view() const { return view_; }
     QComboBox* popup() const { return popup_; }
@@ -72,6 +115,9 @@ public:
     QPushButton* exportButton() const { return exportButton_; }
     QPushButton* importButton() const { return importButton_; }
     int selected() const { return selected_; }
+    // What is wrong with a typed value, beside the fields; hidden while they are good.
+    QLabel* fieldMessage() const { return fieldMessage_; }
+    const LayoutsHistory& history() const { return history_; }
 
 private:
     void build();
@@ -81,6 +127,15 @@ private:
     void refreshFields();
     void refreshAllTabs();
     void rebuildMonitors();
+    // Every change the tab makes ends here: a step of the history, then saved and (unless the
+    // change is the editor's grid alone) announced.
+    void changed(bool announce = true);
+    void recordStep();
+    LayoutsPlace place() const;
+    void showPlace(const LayoutsPlace& where);
+    // The zone with the typed value of field i, checked against the others as they were when
+    // the typing began; absent when the text is no value that fits, and the message says why.
+    std::optional<Zone> typedZone(int i);
     // The layout the chooser shows: a built-in or saved one, none for "Custom (current)".
     std::optional<LayoutRef> shownLayout() const;
 
@@ -100,9 +155,12 @@ private:
     QPushButton* layoutClear_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
+    QLabel* fieldMessage_ = nullptr;
     int selected_ = 0;
 
     std::array<bool, 4> editing_{};  // the user is typing in that field
+    Zone typingFrom_;                // the zone as it was when the typing began
+    LayoutsHistory history_;
     std::function<void()> refreshAll_;
 };
 

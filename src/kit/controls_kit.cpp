@@ -35,6 +35,15 @@ QFont sizedFont(const QWidget* w, int size, bool bold) {
 void setFontSize(QWidget* w, int size, bool bold) { w->setFont(sizedFont(w, size, bold)); }
 
 void setTone(QWidget* w, TextTone tone) {
+    if (tone == TextTone::warning) {
+        // A red that reads on the window's background: dark on a light theme, light on a dark one.
+        QPalette p = w->palette();
+        const bool dark = p.color(QPalette::Window).lightness() < 128;
+        p.setColor(QPalette::WindowText, dark ? QColor(0xff, 0x8a, 0x80) : QColor(0xb0, 0x1a, 0x1a));
+        w->setPalette(p);
+        w->setForegroundRole(QPalette::WindowText);
+        return;
+    }
     // The foreground role is looked up at every paint, so a theme change recolours the text.
     w->setForegroundRole(tone == TextTone::secondary ? QPalette::PlaceholderText : QPalette::WindowText);
 }

@@ -23,10 +23,14 @@ public:
     static constexpr QSize designSize{780, 480};
     explicit TabView(QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // How large the tab would like to open where the screen has the room: its size hint, or more
+    // for a tab whose list would then show every row.
+    virtual QSize roomySize() const { return sizeHint(); }
 };
 
-// Label colours come from the palette, so light and dark themes both read well.
-enum class TextTone { label, secondary };
+// Label colours come from the palette, so light and dark themes both read well; a warning is red,
+// as light or as dark as the palette's text.
+enum class TextTone { label, secondary, warning };
 
 // Sizes are in points of a desktop whose standard text is 13 points: 13 is the desktop's own font
 // size and the others keep their ratio to it, so every text follows the user's font and DPI.

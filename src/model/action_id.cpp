@@ -101,7 +101,7 @@ std::optional<ActionID> ActionID::fromRawValue(std::string_view raw) {
 std::string ActionID::rawValue() const { return rows()[position()].raw; }
 
 std::string ActionID::title() const {
-    if (auto i = zoneIndex()) return "Snap to Zone " + std::to_string(*i + 1);
+    if (auto i = zoneIndex()) return "Snap to zone " + std::to_string(*i + 1);
     if (auto i = extendIndex()) return "Extend to zone " + std::to_string(*i + 1);
     return rows()[position()].title;
 }

@@ -48,7 +48,53 @@ std::vector<Zone>& editable(const Screen& on) {
 
 void set(const Screen& on, const std::vector<Zone>& zones) { editable(on) = Presets::pad(zones); }
 
-void useShared(const std::string& monitor) { Store::shared().layouts.monitorZones.erase(monitor); }
+void useShared(const std::string& monitor) {
+    Store::shared().layouts.monitorZones.erase(monitor);
+    Store::shared().layouts.monitorLayouts.erase(monitor);
+}
+
+std::optional<Layout> find(const LayoutRef& ref) {
+    const auto& list = ref.saved ? Store::shared().settings.userLayouts : Presets::all();
+    for (const Layout& l : list)
+        if (l.name == ref.name) return l;
+    return std::nullopt;
+}
+
+std::optional<LayoutRef> named(const std::string& monitor) {
+    const LayoutSettings& layouts = Store::shared().layouts;
+    const std::vector<Zone>& current = zones(monitor);
+    std::optional<LayoutRef> chosen = layouts.sharedLayout;
+    if (hasOwn(monitor)) {
+        const auto it = layouts.monitorLayouts.find(monitor);
+        chosen = it == layouts.monitorLayouts.end() ? std::nullopt : std::optional<LayoutRef>(it->second);
+    }
+    if (chosen)
+        if (const auto layout = find(*chosen); layout && Presets::pad(layout->zones) == current) return chosen;
+    for (const Layout& l : Presets::all())
+        if (Presets::pad(l.zones) == current) return LayoutRef{false, l.name};
+    for (const Layout& l : Store::shared().settings.userLayouts)
+        if (Presets::pad(l.zones) == current) return LayoutRef{true, l.name};
+    return std::nullopt;
+}
+
+void nameAs(const std::optional<Screen>& on, const LayoutRef& layout) {
+    Store& store = Store::shared();
+    if (on && hasOwn(on->name))
+        store.layouts.monitorLayouts[on->name] = layout;
+    else
+        store.layouts.sharedLayout = layout;
+}
+
+bool choose(const std::optional<Screen>& on, const LayoutRef& layout) {
+    const auto found = find(layout);
+    if (!found) return false;
+    if (on)
+        set(*on, found->zones);
+    else
+        Store::shared().settings.zones = Presets::pad(found->zones);
+    nameAs(on, layout);
+    return true;
+}
 
 bool enabledAnywhere(int index) { return index >= 0 && index < 32 && (enabledAnywhere() >> index & 1u) != 0; }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/layout_settings.h"
 #include "model/zone.h"
 #include "seams/screens.h"
 
@@ -25,6 +26,20 @@ std::vector<Zone>& editable(const Screen& on);
 void set(const Screen& on, const std::vector<Zone>& zones);
 // The monitor uses the one current layout again.
 void useShared(const std::string& monitor);
+
+// A built-in layout by name, or a saved one; absent when there is none of that name.
+std::optional<Layout> find(const LayoutRef& ref);
+// The one layout current on a monitor ("" or a monitor without a layout of its own: the one
+// current layout): the layout last chosen for its zones while they are still that layout's
+// zones, else the first built-in, then saved, layout with those zones; absent when no layout
+// has them (they were edited since). Two layouts with the same zones are told apart by name.
+std::optional<LayoutRef> named(const std::string& monitor);
+// Makes the layout current on the screen by the rule of editable (the one current layout
+// without a screen), remembering it by name. False when there is no such layout.
+bool choose(const std::optional<Screen>& on, const LayoutRef& layout);
+// Remembers for the list of zones that shows on the screen (the one current layout without a
+// screen) that it is that layout's, as saving the zones under a new name does.
+void nameAs(const std::optional<Screen>& on, const LayoutRef& layout);
 
 // Whether zone index is enabled in the layout of any screen there is now (the one current layout
 // without screens): whether its zone-numbered hot keys can do anything.

@@ -23,6 +23,20 @@ std::vector<Zone> readMonitor(const json& j) {
     return zones;
 }
 
+// The name of the layout beside a monitor's zones; absent in records that never had one.
+std::optional<LayoutRef> readChosen(const json& j) {
+    if (!j.is_object()) throw Unreadable{};
+    const auto name = j.find("layout");
+    if (name == j.end() || name->is_null()) return std::nullopt;
+    // The name as the first record's reader makes it good, so that it still names its layout.
+    return LayoutRef{readBool(member(j, "saved")), LayoutName::madeGood(readString(*name))};
+}
+
+void writeChosen(json& j, const LayoutRef& layout) {
+    j["layout"] = layout.name;
+    j["saved"] = layout.saved;
+}
+
 // Absent for a key the table does not know: such an entry is left out.
 std::optional<LayoutShortcut> readLayoutShortcut(const json& j) {
     if (!j.is_object()) throw Unreadable{};
@@ -104,7 +118,12 @@ void readWorkspaces(const json& j, LayoutSettings& s) {
             WorkspaceLayouts w;
             w.zones = Presets::pad(readZones(member(one, "zones")));
             for (Zone& z : w.zones) z = heldToRange(z);
-            field(one, "monitors", [&](const json& m) { w.monitorZones = readMap<std::vector<Zone>>(m, readMonitor); });
+            field(one, "monitors", [&](const json& m) {
+                w.monitorZones = readMap<std::vector<Zone>>(m, readMonitor);
+                for (const auto& [monitor, chosen] : readMap<std::optional<LayoutRef>>(m, readChosen))
+                    if (chosen) w.monitorLayouts[monitor] = *chosen;
+            });
+            field(one, "sharedLayout", [&](const json& v) { w.sharedLayout = readChosen(v); });
             s.otherWorkspaces[workspaceNumber(name)] = std::move(w);
         }
     });
@@ -118,8 +137,11 @@ std::optional<json> workspacesJSON(const LayoutSettings& s) {
         for (const auto& [name, zones] : w.monitorZones) {
             if (!finite(zones)) return std::nullopt;
             monitors[name] = {{"zones", zonesJSON(zones)}};
+            if (auto chosen = w.monitorLayouts.find(name); chosen != w.monitorLayouts.end())
+                writeChosen(monitors[name], chosen->second);
         }
-        others[std::to_string(n)] = {{"zones", zonesJSON(w.zones)}, {"monitors", monitors}};
+        json& one = others[std::to_string(n)] = {{"zones", zonesJSON(w.zones)}, {"monitors", monitors}};
+        if (w.sharedLayout) writeChosen(one["sharedLayout"] = json::object(), *w.sharedLayout);
     }
     json j = {{"perWorkspace", s.layoutPerWorkspace}, {"others", others}};
     if (s.shownWorkspace) j["shown"] = *s.shownWorkspace;
@@ -159,7 +181,12 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     LayoutSettings s;
     try {
-        field(j, "monitors", [&](const json& v) { s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor); });
+        field(j, "monitors", [&](const json& v) {
+            s.monitorZones = readMap<std::vector<Zone>>(v, readMonitor);
+            for (const auto& [name, chosen] : readMap<std::optional<LayoutRef>>(v, readChosen))
+                if (chosen) s.monitorLayouts[name] = *chosen;
+        });
+        field(j, "sharedLayout", [&](const json& v) { s.sharedLayout = readChosen(v); });
         field(j, "layoutShortcuts", [&](const json& v) {
             s.layoutShortcuts.clear();
             for (const auto& one : readArray<std::optional<LayoutShortcut>>(v, readLayoutShortcut))
@@ -189,6 +216,9 @@ LayoutSettings writable(const LayoutSettings& s) {
     w.overlay = s.overlay;
     if (!std::isfinite(w.overlay.opacity)) w.overlay.opacity = 1;
     w.overlayOnEveryMonitor = s.overlayOnEveryMonitor;
+    for (const auto& [name, chosen] : s.monitorLayouts)
+        w.monitorLayouts.emplace(Text::validUtf8(name), LayoutRef{chosen.saved, Text::validUtf8(chosen.name)});
+    if (s.sharedLayout) w.sharedLayout = LayoutRef{s.sharedLayout->saved, Text::validUtf8(s.sharedLayout->name)};
     w.layoutPerWorkspace = s.layoutPerWorkspace;
     w.shownWorkspace = s.shownWorkspace;
     for (const auto& [n, one] : s.otherWorkspaces) {
@@ -202,6 +232,10 @@ LayoutSettings writable(const LayoutSettings& s) {
                 if (!finite({z})) z = Zone{z.enabled, 0, 0, 100, 100};
             kept.monitorZones.emplace(Text::validUtf8(name), k);
         }
+        for (const auto& [name, chosen] : one.monitorLayouts)
+            kept.monitorLayouts.emplace(Text::validUtf8(name), LayoutRef{chosen.saved, Text::validUtf8(chosen.name)});
+        if (one.sharedLayout)
+            kept.sharedLayout = LayoutRef{one.sharedLayout->saved, Text::validUtf8(one.sharedLayout->name)};
         w.otherWorkspaces.emplace(n, std::move(kept));
     }
     w.resizeTogether = s.resizeTogether;
@@ -213,6 +247,8 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     for (const auto& [name, zones] : s.monitorZones) {
         if (!finite(zones)) return std::nullopt;
         monitors[name] = {{"zones", zonesJSON(zones)}};
+        if (auto chosen = s.monitorLayouts.find(name); chosen != s.monitorLayouts.end())
+            writeChosen(monitors[name], chosen->second);
     }
     json shortcuts = json::array();
     for (const auto& l : s.layoutShortcuts) {
@@ -224,12 +260,14 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     if (!std::isfinite(s.overlay.opacity)) return std::nullopt;
     const auto workspaces = workspacesJSON(s);
     if (!workspaces) return std::nullopt;
-    return dump({{"monitors", monitors},
-                 {"layoutShortcuts", shortcuts},
-                 {"offeredActions", s.offeredActions},
-                 {"overlay", lookJSON(s)},
-                 {"workspaces", *workspaces},
-                 {"resizeTogether", s.resizeTogether}});
+    json record = {{"monitors", monitors},
+                   {"layoutShortcuts", shortcuts},
+                   {"offeredActions", s.offeredActions},
+                   {"overlay", lookJSON(s)},
+                   {"workspaces", *workspaces},
+                   {"resizeTogether", s.resizeTogether}};
+    if (s.sharedLayout) writeChosen(record["sharedLayout"] = json::object(), *s.sharedLayout);
+    return dump(record);
 }
 
 }  // namespace mavelorn

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The second settings record: what the first one's fourteen keys have no room for (each
-// monitor's own layout, layout shortcuts, later switches), and its stored JSON form.
+// monitor's own layout, which layout each list of zones was made from, layout shortcuts, later
+// switches), and its stored JSON form.
 #pragma once
 
 #include <map>
@@ -30,6 +31,9 @@ struct LayoutShortcut {
 struct WorkspaceLayouts {
     std::vector<Zone> zones;                                // the one current layout
     std::map<std::string, std::vector<Zone>> monitorZones;  // the monitors' own
+    // The layouts they were chosen from, as LayoutSettings keeps those of the workspace shown.
+    std::map<std::string, LayoutRef> monitorLayouts;
+    std::optional<LayoutRef> sharedLayout;
     friend bool operator==(const WorkspaceLayouts&, const WorkspaceLayouts&) = default;
 };
 
@@ -52,6 +56,12 @@ struct LayoutSettings {
     std::map<int, WorkspaceLayouts> otherWorkspaces;
     // Windows the program placed side by side follow an edge they share that the user drags.
     bool resizeTogether = true;
+    // The layout last chosen for a monitor's own zones (by monitor name), and for the one
+    // current layout of the first record: which one is current is told by name, since two
+    // layouts may have the same zones. An entry stays when the zones are edited; it counts only
+    // while the zones are still that layout's.
+    std::map<std::string, LayoutRef> monitorLayouts;
+    std::optional<LayoutRef> sharedLayout;
 
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };
@@ -64,7 +74,10 @@ void setLayoutShortcut(LayoutSettings& settings, const LayoutRef& layout, std::o
 // Reads a stored record; absent when any present field cannot be read as its type. Missing
 // keys keep their fresh values, unknown keys are ignored.
 std::optional<LayoutSettings> readLayoutSettings(const std::string& json);
-// Compact JSON with all its keys; absent when the record cannot be written.
+// Compact JSON with all its keys; absent when the record cannot be written. The names of the
+// chosen layouts stand beside the zones they were chosen for ("layout" and "saved" in a
+// monitor's entry, "sharedLayout" at the top), where a reader that does not know them passes
+// them by.
 std::optional<std::string> writeLayoutSettings(const LayoutSettings& settings);
 // The record with what JSON cannot carry made so that it can, as writable() does the first.
 LayoutSettings writable(const LayoutSettings& settings);

@@ -32,11 +32,14 @@ bool sync() {
     if (!l.layoutPerWorkspace) return false;
     const auto now = shownNow();
     if (!now || now == l.shownWorkspace) return false;
-    if (l.shownWorkspace) l.otherWorkspaces[*l.shownWorkspace] = {store.settings.zones, l.monitorZones};
+    if (l.shownWorkspace)
+        l.otherWorkspaces[*l.shownWorkspace] = {store.settings.zones, l.monitorZones, l.monitorLayouts, l.sharedLayout};
     // A workspace seen for the first time starts from the layouts of the one before.
     if (auto it = l.otherWorkspaces.find(*now); it != l.otherWorkspaces.end()) {
         store.settings.zones = std::move(it->second.zones);
         l.monitorZones = std::move(it->second.monitorZones);
+        l.monitorLayouts = std::move(it->second.monitorLayouts);
+        l.sharedLayout = std::move(it->second.sharedLayout);
         l.otherWorkspaces.erase(it);
     }
     l.shownWorkspace = now;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/layout_names.h"
 #include "model/presets.h"
 #include "seams/services.h"
 
@@ -72,6 +73,9 @@ Store::Store() {
     settings.zones = Presets::pad(settings.zones);
     layouts = loadedLayouts ? *loadedLayouts : LayoutSettings();
     for (auto& [name, zones] : layouts.monitorZones) zones = Presets::pad(zones);
+    // Older copies let a saved layout take a taken name, which no menu or command could then
+    // tell apart; the next save keeps the new names.
+    LayoutNames::makeUnique(settings.userLayouts, layouts);
     offerNewActions(loaded.has_value());
 }
 

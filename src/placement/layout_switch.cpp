@@ -18,30 +18,21 @@ namespace {
 std::uint64_t flashes = 0;
 }  // namespace
 
-std::optional<Layout> find(const LayoutRef& ref) {
-    const auto& list = ref.saved ? Store::shared().settings.userLayouts : Presets::all();
-    for (const Layout& l : list)
-        if (l.name == ref.name) return l;
-    return std::nullopt;
-}
+std::optional<Layout> find(const LayoutRef& ref) { return CurrentLayout::find(ref); }
 
 std::optional<Screen> targetScreen() { return WindowAccess::mainScreen(); }
 
-void apply(const Layout& layout, const std::optional<Screen>& on) {
-    if (on)
-        CurrentLayout::set(*on, layout.zones);
-    else
-        Store::shared().settings.zones = Presets::pad(layout.zones);
+bool apply(const LayoutRef& layout, const std::optional<Screen>& on) {
+    if (!CurrentLayout::choose(on, layout)) return false;
     Store::shared().saveAndNotify();
+    return true;
 }
 
 bool applyShortcut(std::size_t index) {
     const auto& shortcuts = Store::shared().layouts.layoutShortcuts;
     if (index >= shortcuts.size()) return false;
-    const auto layout = find(shortcuts[index].layout);
-    if (!layout) return false;
     const auto on = targetScreen();
-    apply(*layout, on);
+    if (!apply(shortcuts[index].layout, on)) return false;
     if (on) flash(*on, zoneItems(CurrentLayout::zones(*on), *on));
     return true;
 }

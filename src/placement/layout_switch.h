@@ -25,8 +25,8 @@ std::optional<Layout> find(const LayoutRef& ref);
 std::optional<Screen> targetScreen();
 
 // Makes layout current on the screen (the one current layout without a screen), saves and
-// announces the change.
-void apply(const Layout& layout, const std::optional<Screen>& on);
+// announces the change. False when there is no such layout, and nothing changed.
+bool apply(const LayoutRef& layout, const std::optional<Screen>& on);
 // The layout shortcut at index: its layout on the target screen, and the new zones shown there
 // for flashSeconds. False when the layout no longer exists, and nothing changed.
 bool applyShortcut(std::size_t index);

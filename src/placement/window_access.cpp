@@ -70,6 +70,8 @@ std::optional<Rect> setFrame(WindowId window, const Rect& to, const std::optiona
     const Rect asked = within ? ZoneFit::fit(to, hints, *within).frame : to;
     auto took = w->setFrame(window, asked);
     if (!took || !within) return took;
+    // A window that has not settled yet may still take the size asked: nothing is corrected.
+    if (!w->settled(window)) return took;
     // A size the hints did not foretell: the corner moves, the size it took stays.
     const auto belongs = ZoneFit::realign(to, asked, *took, *within);
     if (!belongs) return took;

@@ -95,7 +95,8 @@ void WindowEngine::place(WindowId window, const Rect& frame, const std::optional
     if (!known && within) read = WindowAccess::facts(window);
     const WindowFacts* facts = known ? known : read ? &*read : nullptr;
     const auto took = WindowAccess::setFrame(window, frame, within, facts ? facts->hints : SizeHints{});
-    if (took && within && facts && ZoneFit::largerThan(took->size(), frame) &&
+    Windows* ws = services().windows;
+    if (took && within && facts && ws && ws->settled(window) && ZoneFit::largerThan(took->size(), frame) &&
         ZoneFit::note({facts->appClass, took->size(), frame.size()}))
         if (NotificationCenter* n = services().notifications) n->post(windowTooLargeNotification);
     // A window that refused the size is remembered as it really is, so the next snap still
@@ -370,6 +371,7 @@ void WindowEngine::focusInZone(int step, WindowId window) {
 void WindowEngine::followScreens(std::function<void()> then) {
     Screens* screens = services().screens;
     if (!screens) return;
+    for (const Screen& s : screenList()) usableSeen_[s.name] = s.usable;
     // One delayed check per burst, not a timer: a later change makes the earlier check do nothing.
     auto latest = std::make_shared<std::uint64_t>(0);
     std::weak_ptr<WindowEngine*> weak = alive_;
@@ -421,13 +423,25 @@ void WindowEngine::screensChanged() {
     }
     const auto in = memory_.allSnapped();
     for (const auto& [w, spot] : in) {
-        if (spot.monitor.empty() || present(spot.monitor) != list.end()) continue;
-        if (!windows || !windows->frame(w)) {  // the window is gone too
-            memory_.setSnapped(w, std::nullopt);
+        if (spot.monitor.empty()) continue;
+        const auto s = present(spot.monitor);
+        if (!windows || !windows->frame(w)) {  // the window is gone
+            if (s == list.end()) memory_.setSnapped(w, std::nullopt);
             continue;
         }
-        if (moveInto(w, spot, list.front())) memory_.setDisplaced(w, spot);
+        if (s == list.end()) {
+            if (moveInto(w, spot, list.front())) memory_.setDisplaced(w, spot);
+            continue;
+        }
+        // Its monitor is there with another usable area: the zones lie elsewhere now. A window
+        // the user has moved since is left where it is.
+        const auto seen = usableSeen_.find(spot.monitor);
+        if (seen == usableSeen_.end() || seen->second == s->usable) continue;
+        const auto now = windows->frame(w);
+        const auto last = memory_.lastPlaced(w);
+        if (now && last && approx(*now, *last)) moveInto(w, spot, *s);
     }
+    for (const Screen& s : list) usableSeen_[s.name] = s.usable;
 }
 
 }  // namespace mavelorn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,7 +84,9 @@ public:
 
     // After monitors came or went: snapped windows of a monitor that is gone move into the same
     // zones of the primary monitor's layout (or the nearest one it has); those of a monitor that is
-    // back, still where they were moved, return to their zones there.
+    // back, still where they were moved, return to their zones there; those of a monitor whose
+    // usable area changed (another resolution, a panel that came), still where they were put,
+    // take their zones' new place on it.
     void screensChanged();
     // How long after the last monitor change screensChanged runs: panels lay themselves out on a
     // new monitor first, and a burst of changes is acted on once.
@@ -93,6 +96,8 @@ public:
 
 private:
     PlacementMemory& memory_;
+    // Each monitor's usable area at the last look, by name, to tell one that changed.
+    std::map<std::string, Rect> usableSeen_;
     // Subscriptions and deferred work hold this weakly: once the engine is gone they do nothing.
     std::shared_ptr<WindowEngine*> alive_;
 };

@@ -8,12 +8,20 @@
 
 namespace mavelorn {
 
+// A box the user ticks or leaves, under the alert's text: an offer made beside a message.
+struct AlertChoice {
+    std::string text;
+    bool checked = true;
+    friend bool operator==(const AlertChoice&, const AlertChoice&) = default;
+};
+
 struct AlertSpec {
     std::string title;                 // message text
     std::string text;                  // informative text, shown as plain text
     std::vector<std::string> buttons;  // first is the default; none means one "OK"
     bool hasTextField = false;
     std::string fieldText;
+    std::vector<AlertChoice> choices;
     // False for a message that must not hold up the rest of the program (the tray menu, the
     // settings window) while it waits for its answer.
     bool modal = true;
@@ -22,6 +30,7 @@ struct AlertSpec {
 struct AlertAnswer {
     int button = 0;  // index into the buttons, 0 = first
     std::string fieldText;
+    std::vector<bool> choices = {};  // each choice as the user left it, in order
 };
 
 struct ChosenApp {

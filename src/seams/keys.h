@@ -45,12 +45,18 @@ public:
 struct KeyPress {
     std::optional<KeyCode> key;  // absent for a key the table does not have
     Modifiers mods;
+    // Only the key's release arrived, with these modifiers held: something before the program
+    // kept the press (the X server's own combinations, such as Ctrl+Alt with Num Plus, which
+    // changes the video mode, or with F1, which switches to a text console).
+    bool pressUnseen = false;
 };
 
 class OwnKeys {
 public:
     virtual ~OwnKeys() = default;
-    // The handler returns true to let the press through to the window. Absent when refused.
+    // The handler returns true to let the press through to the window. Absent when refused. A
+    // key released whose press did not arrive since the first watch began comes as a press with
+    // pressUnseen.
     virtual std::optional<std::uint64_t> watch(std::function<bool(const KeyPress&)> handler) = 0;
     virtual void unwatch(std::uint64_t token) = 0;
 };

@@ -97,6 +97,12 @@ public:
     // window takes it in its own time, and a later request may overtake an earlier one. A
     // backend that cannot send without waiting sets it as setFrame does.
     virtual void requestFrame(WindowId window, const Rect& frame) { (void)setFrame(window, frame); }
+    // Whether the frame the window's last setFrame gave is one it settled at, not merely the one
+    // it had when the wait ran out (a busy client may take the frame a moment later).
+    virtual bool settled(WindowId window) {
+        (void)window;
+        return true;
+    }
     // Raises and focuses the window; false when it is gone.
     virtual bool activate(WindowId window) = 0;
 

@@ -40,7 +40,7 @@ void AboutTab::build() {
     root->addWidget(makeLabel(Config::appName, true, 26));
     root->addWidget(makeLabel(QString::fromStdString("Version " + Config::version()), false, 13, true));
     root->addSpacing(rowSpacing(view_));
-    root->addWidget(makeWrap(QString::fromStdString(description()), 13, false));
+    root->addWidget(makeWrap(QString::fromStdString(description()), standardSize, false));
 
     // A button only for what this build was given: no page, mailbox or update host, no button.
     auto* buttons = new QHBoxLayout;
@@ -61,7 +61,7 @@ void AboutTab::build() {
 
     root->addSpacing(sectionSpacing(view_) * 2);
     root->addWidget(makeLabel("Privacy", true, 14));
-    root->addWidget(makeWrap(QString::fromStdString(privacyNote()), 12, false));
+    root->addWidget(makeWrap(QString::fromStdString(privacyNote()), standardSize, false));
     root->addStretch(1);
 }
 

@@ -200,6 +200,11 @@ void GeneralTab::build() {
     table_->setTextElideMode(Qt::ElideRight);
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setMinimumHeight(table_->fontMetrics().height() * 5);
+    // The list's background is painted under its frame, not by the area inside it: at a
+    // fractional scale (1.5 at 144 dpi) that area's rounded edge would cover the frame's right line.
+    table_->viewport()->setAutoFillBackground(false);
+    table_->setBackgroundRole(QPalette::Base);
+    table_->setAutoFillBackground(true);
     right->addWidget(table_, 1);
     right->addLayout(
         row({button("Add app...", &GeneralTab::addIgnored), button("Remove", &GeneralTab::removeIgnored)}));

@@ -144,6 +144,12 @@ QSize SettingsWindow::openingSize() const {
     QSize wish = layout() ? layout()->totalSizeHint() : sizeHint();
     if (layout() && layout()->hasHeightForWidth())
         wish.setHeight(std::max(wish.height(), layout()->totalHeightForWidth(wish.width())));
+    // What a tab would take beyond its hint to show a list whole (the Shortcuts tab's rows).
+    int more = 0;
+    for (const TabPage* p : pages)
+        if (const auto* view = qobject_cast<const TabView*>(p->widget()))
+            more = std::max(more, view->roomySize().height() - view->sizeHint().height());
+    wish.rheight() += more;
     const QRect area = usableArea();
     const QSize frame = frameGeometry().size() - size();
     return wish.expandedTo(designSize).expandedTo(minimumSize()).boundedTo(area.size() - frame);
@@ -161,7 +167,20 @@ void SettingsWindow::resizeEvent(QResizeEvent* e) {
     fitContents();
 }
 
+void SettingsWindow::undo() { toShownTab("undo"); }
+
+void SettingsWindow::redo() { toShownTab("redo"); }
+
+void SettingsWindow::toShownTab(const char* slot) {
+    const auto* tabs = findChild<QTabWidget*>();
+    const auto* page = tabs ? qobject_cast<const TabPage*>(tabs->currentWidget()) : nullptr;
+    QWidget* view = page ? page->widget() : nullptr;
+    if (view && view->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0) QMetaObject::invokeMethod(view, slot);
+}
+
 void SettingsWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z)) return undo();
+    if (e->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)) return redo();
     // Keys no control took: Escape closes the window; Return and Enter press the focused button,
     // which the toolkit leaves to dialogs alone.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {

@@ -54,6 +54,12 @@ public:
     void open();
     std::vector<TabPage*> pages;
 
+public slots:
+    // The shown tab's undo and redo, where it has them (the Layouts tab): for keys and commands
+    // that reach the window from outside the tab, the tab bar for one.
+    void undo();
+    void redo();
+
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -66,6 +72,7 @@ private:
     // Shrinks and moves the window so that it and its frame lie inside the usable area.
     void keepInside();
     QSize neededSize(int width) const;
+    void toShownTab(const char* slot);
     bool fitting_ = false;
     bool placing_ = false;  // opened, and the window manager's frame not seen yet
     QSize squeezedIn_;      // the usable area that made the pages scroll

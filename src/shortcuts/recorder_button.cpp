@@ -4,6 +4,7 @@
 #include "shortcuts/recorder_button.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "model/store.h"
 #include "seams/services.h"
@@ -22,6 +23,15 @@ RecorderButton::~RecorderButton() {
     if (monitor_) {
         if (OwnKeys* keys = services().ownKeys) keys->unwatch(*monitor_);
     }
+}
+
+QSize RecorderButton::sizeHint() const {
+    QSize s = QPushButton::sizeHint();
+    const QFontMetrics m = fontMetrics();
+    const int room = m.horizontalAdvance(QStringLiteral("Ctrl+Alt+Super+Page Down")) - m.horizontalAdvance(text());
+    if (room > 0) s.rwidth() += room;
+    s.setWidth(std::max(s.width(), least_));
+    return s;
 }
 
 void RecorderButton::configure(ActionID action) {
@@ -95,6 +105,15 @@ void RecorderButton::flash(const std::string& text) {
 }
 
 bool RecorderButton::handleKey(const KeyPress& event) {
+    if (event.pressUnseen) {
+        // A combination the X server keeps (Ctrl+Alt with Num Plus or F1): its press never comes,
+        // so it could never run an action. A release without modifiers is the end of the key
+        // that started the recording.
+        if (event.mods.empty()) return true;
+        if (Apps* apps = services().apps) apps->beep();
+        flash(keptText);
+        return false;
+    }
     if (event.key == escapeKey) {
         stopRecording();
         return false;
@@ -128,6 +147,7 @@ bool RecorderButton::handleKey(const KeyPress& event) {
         setLayoutShortcut(store.layouts, *layout_, candidate);
     else
         store.setBinding(candidate, actionID_);
+    if (beforeSave) beforeSave();
     store.saveAndNotify();
     stopRecording();
     if (onChange) onChange();

@@ -21,6 +21,7 @@ public:
     static constexpr const char* inUsePrefix = "In use: ";
     static constexpr const char* takenText = "Taken by another program";
     static constexpr const char* unusableKeyText = "This key can't be used";
+    static constexpr const char* keptText = "Kept by the system";
     static constexpr double flashSeconds = 1.3;
     static constexpr KeyCode escapeKey = 1;  // KEY_ESC
 
@@ -36,10 +37,23 @@ public:
     // The click: starts a recording, or ends the one that runs.
     void toggle();
 
+    // Wide enough for a long combination ("Ctrl+Alt+Super+Page Down") in the button's font,
+    // whichever it shows now, so that the column of recorders does not jump or cut one.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // At least this wide, as the tab was drawn (a minimum width set on the widget would stand in
+    // for the hint, and a longer combination in a larger font would be cut).
+    void setLeastWidth(int width) {
+        least_ = width;
+        updateGeometry();
+    }
+
     ActionID actionID() const { return actionID_; }
     // The layout whose shortcut is shown, when configured for one.
     const std::optional<LayoutRef>& layout() const { return layout_; }
     bool recording() const { return recording_; }
+    // Called once a new shortcut is in the store, before it is saved and announced.
+    std::function<void()> beforeSave;
     // Called after a new shortcut has been stored.
     std::function<void()> onChange;
 
@@ -58,6 +72,7 @@ private:
     std::optional<LayoutRef> layout_;
     std::optional<std::uint64_t> monitor_;
     bool recording_ = false;
+    int least_ = 0;
 };
 
 }  // namespace mavelorn

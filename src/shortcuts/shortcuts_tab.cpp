@@ -5,7 +5,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/store.h"
 #include "shortcuts/key_names.h"
@@ -13,14 +15,42 @@
 namespace mavelorn {
 
 namespace {
+
+// The list of rows scrolls up and down only: it is always as wide as its rows, so no title or
+// mark is ever cut.
+class RowList : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override { return {rowsWidth(), QScrollArea::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {rowsWidth(), QScrollArea::sizeHint().height()}; }
+    // What it takes to show every row without scrolling.
+    int allRowsHeight() const { return (widget() ? widget()->sizeHint().height() : 0) + 2 * frameWidth(); }
+
+private:
+    int rowsWidth() const {
+        const int rows = widget() ? widget()->minimumSizeHint().width() : 0;
+        return rows + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    }
+};
+
+// On a screen with the room, the tab opens tall enough for every row.
+class ShortcutsView : public TabView {
+public:
+    RowList* list = nullptr;
+    QSize roomySize() const override {
+        QSize s = sizeHint();
+        if (list) s.rheight() += std::max(0, list->allRowsHeight() - list->sizeHint().height());
+        return s;
+    }
+};
+
 constexpr const char* noteText =
-    "Click a shortcut, then press the new key combination (include Ctrl, Alt or Super). Zone shortcuts only work "
-    "for zones that are enabled in the Layouts tab.";
+    "Click a shortcut, then press the new key combination: a key with Ctrl, Alt or Super, and Shift too if you "
+    "like. Zone shortcuts only work for zones that are enabled in the Layouts tab.";
 constexpr const char* takenText = "Taken by another program";
 }  // namespace
 
 ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll, std::function<bool(ActionID)> isTaken)
-    : view_(new TabView), refreshAll_(std::move(refreshAll)), isTaken_(std::move(isTaken)) {
+    : view_(new ShortcutsView), refreshAll_(std::move(refreshAll)), isTaken_(std::move(isTaken)) {
     build();
 }
 
@@ -34,11 +64,13 @@ void ShortcutsTab::build() {
     root->addWidget(makeLabel("Keyboard shortcuts", true, 16));
     root->addWidget(makeWrap(noteText));
 
-    scroll_ = new QScrollArea();
+    auto* list = new RowList();
+    static_cast<ShortcutsView*>(view_.data())->list = list;
+    scroll_ = list;
     scroll_->setFrameShape(QFrame::StyledPanel);
     scroll_->setFrameShadow(QFrame::Sunken);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
     root->addWidget(scroll_, 1);
 
@@ -57,7 +89,7 @@ void ShortcutsTab::build() {
         const ActionID action = actions[i];
         rows->addWidget(makeLabel(QString::fromStdString(action.title())), i, 0);
         auto* rec = new RecorderButton();
-        rec->setMinimumWidth(200);
+        rec->setLeastWidth(200);
         rec->configure(action);
         rec->onChange = [self] {
             if (self) self->refreshAllTabs();
@@ -71,6 +103,8 @@ void ShortcutsTab::build() {
         taken->setVisible(isTaken_ && isTaken_(action));
         rows->addWidget(taken, i, 3);
         taken_.push_back(taken);
+        // Its room is kept while it is hidden, so a row that becomes taken moves nothing.
+        rows->setColumnMinimumWidth(3, taken->sizeHint().width());
     }
     rows->setRowStretch(n, 1);
     scroll_->setWidget(document_);

@@ -25,8 +25,7 @@ Status status() {
 std::string statusText(const Status& s) {
     const std::string app = Config::appName;
     if (!s.runs)
-        return "No window manager is running. " + app +
-               " will start moving windows as soon as an EWMH window manager runs.";
+        return "No window manager is running. " + app + " will start moving windows as soon as a window manager runs.";
     const std::string who = s.windowManager ? *s.windowManager + " is running." : "A window manager is running.";
     return who + " " + app + " can move and resize windows.";
 }

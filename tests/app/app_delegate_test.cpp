@@ -43,8 +43,7 @@ constexpr KeyCode left = 105, right = 106, up = 103, down = 108;
 
 const std::string welcomeTitle = "Welcome to Mavelorn";
 const std::string welcomeNeeds =
-    "Mavelorn moves windows through the window manager: it needs an X11 session with a window manager that supports "
-    "EWMH, as most do.";
+    "Mavelorn puts windows into zones through the desktop's window manager; most window managers work with it.";
 const std::string welcomeTry =
     "\n\nTry it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging a window "
     "to see the zones. Click the Mavelorn icon in the panel's tray, then Settings, to design your own layout.";
@@ -227,8 +226,9 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, welcomeTitle);
     EXPECT_EQ(a.text, welcomeNeeds + welcomeTry);
-    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open Settings"}));
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open settings"}));
     EXPECT_FALSE(a.hasTextField);
+    EXPECT_TRUE(a.choices.empty()) << "nothing to offer on this desktop";
     EXPECT_FALSE(a.modal) << "the tray menu opens while the welcome is up";
     EXPECT_EQ(activationsAtAlert, 1);
     ASSERT_TRUE(stored());
@@ -247,12 +247,12 @@ TEST_F(AppDelegateTest, TheWelcomeComesToTheFrontWithItsTextsAndIsSavedAsSeen) {
 TEST_F(AppDelegateTest, TakenFactoryShortcutsAreOfferedFreeOnesOnce) {
     returningUser();
     desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}};
-    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep Mine"
+    desktop->dialogs.answers.push_back(AlertAnswer{1, ""});  // "Keep mine"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     const AlertSpec& a = desktop->dialogs.alerts[0];
     EXPECT_EQ(a.title, "Some shortcuts are taken by another program");
-    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use Free Shortcuts", "Keep Mine"}));
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Use free shortcuts", "Keep mine"}));
     for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
         const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).factoryShortcut()) + " → " +
                                 KeyNames::describe(FreeShortcuts::alternative(h));
@@ -284,7 +284,7 @@ TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
     returningUser();
     const Shortcut leftAlt = *FreeShortcuts::alternative(ActionID::leftHalf);
     desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}, leftAlt};
-    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use Free Shortcuts"
+    desktop->dialogs.answers.push_back(AlertAnswer{0, ""});  // "Use free shortcuts"
     launch();
     ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
     EXPECT_EQ(desktop->dialogs.alerts[0].text.find("Left half"), std::string::npos) << desktop->dialogs.alerts[0].text;
@@ -301,17 +301,50 @@ TEST_F(AppDelegateTest, AnAlternativeThatIsTakenTooIsNotOffered) {
     EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
 }
 
-// Under a window manager whose Shift-drags go into its own tiles, the first start offers Ctrl.
-TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
+// The first start asks once: the welcome holds the offers for what the desktop takes, each a box
+// ticked at first; what stays ticked is taken with either button, and nothing is asked after it.
+TEST_F(AppDelegateTest, TheFirstStartHoldsEveryOfferInTheOneWelcome) {
     desktop->session.name = "KWin";
-    desktop->dialogs.answers = {AlertAnswer{0, ""}, AlertAnswer{0, ""}};
+    desktop->hotKeys.taken = {{left, ctrlAlt}, {right, ctrlAlt}};
+    desktop->dialogs.answers.push_back(AlertAnswer{1, "", {true, false}});  // "Open settings", Ctrl unticked
     launch();
-    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
-    EXPECT_EQ(desktop->dialogs.alerts[1].title, "Drag with Ctrl held?");
-    EXPECT_EQ(desktop->dialogs.alerts[1].buttons, (std::vector<std::string>{"Use Ctrl", "Keep Shift"}));
-    EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::ctrl);
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    const AlertSpec& a = desktop->dialogs.alerts[0];
+    EXPECT_EQ(a.title, welcomeTitle);
+    EXPECT_EQ(a.buttons, (std::vector<std::string>{"Continue", "Open settings"}));
+    EXPECT_EQ(a.choices, (std::vector<AlertChoice>{{"Use the free shortcuts", true},
+                                                   {"Show the zones while Ctrl is held during a drag", true}}));
+    EXPECT_EQ(a.text.find(welcomeNeeds), 0u);
+    for (ActionID h : {ActionID::leftHalf, ActionID::rightHalf}) {
+        const std::string row = ActionID(h).title() + ": " + KeyNames::describe(ActionID(h).factoryShortcut()) + " → " +
+                                KeyNames::describe(FreeShortcuts::alternative(h));
+        EXPECT_NE(a.text.find(row), std::string::npos) << a.text;
+    }
+    EXPECT_NE(a.text.find("KWin puts a window dragged with Shift held into its own tiles"), std::string::npos);
+    EXPECT_EQ(settings().bindings.at("leftHalf"), FreeShortcuts::alternative(ActionID::leftHalf));
+    EXPECT_EQ(settings().dragTrigger, Modifier::shift);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showSettings"), 1);
+    EXPECT_FALSE(program->hotKeys.isTaken(ActionID::leftHalf)) << "registered again";
 
-    // Elsewhere, or on a later start, Shift stays and nothing is asked.
+    newProcess();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u) << "offered once";
+}
+
+TEST_F(AppDelegateTest, UntickedOffersChangeNothingAndAreNotMadeAgain) {
+    desktop->hotKeys.taken = {{left, ctrlAlt}};
+    desktop->dialogs.answers.push_back(AlertAnswer{0, "", {false}});
+    launch();
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].choices.size(), 1u);
+    EXPECT_EQ(settings().bindings.at("leftHalf"), (Shortcut{left, ctrlAlt}));
+    newProcess();
+    launch();
+    EXPECT_EQ(desktop->dialogs.alerts.size(), 1u);
+}
+
+// Elsewhere, or on a later start, Shift stays and nothing is asked about it.
+TEST_F(AppDelegateTest, TheDragTriggerIsOfferedOnlyAtTheFirstStartUnderKWin) {
     for (const char* wm : {"Openbox", "KWin"}) {
         newProcess();
         Store::shared().settings.dragTrigger = Modifier::shift;
@@ -319,10 +352,9 @@ TEST_F(AppDelegateTest, TheFirstStartUnderKWinOffersCtrlAsTheDragTrigger) {
         Store::shared().save();
         desktop->session.name = wm;
         desktop->dialogs.alerts.clear();
-        desktop->dialogs.answers = {AlertAnswer{0, ""}};
         launch();
         EXPECT_EQ(Store::shared().settings.dragTrigger, Modifier::shift) << wm;
-        for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_NE(alert.title, "Drag with Ctrl held?") << wm;
+        for (const AlertSpec& alert : desktop->dialogs.alerts) EXPECT_TRUE(alert.choices.empty()) << wm;
     }
 }
 
@@ -334,7 +366,7 @@ TEST_F(AppDelegateTest, TheWelcomeSaysWhatHoldsOnThisDesktop) {
     EXPECT_EQ(desktop->dialogs.alerts[0].text,
               welcomeNeeds +
                   " In this Wayland session Mavelorn can place only X11 (XWayland) windows. No window manager is "
-                  "running. Mavelorn will start moving windows as soon as an EWMH window manager runs." +
+                  "running. Mavelorn will start moving windows as soon as a window manager runs." +
                   welcomeTry);
 }
 
@@ -447,11 +479,11 @@ TEST_F(AppDelegateTest, TheZoneRowsCountTheWindowsOfTheFocusedWindowsMonitor) {
     for (int i = 0; i < 2; ++i)
         program->engine.snapFocusedToZone(0, openFocusedWindow(editor, {100, 100, 400, 300}).id);
     QMenu* menu = open();
-    EXPECT_TRUE(item(menu, "Snap to Zone 1 (2 windows) | Ctrl+Alt+1"));
-    EXPECT_TRUE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"));
+    EXPECT_TRUE(item(menu, "Snap to zone 1 (2 windows) | Ctrl+Alt+1"));
+    EXPECT_TRUE(item(menu, "Snap to zone 2 | Ctrl+Alt+2"));
     moveByHand(*world().window(*world().focused()), {300, 300, 400, 300});
     open();
-    EXPECT_TRUE(item(menu, "Snap to Zone 1 (1 window) | Ctrl+Alt+1")) << "counted afresh at each opening";
+    EXPECT_TRUE(item(menu, "Snap to zone 1 (1 window) | Ctrl+Alt+1")) << "counted afresh at each opening";
 }
 
 // GNOME Shell's top bar: the tray's rows, made afresh when it opens, and a chosen row runs the
@@ -509,8 +541,8 @@ TEST_F(AppDelegateTest, TheTopBarShowsTheTraysRowsAndItsChoicesRunTheSameHandler
     // Opened again, it holds what changed meanwhile.
     settings().zones[1].enabled = false;
     bar.noticed(gnome::Event(gnome::Event::menuOpened));
-    EXPECT_EQ(find(*bar.rows(), "Snap to Zone 2"), nullptr);
-    EXPECT_TRUE(find(*bar.rows(), "Snap to Zone 1"));
+    EXPECT_EQ(find(*bar.rows(), "Snap to zone 2"), nullptr);
+    EXPECT_TRUE(find(*bar.rows(), "Snap to zone 1"));
     Runtime::paused = false;
 }
 
@@ -559,11 +591,11 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     QMenu* menu = open();
     EXPECT_EQ(lines(menu).size(), 18u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
-    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
+    EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
     EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);
     EXPECT_EQ(item(menu, "Ultrawide 25 / 50 / 25")->data().toInt(), 8);
     // The global shortcuts stand in the shortcut column as text only; the window commands none.
-    for (const char* title : {"Snap to Zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
+    for (const char* title : {"Snap to zone 3 | Ctrl+Alt+3", "Settings...", "Quit Mavelorn"})
         EXPECT_TRUE(item(menu, title)->shortcut().isEmpty()) << title;
     EXPECT_EQ(lines(item(menu, "Move window")->menu()).size(), 13u);
 
@@ -575,8 +607,8 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
               (std::vector<std::string>{"Mavelorn " + Config::version() + " [off]", "---",
                                         "Mavelorn is waiting for a window manager [off]", "---",
-                                        "Snap to Zone 1 | Ctrl+Alt+1 [off]"}));
-    EXPECT_EQ(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
+                                        "Snap to zone 1 | Ctrl+Alt+1 [off]"}));
+    EXPECT_EQ(item(menu, "Snap to zone 2 | Ctrl+Alt+2"), nullptr);
     EXPECT_EQ(item(menu, "Desk")->data().toInt(), 1000);
 }
 
@@ -628,10 +660,15 @@ TEST_F(AppDelegateTest, ChoosingALayoutMakesItCurrentAnnouncesItAndRefreshesTheS
     EXPECT_EQ(log, (std::vector<std::string>{"registerHotKeys", "refreshSettings"}));
     ASSERT_TRUE(stored());
     EXPECT_EQ(stored()->zones, Presets::all()[1].zones);
+    // The chosen one carries the mark alone, though a built-in layout has the same zones.
     QMenu* menu = open();
-    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_FALSE(item(menu, "Halves")->isChecked());
     EXPECT_TRUE(item(menu, "My halves")->isChecked());
     EXPECT_FALSE(item(menu, "Thirds")->isChecked());
+    choose("Halves");
+    menu = open();
+    EXPECT_TRUE(item(menu, "Halves")->isChecked());
+    EXPECT_FALSE(item(menu, "My halves")->isChecked());
 }
 
 TEST_F(AppDelegateTest, ARecordThatCannotBeReadIsToldOnceWhenTheIconIsThere) {
@@ -724,14 +761,14 @@ TEST_F(AppDelegateTest, SettingsOpensTheSettingsWindowWhichTakesTheWindowCommand
     QWidget* window = settingsWindow->window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
     // Reopening shows the same window again.
     delegate->reopen();
     EXPECT_TRUE(window->isVisible());
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(log.back(), "terminate");
@@ -743,7 +780,7 @@ TEST_F(AppDelegateTest, AWindowActionActsOnTheWindowFocusedAFractionOfASecondLat
     auto& second = openWindow(terminal, start);
     launch();
     open();
-    choose("Snap to Zone 1 | Ctrl+Alt+1");
+    choose("Snap to zone 1 | Ctrl+Alt+1");
     EXPECT_EQ(first.frame, start);  // the handler returns at once
     desktop->advance(0.14);
     focus(second);  // the menu has closed and the focus went back
@@ -781,8 +818,20 @@ TEST_F(AppDelegateTest, WithTwoMonitorsTheLayoutsAreForTheFocusedWindowsMonitorA
     EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary keeps its layout";
     menu = open();
     EXPECT_TRUE(item(menu, "Halves")->isChecked());
-    EXPECT_NE(item(menu, "Snap to Zone 2 | Ctrl+Alt+2"), nullptr);
-    EXPECT_EQ(item(menu, "Snap to Zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
+    EXPECT_NE(item(menu, "Snap to zone 2 | Ctrl+Alt+2"), nullptr);
+    EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3"), nullptr) << "no zone 3 in Halves";
+}
+
+// Once monitors have settled after a change, the hot keys follow and so does the settings window
+// (its monitor chooser), open or not.
+TEST_F(AppDelegateTest, AMonitorChangeRefreshesTheSettingsOnceSettled) {
+    returningUser();
+    launch();
+    log.clear();
+    world().addScreen({1440, 0, 1280, 900}, Rect{1440, 0, 1280, 900}, "HDMI-1");
+    EXPECT_TRUE(log.empty()) << "not before the monitors settle";
+    desktop->advance(WindowEngine::screensSettleDelay + 0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"registerHotKeys", "refreshSettings"}));
 }
 
 TEST_F(AppDelegateTest, ALayoutAppliedByCommandGoesToTheFocusedWindowsMonitorAndShowsItsZones) {

@@ -13,6 +13,7 @@
 
 #include "app/command_protocol.h"
 #include "app/status_menu.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "shortcuts/hot_keys.h"
 #include "support/placement_fixture.h"
@@ -131,6 +132,28 @@ TEST_F(CommandCenterTest, ArrangingNeedsNoFocusedWindow) {
     EXPECT_EQ(w.frame, (Rect{0, 25, 480, 438}));
 }
 
+// The message names the layout the zone was looked up in: with several monitors that of the
+// window's monitor, which may differ from the one current layout.
+TEST_F(CommandCenterTest, ASwitchedOffZoneIsSaidOfTheLayoutItWasLookedUpIn) {
+    auto& w = openFocusedWindow(editor, start);
+    auto message = [&](std::int64_t zone) {
+        const auto outcome = center.snap(zone, 0);
+        return outcome ? outcome->message : std::string("done");
+    };
+    EXPECT_EQ(message(6), "Zone 6 is switched off in the current layout (3 top + 2 bottom).");
+    settings().zones[0].w = 30;
+    EXPECT_EQ(message(6), "Zone 6 is switched off in the current layout.") << "edited: no layout has these zones";
+
+    const Screen right = world().addScreen({1440, 0, 1280, 1024}, Rect{1440, 0, 1280, 1024}, "HDMI-1");
+    ASSERT_TRUE(CurrentLayout::choose(right, {false, "Halves"}));
+    moveByHand(w, {1500, 100, 600, 400});
+    EXPECT_EQ(message(3), "Zone 3 is switched off in the layout of HDMI-1 (Halves).");
+    EXPECT_EQ(message(6), "Zone 6 is switched off in the layout of HDMI-1 (Halves).");
+    moveByHand(w, start);
+    EXPECT_EQ(message(6), "Zone 6 is switched off in the layout of DP-1.");
+    EXPECT_EQ(message(3), "done");
+}
+
 TEST_F(CommandCenterTest, ALayoutNameMeansTheBuiltInOneFirstThenTheSavedOne) {
     const Layout halves = Presets::all()[1];
     settings().userLayouts = {{"Mine", {Presets::z(0, 0, 100, 100)}}, {halves.name, {Presets::z(0, 0, 30, 30)}}};
@@ -143,16 +166,27 @@ TEST_F(CommandCenterTest, ALayoutNameMeansTheBuiltInOneFirstThenTheSavedOne) {
     EXPECT_EQ(appliedTags.size(), 2u);
 }
 
-TEST_F(CommandCenterTest, TheCurrentLayoutIsTheFirstWithTheCurrentZonesAndNoneAfterAnEdit) {
+// One layout is current at most: the one chosen by name while its zones are in use, else the
+// first with those zones, and none once they are edited.
+TEST_F(CommandCenterTest, TheCurrentLayoutIsTheChosenOneOrTheFirstWithTheZonesAndNoneAfterAnEdit) {
     settings().userLayouts = {{"Copy of Thirds", Presets::all()[2].zones}};
     settings().zones = Presets::all()[2].zones;
+    auto current = [this] {
+        std::vector<std::string> out;
+        for (const auto& l : center.layouts())
+            if (l.current) out.push_back(l.name);
+        return out;
+    };
     EXPECT_EQ(center.layout(), "Thirds");
-    const auto listed = center.layouts();
-    ASSERT_EQ(listed.size(), Presets::all().size() + 1);
-    EXPECT_TRUE(listed[2].current && listed[2].builtIn);
-    EXPECT_TRUE(listed.back().current && !listed.back().builtIn);
+    EXPECT_EQ(current(), (std::vector<std::string>{"Thirds"}));
+    ASSERT_TRUE(CurrentLayout::choose(std::nullopt, {true, "Copy of Thirds"}));
+    EXPECT_EQ(center.layout(), "Copy of Thirds");
+    EXPECT_EQ(current(), (std::vector<std::string>{"Copy of Thirds"}));
     settings().zones[0].w = 30;
     EXPECT_EQ(center.layout(), "");
+    EXPECT_TRUE(current().empty());
+    settings().zones[0].w = Presets::all()[2].zones[0].w;  // edited back
+    EXPECT_EQ(center.layout(), "Copy of Thirds");
 }
 
 TEST_F(CommandCenterTest, TheStatusNamesTheWindowManagerAndTheShortcutsAnotherProgramHolds) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -26,7 +27,7 @@ protected:
     }
     bool showAndActivate(QWidget* w) {
         w->show();
-        QApplication::setActiveWindow(w);
+        w->activateWindow();
         return QTest::qWaitForWindowActive(w, 2000);
     }
 
@@ -41,10 +42,10 @@ TEST_F(MainMenuTest, TheMenusHoldTheCommandsInOrder) {
     for (QAction* a : menu.appMenu().actions()) app << a->text() + " " + a->shortcut().toString();
     for (QAction* a : menu.editMenu().actions())
         edit << (a->isSeparator() ? "---" : a->text() + " " + a->shortcut().toString());
-    EXPECT_EQ(app, (QStringList{"Close Window Ctrl+W", "Quit Mavelorn Ctrl+Q"}));
+    EXPECT_EQ(app, (QStringList{"Close window Ctrl+W", "Quit Mavelorn Ctrl+Q"}));
     EXPECT_EQ(menu.editMenu().title(), "Edit");
     EXPECT_EQ(edit, (QStringList{"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "---", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V",
-                                 "Select All Ctrl+A"}));
+                                 "Select all Ctrl+A"}));
 }
 
 TEST_F(MainMenuTest, CtrlWClosesTheActiveWindowAndCtrlQQuits) {
@@ -92,6 +93,33 @@ TEST_F(MainMenuTest, EditingCommandsGoToTheFocusedField) {
     EXPECT_EQ(field->text(), "gap");
 }
 
+// A part of a window with an undo of its own (the Layouts tab) gets the command from any
+// control inside it that has none.
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    int undos = 0, redos = 0;
+public slots:
+    void undo() { ++undos; }
+    void redo() { ++redos; }
+};
+
+TEST_F(MainMenuTest, UndoAndRedoGoToTheNearestWidgetAroundTheFocusThatHasThem) {
+    auto* panel = new Panel;
+    auto* button = new QPushButton("Add zone", panel);
+    window->layout()->addWidget(panel);
+    ASSERT_TRUE(showAndActivate(window.get()));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(panel->undos, 1);
+    EXPECT_EQ(panel->redos, 1);
+    field->setFocus();
+    field->setText("gap");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->undos, 1) << "a field keeps its own";
+}
+
 TEST_F(MainMenuTest, ModalAlertsGetNoCommands) {
     QDialog alert;
     alert.setModal(true);
@@ -103,3 +131,5 @@ TEST_F(MainMenuTest, ModalAlertsGetNoCommands) {
 
 }  // namespace
 }  // namespace mavelorn
+
+#include "main_menu_test.moc"

@@ -9,6 +9,7 @@
 
 #include "app/status_menu.h"
 #include "model/config.h"
+#include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
@@ -38,14 +39,21 @@ std::vector<std::string> lines(const std::vector<Item>& items) {
     return out;
 }
 
-const Item& find(const std::vector<Item>& items, const std::string& title) {
+// The title as a plain pointer: a temporary string argument would make GCC 14 take the row
+// returned for a dangling reference to it.
+const Item& find(const std::vector<Item>& items, const char* title) {
     for (const Item& i : items)
         if (i.title == title) return i;
-    throw std::runtime_error("no row " + title);
+    throw std::runtime_error(std::string("no row ") + title);
 }
 
 class StatusMenuTest : public test::SimTest {
 protected:
+    // A window has the focus, as when the user opens the menu over their work.
+    StatusMenuTest() {
+        addApp(10, "org.sample.editor");
+        openFocusedWindow(10, {100, 100, 400, 300});
+    }
     // The menu as it opens: for the focused window's monitor, with the refused shortcuts.
     std::vector<Item> menu(const std::vector<ActionID>& taken = {}) {
         return StatusMenu::contents(LayoutSwitch::targetScreen(), taken);
@@ -57,11 +65,11 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
     EXPECT_EQ(lines(items), (std::vector<std::string>{
                                 "Mavelorn " + Config::version() + " [off]",
                                 "---",
-                                "Snap to Zone 1 | Ctrl+Alt+1",
-                                "Snap to Zone 2 | Ctrl+Alt+2",
-                                "Snap to Zone 3 | Ctrl+Alt+3",
-                                "Snap to Zone 4 | Ctrl+Alt+4",
-                                "Snap to Zone 5 | Ctrl+Alt+5",
+                                "Snap to zone 1 | Ctrl+Alt+1",
+                                "Snap to zone 2 | Ctrl+Alt+2",
+                                "Snap to zone 3 | Ctrl+Alt+3",
+                                "Snap to zone 4 | Ctrl+Alt+4",
+                                "Snap to zone 5 | Ctrl+Alt+5",
                                 "Arrange windows into zones | Ctrl+Alt+A",
                                 "Next window in this zone | Ctrl+Alt+Page Down",
                                 "Previous window in this zone | Ctrl+Alt+Page Up",
@@ -145,17 +153,17 @@ std::vector<TopRowsCase> topRowsCases() {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              s.zones[7] = Presets::z(50, 0, 50, 100);
          },
-         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 8 | Ctrl+Alt+8",
+         {"---", "Snap to zone 1 | Ctrl+Alt+1", "Snap to zone 8 | Ctrl+Alt+8",
           "Arrange windows into zones | Ctrl+Alt+A"}},
         {"ZoneWithoutShortcutShowsItsBareTitle",
          [](sim::SimDesktop&, AppSettings&) { Store::shared().setBinding(std::nullopt, ActionID::zone2); },
-         {"---", "Snap to Zone 1 | Ctrl+Alt+1", "Snap to Zone 2", "Snap to Zone 3 | Ctrl+Alt+3"}},
+         {"---", "Snap to zone 1 | Ctrl+Alt+1", "Snap to zone 2", "Snap to zone 3 | Ctrl+Alt+3"}},
         {"PausedGreysTheWindowActionsButNotTheRest",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
              Runtime::paused = true;
          },
-         {"---", "Snap to Zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
+         {"---", "Snap to zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
           "Next window in this zone | Ctrl+Alt+Page Down [off]",
           "Previous window in this zone | Ctrl+Alt+Page Up [off]", "Move window [off] >", "Extend window [off] >",
           "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
@@ -189,6 +197,22 @@ TEST_F(StatusMenuTest, PausedGreysEveryRowOfTheMoveWindowMenu) {
     for (const Item& i : find(running, "Move window").submenu) EXPECT_TRUE(i.enabled) << i.title;
 }
 
+// With no window focused there is nothing for a window action to act on: those rows are greyed,
+// arranging (which takes a screen's windows) and the rest of the menu are not.
+TEST_F(StatusMenuTest, WithoutAFocusedWindowTheWindowActionsAreGreyed) {
+    world().unfocus();
+    const auto items = menu();
+    EXPECT_FALSE(find(items, "Snap to zone 1").enabled);
+    EXPECT_FALSE(find(items, "Move window").enabled);
+    EXPECT_FALSE(find(items, "Extend window").enabled);
+    for (const Item& i : find(items, "Move window").submenu) EXPECT_FALSE(i.enabled) << i.title;
+    EXPECT_TRUE(find(items, "Arrange windows into zones").enabled);
+    EXPECT_TRUE(find(items, "Layouts").enabled);
+    EXPECT_TRUE(find(items, "Settings...").enabled);
+    world().focus(world().windowsOf(10).front());
+    EXPECT_TRUE(find(menu(), "Snap to zone 1").enabled);
+}
+
 // Submenu rows as "title | shortcut" with their tags.
 std::vector<std::pair<std::string, int>> rowsOf(const Item& menu) {
     std::vector<std::pair<std::string, int>> rows;
@@ -218,8 +242,8 @@ TEST_F(StatusMenuTest, MoveWindowEndsWithTheNeighbourMovesAndExtendHoldsTheEnabl
 TEST_F(StatusMenuTest, ZoneRowsSayHowManyWindowsTheirZonesHold) {
     const auto rows = lines(StatusMenu::contents(LayoutSwitch::targetScreen(), {}, {2, 0, 1}));
     EXPECT_EQ(std::vector(rows.begin() + 2, rows.begin() + 5),
-              (std::vector<std::string>{"Snap to Zone 1 (2 windows) | Ctrl+Alt+1", "Snap to Zone 2 | Ctrl+Alt+2",
-                                        "Snap to Zone 3 (1 window) | Ctrl+Alt+3"}));
+              (std::vector<std::string>{"Snap to zone 1 (2 windows) | Ctrl+Alt+1", "Snap to zone 2 | Ctrl+Alt+2",
+                                        "Snap to zone 3 (1 window) | Ctrl+Alt+3"}));
 }
 
 TEST_F(StatusMenuTest, PauseRowIsCheckedExactlyWhilePaused) {
@@ -244,7 +268,7 @@ TEST_F(StatusMenuTest, LayoutsWithoutUserLayoutsAreThePresetsAlone) {
     }
 }
 
-TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndShareTheMarkWithAnEqualPreset) {
+TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndOneLayoutCarriesTheMark) {
     const Layout& halves = Presets::all()[1];
     // Stored unpadded, it still equals the preset once padded.
     settings().userLayouts = {Layout{"Desk", {Presets::z(0, 0, 100, 100)}},
@@ -258,10 +282,16 @@ TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndShareTheMarkWithAnEqualPres
     EXPECT_EQ(desk.title, "Desk");
     EXPECT_EQ(desk.tag, 1000);
     EXPECT_EQ(mine.tag, 1001);
-    std::vector<std::string> marked;
-    for (const Item& i : sub)
-        if (i.checked) marked.push_back(i.title);
-    EXPECT_EQ(marked, (std::vector<std::string>{"Halves", "My halves"}));
+    auto marked = [this] {
+        std::vector<std::string> out;
+        for (const Item& i : find(menu(), "Layouts").submenu)
+            if (i.checked) out.push_back(i.title);
+        return out;
+    };
+    // Chosen by none: the first with the zones. Chosen by name: that one, of two with equal zones.
+    EXPECT_EQ(marked(), (std::vector<std::string>{"Halves"}));
+    ASSERT_TRUE(CurrentLayout::choose(std::nullopt, {true, "My halves"}));
+    EXPECT_EQ(marked(), (std::vector<std::string>{"My halves"}));
 }
 
 TEST_F(StatusMenuTest, ZonesThatDifferInOneValueCarryNoMark) {

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -70,7 +71,8 @@ TEST(QtDialogs, AlertShowsMarkupAsPlainTextWithButtonsInOrder) {
         }
         buttons = buttonsOf(box);
         titles = titlesOf(buttons);
-        defaultButton = qobject_cast<QMessageBox*>(box)->defaultButton();
+        for (auto* b : buttons)
+            if (b->isDefault()) defaultButton = b;
         buttons.back()->click();
     });
     const AlertAnswer answer = dialogs.runAlert(spec);
@@ -168,6 +170,41 @@ TEST(QtDialogs, TextFieldBetweenTextsAndButtons) {
     EXPECT_EQ(answer.fieldText, "Wide");
 }
 
+// As the settings tabs: the message, the text, the field and the buttons start at one left edge.
+TEST(QtDialogs, TheTextTheFieldAndTheButtonsStandInOneColumn) {
+    QtDialogs dialogs(noApplications);
+    std::vector<int> lefts;
+    whenModal([&](QWidget* box) {
+        for (auto* l : box->findChildren<QLabel*>())
+            if (!l->text().isEmpty()) lefts.push_back(l->mapTo(box, QPoint()).x());
+        lefts.push_back(box->findChild<QLineEdit*>()->mapTo(box, QPoint()).x());
+        EXPECT_GE(buttonsOf(box).back()->mapTo(box, QPoint()).x(), lefts.back());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    dialogs.runAlert(alert("Save layout", "A layout needs a name. Name for this layout:", {"Save", "Cancel"}, true));
+    ASSERT_EQ(lefts.size(), 3u);
+    EXPECT_EQ(lefts[0], lefts[1]);
+    EXPECT_EQ(lefts[1], lefts[2]);
+}
+
+TEST(QtDialogs, ChoicesComeBackAsTheUserLeftThem) {
+    QtDialogs dialogs(noApplications);
+    AlertSpec spec = alert("Welcome", "Some shortcuts are taken.", {"Continue", "Open settings"});
+    spec.choices = {{"Use the free shortcuts", true}, {"Hold Ctrl to drag", false}};
+    whenModal([](QWidget* box) {
+        auto boxes = box->findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes[0]->isChecked());
+        EXPECT_FALSE(boxes[1]->isChecked());
+        boxes[0]->click();
+        boxes[1]->click();
+        buttonsOf(box).back()->click();
+    });
+    const AlertAnswer answer = dialogs.runAlert(spec);
+    EXPECT_EQ(answer.button, 1);
+    EXPECT_EQ(answer.choices, (std::vector<bool>{false, true}));
+}
+
 TEST(QtDialogs, FieldTextComesBackAlsoOnCancel) {
     QtDialogs dialogs(noApplications);
     whenModal([](QWidget* box) {
@@ -183,21 +220,22 @@ TEST(QtDialogs, AnAlertThatIsNotModalLeavesTheOtherWindowsUsableWhileItWaits) {
     QtDialogs dialogs(noApplications);
     QWidget other;
     other.show();
-    AlertSpec spec = alert("Welcome to Mavelorn", "Try it.", {"Continue", "Open Settings"});
+    AlertSpec spec = alert("Welcome to Mavelorn", "Try it.", {"Continue", "Open settings"});
     spec.modal = false;
     bool otherBlocked = true;
     bool sawBox = false;
     // Acts when the box's window is shown: no modal dialog appears for whenModal to find.
     struct OnShow : QObject {
-        std::function<void(QMessageBox*)> act;
+        std::function<void(QDialog*)> act;
         bool eventFilter(QObject* o, QEvent* e) override {
-            if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show && act) {
+            if (auto* box = qobject_cast<QDialog*>(o);
+                box && box->objectName() == "alert" && e->type() == QEvent::Show && act) {
                 QTimer::singleShot(0, box, [box, act = std::exchange(act, nullptr)] { act(box); });
             }
             return false;
         }
     } onShow;
-    onShow.act = [&](QMessageBox* box) {
+    onShow.act = [&](QDialog* box) {
         sawBox = true;
         otherBlocked = QApplication::activeModalWidget() != nullptr || !other.isEnabled();
         buttonsOf(box).back()->click();
@@ -208,7 +246,7 @@ TEST(QtDialogs, AnAlertThatIsNotModalLeavesTheOtherWindowsUsableWhileItWaits) {
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w)) box->reject();
+            if (auto* box = qobject_cast<QDialog*>(w)) box->reject();
     });
     bound.start(5000);
     const AlertAnswer answer = dialogs.runAlert(spec);

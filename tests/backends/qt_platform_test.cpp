@@ -196,6 +196,29 @@ TEST_F(KeyMonitorTest, PressesLetThroughAreSeenOnceAndArrive) {
     EXPECT_EQ(field->text(), "cc");
 }
 
+// The X server keeps Ctrl+Alt with Num Plus: the press never comes, only the release, with the
+// modifiers still held. That release is told; those of presses that came are not.
+TEST_F(KeyMonitorTest, AReleaseWhosePressNeverCameIsTold) {
+    std::vector<KeyPress> seen;
+    ASSERT_TRUE(monitor.watch([&](const KeyPress& k) {
+        seen.push_back(k);
+        return false;
+    }));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);  // press and release
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].pressUnseen);
+    const auto ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, ctrlAlt, 78 + 8, 0, 0);  // KEY_KPPLUS
+    QApplication::sendEvent(field, &release);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[1].pressUnseen);
+    EXPECT_EQ(seen[1].key, 78);
+    EXPECT_EQ(seen[1].mods, Modifier::ctrl | Modifier::alt);
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_unknown, ctrlAlt, 78 + 8, 0, 0, QString(), true);
+    QApplication::sendEvent(field, &repeat);
+    EXPECT_EQ(seen.size(), 2u) << "a repeat's release tells nothing";
+}
+
 TEST_F(KeyMonitorTest, FirstHandlerThatSwallowsEndsTheChain) {
     std::vector<int> order;
     ASSERT_TRUE(monitor.watch([&](const KeyPress&) {

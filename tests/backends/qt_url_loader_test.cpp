@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <string>
 
 #include "support/loopback_http_server.h"
 
@@ -15,6 +18,11 @@ namespace mavelorn::qt {
 namespace {
 
 using test::LoopbackHttpServer;
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
 
 class QtUrlLoaderTest : public ::testing::Test {
 protected:
@@ -97,8 +105,10 @@ TEST_F(QtUrlLoaderTest, NeverServedFromCache) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->data, R"({"version":"2"})");
     ASSERT_EQ(server.requests().size(), 2u);
-    EXPECT_EQ(server.requests()[1].find("If-None-Match"), std::string::npos);
-    EXPECT_NE(server.requests()[1].find("Cache-Control: no-cache"), std::string::npos);
+    // Header names are case-insensitive; Qt 6.8 sends them in lower case.
+    const std::string second = lowerCase(server.requests()[1]);
+    EXPECT_EQ(second.find("if-none-match"), std::string::npos) << server.requests()[1];
+    EXPECT_NE(second.find("\r\ncache-control: no-cache"), std::string::npos) << server.requests()[1];
 }
 
 TEST_F(QtUrlLoaderTest, RequestsInFlightDieWithTheLoader) {

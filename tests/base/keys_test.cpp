@@ -82,7 +82,7 @@ const PlaceCase placeCases[] = {
     {"KeypadOne", 83, "KP1", "Num 1"},
     {"KeypadNine", 92, "KP9", "Num 9"},
     {"KeypadEnter", 76, "KPEN", "Num Enter"},
-    {"KeypadPlus", 69, "KPAD", "Num +"},
+    {"KeypadPlus", 69, "KPAD", "Num Plus"},
     {"Print", 256 + 99, "PRSC", "Print"},
 };
 

@@ -142,7 +142,7 @@ struct ErrorCase {
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 const ErrorCase errorCases[] = {
-    {"DisabledZone", {"snap", "6"}, 2, "mavelorn: Zone 6 is switched off in the current layout.\n"},
+    {"DisabledZone", {"snap", "6"}, 2, "mavelorn: Zone 6 is switched off in the current layout (3 top + 2 bottom).\n"},
     {"ZoneTooHigh", {"snap", "10"}, 2, "mavelorn: There is no zone 10; zones are numbered 1 to 9.\n"},
     {"ZoneZero", {"snap", "0"}, 2, "There is no zone 0"},
     {"ZoneNotANumber", {"snap", "three"}, 2, "'three' is not a zone number"},

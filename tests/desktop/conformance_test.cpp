@@ -442,8 +442,9 @@ TEST_F(Conformance, TheNextWindowKeyFocusesEachWindowOfZoneOneInTurn) {
     }
 }
 
-// The program as a user starts it the first time: welcome, the offers this window manager calls
-// for (each accepted with Return), its icon in the tray, and the left half by its shortcut.
+// The program as a user starts it the first time: the one welcome with the offers this window
+// manager calls for (ticked, accepted with Return), its icon in the tray, and the left half by its
+// shortcut.
 TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks) {
     // Some window managers let go of their keys for a moment now and then and take them again
     // (openbox); whoever asks in between gets a key for good. The program starts once the window
@@ -466,8 +467,6 @@ TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks)
         EXPECT_TRUE(waitFor([&] { return shownWindows(x(), "Mavelorn", "Mavelorn").empty(); })) << title;
     };
     answer("welcome");
-    if (wm().shiftDragTiles) answer("the drag trigger");
-    if (!wm().takesFactoryKeys.empty()) answer("free shortcuts");
     EXPECT_TRUE(waitFor([&] { return trayIcons(x(), "Mavelorn").size() == 1; }, 15)) << program.log();
 
     // What it stored, once the last answer is saved, is what it now uses.

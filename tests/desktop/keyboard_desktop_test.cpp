@@ -143,10 +143,10 @@ const LayoutCase layoutCases[] = {
     {"GermanZ", {"-layout", "de"}, "AD06", "Ctrl+Super+Z"},
     {"GermanY", {"-layout", "de"}, "AB01", "Ctrl+Super+Y"},
     {"GermanSharpS", {"-layout", "de"}, "AE11", "Ctrl+Super+\u00df"},
-    {"GermanDeadAcute", {"-layout", "de"}, "AE12", "Ctrl+Super+\u00b4"},
-    {"GermanExtraIsoKey", {"-layout", "de"}, "LSGT", "Ctrl+Super+<"},
+    {"GermanDeadAcute", {"-layout", "de"}, "AE12", "Ctrl+Super+Acute"},
+    {"GermanExtraIsoKey", {"-layout", "de"}, "LSGT", "Ctrl+Super+Less Than"},
     {"GermanHome", {"-layout", "de"}, "HOME", "Ctrl+Super+Home"},
-    {"DvorakApostrophe", {"-layout", "us", "-variant", "dvorak"}, "AD01", "Ctrl+Super+'"},
+    {"DvorakApostrophe", {"-layout", "us", "-variant", "dvorak"}, "AD01", "Ctrl+Super+Apostrophe"},
     {"DvorakZ", {"-layout", "us", "-variant", "dvorak"}, "AB10", "Ctrl+Super+Z"},
 };
 
@@ -242,7 +242,9 @@ TEST_F(KeyboardOnDesktop, TheRecorderHearsTheProgramsOwnShortcutAndLetsItGoAfter
     EXPECT_TRUE(waitFor([&] { return !recorder().recording(); }));
     EXPECT_EQ(Store::shared().binding(ActionID::topHalf), ActionID(ActionID::topHalf).factoryShortcut());
 
-    // The keyboard is let go: the hot key acts again.
+    // The keyboard is let go: the hot key acts again. Qt lets go on a connection of its own,
+    // which a loaded machine may flush only after the press below.
+    ASSERT_TRUE(waitFor([&] { return x().keyboardFree(); }));
     x().activate(c.window);
     ASSERT_TRUE(waitFor([&] {
         auto f = WindowAccess::focused();

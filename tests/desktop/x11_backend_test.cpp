@@ -777,6 +777,8 @@ TEST_F(X11Backend, TitleBarDragIsAMoveWithItsPointerAndKeys) {
     x().pointerTo(gx + 210, gy + 105);
     ASSERT_TRUE(waitFor([&] { return !dragEvents.empty() && dragEvents.back().pointer == Point(gx + 210, gy + 105); }));
     EXPECT_EQ(dragEvents.back().phase, DragEvent::step);
+    // The window manager follows that motion in its own time; the release comes after it has.
+    EXPECT_TRUE(waitFor([&] { return x().outerBox(c.window)->x == start.x + 210; }));
     x().button(1, false);
     ASSERT_TRUE(waitFor([&] { return dragSeen(DragEvent::end); }));
     x().keyUp(Keysym::shift);

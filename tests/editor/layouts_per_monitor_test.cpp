@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "editor/edited_layout.h"
@@ -23,6 +24,12 @@ namespace {
 
 const std::vector<Zone>& halves() { return Presets::all()[1].zones; }
 constexpr KeyCode keyD = 32, keyReturn = 28, keyEsc = 1;
+
+void writeFile(const std::string& path, const std::string& text) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+}
 
 class LayoutsPerMonitorTest : public test::SimTest {
 protected:
@@ -80,8 +87,8 @@ TEST_F(LayoutsPerMonitorTest, ALayoutChosenForAMonitorIsThatMonitorsAlone) {
     EXPECT_EQ(CurrentLayout::zones(right), halves());
     EXPECT_EQ(settings().zones, Presets::all()[0].zones);
     // Typing into a field edits the chosen monitor's zones.
-    tab->fields()[0]->setText("10");
-    tab->controlTextDidChange();
+    tab->fields()[0]->selectAll();
+    QTest::keyClicks(tab->fields()[0], "10");
     EXPECT_EQ(CurrentLayout::zones(right)[0].x, 10);
     EXPECT_EQ(settings().zones[0].x, 0);
 
@@ -127,12 +134,35 @@ TEST_F(LayoutsPerMonitorTest, ExportThenImportGivesTheLayoutBackAsANewSavedOne) 
     ASSERT_TRUE(back.layout) << back.problem;
     EXPECT_EQ(*back.layout, Presets::all()[2]);
 
-    settings().userLayouts = {Layout{"Thirds", halves()}};  // the name is taken
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].title, "Layout exported");
+    EXPECT_EQ(desktop->dialogs.alerts[0].text, "\u201cThirds\u201d was written to " + path("thirds.json") + ".");
+
+    // Its name is a built-in's: the imported one gets a number, says so and is current now.
+    choose(tab->popup(), "Halves");
     importFrom(path("thirds.json"));
-    ASSERT_EQ(settings().userLayouts.size(), 2u);
-    EXPECT_EQ(settings().userLayouts[1], (Layout{"Thirds 2", Presets::all()[2].zones}));
-    EXPECT_TRUE(desktop->dialogs.alerts.empty());
-    EXPECT_EQ(settings().zones, Presets::all()[2].zones) << "importing applies nothing";
+    ASSERT_EQ(settings().userLayouts.size(), 1u);
+    EXPECT_EQ(settings().userLayouts[0], (Layout{"Thirds 2", Presets::all()[2].zones}));
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 2u);
+    EXPECT_EQ(desktop->dialogs.alerts[1].title, "Layout imported");
+    EXPECT_EQ(desktop->dialogs.alerts[1].text,
+              "A layout named \u201cThirds\u201d exists, so the imported one is called \u201cThirds 2\u201d, and the "
+              "current one.");
+    EXPECT_EQ(settings().zones, Presets::all()[2].zones);
+    EXPECT_EQ(tab->popup()->currentText(), "Mine: Thirds 2") << "current by name, not the built-in with its zones";
+}
+
+TEST_F(LayoutsPerMonitorTest, AnImportedLayoutIsCurrentOnTheMonitorShown) {
+    addRight();
+    writeFile(path("cool.json"), *LayoutFile::write(Layout{"Cool", Presets::all()[8].zones}));
+    choose(tab->monitorPopup(), "HDMI-1");
+    importFrom(path("cool.json"));
+    ASSERT_EQ(desktop->dialogs.alerts.size(), 1u);
+    EXPECT_EQ(desktop->dialogs.alerts[0].text, "\u201cCool\u201d is a saved layout now, and the layout of HDMI-1.");
+    EXPECT_EQ(CurrentLayout::zones(right), Presets::all()[8].zones);
+    EXPECT_EQ(CurrentLayout::named("HDMI-1"), (LayoutRef{true, "Cool"})) << "not the built-in with the same zones";
+    EXPECT_EQ(tab->popup()->currentText(), "Mine: Cool");
+    EXPECT_EQ(settings().zones, Presets::all()[0].zones) << "the primary monitor keeps its layout";
 }
 
 TEST_F(LayoutsPerMonitorTest, CancelledPanelsDoNothing) {
@@ -141,12 +171,6 @@ TEST_F(LayoutsPerMonitorTest, CancelledPanelsDoNothing) {
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(settings().userLayouts.empty());
     EXPECT_TRUE(desktop->dialogs.alerts.empty());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.data(), static_cast<qint64>(text.size()));
 }
 
 struct BadFile {

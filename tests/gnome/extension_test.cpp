@@ -392,7 +392,7 @@ TEST_F(ShellExtension, OverlayShowsAboveWindowsAndTakesNoInput) {
     activate(*native);
 
     const QVariantMap style{
-        {"zone-color", "#ff0000"}, {"highlight-color", "#00ff00"}, {"opacity", 0.5}, {"numbers", true}};
+        {"zone-color", "#ff0000"}, {"highlight-color", "#00ff00"}, {"opacity", 1.0}, {"numbers", true}};
     OverlayItems items{{{100, 100, 600, 400}, false, "1"}, {{800, 550, 300, 300}, true, "2"}};
     ok("ShowOverlay", {0, QVariant::fromValue(items), style});
     ASSERT_TRUE(s().waitFor([&] {
@@ -400,11 +400,14 @@ TEST_F(ShellExtension, OverlayShowsAboveWindowsAndTakesNoInput) {
     }));
     auto shot = s().screenshot("overlay");
     ASSERT_TRUE(shot);
-    // Red over the white X window, green over the background.
-    const Rgb onWindow = at(*shot, 150, 400), onDesk = at(*shot, 1000, 800);
+    // A red edge round the plain zone over the white X window, the lit zone green over the
+    // background; the plain zone's number white on a dark backing.
+    const Rgb onWindow = at(*shot, 101, 300), onDesk = at(*shot, 1000, 800);
     EXPECT_GT(onWindow.r, onWindow.g + 60);
     EXPECT_GT(onWindow.r, onWindow.b + 60);
     EXPECT_GT(onDesk.g, onDesk.r + 40);
+    const Rgb backing = at(*shot, 382, 300);
+    EXPECT_LT(backing.r + backing.g + backing.b, 300) << "the number's backing";
     EXPECT_TRUE(focusIs(cur(*native))) << "the overlay took the focus";
 
     // A click inside a zone reaches the window below: it takes the focus.

@@ -78,7 +78,7 @@ public:
         auto e = s().clientEnv();
         e["XDG_CONFIG_HOME"] = folder_ + "/config";
         e["PATH"] = installed() + "/bin:/usr/bin:/bin";
-        e["QT_LOGGING_RULES"] = "mavelorn.gnome.debug=true\nmavelorn.drag.debug=true";
+        e["QT_LOGGING_RULES"] = "mavelorn.gnome.debug=true;mavelorn.drag.debug=true";
         return e;
     }
     bool start() {
@@ -206,7 +206,7 @@ TEST_F(GnomeProgram, EnablesTheExtensionAndOffersFreeKeysForTakenOnes) {
     std::string leftHalf;
     for (const auto& a : actions["actions"])
         if (a.value("name", "") == "leftHalf") leftHalf = a.value("shortcut", "");
-    EXPECT_EQ(leftHalf, "Ctrl+Alt+,");
+    EXPECT_EQ(leftHalf, "Ctrl+Alt+Comma");
 }
 
 TEST_F(GnomeProgram, HotKeysPlaceNativeAndXwaylandWindows) {

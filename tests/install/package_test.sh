@@ -38,9 +38,14 @@ dpkg-deb --contents "$DEB" | awk '$2 != "root/root" { print }' >"$work/owners"
 [ -s "$work/owners" ] && { problem "files not owned by root:"; cat "$work/owners"; }
 
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6network6 libxcb1 qt6-qpa-plugins qt6-wayland libqt6svg6 hicolor-icon-theme; do
+# The library names of the release it was built on (libqt6core6t64 and so on from Debian 13 on).
+for needed in 'libqt6widgets6\(t64\)\{0,1\}' 'libqt6network6\(t64\)\{0,1\}' libxcb1 qt6-qpa-plugins qt6-wayland \
+    hicolor-icon-theme; do
     printf '%s\n' "$depends" | grep -q "\(^\|, \)$needed\( \|,\|$\)" || problem "the package does not depend on $needed: $depends"
 done
+# The SVG icon engine: in qt6-svg-plugins from Debian 13 on, in libqt6svg6 before.
+printf '%s\n' "$depends" | grep -q '\(^\|, \)qt6-svg-plugins | libqt6svg6 (<< 6.5)\(,\|$\)' ||
+    problem "the package does not depend on the SVG icon engine: $depends"
 printf '%s\n' "$depends" | grep -q -- '-dev\b' && problem "the package depends on a development package: $depends"
 
 exit $fail

@@ -68,7 +68,7 @@ TEST(Kit, ALargerDesktopFontMakesTheTextsLargerAndNoneIsNarrowed) {
     large.setPointSizeF(before.pointSizeF() * 1.5);
     QApplication::setFont(large);
     std::unique_ptr<QLabel> label(makeLabel("Zones appear while you hold:"));
-    std::unique_ptr<QLabel> small(makeLabel("Hotkey for this zone", false, 11));
+    std::unique_ptr<QLabel> small(makeLabel("Shortcut for this zone", false, 11));
     QApplication::setFont(before);
     EXPECT_DOUBLE_EQ(label->font().pointSizeF(), large.pointSizeF());
     EXPECT_DOUBLE_EQ(small->font().pointSizeF(), large.pointSizeF() * 11 / 13);

@@ -31,8 +31,8 @@ TEST(ActionID, FromRawValueIsExact) {
 }
 
 TEST(ActionID, TitlesAndZoneIndexes) {
-    EXPECT_EQ(ActionID(ActionID::zone9).title(), "Snap to Zone 9");
-    EXPECT_EQ(ActionID(ActionID::zone1).title(), "Snap to Zone 1");
+    EXPECT_EQ(ActionID(ActionID::zone9).title(), "Snap to zone 9");
+    EXPECT_EQ(ActionID(ActionID::zone1).title(), "Snap to zone 1");
     EXPECT_EQ(ActionID(ActionID::restore).title(), "Restore previous size");
     EXPECT_EQ(ActionID(ActionID::arrangeAll).title(), "Arrange windows into zones");
     EXPECT_EQ(ActionID(ActionID::zone1).zoneIndex(), 0);

@@ -55,6 +55,24 @@ const ReadCase readCases[] = {
     {"AShortcutOfAKeyTheTableLacksIsLeftOut",
      R"({"layoutShortcuts": [{"layout": "Work", "saved": true, "keyCode": 52, "mods": 6656}]})", with({}, {})},
     {"UnknownKeysAreIgnored", R"({"later": [1, 2], "offeredActions": ["zoneLeft"]})", with({}, {}, {"zoneLeft"})},
+    {"TheLayoutChosenForAMonitor",
+     std::string(R"({"monitors": {"HDMI-1": {"layout": "Cool", "saved": true, "zones": )") + halvesZones + "}}}",
+     [] {
+         LayoutSettings s = with({{"HDMI-1", halvesTwo}});
+         s.monitorLayouts["HDMI-1"] = {true, "Cool"};
+         return s;
+     }()},
+    {"TheLayoutChosenForTheSharedZones", R"({"sharedLayout": {"layout": "Halves", "saved": false}})",
+     [] {
+         LayoutSettings s;
+         s.sharedLayout = LayoutRef{false, "Halves"};
+         return s;
+     }()},
+    {"ANullSharedLayoutIsNone", R"({"sharedLayout": null})", LayoutSettings()},
+    {"AChosenLayoutWithoutSaved", R"({"sharedLayout": {"layout": "Halves"}})", std::nullopt},
+    {"AChosenLayoutNamedByANumber",
+     std::string(R"({"monitors": {"HDMI-1": {"layout": 3, "saved": true, "zones": )") + halvesZones + "}}}",
+     std::nullopt},
     {"NotJSON", "{monitors", std::nullopt},
     {"NotAnObject", "[]", std::nullopt},
     {"MonitorWithoutZones", R"({"monitors": {"HDMI-1": {}}})", std::nullopt},
@@ -80,7 +98,7 @@ const ReadCase readCases[] = {
          LayoutSettings s;
          s.layoutPerWorkspace = true;
          s.shownWorkspace = 1;
-         s.otherWorkspaces[0] = {Presets::pad(halvesTwo), {{"HDMI-1", halvesTwo}}};
+         s.otherWorkspaces[0] = {Presets::pad(halvesTwo), {{"HDMI-1", halvesTwo}}, {}, std::nullopt};
          return s;
      }()},
     {"AWorkspaceThatIsNoNumber", R"({"workspaces": {"others": {"two": {"zones": []}}}})", std::nullopt},
@@ -145,6 +163,49 @@ TEST_F(SecondRecordTest, SavedBesideTheFirstAndReadBackPadded) {
     Store::resetShared();
     EXPECT_EQ(CurrentLayout::zones("HDMI-1"), Presets::pad(halvesTwo));
     EXPECT_EQ(store().layouts.layoutShortcuts, (std::vector<LayoutShortcut>{{{false, "Thirds"}, {4, ctrlAltShift}}}));
+}
+
+// An older copy reads each monitor's zones and passes the names beside them by; the first record
+// keeps its form whatever is chosen.
+TEST_F(SecondRecordTest, TheChosenLayoutsStandBesideTheZonesTheyWereChosenFor) {
+    store().layouts.monitorZones["HDMI-1"] = halvesTwo;
+    store().layouts.monitorLayouts["HDMI-1"] = {true, "Cool"};
+    store().layouts.monitorLayouts["DP-9"] = {false, "Halves"};  // no zones of its own: not written
+    store().layouts.sharedLayout = LayoutRef{false, "Thirds"};
+    store().save();
+    const auto j = nlohmann::json::parse(*stored());
+    EXPECT_EQ(j["monitors"]["HDMI-1"]["layout"], "Cool");
+    EXPECT_EQ(j["monitors"]["HDMI-1"]["saved"], true);
+    EXPECT_TRUE(j["monitors"]["HDMI-1"]["zones"].is_array());
+    EXPECT_FALSE(j["monitors"].contains("DP-9"));
+    EXPECT_EQ(j["sharedLayout"], (nlohmann::json{{"layout", "Thirds"}, {"saved", false}}));
+    EXPECT_EQ(nlohmann::json::parse(*desktop->storage.value("mavelorn.settings.v1")).size(), 14u);
+    Store::resetShared();
+    EXPECT_EQ(store().layouts.monitorLayouts, (std::map<std::string, LayoutRef>{{"HDMI-1", {true, "Cool"}}}));
+    EXPECT_EQ(store().layouts.sharedLayout, (LayoutRef{false, "Thirds"}));
+}
+
+// Older copies let a saved layout take a built-in's or another saved layout's name: loaded, each
+// gets one of its own, and what named it follows.
+TEST_F(SecondRecordTest, NamesThatRepeatAnotherLayoutsAreMadeUniqueOnLoading) {
+    storeRecord(R"({"userLayouts": [
+        {"name": "Halves", "zones": [{"enabled": true, "x": 0, "y": 0, "w": 100, "h": 100}]},
+        {"name": "Desk", "zones": [{"enabled": true, "x": 0, "y": 0, "w": 60, "h": 100}]},
+        {"name": "Desk", "zones": [{"enabled": true, "x": 0, "y": 0, "w": 70, "h": 100}]},
+        {"name": "Halves 2", "zones": [{"enabled": true, "x": 0, "y": 0, "w": 80, "h": 100}]}]})");
+    desktop->storage.values["mavelorn.layouts.v1"] =
+        R"({"layoutShortcuts": [{"layout": "Halves", "saved": true, "keyCode": 18, "mods": 6656},
+                                {"layout": "Halves", "saved": false, "keyCode": 19, "mods": 6656}],
+            "sharedLayout": {"layout": "Halves", "saved": true}})";
+    Store::resetShared();
+    std::vector<std::string> names;
+    for (const Layout& l : settings().userLayouts) names.push_back(l.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Halves 3", "Desk", "Desk 2", "Halves 2"}));
+    EXPECT_EQ(settings().userLayouts[0].zones[0].w, 100) << "the layouts themselves stay";
+    ASSERT_EQ(store().layouts.layoutShortcuts.size(), 2u);
+    EXPECT_EQ(store().layouts.layoutShortcuts[0].layout, (LayoutRef{true, "Halves 3"}));
+    EXPECT_EQ(store().layouts.layoutShortcuts[1].layout, (LayoutRef{false, "Halves"})) << "the built-in one's";
+    EXPECT_EQ(store().layouts.sharedLayout, (LayoutRef{true, "Halves 3"}));
 }
 
 TEST_F(SecondRecordTest, ASaveThatChangesNothingInItLeavesItAlone) {

@@ -90,5 +90,23 @@ TEST_F(PerWorkspaceTest, TurnedOffTheLayoutsShowingStayForEveryWorkspace) {
     EXPECT_EQ(shared(), layout("Thirds")) << "on again, every workspace starts from what shows";
 }
 
+// Which layout is current goes with the workspace too: of two with the same zones, each
+// workspace shows the one chosen there, also after a start.
+TEST_F(PerWorkspaceTest, TheChosenLayoutsNamesGoWithTheirWorkspace) {
+    settings().userLayouts = {Layout{"My halves", layout("Halves")}};
+    PerWorkspace::setOn(true);
+    PerWorkspace::follow(nullptr);
+    ASSERT_TRUE(CurrentLayout::choose(std::nullopt, {true, "My halves"}));
+    switchTo(1);
+    ASSERT_TRUE(CurrentLayout::choose(std::nullopt, {false, "Halves"}));
+    EXPECT_EQ(CurrentLayout::named(""), (LayoutRef{false, "Halves"}));
+    switchTo(0);
+    EXPECT_EQ(CurrentLayout::named(""), (LayoutRef{true, "My halves"}));
+    store().save();
+    Store::resetShared();
+    EXPECT_EQ(store().layouts.otherWorkspaces.at(1).sharedLayout, (LayoutRef{false, "Halves"}));
+    EXPECT_EQ(CurrentLayout::named(""), (LayoutRef{true, "My halves"}));
+}
+
 }  // namespace
 }  // namespace mavelorn

@@ -105,5 +105,15 @@ TEST_F(TooLarge, AMinimumTheWindowDidNotTellIsFoundByItsAnswerAndCorrectedOnce) 
     EXPECT_EQ(notices, 1);
 }
 
+TEST_F(TooLarge, AnAnswerGivenBeforeTheWindowSettledIsNotCorrectedNorTold) {
+    auto& slow = openFocusedWindow(10, {100, 100, 600, 400});
+    slow.hints.minimum = {600, 0};
+    slow.hintsHidden = true;
+    slow.answersUnsettled = true;
+    engine.snapFocused(Zone{true, 75, 0, 25, 100}, 3);
+    EXPECT_EQ(frameRequests(slow), 1) << "it may still take the size asked";
+    EXPECT_EQ(notices, 0);
+}
+
 }  // namespace
 }  // namespace mavelorn

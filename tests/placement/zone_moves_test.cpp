@@ -199,6 +199,30 @@ TEST_F(ZoneMovesTest, AWindowMovedSinceOrOnAMonitorWithoutThatZone) {
     EXPECT_EQ(third.frame, zoneOn(right, 3));
 }
 
+// A monitor that takes another resolution, or a panel that comes on it: its snapped windows take
+// their zones' new place, so none straddles the new edge; one moved by hand since stays.
+TEST_F(ZoneMovesTest, SnappedWindowsFollowTheirMonitorsNewArea) {
+    engine.followScreens(nullptr);
+    auto& third = openFocusedWindow(editor, onRight);
+    engine.snapFocusedToZone(2);  // the top right of RIGHT
+    auto& moved = openFocusedWindow(editor, onRight);
+    engine.snapFocusedToZone(0);
+    moveByHand(moved, {1500, 500, 400, 300});
+    auto& onPrimary = openFocusedWindow(editor, onMain);
+    engine.snapFocusedToZone(0);
+    const Rect primaryZone = onPrimary.frame;
+
+    const Rect smaller{1440, 0, 1024, 768};
+    world().changeScreen(right.id, smaller);
+    world().setUsable(right.id, smaller);
+    desktop->advance(WindowEngine::screensSettleDelay + 0.01);
+    right = *world().screen(right.id);
+    EXPECT_EQ(third.frame, zoneOn(right, 3));
+    EXPECT_LE(third.frame.maxX(), smaller.maxX());
+    EXPECT_EQ(moved.frame, Rect(1500, 500, 400, 300));
+    EXPECT_EQ(onPrimary.frame, primaryZone) << "its monitor did not change";
+}
+
 TEST_F(ZoneMovesTest, ArrangeFillsTheZonesOfTheFocusedWindowsMonitor) {
     CurrentLayout::set(right, halves());
     auto& a = openWindow(editor, {1500, 100, 400, 300});

@@ -255,9 +255,8 @@ TEST_F(GeneralTabTest, TheWindowManagerSectionNamesItAndChangesOnlyAtTheNextRefr
 
     desktop->session.runs = false;
     tab->refresh();
-    EXPECT_EQ(
-        tab->accLabel()->text(),
-        "No window manager is running. Mavelorn will start moving windows as soon as an EWMH window manager runs.");
+    EXPECT_EQ(tab->accLabel()->text(),
+              "No window manager is running. Mavelorn will start moving windows as soon as a window manager runs.");
     desktop->session.runs = true;
     desktop->session.name = "Openbox";
     EXPECT_TRUE(tab->accLabel()->text().startsWith("No window manager"));

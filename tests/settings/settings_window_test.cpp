@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -30,22 +31,42 @@ protected:
     std::unique_ptr<SettingsWindowController> controller_ = std::make_unique<SettingsWindowController>();
 };
 
+// From the tab bar, Ctrl+Z undoes the Layouts tab's change while that tab shows, and nothing else.
+TEST_F(SettingsWindowTest, UndoFromTheTabBarIsTheShownLayoutsTabsOwn) {
+    controller().show();
+    QTabBar* bar = controller().tabs()->tabBar();
+    controller().layouts().enabledBox()->click();  // zone 1 off
+    ASSERT_FALSE(settings().zones[0].enabled);
+    controller().tabs()->setCurrentIndex(1);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(settings().zones[0].enabled) << "the Shortcuts tab shows";
+    controller().tabs()->setCurrentIndex(0);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(settings().zones[0].enabled);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(settings().zones[0].enabled);
+}
+
 TEST_F(SettingsWindowTest, TheTabsExistBeforeAnyWindow) {
     EXPECT_EQ(controller().window(), nullptr);
     EXPECT_NE(controller().layouts().popup(), nullptr);
     EXPECT_EQ(controller().shortcuts().recorders().size(), static_cast<std::size_t>(ActionID::count));
 }
 
-TEST_F(SettingsWindowTest, TheFirstShowBuildsAResizableWindowOnLayoutsAtItsDrawnSize) {
+TEST_F(SettingsWindowTest, TheFirstShowBuildsAResizableWindowOnLayoutsAsLargeAsItsTabsWish) {
     controller().show();
     QWidget* w = controller().window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Mavelorn Settings");
-    // The size it was drawn for, which the standard font fits, within the screen (800 by 600 here).
+    // At least the size it was drawn for, and as tall as the Shortcuts tab's rows wish where the
+    // screen has room: within the screen (800 by 800 here).
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QSize opened = QSize(820, 540).boundedTo(area.size());
-    EXPECT_EQ(w->size(), opened);
+    const QSize opened = w->size();
+    EXPECT_GE(opened.width(), std::min(820, area.width()));
+    EXPECT_GT(opened.height(), 540) << "grown for the rows";
+    EXPECT_LE(opened.width(), area.width());
+    EXPECT_LE(opened.height(), area.height());
     EXPECT_LE(w->minimumSize().width(), opened.width());
     EXPECT_LE(w->minimumSize().height(), opened.height());
     EXPECT_GT(w->maximumSize().width(), 820) << "resizable larger";
@@ -122,6 +143,34 @@ TEST_F(SettingsWindowTest, ClearingAZoneHotKeyInTheLayoutsTabShowsInTheShortcuts
     EXPECT_EQ(layouts.recorder()->text(), "None");
 }
 
+// Every row of the Shortcuts tab shows whole, its "Taken by another program" too: the list scrolls
+// up and down, never sideways, at the standard font and at a larger one.
+TEST_F(SettingsWindowTest, TheShortcutRowsAreNeverCutSideways) {
+    controller_ = std::make_unique<SettingsWindowController>([](ActionID a) { return a == ActionID::zoneRight; });
+    const QFont before = QApplication::font();
+    for (double scale : {1.0, 1.25}) {
+        QFont f = before;
+        f.setPointSizeF(before.pointSizeF() * scale);
+        QApplication::setFont(f);
+        controller_ = std::make_unique<SettingsWindowController>([](ActionID a) { return a == ActionID::zoneRight; });
+        controller().show(Tab::shortcuts);
+        QApplication::processEvents();
+        QScrollArea* list = controller().shortcuts().scrollView();
+        EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_GE(list->viewport()->width(), controller().shortcuts().documentView()->minimumSizeHint().width())
+            << "at " << scale;
+        QLabel* mark = controller().shortcuts().takenMarks()[ActionID::zoneRight];
+        EXPECT_TRUE(mark->isVisibleTo(controller().window()));
+        const QRect shown = QRect(mark->mapTo(list->viewport(), QPoint(0, 0)), mark->size());
+        EXPECT_LE(shown.right(), list->viewport()->width()) << "at " << scale;
+        EXPECT_GE(mark->width(), mark->sizeHint().width()) << "at " << scale;
+        for (RecorderButton* r : controller().shortcuts().recorders())
+            EXPECT_GE(r->width(), r->sizeHint().width()) << r->text().toStdString() << " at " << scale;
+        controller_.reset();
+    }
+    QApplication::setFont(before);
+}
+
 TEST_F(SettingsWindowTest, OnAScreenTooSmallForItsTextThePagesScrollAndTheWindowComesToRest) {
     const QFont before = QApplication::font();
     QFont large = before;
@@ -159,7 +208,7 @@ protected:
     QWidget* open(Tab tab) {
         controller().show(tab);
         QWidget* w = controller().window();
-        QApplication::setActiveWindow(w);
+        w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000));
         return w;
     }

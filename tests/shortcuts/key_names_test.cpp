@@ -26,8 +26,15 @@ const DescribeCase describeCases[] = {
     {"MoveToTheNextMonitor", Shortcut{106, ctrl | alt | super}, "Ctrl+Alt+Super+Right"},
     {"NoModifiers", Shortcut{63, {}}, "F5"},
     {"UnknownKey", Shortcut{0, ctrl}, "Ctrl+Key0"},
-    {"Backslash", Shortcut{43, alt}, "Alt+\\"},
-    {"Grave", Shortcut{41, shift}, "Shift+`"},
+    // Symbols alone would read as punctuation beside the "+": they are spelt out.
+    {"Backslash", Shortcut{43, alt}, "Alt+Backslash"},
+    {"Grave", Shortcut{41, shift}, "Shift+Grave"},
+    {"Comma", Shortcut{51, ctrl | alt}, "Ctrl+Alt+Comma"},
+    {"Period", Shortcut{52, ctrl | alt}, "Ctrl+Alt+Period"},
+    {"Brackets", Shortcut{26, ctrl | alt}, "Ctrl+Alt+Left Bracket"},
+    {"Minus", Shortcut{12, ctrl}, "Ctrl+Minus"},
+    {"KeypadPlus", Shortcut{78, ctrl | alt}, "Ctrl+Alt+Num Plus"},
+    {"KeypadMinus", Shortcut{74, ctrl | alt}, "Ctrl+Alt+Num Minus"},
     {"Backspace", Shortcut{14, ctrl | alt}, "Ctrl+Alt+Backspace"},
     {"ForwardDelete", Shortcut{111, ctrl}, "Ctrl+Delete"},
     {"KeypadOneIsNotTheNumberRow", Shortcut{79, ctrl | alt}, "Ctrl+Alt+Num 1"},
@@ -65,6 +72,16 @@ TEST_F(KeyNamesOnALayout, CharacterKeysAsTheKeyboardPrintsThemNamedKeysAsTheyAre
     EXPECT_EQ(KeyNames::describe(Shortcut{28, ctrl | alt}), "Ctrl+Alt+Return");
     EXPECT_EQ(KeyNames::describe(Shortcut{79, ctrl | alt}), "Ctrl+Alt+Num 1");
     EXPECT_EQ(KeyNames::describe(Shortcut{44, ctrl | alt}), "Ctrl+Alt+Z") << "a key the layout does not name";
+}
+
+TEST_F(KeyNamesOnALayout, SymbolsTheLayoutPrintsAreSpeltOutLettersAreNot) {
+    // A German keyboard: the key beside Return prints #, the one beside the left Shift <, and
+    // the one right of 0 prints a letter.
+    desktop->hotKeys.labels = {{43, "#"}, {86, "<"}, {12, "\u00df"}, {27, "+"}};
+    EXPECT_EQ(KeyNames::describe(Shortcut{43, ctrl | alt}), "Ctrl+Alt+Number Sign");
+    EXPECT_EQ(KeyNames::describe(Shortcut{86, ctrl | alt}), "Ctrl+Alt+Less Than");
+    EXPECT_EQ(KeyNames::describe(Shortcut{12, ctrl | alt}), "Ctrl+Alt+\u00df");
+    EXPECT_EQ(KeyNames::describe(Shortcut{27, ctrl | alt}), "Ctrl+Alt+Plus");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ const KeyCase keyCases[] = {
     {"BareBackspace", ActionID::center, backspace, {}, std::nullopt, "Add Ctrl, Alt or Super", 1},
     {"ShiftAIsEnough", ActionID::center, keyA, shift, Shortcut{keyA, shift}, "Shift+A", 0},
     {"InUseByLeftHalf", ActionID::topHalf, left, ctrlAlt, std::nullopt, "In use: Left half", 0},
-    {"InUseByDisabledZone", ActionID::center, nine, ctrlAlt, std::nullopt, "In use: Snap to Zone 9", 0},
+    {"InUseByDisabledZone", ActionID::center, nine, ctrlAlt, std::nullopt, "In use: Snap to zone 9", 0},
     {"SameKeyOtherModifiers", ActionID::topHalf, left, ctrlAlt | shift, Shortcut{left, ctrlAlt | shift},
      "Ctrl+Alt+Shift+Left", 0},
     {"ItsOwnShortcutAgain", ActionID::leftHalf, left, ctrlAlt, Shortcut{left, ctrlAlt}, "Ctrl+Alt+Left", 0},
@@ -76,6 +76,24 @@ const KeyCase keyCases[] = {
 };
 
 class RecorderKeys : public RecorderTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// The X server keeps some combinations (Ctrl+Alt with Num Plus changes the video mode): only their
+// release arrives. The recorder says so at once instead of waiting; the release of the key that
+// started the recording (Return, Space) is no such combination.
+TEST_F(RecorderTest, ACombinationWhosePressNeverCameIsRefusedWithAMessage) {
+    constexpr KeyCode numPlus = 78, ret = 28;
+    record(ActionID::center);
+    EXPECT_TRUE(desktop->ownKeys.press(KeyPress{ret, {}, true})) << "the start's own key goes on";
+    EXPECT_EQ(title(), "Press keys...");
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_FALSE(desktop->ownKeys.press(KeyPress{numPlus, ctrlAlt, true}));
+    EXPECT_EQ(title(), "Kept by the system");
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(button->recording());
+    EXPECT_EQ(store().binding(ActionID::center), ActionID(ActionID::center).factoryShortcut());
+    desktop->advance(RecorderButton::flashSeconds);
+    EXPECT_EQ(title(), "Press keys...");
+}
 
 TEST_P(RecorderKeys, PressWhileRecording) {
     const KeyCase& c = GetParam();

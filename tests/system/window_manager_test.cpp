@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Unnamed", true, std::nullopt, false,
                    "A window manager is running. Mavelorn can move and resize windows."},
         StatusCase{"NoneRuns", false, "Openbox", false,
-                   "No window manager is running. Mavelorn will start moving windows as soon as an EWMH window manager "
+                   "No window manager is running. Mavelorn will start moving windows as soon as a window manager "
                    "runs."},
         StatusCase{"Wayland", true, "KWin", true, "KWin is running. Mavelorn can move and resize windows."}),
     [](const auto& info) { return std::string(info.param.name); });

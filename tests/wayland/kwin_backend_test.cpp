@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "backends/kwin/kwin_hot_keys.h"
 #include "backends/kwin/kwin_link.h"
 #include "backends/kwin/kwin_windows.h"
+#include "backends/x11/named_window.h"
 #include "seams/services.h"
 #include "support/kwin_session.h"
 
@@ -60,6 +62,13 @@ protected:
         const std::string runtime = session->folder() + "/backend-runtime";
         std::filesystem::create_directories(runtime);
         backend_ = kwin::KWinBackend::install(MAVELORN_BRIDGE_SCRIPT, runtime).release();
+        // As the program does: KWin 6 names no X ids, so Xwayland tells whose window an id is.
+        const std::string display = session->clientEnv().at("DISPLAY");
+        backend_->setXWindowNamer([display](std::uint64_t xid) -> std::optional<kwin::XWindowName> {
+            const auto n = x11::nameWindow(xid, display);
+            if (!n) return std::nullopt;
+            return kwin::XWindowName{n->pid, n->title, n->wmClass};
+        });
         heard_ = new Heard;
         Services& s = services();
         // The tests hold what the answers say, not how soon they come: a loaded machine may keep
@@ -150,7 +159,7 @@ TEST_F(KWinBackendTest, TheWorkspaceShownAndItsSwitches) {
 TEST_F(KWinBackendTest, FactsOfBothKindsOfWindow) {
     struct Row {
         const char* title;
-        const char* appClass;  // KWin gives an X11 class in lower case
+        const char* appClass;  // KWin 5 gives an X11 class in lower case, KWin 6 as the client sets it
         std::size_t process;
         bool x11;
     } rows[] = {{nativeTitle, "mavelorn-backend-native", 0, false}, {xTitle, "mavelornbackendx", 1, true}};
@@ -158,7 +167,9 @@ TEST_F(KWinBackendTest, FactsOfBothKindsOfWindow) {
         SCOPED_TRACE(r.title);
         const auto f = windows().facts(id(r.title));
         ASSERT_TRUE(f);
-        EXPECT_EQ(f->appClass, r.appClass);
+        std::string appClass = f->appClass;
+        for (char& ch : appClass) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(appClass, r.appClass);
         EXPECT_EQ(f->pid, (*windows_)[r.process].pid());
         EXPECT_EQ(f->title, r.title);
         EXPECT_EQ(f->kind, WindowKind::normal);
@@ -236,20 +247,28 @@ TEST_F(KWinBackendTest, AWindowWithSizeStepsTakesTheNearestSize) {
     ASSERT_TRUE(xterm);
     ASSERT_TRUE(session->waitFor([] { return idOf("stepped window").has_value(); }));
     const WindowId w = id("stepped window");
-    ASSERT_TRUE(session->waitFor([&] { return windows().facts(w)->hints.increment.width > 1; }));
+    // KWin 6 tells scripts no size steps: there the answer is only checked to come in time.
+    const bool steps = session->kwinVersion().rfind("5.", 0) == 0;
+    if (steps) {
+        ASSERT_TRUE(session->waitFor([&] { return windows().facts(w)->hints.increment.width > 1; }));
+    }
     const SizeHints hints = windows().facts(w)->hints;
-    EXPECT_GT(hints.increment.height, 1);
+    if (steps) {
+        EXPECT_GT(hints.increment.height, 1);
+    }
     for (const Rect& want : {Rect{0, 0, 720, 900}, Rect{721, 3, 601, 401}, Rect{721, 3, 601, 401}}) {
         const auto before = backend_->link().counts();
         const auto got = windows().setFrame(w, want);
         ASSERT_TRUE(got);
         EXPECT_EQ(backend_->link().counts().unanswered, before.unanswered);
         EXPECT_EQ(got->origin(), want.origin());
-        // Whole steps from the base, and no more than a step short of what was asked.
-        EXPECT_EQ(std::fmod(got->width - hints.base.width, hints.increment.width), 0) << got->width;
-        EXPECT_EQ(std::fmod(got->height - hints.base.height, hints.increment.height), 0) << got->height;
-        EXPECT_GT(got->width, want.width - hints.increment.width);
-        EXPECT_GT(got->height, want.height - hints.increment.height);
+        if (steps) {
+            // Whole steps from the base, and no more than a step short of what was asked.
+            EXPECT_EQ(std::fmod(got->width - hints.base.width, hints.increment.width), 0) << got->width;
+            EXPECT_EQ(std::fmod(got->height - hints.base.height, hints.increment.height), 0) << got->height;
+            EXPECT_GT(got->width, want.width - hints.increment.width);
+            EXPECT_GT(got->height, want.height - hints.increment.height);
+        }
         // What the window has once KWin is done with it: a later round trip finds it so.
         EXPECT_TRUE(session->evaluate("done(true);"));
         EXPECT_EQ(session->windowTitled("stepped window")->frame, frameOf(*got));

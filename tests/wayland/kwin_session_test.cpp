@@ -170,6 +170,31 @@ TEST_F(KWinSessionTest, CommandsMoveBothKindsOfWindow) {
     EXPECT_EQ(nlohmann::json::parse(*status).value("windowManager", ""), "KWin") << *status;
 }
 
+// A panel on Xwayland along the top that grows: its room leaves the zones, under KWin 6 too,
+// where KWin tells scripts of no change of the usable areas.
+TEST_F(KWinSessionTest, APanelThatGrowsTakesItsRoomFromTheZones) {
+    auto panel = session->openX11Panel("growing panel", 30);
+    ASSERT_TRUE(panel);
+    if (!session->waitFor([] { return session->usableTop() == 30; }, 3)) {
+        panel->stop();
+        GTEST_SKIP() << "this KWin keeps no room for a panel on Xwayland (KWin 6.7 does so for Wayland panels alone)";
+    }
+    ASSERT_TRUE(session->activate("native window"));
+    session->input().chord(with(ctrlAlt, Key::left));
+    EXPECT_TRUE(session->waitForFrame("native window", {0, 30, 720, 870}))
+        << session->windowTitled("native window")->frame;
+    // As a panel grows: it reserves more room, and KWin gives it its new size.
+    ASSERT_TRUE(session->growPanel("growing panel", 60));
+    session->input().chord(with(ctrlAlt, Key::right));
+    EXPECT_TRUE(session->waitForFrame("native window", {720, 60, 720, 840}))
+        << session->windowTitled("native window")->frame;
+    panel->stop();
+    ASSERT_TRUE(session->waitFor([] { return !session->windowTitled("growing panel"); }));
+    session->input().chord(with(ctrlAlt, Key::left));
+    EXPECT_TRUE(session->waitForFrame("native window", {0, 0, 720, 900}))
+        << session->windowTitled("native window")->frame;
+}
+
 INSTANTIATE_TEST_SUITE_P(KWin, HotKeyTest,
                          ::testing::Combine(::testing::ValuesIn(keyCases),
                                             ::testing::Values("native window", "xwayland window")),

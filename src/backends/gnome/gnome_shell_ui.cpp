@@ -108,13 +108,12 @@ GnomeOverlay::GnomeOverlay(Link& link) : link_(link) {
 }
 
 void GnomeOverlay::setStyle(const OverlayStyle& style) {
-    // A colour left out is the accent of the program's own windows, as on the other desktops;
-    // the lit zone stands out by a lighter one.
-    const QColor accent = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    // A colour left out is left to the shell, which takes the desktop's accent colour.
     const auto color = [](const Rgb& c) { return QColor(c.r, c.g, c.b); };
-    style_[QStringLiteral("zone-color")] = hex(style.zone ? color(*style.zone) : accent.darker(115));
-    style_[QStringLiteral("highlight-color")] = hex(style.highlight ? color(*style.highlight) : accent.lighter(140));
-    style_[QStringLiteral("opacity")] = std::clamp(0.3 * style.opacity, 0.0, 1.0);
+    style_.clear();
+    if (style.zone) style_[QStringLiteral("zone-color")] = hex(color(*style.zone));
+    if (style.highlight) style_[QStringLiteral("highlight-color")] = hex(color(*style.highlight));
+    style_[QStringLiteral("opacity")] = std::clamp(style.opacity, 0.0, 1.0);
     style_[QStringLiteral("numbers")] = style.numbers;
     // The next show sends its items again, in the new look.
     last_.clear();

@@ -87,6 +87,7 @@ std::optional<Rect> GnomeWindows::setFrame(WindowId window, const Rect& f) {
                                       settleBound);
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) {
         debug([&] { return "SetFrame: " + r.errorMessage().toStdString(); });
+        unsettled_.insert(window);
         // Without an answer the window may still take the frame; what it has is what the mirror shows.
         return r.errorName() == QStringLiteral("org.mavelorn.Shell1.Error.NoSuchWindow") ? std::nullopt : frame(window);
     }
@@ -100,6 +101,10 @@ std::optional<Rect> GnomeWindows::setFrame(WindowId window, const Rect& f) {
                (r.arguments().value(1).toBool() ? "" : " (not settled)");
     });
     link_.frameTaken(shellId, taken);
+    if (r.arguments().value(1).toBool())
+        unsettled_.erase(window);
+    else
+        unsettled_.insert(window);
     return taken;
 }
 

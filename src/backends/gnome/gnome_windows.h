@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/gnome/gnome_link.h"
@@ -74,6 +75,7 @@ public:
     std::optional<std::uint64_t> userId(WindowId window) override;
     // One SetFrame call, which the shell answers once the window has settled.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
+    bool settled(WindowId window) override { return !unsettled_.count(window); }
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override {
         handlers_.push_back(std::move(handler));
@@ -86,6 +88,8 @@ public:
     double settleBound = 1.0;
 
 private:
+    // Windows whose last frame request was answered without the window having settled.
+    std::unordered_set<WindowId> unsettled_;
     WindowView view() const { return {link_.mirror(), ownPid_}; }
     void tell(const WindowNotice& n);
 

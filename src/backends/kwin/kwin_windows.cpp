@@ -92,6 +92,10 @@ std::optional<Rect> KWinWindows::setFrame(WindowId window, const Rect& f) {
     const Link::Asked a = link_.ask(c, settleBound);
     if (!a.sent) return std::nullopt;
     if (a.reply && !a.reply->value("ok", false)) return std::nullopt;  // KWin has no such window now
+    if (a.reply)
+        unsettled_.erase(window);
+    else
+        unsettled_.insert(window);
     // Without an answer in time the window may still take the frame; what it has now is what
     // the mirror shows.
     return frame(window);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/kwin/kwin_link.h"
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
     // The same command in passing: the bridge sets the frame and answers nothing.
     void requestFrame(WindowId window, const Rect& frame) override;
+    bool settled(WindowId window) override { return !unsettled_.count(window); }
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override {
         handlers_.push_back(std::move(handler));
@@ -58,6 +60,8 @@ public:
     double settleBound = 0.25;
 
 private:
+    // Windows whose last frame request was answered without the window having settled.
+    std::unordered_set<WindowId> unsettled_;
     void tell(const WindowNotice& n);
     WindowView ask(const Mirror& m) const { return {m, ownPid_}; }
 

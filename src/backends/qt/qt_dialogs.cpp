@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// QMessageBox alerts and the application chooser behind the Dialogs seam.
+// Alerts laid out as the settings tabs are, and the application chooser, behind the Dialogs seam.
 #include "backends/qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCollator>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,17 +11,19 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "kit/controls_kit.h"
 
 namespace mavelorn::qt {
 
@@ -115,53 +118,81 @@ void QtDialogs::activateApp() {
 }
 
 AlertAnswer QtDialogs::runAlert(const AlertSpec& spec) {
-    QMessageBox box;
+    // Laid out as the settings tabs are: the icon at the top left, then the message in bold, the
+    // text, the field or the choices, and the buttons, all from the same left edge.
+    QDialog box;
+    box.setObjectName(QStringLiteral("alert"));
     box.setWindowTitle(QApplication::applicationDisplayName());
-    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull()) box.setIconPixmap(icon.pixmap(64, 64));
+    auto* root = new QHBoxLayout(&box);
+    root->setContentsMargins(16, 14, 16, 12);
+    root->setSpacing(sectionSpacing(&box));
+    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull()) {
+        auto* image = new QLabel(&box);
+        image->setPixmap(icon.pixmap(48, 48));
+        image->setAlignment(Qt::AlignTop);
+        root->addWidget(image, 0, Qt::AlignTop);
+    }
+    auto* column = new QVBoxLayout;
+    column->setSpacing(rowSpacing(&box));
+    root->addLayout(column, 1);
     // Alert texts may carry outside input (release notes from the network): never markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(q(spec.title));
-    box.setInformativeText(q(spec.text));
-    // The box's text format covers its main text only; the informative label guesses otherwise.
-    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(Qt::PlainText);
-
-    const std::vector<std::string> titles = spec.buttons.empty() ? std::vector<std::string>{"OK"} : spec.buttons;
-    std::vector<QPushButton*> buttons;
-    // One role for all keeps them in the given order.
-    for (const auto& t : titles) buttons.push_back(box.addButton(q(t), QMessageBox::ActionRole));
-    box.setDefaultButton(buttons.front());
-    box.setEscapeButton(buttons.back());
+    auto label = [&box](const std::string& text, bool bold) {
+        auto* l = new QLabel(q(text), &box);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setFont(sizedFont(l, bold ? 14 : standardSize, bold));
+        // Lines of a readable length: a short text on one line, a long one wrapped at about
+        // sixty characters.
+        const int chars = std::clamp(static_cast<int>(q(text).size()), 30, 60);
+        l->setMinimumWidth(l->fontMetrics().averageCharWidth() * chars);
+        return l;
+    };
+    column->addWidget(label(spec.title, true));
+    if (!spec.text.empty()) column->addWidget(label(spec.text, false));
 
     QLineEdit* field = nullptr;
     if (spec.hasTextField) {
         field = new QLineEdit(q(spec.fieldText), &box);
         field->setObjectName(QStringLiteral("alertField"));
-        field->setMinimumWidth(260);
-        // Below the texts, above the buttons.
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-            QWidget* buttonBox = box.findChild<QDialogButtonBox*>();
-            int row = grid->rowCount();
-            if (buttonBox) {
-                int r = 0, c = 0, rs = 0, cs = 0;
-                grid->getItemPosition(grid->indexOf(buttonBox), &r, &c, &rs, &cs);
-                grid->removeWidget(buttonBox);
-                row = r;
-                grid->addWidget(buttonBox, row + 1, c, rs, cs);
-            }
-            grid->addWidget(field, row, 1);
-        }
+        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 36);
+        column->addWidget(field);
         field->selectAll();
     }
+    std::vector<QCheckBox*> choices;
+    for (const AlertChoice& c : spec.choices) {
+        auto* choice = new QCheckBox(q(c.text), &box);
+        choice->setChecked(c.checked);
+        column->addWidget(choice);
+        choices.push_back(choice);
+    }
+
+    const std::vector<std::string> titles = spec.buttons.empty() ? std::vector<std::string>{"OK"} : spec.buttons;
+    auto* row = new QDialogButtonBox(&box);
+    std::vector<QPushButton*> buttons;
+    // One role for all keeps them in the given order.
+    for (const auto& t : titles) buttons.push_back(row->addButton(q(t), QDialogButtonBox::ActionRole));
+    buttons.front()->setDefault(true);
+    column->addSpacing(rowSpacing(&box) / 2);
+    column->addWidget(row);
+    // Any button ends the wait with its index; Escape and closing the window choose the last.
+    int chosen = static_cast<int>(buttons.size()) - 1;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        QObject::connect(buttons[i], &QPushButton::clicked, &box, [&box, &chosen, i] {
+            chosen = static_cast<int>(i);
+            box.done(QDialog::Accepted);
+        });
+    box.layout()->setSizeConstraint(QLayout::SetMinimumSize);
+
     if (spec.modal)
         runModal(box, field);
     else
         runAlongside(box);
 
     AlertAnswer answer;
-    const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
-    answer.button = static_cast<int>(it == buttons.end() ? buttons.size() - 1 : it - buttons.begin());
+    answer.button = chosen;
     answer.fieldText = field ? field->text().toStdString() : spec.fieldText;
+    for (QCheckBox* c : choices) answer.choices.push_back(c->isChecked());
     return answer;
 }
 

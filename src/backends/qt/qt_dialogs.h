@@ -18,8 +18,9 @@ public:
 
     // Raises the program's visible windows and gives the focus to the frontmost one.
     void activateApp() override;
-    // Title and text are shown as plain text, never as markup. Buttons stand in the given order,
-    // the first is the default (Enter); Escape and closing the box choose the last one. A box that
+    // Title and text are shown as plain text, never as markup, laid out as the settings tabs
+    // are, with the field or the choices under the text. Buttons stand in the given order, the
+    // first is the default (Enter); Escape and closing the box choose the last one. A box that
     // is not modal leaves the other windows usable while it waits.
     AlertAnswer runAlert(const AlertSpec& spec) override;
     // A list of the installed applications with a filter; the confirm button bears confirmTitle.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <set>
 #include <vector>
 
 #include "base/keys.h"
@@ -99,7 +100,8 @@ public:
             event->accept();
             return true;
         }
-        if (event->type() != QEvent::KeyPress) return false;
+        const bool release = event->type() == QEvent::KeyRelease;
+        if (event->type() != QEvent::KeyPress && !release) return false;
         // A press goes to its window, then to the focused object (the keyboard's holder while
         // it is held), then (when let through and ignored) to the parents, as one event: it is
         // taken once, at that object.
@@ -107,21 +109,37 @@ public:
         if (!focus) focus = QGuiApplication::focusObject();
         if (focus ? watched != focus : !watched->isWindowType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        const auto k = keyPressFrom(*key, resolver_);
+        if (release && key->isAutoRepeat()) return false;
+        auto k = keyPressFrom(*key, resolver_);
         if (!k) return false;
+        if (!release) {
+            if (k->key) pressed_.insert(*k->key);
+            return dispatch(*k);
+        }
+        // A release tells only of a press that never came: the X server kept it.
+        if (!k->key || pressed_.erase(*k->key)) return false;
+        k->pressUnseen = true;
+        return dispatch(*k);
+    }
+
+    // Forgets the keys seen going down once nobody watches.
+    void forget() { pressed_.clear(); }
+
+private:
+    bool dispatch(const KeyPress& k) {
         std::vector<std::uint64_t> tokens;
         for (const auto& [t, h] : handlers) tokens.push_back(t);
         for (std::uint64_t t : tokens) {
             auto it = handlers.find(t);
             if (it == handlers.end()) continue;
             auto handler = it->second;
-            if (!handler(*k)) return true;
+            if (!handler(k)) return true;
         }
         return false;
     }
 
-private:
     KeyCodeResolver resolver_;
+    std::set<KeyCode> pressed_;  // keys whose press came since the first watch began
     QPointer<QWidget> grabber_;
 };
 
@@ -151,6 +169,7 @@ void QtKeyMonitor::unwatch(std::uint64_t token) {
     filter_->handlers.erase(token);
     if (!filter_->handlers.empty()) return;
     filter_->release();
+    filter_->forget();
     if (auto* app = QCoreApplication::instance()) {
         app->removeEventFilter(filter_.get());
         QObject::disconnect(app, nullptr, filter_.get(), nullptr);

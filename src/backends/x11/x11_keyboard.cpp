@@ -236,8 +236,10 @@ std::optional<std::string> X11Keyboard::label(KeyCode code) {
     if (isDigit(p)) return p;
     if (isDigit(shifted)) return shifted;
     if (!p.empty()) {
+        // A keycap shows a letter as Shift types it: Q for q. Where Shift types something else
+        // the plain character stands (ß, whose capital ẞ newer xkbcommon knows, types ? there).
         const std::string upper = textOf(xkb_keysym_to_upper(plain));
-        return upper.empty() ? p : upper;
+        return upper.empty() || (upper != p && upper != shifted && !shifted.empty()) ? p : upper;
     }
     if (!shifted.empty()) return shifted;
     return std::nullopt;

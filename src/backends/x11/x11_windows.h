@@ -44,6 +44,7 @@ public:
     // The same message, sent without waiting for anything: what it needs of the window (its frame
     // extents) is known from the last placement of it, or read once.
     void requestFrame(WindowId window, const Rect& frame) override;
+    bool settled(WindowId window) override { return !unsettled_.count(window); }
     // Asks the window manager as a pager does (_NET_ACTIVE_WINDOW).
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override;

@@ -2,13 +2,15 @@
 // The tests' own client: one plain window that takes focus and any size, closed by the window
 // manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
 // claims an invisible border of its own, as self-decorating programs do; --class and --instance
-// set the two parts of WM_CLASS to any bytes; --min WxH gives it a least size. With --grips a
-// press within a few pixels of a side asks the window manager to resize it by that side
-// (_NET_WM_MOVERESIZE), as self-decorating programs let the user resize them.
+// set the two parts of WM_CLASS to any bytes; --min WxH gives it a least size; with --strut-top
+// a panel's room along the top. With --grips a press within a few pixels of a side asks the
+// window manager to resize it by that side (_NET_WM_MOVERESIZE), as self-decorating programs let
+// the user resize them.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     xcb_window_t transientFor = XCB_WINDOW_NONE;
     std::uint32_t shadow[4] = {0, 0, 0, 0};
     bool hasShadow = false, grips = false;
+    std::uint32_t strutTop = 0;
     int minW = 0, minH = 0;  // no least size unless given
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -56,6 +59,9 @@ int main(int argc, char** argv) {
             if (std::sscanf(v, "%u,%u,%u,%u", &shadow[0], &shadow[1], &shadow[2], &shadow[3]) != 4) return 2;
             hasShadow = true;
             ++i;
+        } else if (a == "--strut-top") {
+            // A panel along the top: the height it keeps free for itself, across the window's width.
+            strutTop = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 0)), ++i;
         } else if (a == "--min") {
             if (std::sscanf(v, "%dx%d", &minW, &minH) != 2) return 2;
             ++i;
@@ -116,6 +122,12 @@ int main(int argc, char** argv) {
     if (hasShadow)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
                             shadow);
+    if (strutTop) {
+        const std::uint32_t strut[12] = {
+            0, 0, strutTop, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(x + w - 1), 0, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, intern(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
+                            12, strut);
+    }
     xcb_map_window(c, win);
     xcb_flush(c);
 

@@ -335,6 +335,16 @@ VirtualDesktop::~VirtualDesktop() {
             FTW_DEPTH | FTW_PHYS);
 }
 
+bool VirtualDesktop::framed(xcb_window_t w) {
+    // Reparented into a frame with its title bar, around the client (the frame is first made
+    // at the root's corner with the client's size).
+    XSession& x = *x_;
+    if (x.frameOf(w) == w) return false;
+    const auto client = x.clientBox(w), outer = x.outerBox(w);
+    return client && outer && outer->h > client->h && outer->x <= client->x && outer->y < client->y &&
+           outer->x + outer->w >= client->x + client->w && outer->y + outer->h >= client->y + client->h;
+}
+
 std::optional<Client> VirtualDesktop::launch(const std::vector<std::string>& argv, double timeout) {
     XSession& x = *x_;
     const auto before = x.clientList();
@@ -348,6 +358,7 @@ std::optional<Client> VirtualDesktop::launch(const std::vector<std::string>& arg
             if (std::find(before.begin(), before.end(), w) != before.end() || !x.isShown(w)) continue;
             const auto owner = x.pidOf(w);
             if (owner && pid_t(*owner) != pid) continue;
+            if (stock_ && stock_->framesAfterShowing && !framed(w)) continue;
             found = w;
             return true;
         }

@@ -92,6 +92,7 @@ std::vector<WindowManager> make() {
     mutter.sessionBus = true;
     mutter.softwareGL = true;
     mutter.ownCompositor = true;
+    mutter.framesAfterShowing = true;
     mutter.takesFactoryKeys = halves;  // through XInput 2 grabs, which a core grab does not see
     mutter.shiftSticksToEdges = true;
     all.push_back(mutter);
@@ -145,6 +146,9 @@ std::vector<WindowManager> make() {
     fvwm3.command = {"fvwm3"};
     fvwm3.files = {{".fvwm/config", fvwmConfig(""), "", {}}};
     fvwm3.switchesOnEdgeDrag = true;  // EdgeScroll to the next page
+    // 1.0 leaves the panels' struts out of _NET_WORKAREA; 1.1 gives the whole desktop there
+    // (with one desktop, nothing at all). The program goes by the struts on several monitors.
+    fvwm3.workAreaHasStruts = false;
     fvwm3.edgeOff = {{".fvwm/config", fvwmConfig("EdgeScroll 0 0\n"), "", {}}};
     fvwm3.placesWhileResizing = false;  // other windows take their frames once the resize is over
     all.push_back(fvwm3);

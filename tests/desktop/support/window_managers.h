@@ -33,6 +33,9 @@ struct WindowManager {
     bool sessionBus = false;     // needs a D-Bus session bus (its settings, its shortcuts daemon)
     bool softwareGL = false;     // composites with OpenGL, which Xvfb has only in software
     bool ownCompositor = false;  // composites by itself, so no other compositing manager runs
+    // Frames a window some time after showing it (mutter from 44 on draws its frames in a
+    // helper process): a window counts as open only once its frame is around it.
+    bool framesAfterShowing = false;
 
     // Known own behaviour, as a user meets it with the stock settings:
     std::vector<ActionID> takesFactoryKeys;  // actions whose factory combination it binds

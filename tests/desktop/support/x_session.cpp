@@ -298,6 +298,15 @@ bool XSession::isShown(xcb_window_t w) {
     return !s.empty() && s[0] == 1;
 }
 
+bool XSession::keyboardFree() {
+    Freed<xcb_grab_keyboard_reply_t> r{xcb_grab_keyboard_reply(
+        c_, xcb_grab_keyboard(c_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr)};
+    if (!r || r->status != XCB_GRAB_STATUS_SUCCESS) return false;
+    xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    return true;
+}
+
 std::vector<std::uint32_t> XSession::workArea() {
     auto v = cardinals(root_, "_NET_WORKAREA");
     if (v.size() > 4) v.resize(4);

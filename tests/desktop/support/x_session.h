@@ -65,6 +65,8 @@ public:
     std::optional<std::uint32_t> pidOf(xcb_window_t w);
     bool hasState(xcb_window_t w, const std::string& state);
     bool wmRunning();
+    // No client holds the keyboard: a grab of it would succeed (it is let go at once).
+    bool keyboardFree();
     xcb_window_t selectionOwner(const std::string& selection);
     std::optional<Box> clientBox(xcb_window_t w);  // root coordinates
     std::optional<Box> outerBox(xcb_window_t w);   // grown by the window manager's frame

@@ -7,9 +7,13 @@ namespace mavelorn::sim {
 AlertAnswer SimDialogs::runAlert(const AlertSpec& spec) {
     alerts.push_back(spec);
     if (onAlert) onAlert(spec);
-    if (answers.empty()) return AlertAnswer{0, spec.fieldText};
+    std::vector<bool> asShown;
+    for (const AlertChoice& c : spec.choices) asShown.push_back(c.checked);
+    if (answers.empty()) return AlertAnswer{0, spec.fieldText, asShown};
     AlertAnswer a = answers.front();
     answers.pop_front();
+    // Choices the answer leaves out stay as they were shown.
+    for (std::size_t i = a.choices.size(); i < asShown.size(); ++i) a.choices.push_back(asShown[i]);
     return a;
 }
 

@@ -20,7 +20,8 @@ public:
     std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& suggested) override;
     std::optional<std::string> chooseFileToOpen(const std::string& title) override;
 
-    // Answers for the next alerts, in order; without one, the first button is chosen.
+    // Answers for the next alerts, in order; without one, the first button is chosen. Choices an
+    // answer does not give stay as the alert showed them.
     std::deque<AlertAnswer> answers;
     // Called while an alert is up (after it is recorded), for tests that act during it.
     std::function<void(const AlertSpec&)> onAlert;

@@ -26,6 +26,11 @@ std::optional<WindowFacts> SimWindows::facts(WindowId window) {
     return f;
 }
 
+bool SimWindows::settled(WindowId window) {
+    const SimWindow* w = world_.window(window);
+    return !w || !w->answersUnsettled;
+}
+
 std::optional<WindowId> SimWindows::focused() {
     const auto id = world_.focused();
     const SimWindow* w = id ? world_.window(*id) : nullptr;

@@ -32,6 +32,7 @@ public:
     std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
     // Taken at once as setFrame takes it; recorded apart from the waited-for placements.
     void requestFrame(WindowId window, const Rect& frame) override;
+    bool settled(WindowId window) override;
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override { world_.onWindows(std::move(handler)); }
 

@@ -33,6 +33,8 @@ struct SimWindow : WindowFacts {
     bool refusesFrames = false;  // the window manager leaves it as it is (the answer is its frame)
     // Its facts tell no size hints, although it keeps them (a desktop that does not pass them on).
     bool hintsHidden = false;
+    // Its frame requests are answered before it settled (a busy client), as a wait that ran out.
+    bool answersUnsettled = false;
 
     // Scripted failures of the Windows seam.
     bool unreadable = false;  // its facts cannot be read; stacking and hit tests still know it

@@ -3,9 +3,11 @@
 // since a container refuses the file capability the installed one carries.
 #include "support/kwin_session.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,9 +19,13 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -68,6 +74,9 @@ snapshot();
 
 using Steady = std::chrono::steady_clock;
 
+// The widest side border of a stock decoration; a wider one is a fallback decoration's.
+constexpr int maxSideBorder = 4;
+
 int millis(double s) { return static_cast<int>(s * 1000); }
 
 std::string tempFolder() {
@@ -76,32 +85,78 @@ std::string tempFolder() {
     return tmpl;
 }
 
-// The Xwayland that KWin started, found among its children: its first argument names the display.
-std::optional<std::string> xwaylandDisplay(pid_t kwin) {
-    DIR* d = ::opendir("/proc");
-    if (!d) return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* e = ::readdir(d)) {
-        const std::string pid = e->d_name;
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat("/proc/" + pid + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close == std::string::npos || line.find("(Xwayland)") == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent != kwin) continue;
-        std::ifstream cmd("/proc/" + pid + "/cmdline");
-        std::string argv0, argv1;
-        std::getline(cmd, argv0, '\0');
-        std::getline(cmd, argv1, '\0');
-        if (!argv1.empty() && argv1[0] == ':') found = argv1;
+// An X display of the harness's own for KWin's Xwayland, set up as Plasma's wrapper does: the lock
+// file and both listening sockets (the path and the abstract one). KWin 6 starts Xwayland on them
+// when the first X client connects, and would otherwise choose a display itself.
+std::optional<XDisplaySockets> reserveXDisplay() {
+    ::mkdir("/tmp/.X11-unix", 01777);
+    for (int n = 20; n < 400; ++n) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const int lockFd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        if (lockFd < 0) continue;
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+        const bool written = ::write(lockFd, pid, 11) == 11;
+        ::close(lockFd);
+        XDisplaySockets d;
+        d.number = n;
+        d.lock = lock;
+        d.path = "/tmp/.X11-unix/X" + std::to_string(n);
+        // Left open across exec on purpose: KWin takes them over.
+        auto listenOn = [&](bool abstract) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0) return false;
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            std::memcpy(a.sun_path + (abstract ? 1 : 0), d.path.c_str(), d.path.size());
+            const auto len =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + d.path.size() + (abstract ? 1 : 0));
+            if (!abstract) ::unlink(d.path.c_str());  // a socket left without its lock
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 16) != 0) {
+                ::close(fd);
+                return false;
+            }
+            d.fds.push_back(fd);
+            if (!abstract) d.ownsPath = true;
+            return true;
+        };
+        if (written && listenOn(true) && listenOn(false)) return d;
+        // The abstract name is taken (a server without a lock file in this network namespace).
+        d.release();
     }
-    ::closedir(d);
-    return found;
+    return std::nullopt;
+}
+
+// Opens an X connection to the display and waits until the server answers its set-up: the
+// first client, which makes KWin start Xwayland. Empty when it answered; else why not.
+std::string greetXServer(KWinSession& s, const std::string& path, double timeout) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "no socket";
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path, path.c_str(), path.size());
+    // The connection set-up: little-endian, protocol 11.0, no authorisation.
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::write(fd, setup, sizeof setup) != 12) {
+        ::close(fd);
+        return "cannot connect to " + path;
+    }
+    QSocketNotifier answer(fd, QSocketNotifier::Read);
+    bool answered = false;
+    QObject::connect(&answer, &QSocketNotifier::activated, [&] { answered = true; });
+    std::string why;
+    if (!s.waitFor([&] { return answered; }, timeout)) {
+        why = "no answer on " + path;
+    } else {
+        unsigned char reply[8] = {};
+        const auto got = ::read(fd, reply, sizeof reply);
+        if (got < 1)
+            why = "the X server closed the connection";
+        else if (reply[0] != 1)
+            why = "the X server refused the connection (" + std::to_string(reply[0]) + ")";
+    }
+    ::close(fd);
+    return why;
 }
 
 }  // namespace
@@ -114,6 +169,7 @@ public:
     bool reported = false;
     std::map<std::string, std::string> results;
     QStringList trayItems;
+    std::map<std::string, std::uint64_t> xids;  // by title, as the X clients told them
 
     void take(const QString& report) {
         const auto j = nlohmann::json::parse(report.toStdString(), nullptr, false);
@@ -130,6 +186,8 @@ public:
             k.keepAbove = w.value("above", false);
             k.x11 = w.value("x11", false);
             k.xid = w.value("xid", std::uint64_t{0});
+            if (!k.xid)
+                if (auto told = xids.find(k.title); told != xids.end()) k.xid = told->second;
             list.push_back(k);
         }
         windows = std::move(list);
@@ -230,6 +288,11 @@ std::unique_ptr<KWinSession> KWinSession::start(std::string* error, int outputs)
     QDBusServiceWatcher watcher("org.kde.KWin", c, QDBusServiceWatcher::WatchForRegistration);
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&] { kwinUp = true; });
 
+    auto x = reserveXDisplay();
+    if (!x) return fail("no free X display for Xwayland");
+    s->xSockets_ = std::move(*x);
+    s->xDisplay_ = ":" + std::to_string(s->xSockets_.number);
+
     s->socket_ = "wayland-mavelorn";
     desktop::Process::Options o;
     o.env = {{"XDG_RUNTIME_DIR", runtime},
@@ -241,25 +304,34 @@ std::unique_ptr<KWinSession> KWinSession::start(std::string* error, int outputs)
              {"WAYLAND_DISPLAY", ""},
              {"DISPLAY", ""}};
     o.logFile = s->folder_ + "/kwin.log";
-    auto k = desktop::Process::start(
-        {kwin, "--virtual", "--width", std::to_string(width), "--height", std::to_string(height), "--output-count",
-         std::to_string(outputs), "--xwayland", "--socket", s->socket_},
-        o);
+    std::vector<std::string> argv{kwin,
+                                  "--virtual",
+                                  "--width",
+                                  std::to_string(width),
+                                  "--height",
+                                  std::to_string(height),
+                                  "--output-count",
+                                  std::to_string(outputs),
+                                  "--xwayland",
+                                  "--socket",
+                                  s->socket_,
+                                  "--xwayland-display",
+                                  s->xDisplay_};
+    for (int fd : s->xSockets_.fds) {
+        argv.push_back("--xwayland-fd");
+        argv.push_back(std::to_string(fd));
+    }
+    auto k = desktop::Process::start(argv, o);
+    // KWin has them now; no later child is to inherit them.
+    s->xSockets_.closeSockets();
     if (!k) return fail("kwin_wayland did not start");
     s->kwin_ = std::move(*k);
     if (!s->waitFor([&] { return kwinUp || !s->kwin_.running(); }, 20) || !kwinUp)
         return fail("KWin did not come up; see " + o.logFile);
 
-    // Xwayland is KWin's child; its display listens from the start.
-    const auto until = Steady::now() + std::chrono::seconds(10);
-    while (Steady::now() < until) {
-        if (auto d = xwaylandDisplay(s->kwin_.pid())) {
-            s->xDisplay_ = *d;
-            break;
-        }
-        s->waitFor([] { return false; }, 0.02);
-    }
-    if (s->xDisplay_.empty()) return fail("KWin started no Xwayland");
+    // The first X client: Xwayland is up once it answers.
+    const std::string why = greetXServer(*s, s->xSockets_.path, 20);
+    if (!why.empty()) return fail("KWin's Xwayland did not start: " + why + "; see " + o.logFile);
 
     s->input_ = FakeInput::connect(runtime + "/" + s->socket_);
     if (!s->input_) return fail("KWin offers no fake input");
@@ -274,9 +346,24 @@ std::unique_ptr<KWinSession> KWinSession::start(std::string* error, int outputs)
     return s;
 }
 
+void XDisplaySockets::closeSockets() {
+    for (int fd : fds) ::close(fd);
+    fds.clear();
+}
+
+void XDisplaySockets::release() {
+    closeSockets();
+    if (ownsPath) ::unlink(path.c_str());
+    ownsPath = false;
+    if (!lock.empty()) ::unlink(lock.c_str());
+    path.clear();
+    lock.clear();
+}
+
 KWinSession::~KWinSession() {
     input_.reset();
     kwin_.stop(5);
+    xSockets_.release();
     {
         QDBusConnection c(connectionName);
         c.unregisterService("org.kde.StatusNotifierWatcher");
@@ -404,6 +491,18 @@ std::optional<std::string> KWinSession::evaluate(const std::string& js, double t
     return out;
 }
 
+std::string KWinSession::kwinVersion() {
+    auto m = QDBusMessage::createMethodCall("org.kde.KWin", "/KWin", "org.kde.KWin", "supportInformation");
+    const QDBusMessage r = QDBusConnection(connectionName).call(m, QDBus::Block, 5000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return "";
+    const std::string info = r.arguments().at(0).toString().toStdString();
+    const std::string label = "KWin version: ";
+    const auto at = info.find(label);
+    if (at == std::string::npos) return "";
+    const auto from = at + label.size();
+    return info.substr(from, info.find('\n', from) - from);
+}
+
 bool KWinSession::callProgram(const QString& method, const QVariantList& args) {
     auto m = QDBusMessage::createMethodCall("org.mavelorn.Mavelorn", "/org/mavelorn/Mavelorn", "org.mavelorn.Mavelorn1",
                                             method);
@@ -425,9 +524,21 @@ QVariant KWinSession::trayItemProperty(const QString& item, const QString& name)
 }
 
 bool KWinSession::shownWhole(const std::string& title) const {
-    // Both clients ask for 400 by 300; KWin's title bar comes on top once it has the window.
+    // Both clients ask for 400 by 300; KWin's decoration comes around that once it has the
+    // window: a title bar on top, and side borders as thin as the decoration draws them (none
+    // with KWin 5's Breeze, a pixel each with KWin 6's).
     const auto w = windowTitled(title);
-    return w && w->frame.w == 400 && w->frame.h > 300;
+    return w && w->frame.w >= 400 && w->frame.w <= 400 + 2 * maxSideBorder && w->frame.h >= 300 + 20;
+}
+
+std::optional<desktop::Process> KWinSession::notShown(const std::string& title) const {
+    const auto w = windowTitled(title);
+    if (!w)
+        std::fprintf(stderr, "KWin has no window \"%s\"\n", title.c_str());
+    else
+        std::fprintf(stderr, "the window \"%s\" is not shown whole: its frame is %d,%d %dx%d\n", title.c_str(),
+                     w->frame.x, w->frame.y, w->frame.w, w->frame.h);
+    return std::nullopt;
 }
 
 std::optional<desktop::Process> KWinSession::openWaylandWindow(const std::string& title, const std::string& appId) {
@@ -436,7 +547,7 @@ std::optional<desktop::Process> KWinSession::openWaylandWindow(const std::string
     o.env["QT_QPA_PLATFORM"] = "wayland";
     o.logFile = folder_ + "/client-" + appId + ".log";
     auto p = desktop::Process::start({MAVELORN_WAYLAND_CLIENT, "--title", title, "--app-id", appId}, o);
-    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return std::nullopt;
+    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return notShown(title);
     return p;
 }
 
@@ -444,9 +555,68 @@ std::optional<desktop::Process> KWinSession::openX11Window(const std::string& ti
     desktop::Process::Options o;
     o.env = clientEnv();
     o.logFile = folder_ + "/client-" + cls + ".log";
+    o.pipeStdout = true;
     auto p = desktop::Process::start({MAVELORN_X11_CLIENT, "--title", title, "--class", cls}, o);
-    if (!p || !waitFor([&] { return shownWhole(title); }, 10)) return std::nullopt;
+    if (!p) return notShown(title);
+    // The client says its window's X id once mapped: KWin 6 names none.
+    const auto line = p->readLine(10);
+    if (!line || line->rfind("mapped 0x", 0) != 0) return notShown(title);
+    harness_->xids[title] = std::stoull(line->substr(7), nullptr, 16);
+    if (!waitFor([&] { return shownWhole(title); }, 10)) return notShown(title);
     return p;
+}
+
+std::optional<desktop::Process> KWinSession::openX11Panel(const std::string& title, int height) {
+    desktop::Process::Options o;
+    o.env = clientEnv();
+    o.logFile = folder_ + "/client-panel.log";
+    o.pipeStdout = true;
+    const std::string h = std::to_string(height);
+    auto p = desktop::Process::start({MAVELORN_X11_CLIENT, "--title", title, "--class", "MavelornPanel", "--type",
+                                      "dock", "--geometry", std::to_string(width) + "x" + h + "+0+0", "--strut-top", h},
+                                     o);
+    if (!p) return std::nullopt;
+    const auto line = p->readLine(10);
+    if (!line || line->rfind("mapped 0x", 0) != 0) return std::nullopt;
+    harness_->xids[title] = std::stoull(line->substr(7), nullptr, 16);
+    if (!waitFor([&] { return windowTitled(title).has_value(); })) return notShown(title);
+    return p;
+}
+
+std::optional<int> KWinSession::usableTop() {
+    const auto top = evaluate(
+        "var a = workspace.clientArea(KWin.MaximizeArea, v6 ? workspace.screens[0] : 0, workspace.currentDesktop);\n"
+        "done(a.y);");
+    if (!top) return std::nullopt;
+    return std::atoi(top->c_str());
+}
+
+bool KWinSession::growPanel(const std::string& title, int height) {
+    const auto w = windowTitled(title);
+    const auto xid = harness_->xids.find(title);
+    if (!w || xid == harness_->xids.end()) return false;
+    // The strut as the panel itself would set it, on the server's copy of its window.
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(xid->second));
+    desktop::Process::Options o;
+    o.env = clientEnv();
+    auto set = desktop::Process::start(
+        {"xprop", "-id", id, "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
+         "0,0," + std::to_string(height) + ",0,0,0,0,0,0," + std::to_string(width - 1) + ",0,0"},
+        o);
+    if (!set || set->wait(10).value_or(-1) != 0) return false;
+    // KWin takes the strut into its areas in its own time; then the panel's window grows.
+    if (!waitFor([&] { return usableTop() == height; })) return false;
+    const nlohmann::json key = w->id;
+    evaluate(
+        "var list = v6 ? workspace.windowList() : workspace.clientList();\n"
+        "for (var i = 0; i < list.length; i++) if (String(list[i].internalId) === " +
+        key.dump() + ") list[i].frameGeometry = {x: 0, y: 0, width: " + std::to_string(width) +
+        ", height: " + std::to_string(height) + "};\ndone(true);");
+    return waitFor([&] {
+        const auto now = windowTitled(title);
+        return now && now->frame.h == height;
+    });
 }
 
 void KWinSession::dragTitleBar(const std::string& title, double x, double y, bool hold) {

@@ -34,10 +34,21 @@ struct KWinWindow {
     bool active = false;
     bool keepAbove = false;
     bool x11 = false;
-    std::uint64_t xid = 0;  // an Xwayland window's X id
+    std::uint64_t xid = 0;  // an Xwayland window's X id (KWin 6 names none: the client's own word)
 };
 
 class Harness;
+
+// The X display the harness reserves for Xwayland: its number, lock file, socket path and the
+// listening sockets that KWin takes over.
+struct XDisplaySockets {
+    int number = -1;
+    std::string lock, path;
+    bool ownsPath = false;
+    std::vector<int> fds;
+    void closeSockets();
+    void release();  // the sockets closed, the lock file and socket path removed
+};
 
 class KWinSession {
 public:
@@ -80,6 +91,9 @@ public:
     // Runs js inside KWin; it calls done(value) with a JSON-able value, whose text is returned.
     std::optional<std::string> evaluate(const std::string& js, double timeout = 5.0);
 
+    // KWin's version as it says in its support information ("6.3.6"); empty when it does not say.
+    std::string kwinVersion();
+
     // Calls a method of the running program on the session bus; false for an error or no answer.
     bool callProgram(const QString& method, const QVariantList& args);
 
@@ -93,6 +107,14 @@ public:
     std::optional<desktop::Process> openWaylandWindow(const std::string& title, const std::string& appId);
     std::optional<desktop::Process> openX11Window(const std::string& title, const std::string& cls);
 
+    // A panel of the X client along the top of the first output, keeping height pixels for
+    // itself; returns once KWin has it.
+    std::optional<desktop::Process> openX11Panel(const std::string& title, int height);
+    // The panel reserves height pixels from now on, and KWin gives it that height.
+    bool growPanel(const std::string& title, int height);
+    // The top of the first output's usable area, as KWin has it.
+    std::optional<int> usableTop();
+
     // Makes a window the active one, as a task bar does, and waits until it is.
     bool activate(const std::string& title);
     // A press on the title bar, a move in steps to (x, y) and, unless hold, the release.
@@ -102,10 +124,13 @@ private:
     KWinSession() = default;
     // The window has its first size and KWin's frame around it.
     bool shownWhole(const std::string& title) const;
+    // Says on standard error why the window did not come, and returns nothing.
+    std::optional<desktop::Process> notShown(const std::string& title) const;
 
     std::string folder_;
     std::string socket_;
     std::string xDisplay_;
+    XDisplaySockets xSockets_;
     std::string bus_;
     desktop::Process busDaemon_;
     desktop::Process kwin_;

@@ -25,6 +25,7 @@ const INTERFACE_XML = String.raw`@MAVELORN_SHELL_INTERFACE@`;
 // Our modifier bits on the bus, the same on every generation of the shell.
 const MOD_SHIFT = 1 << 0, MOD_CONTROL = 1 << 1, MOD_ALT = 1 << 2, MOD_SUPER = 1 << 3;
 const MOD_BUTTON1 = 1 << 8, MOD_BUTTON2 = 1 << 9, MOD_BUTTON3 = 1 << 10;
+const MOD_KEYS = MOD_SHIFT | MOD_CONTROL | MOD_ALT | MOD_SUPER;
 
 const ACCELERATOR_PATTERN = /^(<[A-Za-z0-9_]+>)*[A-Za-z0-9_]+$/;
 const COLOR_PATTERN = /^#[0-9a-fA-F]{6}$/;
@@ -439,7 +440,12 @@ class Service {
 
     _modifiers() {
         const {Clutter, global} = this._d;
-        const [px, py, mask] = global.get_pointer();
+        let [px, py, mask] = global.get_pointer();
+        // The keyboard's own state as well: where the pointer and the keyboard are separate
+        // devices (remote input), a button's event may carry no keys although they are held.
+        const keymap = this._seat().get_keymap();
+        if (keymap && typeof keymap.get_modifier_state === 'function')
+            mask |= keymap.get_modifier_state();
         const M = Clutter.ModifierType;
         let mods = 0;
         if (mask & M.SHIFT_MASK) mods |= MOD_SHIFT;
@@ -450,6 +456,19 @@ class Service {
         if (mask & M.BUTTON2_MASK) mods |= MOD_BUTTON2;
         if (mask & M.BUTTON3_MASK) mods |= MOD_BUTTON3;
         return [[px, py], mods];
+    }
+
+    // The held keys during a grab. The readings taken once the button is up may carry no keys
+    // although they are still held (GNOME 51 with remote input): the keys then stay as they were
+    // at the release, so the drop lands where the user aimed.
+    _grabModifiers(g) {
+        const [pointer, mods] = this._modifiers();
+        if ((g.modifiers & MOD_BUTTON1) && !(mods & MOD_BUTTON1))
+            g.keysAtRelease = g.modifiers & MOD_KEYS;
+        // From the release to the grab's end the keys are those held at the release.
+        if (g.keysAtRelease !== undefined)
+            return [pointer, (mods & ~MOD_KEYS) | g.keysAtRelease];
+        return [pointer, mods];
     }
 
     // The grab's kind in words: "move", "resize-ne", "keyboard-move", "keyboard-resize", …
@@ -489,7 +508,7 @@ class Service {
         const step = () => {
             if (!this._grabOp)
                 return;
-            const [p, mods] = this._modifiers();
+            const [p, mods] = this._grabModifiers(this._grabOp);
             const frame = rectTuple(window.get_frame_rect());
             const key = `${p} ${mods} ${frame}`;
             if (key === last)
@@ -523,7 +542,7 @@ class Service {
     _onModifierState() {
         if (!this._grabOp)
             return;
-        const [pointer, mods] = this._modifiers();
+        const [pointer, mods] = this._grabModifiers(this._grabOp);
         if (mods === this._grabOp.modifiers)
             return;
         this._grabOp.modifiers = mods;
@@ -544,11 +563,30 @@ class Service {
         } catch (e) {
             // the window is gone
         }
-        const [pointer, mods] = this._modifiers();
+        const [pointer, mods] = this._grabModifiers(g);
         this._emit('GrabOpEnd', '(t(ii)u(iiii))', [g.window.get_id(), pointer, mods, frame]);
     }
 
     // --- the overlay ------------------------------------------------------------------------
+
+    // The desktop's accent where it names one (GNOME 47 and later), else Adwaita's blue.
+    _accent() {
+        const {Gio} = this._d;
+        const named = {blue: '#3584e4', teal: '#2190a4', green: '#3a944a', yellow: '#c88800', orange: '#ed5b00',
+            red: '#e62d42', pink: '#d56199', purple: '#9141ac', slate: '#6f8396'};
+        try {
+            const source = Gio.SettingsSchemaSource.get_default();
+            const schema = source && source.lookup('org.gnome.desktop.interface', true);
+            if (schema && schema.has_key('accent-color')) {
+                const name = new Gio.Settings({settings_schema: schema}).get_string('accent-color');
+                if (named[name])
+                    return named[name];
+            }
+        } catch (e) {
+            // No such schema: the factory colour.
+        }
+        return named.blue;
+    }
 
     _showOverlay(monitor, items, style, owner) {
         const {Main, St, Clutter} = this._d;
@@ -564,9 +602,10 @@ class Service {
                 throw invalid(`${key} must be #rrggbb`);
             return c;
         };
-        const zone = color('zone-color', '#3584e4');
-        const lit = color('highlight-color', '#f6d32d');
-        const opacity = s['opacity'] ?? 0.35;
+        const accent = (s['zone-color'] === undefined || s['highlight-color'] === undefined) ? this._accent() : null;
+        const zone = color('zone-color', accent);
+        const lit = color('highlight-color', accent);
+        const opacity = s['opacity'] ?? 1;
         if (typeof opacity !== 'number' || !(opacity >= 0 && opacity <= 1))
             throw invalid('opacity must lie in 0 to 1');
         const numbers = s['numbers'] ?? true;
@@ -596,27 +635,50 @@ class Service {
         while (o.items.length < items.length) {
             const actor = new St.Widget({reactive: false, layout_manager: new Clutter.BinLayout()});
             const label = new St.Label({x_align: Clutter.ActorAlign.CENTER, y_align: Clutter.ActorAlign.CENTER,
-                x_expand: true, y_expand: true});
+                x_expand: false, y_expand: false});
             actor.add_child(label);
             o.box.add_child(actor);
-            o.items.push({actor, label, style: ''});
+            o.items.push({actor, label, style: '', labelStyle: ''});
         }
         while (o.items.length > items.length)
             o.items.pop().actor.destroy();
-        // St's CSS takes no #rrggbbaa: the fill is written as rgba().
-        const rgba = (hex, a) => `rgba(${[1, 3, 5].map(i => parseInt(hex.substr(i, 2), 16)).join(', ')}, ${a})`;
+        const channels = hex => [1, 3, 5].map(i => parseInt(hex.substr(i, 2), 16));
+        // St's CSS takes no #rrggbbaa: colours with alpha are written as rgba().
+        const rgba = (rgb, a) => `rgba(${rgb.join(', ')}, ${a})`;
+        // The lit zone's colour under its number, darkened until white reads on it (4.5:1).
+        const readable = rgb => {
+            const lin = v => { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); };
+            const contrast = c => 1.05 / (0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]) + 0.05);
+            let c = rgb;
+            for (let i = 0; i < 24 && contrast(c) < 4.5; i++)
+                c = c.map(v => Math.floor(v / 1.15));
+            return contrast(c) < 4.5 ? [20, 20, 24] : c;
+        };
+        // The same look as the program's own overlay: plain zones faint, the lit one stronger with
+        // a light line inside its edge; numbers white on a dark backing.
         items.forEach(([[x, y, w, h], isLit, text], i) => {
             const it = o.items[i];
-            const c = isLit ? lit : zone;
-            const css = `background-color: ${rgba(c, opacity)}; border: 2px solid ${c}; border-radius: 8px;` +
-                ' color: white; font-size: 28px; font-weight: bold; text-shadow: 0 1px 3px black;';
+            const c = channels(isLit ? lit : zone);
+            const css = isLit
+                ? `background-color: ${rgba(c, 0.35 * opacity)}; border: 3px solid ${rgba(c, 0.95)};` +
+                  ' border-radius: 10px; box-shadow: inset 0 0 0 2px rgba(255, 255, 255, 0.8);'
+                : `background-color: ${rgba(c, 0.10 * opacity)}; border: 2px solid ${rgba(c, 0.45)};` +
+                  ' border-radius: 10px;';
             if (css !== it.style) {
                 it.actor.set_style(css);
                 it.style = css;
             }
+            const backing = isLit ? rgba(readable(c), 1) : 'rgba(20, 20, 24, 0.7)';
+            const labelCss = `color: white; font-size: 28px; font-weight: bold; background-color: ${backing};` +
+                ' border-radius: 8px; padding: 3px 10px;';
+            if (labelCss !== it.labelStyle) {
+                it.label.set_style(labelCss);
+                it.labelStyle = labelCss;
+            }
             it.actor.set_position(x - m.x, y - m.y);
             it.actor.set_size(w, h);
             it.label.text = numbers ? text : '';
+            it.label.visible = numbers && text !== '';
         });
         o.box.show();
     }

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// One name, one layout: who holds a name already, a free name for one that would repeat another,
+// and records from older copies, which let a saved layout take a taken name, made unique.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/layout_settings.h"
+#include "model/zone.h"
+
+namespace mavelorn::LayoutNames {
+
+enum class Holder { none, builtIn, saved };
+
+// Who has that name already: a built-in layout, a saved one (other than the one at index
+// except), or none. Names are compared exactly, as the commands and shortcuts find them.
+Holder holder(const std::string& name, const std::vector<Layout>& saved,
+              std::optional<std::size_t> except = std::nullopt);
+// The name itself when no layout has it, else the first of "name 2", "name 3", ... that none has.
+std::string freeName(const std::string& name, const std::vector<Layout>& saved);
+// Every saved layout whose name a built-in or an earlier saved layout has gets a free one; what
+// named the renamed layout in refs (its shortcut, the layouts chosen for the monitors) follows
+// it. True when a name changed.
+bool makeUnique(std::vector<Layout>& saved, LayoutSettings& refs);
+
+}  // namespace mavelorn::LayoutNames
