@@ -260,12 +260,8 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     if (!std::isfinite(s.overlay.opacity)) return std::nullopt;
     const auto workspaces = workspacesJSON(s);
     if (!workspaces) return std::nullopt;
-    json record = {{"monitors", monitors},
-                   {"layoutShortcuts", shortcuts},
-                   {"offeredActions", s.offeredActions},
-                   {"overlay", lookJSON(s)},
-                   {"workspaces", *workspaces},
-                   {"resizeTogether", s.resizeTogether}};
+    json record = {{"monitors", monitors},   {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions},
+                   {"overlay", lookJSON(s)}, {"workspaces", *workspaces},    {"resizeTogether", s.resizeTogether}};
     if (s.sharedLayout) writeChosen(record["sharedLayout"] = json::object(), *s.sharedLayout);
     return dump(record);
 }

@@ -386,12 +386,13 @@ TEST_F(Together, TheSharedEdgeOfTwoSnappedWindowsMovesBothAndAThirdStays) {
     ASSERT_TRUE(dragRightSideTo(a, *grabbed, 810)) << "at " << at(a) << ", b at " << at(b);
     // The neighbour follows while the edge moves (a step or so behind, where the window manager
     // drops a request among many), unless the window manager holds its requests back meanwhile.
-    if (wm().placesWhileResizing)
+    if (wm().placesWhileResizing) {
         EXPECT_TRUE(waitFor([&] {
             const auto bb = x().outerBox(b.window);
             return bb && bb->x >= 780 && right(bb) == 1440;
         })) << "a at "
             << at(a) << ", b at " << at(b);
+    }
     x().button(1, false);
     EXPECT_TRUE(waitFor([&] {
         const auto ab = x().outerBox(a.window), bb = x().outerBox(b.window);

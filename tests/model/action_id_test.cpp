@@ -67,7 +67,9 @@ TEST(ActionID, FactoryShortcuts) {
 TEST(ActionID, NoTwoActionsShareAFactoryShortcut) {
     for (ActionID a : ActionID::allCases())
         for (ActionID b : ActionID::allCases())
-            if (a < b) EXPECT_NE(a.factoryShortcut(), b.factoryShortcut()) << a.rawValue() << " and " << b.rawValue();
+            if (a < b) {
+                EXPECT_NE(a.factoryShortcut(), b.factoryShortcut()) << a.rawValue() << " and " << b.rawValue();
+            }
 }
 
 TEST(Config, NameAndVersion) {

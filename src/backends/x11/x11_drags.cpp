@@ -89,7 +89,8 @@ void X11Drags::watchFrame(WindowId window, bool geometry) {
     if (!frame) return;
     // Where the client is its own frame, its other events stay selected.
     frameMask_ = frame == *client ? XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE : 0;
-    const std::uint32_t mask = frameMask_ | kCrossings | (geometry ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0u);
+    const std::uint32_t mask =
+        frameMask_ | kCrossings | (geometry ? std::uint32_t{XCB_EVENT_MASK_STRUCTURE_NOTIFY} : 0u);
     xcb_change_window_attributes(conn_.raw(), frame, XCB_CW_EVENT_MASK, &mask);
     frame_ = frame;
     if (!geometry) {

@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     if (xcb_connection_has_error(c)) return 1;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t win = xcb_generate_id(c);
-    const std::uint32_t values[] = {screen->white_pixel,
-                                    XCB_EVENT_MASK_STRUCTURE_NOTIFY | (grips ? XCB_EVENT_MASK_BUTTON_PRESS : 0u)};
+    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                                             (grips ? std::uint32_t{XCB_EVENT_MASK_BUTTON_PRESS} : 0u)};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
