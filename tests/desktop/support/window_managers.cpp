@@ -34,6 +34,7 @@ std::vector<WindowManager> make() {
     openbox.name = "openbox";
     // Its title-bar binding asks for no key held: the program starts the move of a press with the trigger.
     openbox.command = {"openbox", "--sm-disable"};
+    openbox.reload = {"openbox", "--reconfigure"};
     openbox.takesFactoryKeys = halves;  // GoToDesktop and friends
     openbox.switchesOnEdgeDrag = true;  // screenEdgeWarpTime
     openbox.edgeOff = {
