@@ -358,8 +358,14 @@ TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
     xcb_connection_t* c = xcb_connect(desktop().display().c_str(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(c));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
-    const std::size_t others = shown();
+    // How many of these windows the program lists; the windows of earlier tests may still be
+    // going meanwhile, so they are not counted.
+    auto listed = [&](const std::vector<xcb_window_t>& made) {
+        std::size_t n = 0;
+        for (xcb_window_t w : parts().tracker->clientList(1.0))
+            if (std::find(made.begin(), made.end(), w) != made.end()) ++n;
+        return n;
+    };
     // Windows that come, are looked at (their facts and frames kept) and go.
     auto comeAndGo = [&](int n) {
         std::vector<xcb_window_t> made;
@@ -374,12 +380,12 @@ TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
             made.push_back(w);
         }
         xcb_flush(c);
-        ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60))
-            << shown() << " shown, " << others << " others, " << x().clientList().size() << " listed";
+        ASSERT_TRUE(waitFor([&] { return listed(made) == made.size(); }, 60))
+            << listed(made) << " of " << n << " listed, " << x().clientList().size() << " in the client list";
         EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
         for (xcb_window_t w : made) xcb_destroy_window(c, w);
         xcb_flush(c);
-        ASSERT_TRUE(waitFor([&] { return shown() == others; }, 60));
+        ASSERT_TRUE(waitFor([&] { return listed(made) == 0; }, 60));
     };
     comeAndGo(20);
     const auto kept = parts().conn->keptEntries();
