@@ -50,6 +50,9 @@ public:
     const ResizeTracker& resizes() const { return resize_; }
 
 private:
+    // The window's facts where a move of it is followed now: dragging is on, the program runs,
+    // and the window is one the program places.
+    std::optional<WindowFacts> followed(WindowId window) const;
     void begin(const DragEvent& event);
     void update(Point pointer, Modifiers held);
     void end();

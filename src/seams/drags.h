@@ -45,6 +45,11 @@ public:
     // False where the desktop never shows the keys held while the user moves a window, so that
     // the events' modifiers stay empty.
     virtual bool reportsModifiers() const { return true; }
+    // Asked at a press on a window's title bar where the window manager starts no move while the
+    // keys held then are down: true when the program wants that window moved all the same (the
+    // keys hold its drag trigger), and the desktop then starts the move itself. Unset, or where
+    // every press reaches a move of the window manager's own, nothing is asked.
+    virtual void setMoveWanted(std::function<bool(WindowId window, Modifiers held)> wanted) { (void)wanted; }
     // Runs work once the window manager has finished the move that just ended (so that a frame
     // set then is not undone by the end of its own move), at the latest after bound seconds.
     virtual void afterMoveEnds(double bound, std::function<void()> work) = 0;

@@ -206,27 +206,92 @@ TEST_F(Conformance, ArrangeFillsTheZonesFrontToBack) {
     EXPECT_TRUE(outerBecomes(back, zoneOnMain(zones[2]))) << "back at " << at(back);
 }
 
-TEST_F(Conformance, ADragWithTheTriggerDropsIntoZoneFive) {
+// The trigger held before the press on the title bar, as the welcome teaches, or pressed once
+// the move is under way.
+enum class TriggerHeld { first, during };
+void PrintTo(TriggerHeld t, std::ostream* os) { *os << (t == TriggerHeld::first ? "first" : "during"); }
+
+class ByTrigger : public Conformance, public ::testing::WithParamInterface<TriggerHeld> {};
+
+TEST_P(ByTrigger, ADragWithTheTriggerDropsIntoZoneFive) {
     // Where the window manager tiles Shift-drags itself, the user took the offered Ctrl.
     const bool ctrl = wm().shiftDragTiles;
     Store::shared().settings.dragTrigger = ctrl ? Modifier::ctrl : Modifier::shift;
     const std::uint32_t trigger = ctrl ? Keysym::control : Keysym::shift;
-    Client& c = open(clientAt(200, 150, 400, 300));
-    // Held from the press where that starts a move; otherwise pressed once the move is under way.
-    if (wm().movesWithKeyHeld) {
-        ASSERT_TRUE(grab(c.window, {trigger}));
+    // Each case presses somewhere else: two presses at one place in quick succession are a
+    // double click to a window manager.
+    const int shift = GetParam() == TriggerHeld::first ? 0 : 40;
+    Client& c = open(clientAt(200 + shift, 150 + shift, 400, 300));
+    if (GetParam() == TriggerHeld::first) {
+        ASSERT_TRUE(grab(c.window, {trigger})) << "the window did not move; at " << at(c);
+        // The zones show as soon as the window has gone a little way.
+        const auto p = pointer();
+        ASSERT_TRUE(p);
+        x().pointerTo(p->x + 20, p->y + 10);
+        ASSERT_TRUE(whileDragging([&] { return overlayShown() && tracker.tracking(); })) << "at " << at(c);
     } else {
-        ASSERT_TRUE(grab(c.window));
+        ASSERT_TRUE(grab(c.window)) << "at " << at(c);
         x().keyDown(trigger);
     }
     // The target follows the pointer; where the window manager lets the window lag or snap
     // to edges on the way does not matter.
     for (int i = 1; i <= 8; ++i) x().pointerTo(260 + (1000 - 260) * i / 8, 158 + (700 - 158) * i / 8);
-    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4; }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4; })) << "at " << at(c);
     release();
-    if (!wm().movesWithKeyHeld) x().keyUp(trigger);
+    if (GetParam() == TriggerHeld::during) x().keyUp(trigger);
     EXPECT_TRUE(outerBecomes(c, zone5)) << "at " << at(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(Trigger, ByTrigger, ::testing::Values(TriggerHeld::first, TriggerHeld::during),
+                         [](const auto& i) { return std::string(i.param == TriggerHeld::first ? "First" : "During"); });
+
+// Programs that draw their own title bar and, where a compositor shows it, a shadow they name in
+// _GTK_FRAME_EXTENTS: GTK 3 names it once its window is shown, GTK 4 before. What the user sees of
+// the window meets the zone's edges, against the screen's edges and inside the screen alike.
+struct ToolkitCase {
+    const char* name;
+    std::vector<std::string> argv;
+};
+void PrintTo(const ToolkitCase& c, std::ostream* os) { *os << c.name; }
+
+class ByToolkit : public Conformance, public ::testing::WithParamInterface<ToolkitCase> {};
+
+TEST_P(ByToolkit, ASelfDecoratedWindowFillsItsZone) {
+    registerAcceptingTheOffer();
+    Client& app = launch(GetParam().argv);
+    ASSERT_NE(app.window, xcb_window_t(XCB_WINDOW_NONE));
+    // On the main monitor, wherever the window manager opened it.
+    (void)services().windows->setFrame(idOf(app.window), {200, 150, 600, 500});
+    ASSERT_TRUE(waitFor([&] {
+        const auto seen = x().visibleBox(app.window);
+        return seen && seen->x + seen->w <= mainUsable.width;
+    })) << "at "
+        << ::testing::PrintToString(x().visibleBox(app.window));
+    x().activate(app.window);
+    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(app.window); }));
+    const auto& zones = Store::shared().settings.zones;
+    for (const auto& [action, zone] :
+         {std::pair{ActionID(ActionID::zone1), zones[0]}, std::pair{ActionID(ActionID::zone5), zones[4]}}) {
+        const Box wanted = zoneOnMain(zone);
+        press(action);
+        const auto within = [&] {
+            const auto seen = x().visibleBox(app.window);
+            return seen && std::abs(seen->x - wanted.x) <= 1 && std::abs(seen->y - wanted.y) <= 1 &&
+                   std::abs(seen->x + seen->w - wanted.x - wanted.w) <= 1 &&
+                   std::abs(seen->y + seen->h - wanted.y - wanted.h) <= 1;
+        };
+        EXPECT_TRUE(waitFor(within)) << action.rawValue() << ": wanted " << wanted << ", seen "
+                                     << ::testing::PrintToString(x().visibleBox(app.window)) << " (shadow "
+                                     << ::testing::PrintToString(x().cardinals(app.window, "_GTK_FRAME_EXTENTS"))
+                                     << ")";
+    }
+}
+
+// The Cairo renderer draws the same windows as GL, at a cost a loaded machine bears.
+INSTANTIATE_TEST_SUITE_P(Toolkits, ByToolkit,
+                         ::testing::Values(ToolkitCase{"Gtk3", {"env", "GSK_RENDERER=cairo", "gtk3-demo"}},
+                                           ToolkitCase{"Gtk4", {"env", "GSK_RENDERER=cairo", "gtk4-demo"}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Conformance, EdgeDragGivesTheLeftHalf) {
     Store::shared().settings.edgeSnap = true;

@@ -39,6 +39,26 @@ protected:
     }
     // The move-resize requests the window manager got for a window so far, from any client.
     int moveResizes(xcb_window_t w) { return x().messagesAbout(w, "_NET_MOVERESIZE_WINDOW"); }
+    // Everything the server sent so far is read by the backend, and what it asked for in return
+    // carried out, before the test goes on: on a busy machine the test's own requests may
+    // otherwise overtake those of the program, sent on its own connection.
+    void caughtUp() {
+        bool done = false;
+        parts().conn->post([&] {
+            parts().conn->sync(1.0);
+            parts().conn->post([&] { done = true; });
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
+    // A press that starts a move, after which the program has seen it and asks for the
+    // pointer's motion: the motions that follow all reach it.
+    bool startMoveSeen(xcb_window_t window, int px, int py) {
+        const auto presses = parts().drags->presses();
+        if (!startMove(window, px, py)) return false;
+        if (!waitFor([&] { return parts().drags->presses() > presses; })) return false;
+        caughtUp();
+        return true;
+    }
     // The drag events from now on; kept by the fixture, which outlives every delivery.
     void recordDrags() {
         services().drags->setHandler([this](const DragEvent& e) { dragEvents.push_back(e); });
@@ -47,6 +67,13 @@ protected:
         return std::any_of(dragEvents.begin(), dragEvents.end(), [&](const DragEvent& e) { return e.phase == p; });
     }
     std::vector<DragEvent> dragEvents;
+    static std::string phasesOf(const std::vector<DragEvent>& events) {
+        std::string out;
+        for (const DragEvent& e : events)
+            out += std::string(1, "bske"[e.phase]) + "(" + std::to_string(int(e.pointer.x)) + "," +
+                   std::to_string(int(e.pointer.y)) + " m" + std::to_string(e.mods.bits) + ") ";
+        return out;
+    }
 };
 
 // What Qt selects on the root before any backend is installed (this case runs first): the
@@ -331,8 +358,14 @@ TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
     xcb_connection_t* c = xcb_connect(desktop().display().c_str(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(c));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
-    const std::size_t others = shown();
+    // How many of these windows the program lists; the windows of earlier tests may still be
+    // going meanwhile, so they are not counted.
+    auto listed = [&](const std::vector<xcb_window_t>& made) {
+        std::size_t n = 0;
+        for (xcb_window_t w : parts().tracker->clientList(1.0))
+            if (std::find(made.begin(), made.end(), w) != made.end()) ++n;
+        return n;
+    };
     // Windows that come, are looked at (their facts and frames kept) and go.
     auto comeAndGo = [&](int n) {
         std::vector<xcb_window_t> made;
@@ -347,11 +380,12 @@ TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
             made.push_back(w);
         }
         xcb_flush(c);
-        ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60));
+        ASSERT_TRUE(waitFor([&] { return listed(made) == made.size(); }, 60))
+            << listed(made) << " of " << n << " listed, " << x().clientList().size() << " in the client list";
         EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
         for (xcb_window_t w : made) xcb_destroy_window(c, w);
         xcb_flush(c);
-        ASSERT_TRUE(waitFor([&] { return shown() == others; }, 60));
+        ASSERT_TRUE(waitFor([&] { return listed(made) == 0; }, 60));
     };
     comeAndGo(20);
     const auto kept = parts().conn->keptEntries();
@@ -775,7 +809,7 @@ TEST_F(X11Backend, TitleBarDragIsAMoveWithItsPointerAndKeys) {
     recordDrags();
     const int gx = start.x + 60, gy = start.y + 8;  // on the title bar
     x().keyDown(Keysym::shift);
-    ASSERT_TRUE(startMove(c.window, gx, gy));
+    ASSERT_TRUE(startMoveSeen(c.window, gx, gy));
     for (int i = 1; i <= 10; ++i) x().pointerTo(gx + 20 * i, gy + 10 * i);
     // The move is seen once the frame has followed the pointer.
     ASSERT_TRUE(waitFor([&] { return x().outerBox(c.window)->x == start.x + 200 && dragSeen(DragEvent::begin); }))
@@ -814,27 +848,22 @@ TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
     const Box start = *x().outerBox(c.window);
     recordDrags();
     x11::X11Drags& drags = *parts().drags;
-    auto caughtUp = [&] {
-        bool done = false;
-        parts().conn->post([&] {
-            parts().conn->sync(1.0);
-            parts().conn->post([&] { done = true; });
-        });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    };
     const auto keysBefore = drags.rawKeys();
     x().chord({Keysym::control}, 'a');
     caughtUp();
     EXPECT_EQ(drags.rawKeys(), keysBefore);
 
     const int gx = start.x + 60, gy = start.y + 8;
-    ASSERT_TRUE(startMove(c.window, gx, gy));
+    ASSERT_TRUE(startMoveSeen(c.window, gx, gy));
     for (int i = 1; i <= 5; ++i) x().pointerTo(gx + 20 * i, gy + 10 * i);
     ASSERT_TRUE(waitFor([&] { return dragSeen(DragEvent::begin); }));
     bool over = false;
     services().drags->afterMoveEnds(60, [&] { over = true; });
+    // The begin asked for the keys; the key comes once the server has that request, which
+    // another client's requests may overtake on a busy machine.
+    caughtUp();
     x().keyDown(Keysym::control);
-    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys; }));
+    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys; })) << phasesOf(dragEvents);
     EXPECT_EQ(dragEvents.back().mods, Modifiers(Modifier::ctrl));
     x().keyUp(Keysym::control);
     ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys && dragEvents.back().mods.empty(); }));
@@ -880,16 +909,6 @@ TEST_F(X11Backend, PressesThatMoveNothingAreNoDrag) {
 TEST_F(X11Backend, RawMotionReachesTheBackendOnlyWhileTheLeftButtonIsDown) {
     recordDrags();
     x11::X11Drags& drags = *parts().drags;
-    // Everything the server sent so far is read by the backend, and what it asked for in return
-    // carried out, before the test goes on.
-    auto caughtUp = [&] {
-        bool done = false;
-        parts().conn->post([&] {
-            parts().conn->sync(1.0);
-            done = true;
-        });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    };
     auto moveAbout = [&] {
         for (int i = 0; i < 20; ++i) x().pointerTo(700 + (i % 5) * 7, 500 + (i % 3) * 5);
         caughtUp();

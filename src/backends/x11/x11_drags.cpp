@@ -38,8 +38,8 @@ double secondsNow() {
 }
 }  // namespace
 
-X11Drags::X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows)
-    : conn_(conn), tracker_(tracker), windows_(windows) {
+X11Drags::X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows, X11Session& session)
+    : conn_(conn), tracker_(tracker), windows_(windows), keyed_(conn, tracker, windows, session) {
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
 }
 
@@ -53,7 +53,10 @@ void X11Drags::setHandler(std::function<void(const DragEvent&)> handler) {
     if (handler_ && !selected_ && !selectRawEvents(true))
         log::write(log::Category::x11, "the server gives no raw pointer events (XInput 2.1): no drags are seen");
     if (!handler_ && selected_) selectRawEvents(false);
-    if (!handler_) detector_.reset();
+    if (!handler_) {
+        detector_.reset();
+        keyed_.reset();
+    }
 }
 
 void X11Drags::afterMoveEnds(double bound, std::function<void()> work) {
@@ -237,6 +240,7 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
 
 void X11Drags::pressed() {
     detector_.reset();
+    keyed_.reset();
     resizing_.reset();
     // A new press: the last move's end is no longer waited for.
     if (move_ == Move::released) {
@@ -252,7 +256,8 @@ void X11Drags::pressed() {
     auto window = windows_.at(state->at);
     if (!window) window = windows_.at(state->at, static_cast<int>(MoveDetector::borderDepth));
     if (!window) return;
-    if (const auto frame = windows_.frame(*window)) detector_.press(*window, *frame, state->at);
+    if (const auto frame = windows_.frame(*window); frame && detector_.press(*window, *frame, state->at))
+        keyed_.pressed(*window, state->at, state->mods, moveWanted_);
 }
 
 void X11Drags::moved() {
@@ -261,6 +266,7 @@ void X11Drags::moved() {
     if (resizing_) return;
     const auto state = queryPointer();
     if (!state) return;
+    keyed_.moved(state->at);
     if (detector_.decided()) {
         report(DragEvent::step, *state);
         return;
@@ -308,6 +314,11 @@ void X11Drags::released() {
     const auto state = handler_ && detector_.candidate() ? queryPointer() : std::nullopt;
     // A move too quick for any read between its motions is seen now, and begins and ends at once.
     if (state && !detector_.decided()) checkMoved(*state);
+    // A move the program made itself holds no grab of the window manager's to wait for.
+    if (keyed_.released() && move_ == Move::released) {
+        unwatchFrame();
+        move_ = Move::over;
+    }
     if (detector_.decided() && handler_) {
         // A move that began always ends, where the pointer was last seen if the server is silent.
         report(DragEvent::end, state ? *state : last_,

@@ -13,6 +13,8 @@
 
 #include "backends/x11/client_tracker.h"
 #include "backends/x11/connection.h"
+#include "backends/x11/keyed_moves.h"
+#include "backends/x11/x11_session.h"
 #include "backends/x11/x11_windows.h"
 #include "dragsnap/move_detector.h"
 #include "seams/drags.h"
@@ -21,13 +23,16 @@ namespace mavelorn::x11 {
 
 class X11Drags : public Drags {
 public:
-    X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows);
+    X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows, X11Session& session);
     ~X11Drags() override;
     X11Drags(const X11Drags&) = delete;
     X11Drags& operator=(const X11Drags&) = delete;
 
     // Raw button events are selected while a handler is set.
     void setHandler(std::function<void(const DragEvent&)> handler) override;
+    // Where the window manager starts no move from a title-bar press with the keys held then,
+    // the backend starts it (KeyedMoves) when this says the program wants it.
+    void setMoveWanted(std::function<bool(WindowId, Modifiers)> wanted) override { moveWanted_ = std::move(wanted); }
     // The move is over once the window manager lets the pointer go after the release: the
     // pointer's crossing into the moved window's frame with the mode NotifyUngrab. A window
     // manager that sends none (its grab was on the window the pointer is in) waits the bound.
@@ -73,7 +78,9 @@ private:
     ClientTracker& tracker_;
     X11Windows& windows_;
     MoveDetector detector_;
+    KeyedMoves keyed_;
     std::function<void(const DragEvent&)> handler_;
+    std::function<bool(WindowId, Modifiers)> moveWanted_;
     bool versionAnnounced_ = false;
     bool selected_ = false;
     bool leftDown_ = false;

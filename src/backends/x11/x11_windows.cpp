@@ -63,7 +63,15 @@ X11Windows::X11Windows(Connection& conn, ClientTracker& tracker)
     tracker_.onForgotten([this](WindowId id) {
         unsettled_.erase(id);
         extents_.erase(id);
+        shadowShown_.erase(id);
     });
+}
+
+void X11Windows::showShadow(WindowId id, xcb_window_t window, const Extents& gtk) {
+    if ((!gtk.left && !gtk.right && !gtk.top && !gtk.bottom) || !shadowShown_.insert(id).second) return;
+    // Sent before the request, so the window manager has read it again by the time that comes.
+    xcb_change_property(conn_.raw(), XCB_PROP_MODE_APPEND, window, conn_.atom(Atom::_GTK_FRAME_EXTENTS),
+                        XCB_ATOM_CARDINAL, 32, 0, nullptr);
 }
 
 void X11Windows::subscribe(std::function<void(const WindowNotice&)> handler) {
@@ -110,6 +118,18 @@ std::optional<Rect> X11Windows::frame(WindowId id) {
     const auto f = framesOf(conn_, {*window}, 0, conn_.defaultTimeout);
     if (!f[0].outer) return std::nullopt;
     return rectOf(*f[0].outer);
+}
+
+std::optional<Rect> X11Windows::titleBar(WindowId id) {
+    const auto window = tracker_.windowOf(id);
+    if (!window) return std::nullopt;
+    const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
+    if (!fresh) return std::nullopt;
+    const auto f = framesOf(conn_, {*window}, 0, conn_.defaultTimeout);
+    const Extents& frame = f[0].facts.frame;
+    if (!f[0].client || frame.top <= 0) return std::nullopt;
+    const XRect& c = *f[0].client;
+    return Rect(c.x - frame.left, c.y - frame.top, c.w + frame.left + frame.right, frame.top);
 }
 
 std::optional<WindowId> X11Windows::focused() {
@@ -359,6 +379,7 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     if (pending == unsettled_.end() && current[0].client && takes(*current[0].client, client, f.hints))
         return rectOf(*current[0].outer);
 
+    showShadow(id, *window, f.gtk);
     const unsigned int sent = request(*window, client, f.frame, t);
     const Settled s = settle(*window, sent, client, f.hints, bound);
     if (s.settled) {
@@ -398,6 +419,7 @@ void X11Windows::requestFrame(WindowId id, const Rect& wanted) {
     XRect client = clientFor({*x, *y, *w, *h}, known->second.frame, known->second.gtk);
     client.w = std::max(client.w, 1);
     client.h = std::max(client.h, 1);
+    showShadow(id, *window, known->second.gtk);
     (void)send(*window, client, known->second.frame, *moveResizeMessage_);
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/x11/client_tracker.h"
@@ -48,6 +49,11 @@ public:
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override;
 
+    // The band of the window manager's own frame above the client, where its title bar is, in
+    // root coordinates; absent for a window it draws no frame for (a self-decorating program's
+    // header is its own) and for a window that is gone.
+    std::optional<Rect> titleBar(WindowId window);
+
     // Longest wait for the window manager to carry out a new frame.
     double settleBound = 0.25;
     // A frame that has not changed for this long after the window manager's answer is settled,
@@ -65,6 +71,11 @@ private:
     void restore(xcb_window_t window, const Framed& now, const Deadline& bound);
     // Sends the one request for this client rectangle; its sequence.
     unsigned int request(xcb_window_t window, const XRect& client, const Extents& frame, double timeout);
+    // Marco reads _GTK_FRAME_EXTENTS only when the property changes: of a window that set it
+    // before it was mapped (GTK 4 does) it knows no shadow, and keeps the whole client inside the
+    // screen, the shadow too, so the window never reaches the screen's edges. Appending nothing
+    // to the property tells the window manager of it again without changing it; once per window.
+    void showShadow(WindowId id, xcb_window_t window, const Extents& gtk);
     // The same with what the window manager supports known already: nothing is waited for.
     unsigned int send(xcb_window_t window, const XRect& client, const Extents& frame, bool moveResizeMessage);
     // Waits until the window's client geometry is the one asked for (or the nearest its size
@@ -95,6 +106,8 @@ private:
         Extents frame, gtk;
     };
     std::unordered_map<WindowId, Extended> extents_;
+    // Self-decorating windows whose shadow the window manager has been told of (shadowShown).
+    std::unordered_set<WindowId> shadowShown_;
     // Whether the window manager took _NET_MOVERESIZE_WINDOW at the last look; none before one.
     std::optional<bool> moveResizeMessage_;
     std::uint64_t frameRequests_ = 0;

@@ -131,6 +131,8 @@ private:
     bool startWindowManager(std::string* error);
     // The window sits in its frame, title bar and all.
     bool framed(xcb_window_t w);
+    // Whether the window asks for the window manager's frame at all.
+    bool wantsFrame(xcb_window_t w);
     bool writeConfig(const ConfigFile& file, std::string* error);
     bool startBus(std::string* error);
     std::optional<Process> spawn(const std::vector<std::string>& argv, const std::string& log, bool pipeStdout = false,

@@ -32,7 +32,7 @@ std::vector<WindowManager> make() {
 
     WindowManager openbox;
     openbox.name = "openbox";
-    openbox.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held: the program starts the move of a press with the trigger.
     openbox.command = {"openbox", "--sm-disable"};
     openbox.reload = {"openbox", "--reconfigure"};
     openbox.takesFactoryKeys = halves;  // GoToDesktop and friends
@@ -112,7 +112,7 @@ std::vector<WindowManager> make() {
 
     WindowManager fluxbox;
     fluxbox.name = "fluxbox";
-    fluxbox.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held: the program starts the move of a press with the trigger.
     fluxbox.command = {"fluxbox"};
     fluxbox.files = {{".fluxbox/init", fluxboxInit(""), "", {}}};
     fluxbox.takesFactoryKeys = {A::leftHalf, A::rightHalf};
@@ -137,7 +137,7 @@ std::vector<WindowManager> make() {
 
     WindowManager jwm;
     jwm.name = "jwm";
-    jwm.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held: the program starts the move of a press with the trigger.
     jwm.command = {"jwm"};
     jwm.files = {{".jwmrc", "", "/etc/jwm/system.jwmrc", {{"<Tray[ >][\\s\\S]*?</Tray>", ""}}}};
     all.push_back(jwm);
@@ -156,7 +156,8 @@ std::vector<WindowManager> make() {
 
     WindowManager wmaker;
     wmaker.name = "wmaker";
-    wmaker.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held, and it takes no _NET_WM_MOVERESIZE: the program moves
+    // the window of a press with the trigger itself.
     wmaker.command = {"wmaker", "--no-dock", "--no-clip", "--no-autolaunch"};
     wmaker.workAreaHasStruts = false;  // the whole screen, whatever the panel reserves
     wmaker.resizesByOutline = true;

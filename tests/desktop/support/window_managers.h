@@ -50,7 +50,6 @@ struct WindowManager {
     bool resizesByOutline = false;
     // It carries out other clients' requests for a window's frame while the user resizes one.
     bool placesWhileResizing = true;
-    bool movesWithKeyHeld = true;   // a title-bar press with Shift or Ctrl held starts a move
     bool workAreaHasStruts = true;  // its _NET_WORKAREA leaves out the panels' struts
     // It sees the test desktop's monitors, which RandR holds without outputs (real ones have
     // outputs); one that does not keeps every window on the first monitor.
