@@ -319,32 +319,51 @@ TEST_F(X11Backend, VanishedWindowGivesAbsentResults) {
     EXPECT_FALSE(windows().frame(w));
 }
 
-// Nothing is kept of a window once it went, so memory stays flat however many come and go.
-TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
-    xcb_connection_t* c = xcb_connect(desktop().display().c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(c));
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
-    const std::size_t others = shown();
-    // Windows that come, are looked at (their facts and frames kept) and go.
-    auto comeAndGo = [&](int n) {
-        std::vector<xcb_window_t> made;
+// Windows of one client of the test's own, mapped in one burst and destroyed in another.
+class PassingWindows {
+public:
+    explicit PassingWindows(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {}
+    ~PassingWindows() { xcb_disconnect(c_); }
+    bool ok() const { return !xcb_connection_has_error(c_); }
+    void map(int n) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
         for (int i = 0; i < n; ++i) {
-            const xcb_window_t w = xcb_generate_id(c);
-            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 20 + i % 400, 40 + i % 300, 120, 80, 0,
+            const xcb_window_t w = xcb_generate_id(c_);
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root, 20 + i % 400, 40 + i % 300, 120, 80, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
             const char cls[] = "passing\0Passing\0";
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
                                 cls);
-            xcb_map_window(c, w);
-            made.push_back(w);
+            xcb_map_window(c_, w);
+            made_.push_back(w);
         }
-        xcb_flush(c);
+        xcb_flush(c_);
+    }
+    void destroyAll() {
+        for (xcb_window_t w : made_) xcb_destroy_window(c_, w);
+        made_.clear();
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_connection_t* c_;
+    std::vector<xcb_window_t> made_;
+};
+
+// Nothing is kept of a window once it went, so memory stays flat however many come and go.
+TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
+    PassingWindows passing(desktop().display());
+    ASSERT_TRUE(passing.ok());
+    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
+    const std::size_t others = shown();
+    // Windows that come, are looked at (their facts and frames kept) and go, until the window
+    // manager has let go of them too.
+    auto comeAndGo = [&](int n) {
+        passing.map(n);
         ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60));
         EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
-        for (xcb_window_t w : made) xcb_destroy_window(c, w);
-        xcb_flush(c);
-        ASSERT_TRUE(waitFor([&] { return shown() == others; }, 60));
+        passing.destroyAll();
+        ASSERT_TRUE(waitFor([&] { return x().clientList().size() == others && shown() == others; }, 60));
     };
     comeAndGo(20);
     const auto kept = parts().conn->keptEntries();
@@ -353,7 +372,27 @@ TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
     // Other windows (the panel's clock) may change what is kept of them by a few entries meanwhile.
     EXPECT_LE(parts().conn->keptEntries(), kept + 10);
     EXPECT_LE(parts().tracker->tracked(), tracked);
-    xcb_disconnect(c);
+}
+
+// A change of the client list costs what changed: each window that comes is read once, however
+// many changes of the list follow, and windows that go are read not at all, though the window
+// manager lists them for a while after they were destroyed (it takes them out one by one).
+TEST_F(X11Backend, TheClientListCostsTheWindowsThatCameAlone) {
+    PassingWindows passing(desktop().display());
+    ASSERT_TRUE(passing.ok());
+    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
+    const std::size_t others = shown();
+    constexpr int n = 300;
+    const auto before = parts().tracker->factsRead();
+    passing.map(n);
+    ASSERT_TRUE(waitFor([&] { return shown() == others + n; }, 60));
+    const auto came = parts().tracker->factsRead() - before;
+    // Another window may say something new of itself meanwhile (the panel).
+    EXPECT_GE(came, std::uint64_t(n));
+    EXPECT_LE(came, std::uint64_t(n) + 5);
+    passing.destroyAll();
+    ASSERT_TRUE(waitFor([&] { return shown() == others; }, 60));
+    EXPECT_LE(parts().tracker->factsRead() - before - came, 5u) << "facts read while the windows went";
 }
 
 // A script names a window by its X id: the client's, or that of the frame around it.
