@@ -14,10 +14,7 @@ constexpr std::uint8_t kChangeWindowAttributes = 2;
 }  // namespace
 
 ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
-    // The root's properties, its own size (monitors), and every top-level window's changes,
-    // which carry the clients inside them along.
-    const std::uint32_t mask =
-        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const std::uint32_t mask = rootEvents;
     const unsigned int since =
         xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &mask).sequence;
     conn_.watched(conn_.root(), since);

@@ -40,6 +40,11 @@ struct ClientChange {
 // window says of itself (owner, class, kind, struts) is kept until it changes it.
 class ClientTracker {
 public:
+    // What this connection selects on the root: its properties, its own size (monitors), and
+    // every top-level window's changes, which carry the clients inside them along.
+    static constexpr std::uint32_t rootEvents =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+
     explicit ClientTracker(Connection& conn);
     ClientTracker(const ClientTracker&) = delete;
     ClientTracker& operator=(const ClientTracker&) = delete;

@@ -22,6 +22,9 @@ constexpr std::uint32_t kButtons =
     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
 constexpr std::uint32_t kKeys = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
 constexpr std::uint32_t kCrossings = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+// The frame's focus too: a window manager that holds the keyboard during the move gives the
+// focus back to the moved window when it lets go, wherever the pointer is.
+constexpr std::uint32_t kFrameEnd = kCrossings | XCB_EVENT_MASK_FOCUS_CHANGE;
 
 // One event mask for all master devices, as XISelectEvents takes it.
 struct RawMask {
@@ -86,8 +89,12 @@ void X11Drags::watchFrame(WindowId window) {
     if (!frame) return;
     // Where the client is its own frame, its other events stay selected.
     frameMask_ = frame == *client ? XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE : 0;
-    const std::uint32_t mask = frameMask_ | kCrossings;
+    const std::uint32_t mask = frameMask_ | kFrameEnd;
     xcb_change_window_attributes(conn_.raw(), frame, XCB_CW_EVENT_MASK, &mask);
+    // Where the window manager held the window back (a screen edge), the pointer is let go over
+    // the bare desktop: the root hears that crossing.
+    const std::uint32_t rootMask = ClientTracker::rootEvents | kCrossings;
+    xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &rootMask);
     conn_.flush();
     frame_ = frame;
 }
@@ -96,6 +103,8 @@ void X11Drags::unwatchFrame() {
     if (!frame_) return;
     // Crossings of other programs' windows would wake the program for nothing.
     xcb_change_window_attributes(conn_.raw(), frame_, XCB_CW_EVENT_MASK, &frameMask_);
+    const std::uint32_t rootMask = ClientTracker::rootEvents;
+    xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &rootMask);
     conn_.flush();
     frame_ = XCB_WINDOW_NONE;
 }
@@ -146,6 +155,13 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
     if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
         // Enter and leave events start with the same fields.
         const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(ev);
+        if (frame_ && (e.event == frame_ || e.event == conn_.root()) && e.mode == XCB_NOTIFY_MODE_UNGRAB &&
+            move_ == Move::released)
+            moveFinished();
+        return;
+    }
+    if (type == XCB_FOCUS_IN) {
+        const auto& e = reinterpret_cast<const xcb_focus_in_event_t&>(ev);
         if (frame_ && e.event == frame_ && e.mode == XCB_NOTIFY_MODE_UNGRAB && move_ == Move::released) moveFinished();
         return;
     }

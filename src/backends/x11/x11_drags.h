@@ -28,9 +28,11 @@ public:
 
     // Raw button events are selected while a handler is set.
     void setHandler(std::function<void(const DragEvent&)> handler) override;
-    // The move is over once the window manager lets the pointer go after the release: the
-    // pointer's crossing into the moved window's frame with the mode NotifyUngrab. A window
-    // manager that sends none (its grab was on the window the pointer is in) waits the bound.
+    // The move is over once the window manager lets go after the release: the pointer's crossing
+    // into the moved window's frame (or the root, where the window was held back from the
+    // pointer) with the mode NotifyUngrab, or the frame's focus coming back from the window
+    // manager's keyboard grab. A window manager that sends none (its grab was on the window the
+    // pointer is in) waits the bound.
     void afterMoveEnds(double bound, std::function<void()> work) override;
 
     // Raw motion and key events that reached the backend so far, for tests and benchmarks.
