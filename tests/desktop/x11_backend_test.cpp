@@ -549,6 +549,48 @@ protected:
     }
 };
 
+// Calls from outside the handlers (a command from a script) catch up with the server each;
+// many of them run as one look catch up once for all, and see what another client changed
+// right before the look began.
+TEST_F(KeptAnswers, ManyCallsAsOneLookCatchUpOnce) {
+    Client& c = open(clientAt(300, 200, 400, 300));
+    const WindowId w = idOf(c.window);
+    std::optional<Rect> first, last;
+    std::optional<WindowFacts> facts;
+    const auto calls = [&] {
+        first = frameOf(w);
+        facts = windows().facts(w);
+        services().screens->screens();
+        windows().focused();
+        last = frameOf(w);
+    };
+    // Once the window holds still, everything the calls ask is kept.
+    ASSERT_TRUE(waitFor([&] {
+        const auto before = parts().conn->roundTrips();
+        delivered(calls);
+        return parts().conn->roundTrips() == before;
+    }));
+    auto before = parts().conn->roundTrips();
+    calls();
+    EXPECT_GE(parts().conn->roundTrips() - before, 4u) << "each call alone catches up";
+    // Another client (the panel's clock) may change something kept meanwhile, now and then.
+    EXPECT_TRUE(waitFor([&] {
+        before = parts().conn->roundTrips();
+        services().session->asOneLook(calls);
+        return parts().conn->roundTrips() - before == 1;
+    })) << "one catch-up for all the calls";
+
+    x().moveResize(c.window, {500, 300, 350, 250});
+    ASSERT_TRUE(waitFor([&] { return x().clientBox(c.window) == Box{500, 300, 350, 250}; }));
+    // The frame is where the client is; its size may still follow.
+    const Box moved = *x().outerBox(c.window);
+    services().session->asOneLook(calls);
+    ASSERT_TRUE(first && last && facts);
+    EXPECT_EQ(Point(first->x, first->y), Point(moved.x, moved.y));
+    EXPECT_EQ(first, last);
+    EXPECT_EQ(facts->frame, *first);
+}
+
 TEST_F(KeptAnswers, FollowWhatOtherClientsChange) {
     Client& c = open(clientAt(300, 200, 400, 300));
     const WindowId w = idOf(c.window);

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     // The _NET_WM_NAME of the window manager's check window.
     std::optional<std::string> windowManagerName() override;
     bool placesOnlyX11Windows() override;
+    // One catch-up with the server for all of work's calls.
+    void asOneLook(const std::function<void()>& work) override;
 
 private:
     Connection& conn_;
