@@ -272,7 +272,8 @@ TEST_F(StatusMenuTest, UserLayoutsFollowASeparatorAndOneLayoutCarriesTheMark) {
     EXPECT_EQ(mine.tag, 1001);
     auto marked = [this] {
         std::vector<std::string> out;
-        for (const Item& i : find(menu(), "Layouts").submenu)
+        const auto items = menu();  // the range below must not outlive the menu
+        for (const Item& i : find(items, "Layouts").submenu)
             if (i.checked) out.push_back(i.title);
         return out;
     };

@@ -249,8 +249,14 @@ TEST_F(Conformance, AnApplicationsNewWindowOpensInItsLastZone) {
 // shortcut.
 TEST_F(Conformance, TheProgramDocksInTheTrayAndAfterItsOffersEveryShortcutWorks) {
     // Some window managers let go of their keys for a moment now and then and take them again
-    // (openbox); whoever asks in between gets a key for good. The program starts once the window
+    // (openbox); whoever asks in between (an earlier test's program) gets a key for good, and the
+    // window manager takes it back only when told to reload. The program starts once the window
     // manager holds them, as a login finds it.
+    auto held = [&] {
+        return std::all_of(wm().takesFactoryKeys.begin(), wm().takesFactoryKeys.end(),
+                           [&](ActionID a) { return x().factoryKeyTaken(a); });
+    };
+    if (!x().waitLooking(held, 2)) desktop().reloadWindowManager();
     for (ActionID a : wm().takesFactoryKeys)
         ASSERT_TRUE(x().waitLooking([&] { return x().factoryKeyTaken(a); }))
             << wm().name << " let go of the key of " << a.rawValue();

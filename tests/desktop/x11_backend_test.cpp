@@ -283,7 +283,14 @@ TEST_F(X11Backend, ApplicationAndWindowNoticesOfALaunchedClient) {
         return std::any_of(notices.begin(), notices.end(),
                            [&](const WindowNotice& n) { return n.kind == k && n.window == w; });
     };
-    ASSERT_TRUE(waitFor([&] { return !apps.empty() && noticed(WindowNotice::came); }));
+    ASSERT_TRUE(waitFor([&] { return !apps.empty() && noticed(WindowNotice::came); }))
+        << apps.size() << " notices of the application, " << notices.size() << " of windows, the window "
+        << (noticed(WindowNotice::came) ? "noticed" : "not noticed") << "; applications now: " << [&] {
+               std::string out;
+               for (const RunningApp& a : services().apps->running())
+                   out += std::to_string(a.pid) + " " + a.appClass + ", ";
+               return out;
+           }();
     EXPECT_EQ(apps[0].kind, AppNotice::launched);
     EXPECT_EQ(apps[0].app.pid, c->process.pid());
     EXPECT_EQ(apps[0].app.instance, "mavelorn-test-client");

@@ -21,17 +21,6 @@
 
 namespace mavelorn::gnome {
 
-namespace {
-
-bool readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-}  // namespace
-
 struct GnomeBackend::Parts {
     std::unique_ptr<Link> link;
     std::unique_ptr<GnomeSession> session;
@@ -71,8 +60,9 @@ struct GnomeBackend::Parts {
 std::optional<std::string> GnomeBackend::buildTreeExtension() {
     // The build tree puts the extension for the configured shell beside the executable; an
     // installed program has no such folder.
-    const std::string beside = folderOf(posix::ownExecutable()) + "/gnome-shell/extensions/" + uuid;
-    if (readable(beside + "/metadata.json") && !posix::installedDataFolder(posix::ownExecutable())) return beside;
+    const std::string beside = posix::folderOf(posix::ownExecutable()) + "/gnome-shell/extensions/" + uuid;
+    if (posix::readable(beside + "/metadata.json") && !posix::installedDataFolder(posix::ownExecutable()))
+        return beside;
     return std::nullopt;
 }
 

@@ -25,17 +25,6 @@
 
 namespace mavelorn::kwin {
 
-namespace {
-
-bool readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-}  // namespace
-
 struct KWinBackend::Parts {
     std::unique_ptr<Link> link;
     std::unique_ptr<KWinSession> session;
@@ -70,9 +59,9 @@ struct KWinBackend::Parts {
 std::optional<std::string> KWinBackend::findBridgeScript() {
     const std::string exe = posix::ownExecutable();
     const std::string script = std::string("kwin/") + bridgeFile;
-    if (const std::string beside = folderOf(exe) + "/" + script; readable(beside)) return beside;
+    if (const std::string beside = posix::folderOf(exe) + "/" + script; posix::readable(beside)) return beside;
     if (const auto data = posix::installedDataFolder(exe))
-        if (const std::string installed = *data + "/mavelorn/" + script; readable(installed)) return installed;
+        if (const std::string installed = *data + "/mavelorn/" + script; posix::readable(installed)) return installed;
     return std::nullopt;
 }
 
@@ -82,7 +71,7 @@ std::unique_ptr<KWinBackend> KWinBackend::install(const std::string& bridgeScrip
     Parts& s = *p->parts_;
     const Pid own = static_cast<Pid>(::getpid());
     s.link = std::make_unique<Link>(
-        LinkOptions{bridgeScript, folderOf(bridgeScript) + "/" + keeperFile, runtimeDir, own, 1.0});
+        LinkOptions{bridgeScript, posix::folderOf(bridgeScript) + "/" + keeperFile, runtimeDir, own, 1.0});
     Link& l = *s.link;
     s.session = std::make_unique<KWinSession>(l);
     s.screens = std::make_unique<KWinScreens>(l);

@@ -1,59 +1,17 @@
 // SPDX-License-Identifier: MIT
-// One private connection to the session bus, every call on it bounded, closed again at once.
+// A Wayland display and KWin's name on the session bus.
 #include "backends/kwin/kwin_probe.h"
 
-#include <dbus/dbus.h>
-
 #include <cstdlib>
-#include <string>
+
+#include "backends/posix/session_bus.h"
 
 namespace mavelorn::kwin {
 
-namespace {
-
-// Sends a call to the bus itself and waits at most timeout for its answer.
-DBusMessage* callBus(DBusConnection* c, const char* method, const char* arg, int timeoutMs) {
-    DBusMessage* m =
-        dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method);
-    if (!m) return nullptr;
-    if (arg) dbus_message_append_args(m, DBUS_TYPE_STRING, &arg, DBUS_TYPE_INVALID);
-    DBusError e;
-    dbus_error_init(&e);
-    DBusMessage* r = dbus_connection_send_with_reply_and_block(c, m, timeoutMs, &e);
-    dbus_message_unref(m);
-    dbus_error_free(&e);
-    return r;
-}
-
-}  // namespace
-
 bool kwinWaylandSession(double timeout) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!wayland || !*wayland || !bus || !*bus) return false;
-    const int ms = static_cast<int>(timeout * 1000);
-    DBusError e;
-    dbus_error_init(&e);
-    DBusConnection* c = dbus_connection_open_private(bus, &e);
-    dbus_error_free(&e);
-    if (!c) return false;
-    dbus_connection_set_exit_on_disconnect(c, FALSE);
-    bool found = false;
-    // The bus's greeting is asked by hand, so that its wait has the same bound.
-    if (DBusMessage* hello = callBus(c, "Hello", nullptr, ms)) {
-        dbus_message_unref(hello);
-        if (DBusMessage* r = callBus(c, "NameHasOwner", "org.kde.KWin", ms)) {
-            dbus_bool_t has = FALSE;
-            DBusError pe;
-            dbus_error_init(&pe);
-            if (dbus_message_get_args(r, &pe, DBUS_TYPE_BOOLEAN, &has, DBUS_TYPE_INVALID)) found = has;
-            dbus_error_free(&pe);
-            dbus_message_unref(r);
-        }
-    }
-    dbus_connection_close(c);
-    dbus_connection_unref(c);
-    return found;
+    if (!wayland || !*wayland) return false;
+    return posix::busNameHasOwner("org.kde.KWin", timeout);
 }
 
 }  // namespace mavelorn::kwin

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "seams/apps_of_windows.h"
+
 namespace mavelorn::kwin {
 
 namespace {
@@ -86,53 +88,8 @@ std::vector<Screen> screensOf(const Mirror& m) {
     return out;
 }
 
-namespace {
+std::optional<RunningApp> appOf(const Mirror& m, Pid pid) { return AppsOfWindows::appOf(m.topFirst(), pid); }
 
-// Adds window w to the application it belongs to: its ordinary window names it, a window of
-// another kind only while it has no name.
-void addWindow(RunningApp& app, bool& named, const WindowFacts& f) {
-    const bool ordinary = f.kind == WindowKind::normal && !f.transient;
-    if (f.appClass.empty() || (ordinary ? named : !app.appClass.empty())) return;
-    app.appClass = f.appClass;
-    app.instance = f.instance;
-    app.name = f.appClass;
-    named = ordinary;
-}
-
-// Panels and the desktop are the shell's, not an application's.
-bool belongsToAnApp(const WindowFacts& f) { return f.pid.value_or(0) > 0 && isApplicationKind(f.kind); }
-
-}  // namespace
-
-std::optional<RunningApp> appOf(const Mirror& m, Pid pid) {
-    if (pid <= 0) return std::nullopt;
-    std::optional<RunningApp> app;
-    bool named = false;
-    for (const WindowRecord* w : m.topFirst()) {
-        if (w->facts.pid != pid || !belongsToAnApp(w->facts)) continue;
-        if (!app) app = RunningApp{pid, {}, {}, {}};
-        addWindow(*app, named, w->facts);
-    }
-    return app;
-}
-
-std::vector<RunningApp> appsOf(const Mirror& m) {
-    std::vector<RunningApp> out;
-    std::vector<bool> named;
-    std::map<Pid, std::size_t> index;
-    for (const WindowRecord* w : m.topFirst()) {
-        if (!belongsToAnApp(w->facts)) continue;
-        const Pid pid = *w->facts.pid;
-        auto [it, fresh] = index.try_emplace(pid, out.size());
-        if (fresh) {
-            out.push_back(RunningApp{pid, {}, {}, {}});
-            named.push_back(false);
-        }
-        bool n = named[it->second];
-        addWindow(out[it->second], n, w->facts);
-        named[it->second] = n;
-    }
-    return out;
-}
+std::vector<RunningApp> appsOf(const Mirror& m) { return AppsOfWindows::appsOf(m.topFirst()); }
 
 }  // namespace mavelorn::kwin

@@ -62,6 +62,13 @@ std::string launchCommand(const std::string& name, const std::string& program, c
     return pathFinds(name, program, path) ? name : program;
 }
 
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
 std::optional<std::string> installedDataFolder(const std::string& program) {
     const std::string self = realPath(program);
     const auto slash = self.rfind('/');

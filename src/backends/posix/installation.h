@@ -9,6 +9,10 @@ namespace mavelorn::posix {
 
 // The running executable's absolute path; empty when the system does not tell.
 std::string ownExecutable();
+// The folder of a file's path ("." for a bare name).
+std::string folderOf(const std::string& path);
+// Whether this user may read the file.
+bool readable(const std::string& path);
 // The same for a process ("self" or a process id). A file that was replaced while it ran (an
 // upgrade) is named by its path, which now holds its successor.
 std::string executableOf(const std::string& process);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "base/log.h"
 #include "model/store.h"
 
 namespace mavelorn::desktop {
@@ -31,6 +32,11 @@ int runDesktopTests(int argc, char** argv, const DesktopOptions& options) {
     for (const auto& [k, v] : d->env()) ::setenv(k.c_str(), v.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     current = d.get();
+    // What the X11 backend tells of frames not taken shows beside a failure on a loaded machine.
+    log::setSink({[](log::Category c) { return c == log::Category::x11; },
+                  [](log::Category, std::string_view text) {
+                      std::fprintf(stderr, "x11: %.*s\n", static_cast<int>(text.size()), text.data());
+                  }});
     int rc = 1;
     {
         QApplication app(argc, argv);

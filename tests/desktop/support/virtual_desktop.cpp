@@ -304,6 +304,15 @@ std::optional<Process> VirtualDesktop::spawn(const std::vector<std::string>& arg
     return Process::start(argv, o);
 }
 
+bool VirtualDesktop::reloadWindowManager(double timeout) {
+    if (!stock_ || stock_->reload.empty()) return false;
+    auto p = spawn(stock_->reload, "wm-reload.log", false, false, wmEnv_);
+    if (!p) return false;
+    const auto status = p->wait(timeout);
+    if (!status) p->stop();
+    return status == 0;
+}
+
 std::map<std::string, std::string> VirtualDesktop::env() const {
     // The desktop's programs keep their settings and caches inside its folder.
     return {{"DISPLAY", display_},

@@ -113,6 +113,9 @@ public:
     // The window manager of the matrix that runs, or null for the test configuration.
     const WindowManager* stockWindowManager() const { return stock_; }
 
+    // Has the window manager take its key bindings again, where it can be told to; false when it
+    // cannot or did not finish within the bound.
+    bool reloadWindowManager(double timeout = 5.0);
     // Starts a program and waits until its new window is managed and shown.
     std::optional<Client> launch(const std::vector<std::string>& argv, double timeout = 15.0);
     std::optional<Client> openTestClient(const TestClientOptions& options = {}, double timeout = 15.0);

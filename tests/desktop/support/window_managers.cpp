@@ -34,6 +34,7 @@ std::vector<WindowManager> make() {
     openbox.name = "openbox";
     openbox.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
     openbox.command = {"openbox", "--sm-disable"};
+    openbox.reload = {"openbox", "--reconfigure"};
     openbox.takesFactoryKeys = halves;  // GoToDesktop and friends
     openbox.switchesOnEdgeDrag = true;  // screenEdgeWarpTime
     openbox.edgeOff = {

@@ -24,6 +24,8 @@ struct ConfigFile {
 struct WindowManager {
     std::string name;                  // as --wm and the tests name it
     std::vector<std::string> command;  // started with the desktop's home folder as HOME
+    // What makes it take its key bindings again (empty: nothing does, short of a restart).
+    std::vector<std::string> reload;
     // What turns its own panels, docks and toolbars off, so that the test panel's strut alone
     // gives the usable area; nothing else of its stock settings changes.
     std::vector<ConfigFile> files;
