@@ -81,6 +81,7 @@ LaunchSteps realSteps(Program& p, std::function<void()> showSettings, std::funct
     s.terminate = [] { QCoreApplication::quit(); };
     s.runAction = [&p](ActionID action) { p.runner.run(action); };
     s.takenShortcuts = [&p] { return p.hotKeys.refused(); };
+    s.zoneCounts = [&p](const Screen& screen) { return p.engine.zoneCounts(screen); };
     s.followScreens = [&p](std::function<void()> then) { p.engine.followScreens(std::move(then)); };
     s.followWindows = [&p] { p.engine.followWindows(); };
     // A layout shortcut changes the layouts the settings window shows.
@@ -355,9 +356,10 @@ void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
     menuScreen_ = LayoutSwitch::targetScreen();
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
     QtMenuOutput out(menu, this, [this](StatusMenu::Handler handler, int tag) { choose(handler, tag); });
-    fillMenu(out, StatusMenu::contents(menuScreen_,
-                                       steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{}));
+    fillMenu(out, StatusMenu::contents(menuScreen_, taken, counts));
 }
 
 void AppDelegate::showInTopBar(gnome::TopBarMenu* topBar, std::string icon) {
@@ -379,9 +381,10 @@ void AppDelegate::showInTopBar(gnome::TopBarMenu* topBar, std::string icon) {
 void AppDelegate::refreshTopBar() {
     if (!topBar_ || state_ == State::duplicate) return;
     menuScreen_ = LayoutSwitch::targetScreen();
+    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
+    const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
     TopBarOutput out;
-    fillMenu(out, StatusMenu::contents(menuScreen_,
-                                       steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{}));
+    fillMenu(out, StatusMenu::contents(menuScreen_, taken, counts));
     topBar_->show(topBarIcon_, out.rows());
 }
 

@@ -59,6 +59,8 @@ struct LaunchSteps {
     std::function<void(ActionID)> runAction;
     // The actions whose shortcut another program holds, as the last registration found.
     std::function<std::vector<ActionID>()> takenShortcuts;
+    // How many windows each zone of a monitor's layout holds now, by zone index.
+    std::function<std::vector<int>(const Screen&)> zoneCounts;
     // Follows monitors that come and go; then runs after each settled change.
     std::function<void(std::function<void()> then)> followScreens;
     // Forgets windows that go, once at start.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "model/config.h"
@@ -57,11 +58,17 @@ bool enabledIn(const std::vector<Zone>& zones, int index) {
     return static_cast<std::size_t>(index) < zones.size() && zones[static_cast<std::size_t>(index)].enabled;
 }
 
+// The actions beside the zones' rows rather than in a submenu: they act on the zones' windows.
+constexpr ActionID zonesActions[] = {ActionID::arrangeAll, ActionID::nextInZone, ActionID::previousInZone};
+bool topLevel(ActionID action) {
+    return std::find(std::begin(zonesActions), std::end(zonesActions), action) != std::end(zonesActions);
+}
+
 Item moveWindowMenu(const Rows& rows) {
     Item menu = row("Move window", Handler::none);
     menu.enabled = rows.canAct && rows.focus;
     for (ActionID action : ActionID::allCases())
-        if (!action.numberedZone() && action != ActionID::arrangeAll) menu.submenu.push_back(actionRow(action, rows));
+        if (!action.numberedZone() && !topLevel(action)) menu.submenu.push_back(actionRow(action, rows));
     return menu;
 }
 
@@ -142,7 +149,8 @@ std::string shortcutText(ActionID action, const std::vector<ActionID>& taken) {
     return binding && !refused ? KeyNames::describe(binding) : "";
 }
 
-std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<ActionID>& taken) {
+std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<ActionID>& taken,
+                           const std::vector<int>& zoneCounts) {
     const AppSettings& settings = Store::shared().settings;
     const std::vector<Zone>& zones = on ? CurrentLayout::zones(*on) : settings.zones;
     const std::string app = Config::appName;
@@ -164,9 +172,16 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
 
     const Rows rows{runs && !Runtime::paused, runs && WindowAccess::focused().has_value(), taken};
     // The layout of the monitor the actions are for; a shorter list simply shows fewer rows.
-    for (ActionID action : ActionID::zoneActions())
-        if (enabledIn(zones, *action.zoneIndex())) items.push_back(actionRow(action, rows));
-    items.push_back(actionRow(ActionID::arrangeAll, rows));
+    for (ActionID action : ActionID::zoneActions()) {
+        const int index = *action.zoneIndex();
+        if (!enabledIn(zones, index)) continue;
+        Item zone = actionRow(action, rows);
+        const auto i = static_cast<std::size_t>(index);
+        if (i < zoneCounts.size() && zoneCounts[i] > 0)
+            zone.title += zoneCounts[i] == 1 ? " (1 window)" : " (" + std::to_string(zoneCounts[i]) + " windows)";
+        items.push_back(zone);
+    }
+    for (ActionID action : zonesActions) items.push_back(actionRow(action, rows));
     items.push_back(moveWindowMenu(rows));
     // Without an enabled zone there is nothing to extend to: no row rather than an empty one.
     if (Item extend = extendMenu(zones, rows); !extend.submenu.empty()) items.push_back(extend);

@@ -52,7 +52,9 @@ std::optional<std::pair<Handler, int>> parseRowId(const std::string& id);
 std::string shortcutText(ActionID action, const std::vector<ActionID>& taken);
 // Every row, in the order the menu shows them, read afresh from the store and the desktop; the
 // zones and layouts are those of the monitor on (the one current layout without one). taken:
-// the actions whose shortcut another program holds.
-std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<ActionID>& taken = {});
+// the actions whose shortcut another program holds; zoneCounts: how many windows each zone
+// holds, by zone index, said beside the zone's row.
+std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<ActionID>& taken = {},
+                           const std::vector<int>& zoneCounts = {});
 
 }  // namespace mavelorn::StatusMenu

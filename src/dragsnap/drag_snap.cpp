@@ -28,17 +28,28 @@ void DragSnap::start() {
     drags->setHandler([weak](const DragEvent& e) {
         if (auto self = weak.lock()) (*self)->handle(e);
     });
+    // A press with the trigger already held starts the zones as a press and then the trigger
+    // does, even where the window manager would not move the window then.
+    drags->setMoveWanted([weak](WindowId window, Modifiers held) {
+        const auto self = weak.lock();
+        const DragTrigger trigger = Store::shared().settings.dragTrigger;
+        return self && trigger && held.has(*trigger) && (*self)->followed(window).has_value();
+    });
     started_ = true;
 }
 
 void DragSnap::stop() {
     if (started_)
-        if (Drags* drags = services().drags) drags->setHandler(nullptr);
+        if (Drags* drags = services().drags) {
+            drags->setHandler(nullptr);
+            drags->setMoveWanted(nullptr);
+        }
     started_ = false;
     reset();
 }
 
 void DragSnap::reset() {
+    resize_.reset();
     const bool showing = shownOn_.has_value();
     tracking_.reset();
     screens_.clear();
@@ -54,25 +65,33 @@ void DragSnap::handle(const DragEvent& e) {
     switch (e.phase) {
         case DragEvent::begin:
             begin(e);
+            if (e.op == GrabOp::resize) resize_.begin(e);
             break;
         case DragEvent::step:
         case DragEvent::keys:
             if (tracking_ && e.window == tracking_->window) update(e.pointer, e.mods);
+            resize_.update(e);
             break;
         case DragEvent::end:
             if (tracking_ && e.window == tracking_->window) end();
+            resize_.end(e);
             break;
     }
+}
+
+std::optional<WindowFacts> DragSnap::followed(WindowId window) const {
+    if (!Store::shared().settings.dragEnabled || Runtime::paused || !WindowManager::runs()) return std::nullopt;
+    // This program's own windows and those of ignored applications are never dragged into zones.
+    auto facts = WindowAccess::facts(window);
+    if (!facts || WindowAccess::isIgnored(*facts) || !WindowAccess::isUsable(*facts)) return std::nullopt;
+    return facts;
 }
 
 void DragSnap::begin(const DragEvent& e) {
     reset();
     if (e.op != GrabOp::move) return;
-    const AppSettings& settings = Store::shared().settings;
-    if (!settings.dragEnabled || Runtime::paused || !WindowManager::runs()) return;
-    // This program's own windows and those of ignored applications are never dragged into zones.
-    const auto facts = WindowAccess::facts(e.window);
-    if (!facts || WindowAccess::isIgnored(*facts) || !WindowAccess::isUsable(*facts)) return;
+    const auto facts = followed(e.window);
+    if (!facts) return;
 
     tracking_ = Tracking{e.window, facts->appClass, e.startFrame, {}, std::nullopt, std::nullopt, 0};
     // The zones' shapes are made once for the drag: the screens and layouts hold still meanwhile.

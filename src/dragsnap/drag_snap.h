@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Drag to snap: follows the user's moves of windows through the Drags seam, shows the targets on
-// the overlay and drops the window into the zone or edge region under the pointer.
+// the overlay and drops the window into the zone or edge region under the pointer; resizes go to
+// the resize tracker.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "base/geometry.h"
 #include "dragsnap/drag_targets.h"
+#include "dragsnap/resize_tracker.h"
 #include "placement/window_engine.h"
 #include "seams/drags.h"
 #include "seams/screens.h"
@@ -45,8 +47,12 @@ public:
         std::uint64_t spanScreen = 0;
     };
     const std::optional<Tracking>& tracking() const { return tracking_; }
+    const ResizeTracker& resizes() const { return resize_; }
 
 private:
+    // The window's facts where a move of it is followed now: dragging is on, the program runs,
+    // and the window is one the program places.
+    std::optional<WindowFacts> followed(WindowId window) const;
     void begin(const DragEvent& event);
     void update(Point pointer, Modifiers held);
     void end();
@@ -54,6 +60,7 @@ private:
     void showOverlay(const std::optional<Screen>& on, const std::vector<OverlayItem>& items);
 
     WindowEngine& engine_;
+    ResizeTracker resize_{engine_};
     bool started_ = false;
     std::optional<Tracking> tracking_;
     // The screens and the enabled zones' frames of each, as they were when the drag began.

@@ -21,6 +21,7 @@ constexpr Modifiers ctrlAltSuper = ctrlAlt | Modifier::super;
 constexpr KeyCode key1 = 2, key2 = 3, key3 = 4, key4 = 5, key5 = 6, key6 = 7, key7 = 8, key8 = 9, key9 = 10;
 constexpr KeyCode keyA = 30, keyC = 46, keyReturn = 28, keyBackspace = 14;
 constexpr KeyCode keyLeft = 105, keyRight = 106, keyUp = 103, keyDown = 108;
+constexpr KeyCode keyPageUp = 104, keyPageDown = 109;
 // H, J, K and L: left, down, up, right, as in many editors.
 constexpr KeyCode keyH = 35, keyJ = 36, keyK = 37, keyL = 38;
 
@@ -59,6 +60,11 @@ const std::array<Row, ActionID::count>& rows() {
         {"zoneRight", "Move to the zone on the right", std::nullopt, {keyL, ctrlAltSuper}},
         {"zoneAbove", "Move to the zone above", std::nullopt, {keyK, ctrlAltSuper}},
         {"zoneBelow", "Move to the zone below", std::nullopt, {keyJ, ctrlAltSuper}},
+        // Without Super, which icewm takes for its menu; Page Up and Down with Ctrl+Alt are bound
+        // nowhere in the stock sets (Super with them is GNOME's and KWin's, Ctrl+Alt+Shift with
+        // them ends a Plasma session without asking).
+        {"nextInZone", "Next window in this zone", std::nullopt, {keyPageDown, ctrlAlt}},
+        {"previousInZone", "Previous window in this zone", std::nullopt, {keyPageUp, ctrlAlt}},
     }};
     return table;
 }

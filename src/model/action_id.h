@@ -49,8 +49,10 @@ public:
         zoneRight,
         zoneAbove,
         zoneBelow,
+        nextInZone,
+        previousInZone,
     };
-    static constexpr int count = 32;
+    static constexpr int count = 34;
     // The actions every stored record has known about.
     static constexpr int originalCount = 19;
 

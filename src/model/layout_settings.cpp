@@ -195,6 +195,7 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
         field(j, "overlay", [&](const json& v) { readLook(v, s); });
         field(j, "workspaces", [&](const json& v) { readWorkspaces(v, s); });
+        field(j, "resizeTogether", [&](const json& v) { s.resizeTogether = readBool(v); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
@@ -237,6 +238,7 @@ LayoutSettings writable(const LayoutSettings& s) {
             kept.sharedLayout = LayoutRef{one.sharedLayout->saved, Text::validUtf8(one.sharedLayout->name)};
         w.otherWorkspaces.emplace(n, std::move(kept));
     }
+    w.resizeTogether = s.resizeTogether;
     return w;
 }
 
@@ -258,11 +260,8 @@ std::optional<std::string> writeLayoutSettings(const LayoutSettings& s) {
     if (!std::isfinite(s.overlay.opacity)) return std::nullopt;
     const auto workspaces = workspacesJSON(s);
     if (!workspaces) return std::nullopt;
-    json record = {{"monitors", monitors},
-                   {"layoutShortcuts", shortcuts},
-                   {"offeredActions", s.offeredActions},
-                   {"overlay", lookJSON(s)},
-                   {"workspaces", *workspaces}};
+    json record = {{"monitors", monitors},   {"layoutShortcuts", shortcuts}, {"offeredActions", s.offeredActions},
+                   {"overlay", lookJSON(s)}, {"workspaces", *workspaces},    {"resizeTogether", s.resizeTogether}};
     if (s.sharedLayout) writeChosen(record["sharedLayout"] = json::object(), *s.sharedLayout);
     return dump(record);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The second settings record: what the first one's fourteen keys have no room for (each
-// monitor's own layout, which layout each list of zones was made from, layout shortcuts), and
-// its stored JSON form.
+// monitor's own layout, which layout each list of zones was made from, layout shortcuts, later
+// switches), and its stored JSON form.
 #pragma once
 
 #include <map>
@@ -54,6 +54,8 @@ struct LayoutSettings {
     bool layoutPerWorkspace = false;
     std::optional<int> shownWorkspace;
     std::map<int, WorkspaceLayouts> otherWorkspaces;
+    // Windows the program placed side by side follow an edge they share that the user drags.
+    bool resizeTogether = true;
     // The layout last chosen for a monitor's own zones (by monitor name), and for the one
     // current layout of the first record: which one is current is told by name, since two
     // layouts may have the same zones. An entry stays when the zones are edited; it counts only

@@ -53,6 +53,12 @@ void ActionRunner::run(ActionID id, WindowId window) {
         case ActionID::zoneBelow:
             engine_.moveFocusedToNeighbour(Geo::Direction::down, window);
             break;
+        case ActionID::nextInZone:
+            engine_.focusInZone(1, window);
+            break;
+        case ActionID::previousInZone:
+            engine_.focusInZone(-1, window);
+            break;
         default:
             break;  // the zone and fixed-zone actions are handled above
     }

@@ -314,6 +314,60 @@ void WindowEngine::arrangeAll(WindowId window) {
     }
 }
 
+std::vector<WindowEngine::InZones> WindowEngine::windowsInZones() {
+    std::vector<InZones> out;
+    Windows* windows = services().windows;
+    if (!windows || memory_.allSnapped().empty()) return out;
+    const auto screens = screenList();
+    windows->frontToBack([&](const WindowFacts& f) {
+        const auto spot = memory_.snapped(f.id);
+        const auto last = memory_.lastPlaced(f.id);
+        if (!spot || !last || !approx(f.frame, *last)) return true;
+        // The monitor it is on now, as Geo::screen finds it, is still the one of its zones.
+        const Screen* on = nullptr;
+        double best = -1;
+        for (const Screen& s : screens)
+            if (const double area = s.frame.overlapArea(f.frame); area > best) {
+                best = area;
+                on = &s;
+            }
+        if (!on || on->name != spot->monitor) return true;
+        out.push_back({f.id, *spot});
+        return true;
+    });
+    return out;
+}
+
+std::vector<int> WindowEngine::zoneCounts(const Screen& screen) {
+    std::vector<int> counts(CurrentLayout::zones(screen).size(), 0);
+    for (const InZones& w : windowsInZones()) {
+        if (w.spot.monitor != screen.name) continue;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            if (w.spot.zones & Geo::zoneBit(static_cast<int>(i))) ++counts[i];
+    }
+    return counts;
+}
+
+void WindowEngine::focusInZone(int step, WindowId window) {
+    const auto subject = WindowAccess::subject(window);
+    Windows* windows = services().windows;
+    if (!subject || !windows) return beep();
+    const auto all = windowsInZones();
+    const auto self = std::find_if(all.begin(), all.end(), [&](const InZones& w) { return w.window == subject->id; });
+    if (self == all.end()) return beep();
+    // Those in the same zones, by id, so that the turns stay the same however the raising
+    // reorders the stack.
+    std::vector<WindowId> same;
+    for (const InZones& w : all)
+        if (w.spot == self->spot) same.push_back(w.window);
+    if (same.size() < 2) return beep();
+    std::sort(same.begin(), same.end());
+    const auto n = static_cast<std::ptrdiff_t>(same.size());
+    const auto at = std::find(same.begin(), same.end(), subject->id) - same.begin();
+    const WindowId next = same[static_cast<std::size_t>(((at + step) % n + n) % n)];
+    if (!windows->activate(next)) beep();
+}
+
 void WindowEngine::followScreens(std::function<void()> then) {
     Screens* screens = services().screens;
     if (!screens) return;

@@ -65,6 +65,23 @@ public:
     // Fills the enabled zones of the focused (or the given) window's screen with its frontmost windows.
     void arrangeAll(WindowId window = 0);
 
+    // A window the program put into zones, while it sits where the program put it.
+    struct InZones {
+        WindowId window = 0;
+        ZoneSpot spot;
+        friend bool operator==(const InZones&, const InZones&) = default;
+    };
+    // Those the desktop shows on the current workspace, front to back: what the memory holds,
+    // checked against each window's frame and monitor when asked, so that a window closed, moved
+    // by hand or taken to another monitor is in no zone, at no cost while nobody asks.
+    std::vector<InZones> windowsInZones();
+    // How many of them each zone of the layout of the screen holds, by zone index; a window that
+    // spans zones counts in each.
+    std::vector<int> zoneCounts(const Screen& screen);
+    // Raises and focuses the next (step 1) or the previous (-1) of the windows in the same zones
+    // as the focused (or the given) one, in one fixed order; a beep when there is none.
+    void focusInZone(int step, WindowId window = 0);
+
     // After monitors came or went: snapped windows of a monitor that is gone move into the same
     // zones of the primary monitor's layout (or the nearest one it has); those of a monitor that is
     // back, still where they were moved, return to their zones there; those of a monitor whose

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "base/geometry.h"
 #include "base/keys.h"
@@ -31,6 +32,9 @@ struct DragEvent {
     Point pointer;  // desktop coordinates
     Modifiers mods;
     Rect startFrame;  // the window's outer frame when the drag began
+    // The window's outer frame at this event, where the desktop tells it along with the pointer
+    // (a resize's steps); absent where it would have to be asked for.
+    std::optional<Rect> frame;
 };
 
 class Drags {
@@ -41,6 +45,11 @@ public:
     // False where the desktop never shows the keys held while the user moves a window, so that
     // the events' modifiers stay empty.
     virtual bool reportsModifiers() const { return true; }
+    // Asked at a press on a window's title bar where the window manager starts no move while the
+    // keys held then are down: true when the program wants that window moved all the same (the
+    // keys hold its drag trigger), and the desktop then starts the move itself. Unset, or where
+    // every press reaches a move of the window manager's own, nothing is asked.
+    virtual void setMoveWanted(std::function<bool(WindowId window, Modifiers held)> wanted) { (void)wanted; }
     // Runs work once the window manager has finished the move that just ended (so that a frame
     // set then is not undone by the end of its own move), at the latest after bound seconds.
     virtual void afterMoveEnds(double bound, std::function<void()> work) = 0;

@@ -93,6 +93,10 @@ public:
     // really has then (a window with size steps or a minimum size takes the nearest it can);
     // absent when the window is gone or the request could not be made.
     [[nodiscard]] virtual std::optional<Rect> setFrame(WindowId window, const Rect& frame) = 0;
+    // Asks for the outer frame and returns at once, for steps that follow the pointer: the
+    // window takes it in its own time, and a later request may overtake an earlier one. A
+    // backend that cannot send without waiting sets it as setFrame does.
+    virtual void requestFrame(WindowId window, const Rect& frame) { (void)setFrame(window, frame); }
     // Whether the frame the window's last setFrame gave is one it settled at, not merely the one
     // it had when the wait ran out (a busy client may take the frame a moment later).
     virtual bool settled(WindowId window) {

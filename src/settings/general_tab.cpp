@@ -172,6 +172,13 @@ void GeneralTab::build() {
         left->addLayout(
             indented(makeWrap("This desktop hides the keys held during a move: choose \u201cNothing (always)\u201d.")));
 
+    // Never greyed with the drag box: it works whether the zones show while dragging or not.
+    togetherBox_ = checkbox("Resize windows side by side together", &GeneralTab::togetherToggled);
+    left->addWidget(togetherBox_);
+    left->addLayout(
+        indented(makeWrap("Dragging the edge between windows snapped next to each other moves it for "
+                          "both. Hold the key the zones appear with to snap an edge onto a zone's.")));
+
     left->addSpacing(sectionSpacing(view_));
     left->addWidget(section("Window manager"));
     accLabel_ = makeWrap("", 13, false);
@@ -231,6 +238,7 @@ void GeneralTab::refresh() {
     showSpacing();
     dragBox_->setChecked(s.dragEnabled);
     edgeBox_->setChecked(s.edgeSnap);
+    togetherBox_->setChecked(Store::shared().layouts.resizeTogether);
     triggerPopup_->setEnabled(s.dragEnabled);
     edgeBox_->setEnabled(s.dragEnabled);
     rememberBox_->setChecked(s.rememberApps);
@@ -306,6 +314,11 @@ void GeneralTab::triggerChosen() {
 
 void GeneralTab::edgeToggled() {
     Store::shared().settings.edgeSnap = edgeBox_->isChecked();
+    Store::shared().save();
+}
+
+void GeneralTab::togetherToggled() {
+    Store::shared().layouts.resizeTogether = togetherBox_->isChecked();
     Store::shared().save();
 }
 

@@ -61,6 +61,7 @@ public:
     void dragToggled();
     void triggerChosen();
     void edgeToggled();
+    void togetherToggled();
     void rememberToggled();
     void workspaceToggled();
     void forgetApps();
@@ -81,6 +82,7 @@ public:
     QCheckBox* workspaceBox() const { return workspaceBox_; }
     QComboBox* triggerPopup() const { return triggerPopup_; }
     QCheckBox* edgeBox() const { return edgeBox_; }
+    QCheckBox* togetherBox() const { return togetherBox_; }
     QListView* table() const { return table_; }
     QLabel* accLabel() const { return accLabel_; }
     QLabel* shiftNote() const { return shiftNote_; }
@@ -105,6 +107,7 @@ private:
     QCheckBox* dragBox_ = nullptr;
     QComboBox* triggerPopup_ = nullptr;
     QCheckBox* edgeBox_ = nullptr;
+    QCheckBox* togetherBox_ = nullptr;
     QListView* table_ = nullptr;
     QLabel* accLabel_ = nullptr;
     QLabel* shiftNote_ = nullptr;

@@ -473,6 +473,19 @@ TEST_F(AppDelegateTest, ExitStopsTheDragTrackerOnceAndReopenShowsSettings) {
     EXPECT_EQ(delegate->state(), AppDelegate::State::terminating);
 }
 
+TEST_F(AppDelegateTest, TheZoneRowsCountTheWindowsOfTheFocusedWindowsMonitor) {
+    returningUser();
+    launch();
+    for (int i = 0; i < 2; ++i)
+        program->engine.snapFocusedToZone(0, openFocusedWindow(editor, {100, 100, 400, 300}).id);
+    QMenu* menu = open();
+    EXPECT_TRUE(item(menu, "Snap to zone 1 (2 windows) | Ctrl+Alt+1"));
+    EXPECT_TRUE(item(menu, "Snap to zone 2 | Ctrl+Alt+2"));
+    moveByHand(*world().window(*world().focused()), {300, 300, 400, 300});
+    open();
+    EXPECT_TRUE(item(menu, "Snap to zone 1 (1 window) | Ctrl+Alt+1")) << "counted afresh at each opening";
+}
+
 // GNOME Shell's top bar: the tray's rows, made afresh when it opens, and a chosen row runs the
 // tray's handler; no tray icon stands beside it.
 TEST_F(AppDelegateTest, TheTopBarShowsTheTraysRowsAndItsChoicesRunTheSameHandlers) {
@@ -576,7 +589,7 @@ TEST_F(AppDelegateTest, TheMenuIsRefilledEachTimeItOpens) {
     returningUser();
     launch();
     QMenu* menu = open();
-    EXPECT_EQ(lines(menu).size(), 16u);
+    EXPECT_EQ(lines(menu).size(), 18u);
     EXPECT_EQ(lines(menu)[0], "Mavelorn " + Config::version() + " [off]");
     EXPECT_EQ(item(menu, "Snap to zone 3 | Ctrl+Alt+3")->data().toInt(), 2);
     EXPECT_EQ(item(menu, "Center | Ctrl+Alt+C")->data().toInt(), 14);

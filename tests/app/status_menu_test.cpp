@@ -71,6 +71,8 @@ TEST_F(StatusMenuTest, FreshSettingsShowEveryRowInOrder) {
                                 "Snap to zone 4 | Ctrl+Alt+4",
                                 "Snap to zone 5 | Ctrl+Alt+5",
                                 "Arrange windows into zones | Ctrl+Alt+A",
+                                "Next window in this zone | Ctrl+Alt+Page Down",
+                                "Previous window in this zone | Ctrl+Alt+Page Up",
                                 "Move window >",
                                 "Extend window >",
                                 "Layouts >",
@@ -144,7 +146,8 @@ std::vector<TopRowsCase> topRowsCases() {
          },
          // Arrange shows its shortcut like every other action; nothing to extend to: no "Extend
          // window" row either.
-         {"---", "Arrange windows into zones | Ctrl+Alt+A", "Move window >", "Layouts >"}},
+         {"---", "Arrange windows into zones | Ctrl+Alt+A", "Next window in this zone | Ctrl+Alt+Page Down",
+          "Previous window in this zone | Ctrl+Alt+Page Up", "Move window >", "Layouts >"}},
         {"OnlySomeZonesEnabled",
          [](sim::SimDesktop&, AppSettings& s) {
              s.zones = Presets::pad({Presets::z(0, 0, 50, 100)});
@@ -161,7 +164,9 @@ std::vector<TopRowsCase> topRowsCases() {
              Runtime::paused = true;
          },
          {"---", "Snap to zone 1 | Ctrl+Alt+1 [off]", "Arrange windows into zones | Ctrl+Alt+A [off]",
-          "Move window [off] >", "Extend window [off] >", "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
+          "Next window in this zone | Ctrl+Alt+Page Down [off]",
+          "Previous window in this zone | Ctrl+Alt+Page Up [off]", "Move window [off] >", "Extend window [off] >",
+          "Layouts >", "---", "Pause Mavelorn [on]", "Settings..."}},
         {"WithoutAWindowManagerOneGreyRowSaysItWaits",
          [](sim::SimDesktop& d, AppSettings& s) {
              d.session.runs = false;
@@ -232,6 +237,13 @@ TEST_F(StatusMenuTest, MoveWindowEndsWithTheNeighbourMovesAndExtendHoldsTheEnabl
                                                         {"Extend to zone 4 | Ctrl+Alt+Super+4", 22},
                                                         {"Extend to zone 5 | Ctrl+Alt+Super+5", 23},
                                                     }));
+}
+
+TEST_F(StatusMenuTest, ZoneRowsSayHowManyWindowsTheirZonesHold) {
+    const auto rows = lines(StatusMenu::contents(LayoutSwitch::targetScreen(), {}, {2, 0, 1}));
+    EXPECT_EQ(std::vector(rows.begin() + 2, rows.begin() + 5),
+              (std::vector<std::string>{"Snap to zone 1 (2 windows) | Ctrl+Alt+1", "Snap to zone 2 | Ctrl+Alt+2",
+                                        "Snap to zone 3 (1 window) | Ctrl+Alt+3"}));
 }
 
 TEST_F(StatusMenuTest, PauseRowIsCheckedExactlyWhilePaused) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/kwin/kwin_drags.h"
 #include "backends/kwin/kwin_keys.h"
 #include "backends/kwin/kwin_views.h"
 
@@ -181,12 +182,49 @@ TEST(KWinMirror, MovesCarryTheCursorAndTheFrame) {
                  {"h", 300}});
     ASSERT_EQ(kinds(n), std::vector{Notice::moveStep});
     EXPECT_EQ(n[0].cursor, (Point{90, 40}));
+    EXPECT_EQ(n[0].frame, (Rect{40, 30, 400, 300}));
     EXPECT_EQ(m.window(a)->facts.frame.x, 40);
     EXPECT_EQ(m.moveStartFrame().x, 0);
     n = m.apply({{"k", "move"}, {"phase", "end"}, {"id", "a"}, {"cx", 90}, {"cy", 40}});
     EXPECT_EQ(kinds(n), std::vector{Notice::moveEnd});
     EXPECT_FALSE(m.movingWindow());
 }
+
+TEST(KWinMirror, AResizeIsToldAtItsStart) {
+    Mirror m;
+    m.apply(hello({window("a", 10)}));
+    auto n = m.apply({{"k", "move"}, {"phase", "start"}, {"op", "resize"}, {"id", "a"}, {"cx", 399}, {"cy", 10}});
+    ASSERT_EQ(kinds(n), std::vector{Notice::moveStart});
+    EXPECT_TRUE(n[0].resize);
+    n = m.apply({{"k", "move"}, {"phase", "start"}, {"op", "move"}, {"id", "a"}, {"cx", 50}, {"cy", 10}});
+    EXPECT_FALSE(n[0].resize);
+}
+
+// The sides of a resize KWin does not name: where the pointer began, then the frames.
+struct SidesCase {
+    const char* name;
+    Point pointer;
+    Rect now;
+    Edges expected;
+};
+void PrintTo(const SidesCase& c, std::ostream* os) { *os << c.name; }
+
+class ResizeSides : public ::testing::TestWithParam<SidesCase> {};
+
+TEST_P(ResizeSides, AreThoseThePointerBeganOnAndThoseThatMoved) {
+    const Rect start{100, 100, 400, 300};
+    const SidesCase& c = GetParam();
+    EXPECT_EQ(KWinDrags::grown(KWinDrags::edgesAt(c.pointer, start), start, c.now), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KWinDrags, ResizeSides,
+    ::testing::Values(SidesCase{"OutsideTheRightBorder", {503, 250}, {100, 100, 400, 300}, {false, true, false, false}},
+                      SidesCase{"OnTheBottomLeftCorner", {101, 399}, {100, 100, 400, 300}, {true, false, false, true}},
+                      // Grabbed inside by a key and the mouse: nothing until the frame says.
+                      SidesCase{"InsideBeforeAnyStep", {300, 250}, {100, 100, 400, 300}, {}},
+                      SidesCase{"InsideOnceTheTopMoved", {300, 250}, {100, 80, 400, 320}, {false, false, true, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KWinMirror, AnAnswersRecordReplacesOnlyAKnownWindow) {
     Mirror m;

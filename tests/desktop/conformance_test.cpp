@@ -92,6 +92,15 @@ protected:
         return {int(r.x), int(r.y), int(r.width), int(r.height)};
     }
 
+    // A client the program put into zone index of MAIN.
+    Client& inZone(int index, const Box& from, TestClientOptions options = {}) {
+        options.geometry = from;
+        Client& c = open(options);
+        engine.snapFocusedToZone(index, idOf(c.window));
+        EXPECT_TRUE(outerBecomes(c, zoneOnMain(Store::shared().settings.zones[std::size_t(index)]))) << "at " << at(c);
+        return c;
+    }
+
     ActionRunner runner{engine};
     std::unique_ptr<HotKeyRegistry> hotKeys;
     std::unique_ptr<AppPlacer> placer;
@@ -197,27 +206,92 @@ TEST_F(Conformance, ArrangeFillsTheZonesFrontToBack) {
     EXPECT_TRUE(outerBecomes(back, zoneOnMain(zones[2]))) << "back at " << at(back);
 }
 
-TEST_F(Conformance, ADragWithTheTriggerDropsIntoZoneFive) {
+// The trigger held before the press on the title bar, as the welcome teaches, or pressed once
+// the move is under way.
+enum class TriggerHeld { first, during };
+void PrintTo(TriggerHeld t, std::ostream* os) { *os << (t == TriggerHeld::first ? "first" : "during"); }
+
+class ByTrigger : public Conformance, public ::testing::WithParamInterface<TriggerHeld> {};
+
+TEST_P(ByTrigger, ADragWithTheTriggerDropsIntoZoneFive) {
     // Where the window manager tiles Shift-drags itself, the user took the offered Ctrl.
     const bool ctrl = wm().shiftDragTiles;
     Store::shared().settings.dragTrigger = ctrl ? Modifier::ctrl : Modifier::shift;
     const std::uint32_t trigger = ctrl ? Keysym::control : Keysym::shift;
-    Client& c = open(clientAt(200, 150, 400, 300));
-    // Held from the press where that starts a move; otherwise pressed once the move is under way.
-    if (wm().movesWithKeyHeld) {
-        ASSERT_TRUE(grab(c.window, {trigger}));
+    // Each case presses somewhere else: two presses at one place in quick succession are a
+    // double click to a window manager.
+    const int shift = GetParam() == TriggerHeld::first ? 0 : 40;
+    Client& c = open(clientAt(200 + shift, 150 + shift, 400, 300));
+    if (GetParam() == TriggerHeld::first) {
+        ASSERT_TRUE(grab(c.window, {trigger})) << "the window did not move; at " << at(c);
+        // The zones show as soon as the window has gone a little way.
+        const auto p = pointer();
+        ASSERT_TRUE(p);
+        x().pointerTo(p->x + 20, p->y + 10);
+        ASSERT_TRUE(whileDragging([&] { return overlayShown() && tracker.tracking(); })) << "at " << at(c);
     } else {
-        ASSERT_TRUE(grab(c.window));
+        ASSERT_TRUE(grab(c.window)) << "at " << at(c);
         x().keyDown(trigger);
     }
     // The target follows the pointer; where the window manager lets the window lag or snap
     // to edges on the way does not matter.
     for (int i = 1; i <= 8; ++i) x().pointerTo(260 + (1000 - 260) * i / 8, 158 + (700 - 158) * i / 8);
-    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4; }));
+    ASSERT_TRUE(whileDragging([&] { return targetIndex() == 4; })) << "at " << at(c);
     release();
-    if (!wm().movesWithKeyHeld) x().keyUp(trigger);
+    if (GetParam() == TriggerHeld::during) x().keyUp(trigger);
     EXPECT_TRUE(outerBecomes(c, zone5)) << "at " << at(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(Trigger, ByTrigger, ::testing::Values(TriggerHeld::first, TriggerHeld::during),
+                         [](const auto& i) { return std::string(i.param == TriggerHeld::first ? "First" : "During"); });
+
+// Programs that draw their own title bar and, where a compositor shows it, a shadow they name in
+// _GTK_FRAME_EXTENTS: GTK 3 names it once its window is shown, GTK 4 before. What the user sees of
+// the window meets the zone's edges, against the screen's edges and inside the screen alike.
+struct ToolkitCase {
+    const char* name;
+    std::vector<std::string> argv;
+};
+void PrintTo(const ToolkitCase& c, std::ostream* os) { *os << c.name; }
+
+class ByToolkit : public Conformance, public ::testing::WithParamInterface<ToolkitCase> {};
+
+TEST_P(ByToolkit, ASelfDecoratedWindowFillsItsZone) {
+    registerAcceptingTheOffer();
+    Client& app = launch(GetParam().argv);
+    ASSERT_NE(app.window, xcb_window_t(XCB_WINDOW_NONE));
+    // On the main monitor, wherever the window manager opened it.
+    (void)services().windows->setFrame(idOf(app.window), {200, 150, 600, 500});
+    ASSERT_TRUE(waitFor([&] {
+        const auto seen = x().visibleBox(app.window);
+        return seen && seen->x + seen->w <= mainUsable.width;
+    })) << "at "
+        << ::testing::PrintToString(x().visibleBox(app.window));
+    x().activate(app.window);
+    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(app.window); }));
+    const auto& zones = Store::shared().settings.zones;
+    for (const auto& [action, zone] :
+         {std::pair{ActionID(ActionID::zone1), zones[0]}, std::pair{ActionID(ActionID::zone5), zones[4]}}) {
+        const Box wanted = zoneOnMain(zone);
+        press(action);
+        const auto within = [&] {
+            const auto seen = x().visibleBox(app.window);
+            return seen && std::abs(seen->x - wanted.x) <= 1 && std::abs(seen->y - wanted.y) <= 1 &&
+                   std::abs(seen->x + seen->w - wanted.x - wanted.w) <= 1 &&
+                   std::abs(seen->y + seen->h - wanted.y - wanted.h) <= 1;
+        };
+        EXPECT_TRUE(waitFor(within)) << action.rawValue() << ": wanted " << wanted << ", seen "
+                                     << ::testing::PrintToString(x().visibleBox(app.window)) << " (shadow "
+                                     << ::testing::PrintToString(x().cardinals(app.window, "_GTK_FRAME_EXTENTS"))
+                                     << ")";
+    }
+}
+
+// The Cairo renderer draws the same windows as GL, at a cost a loaded machine bears.
+INSTANTIATE_TEST_SUITE_P(Toolkits, ByToolkit,
+                         ::testing::Values(ToolkitCase{"Gtk3", {"env", "GSK_RENDERER=cairo", "gtk3-demo"}},
+                                           ToolkitCase{"Gtk4", {"env", "GSK_RENDERER=cairo", "gtk4-demo"}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Conformance, EdgeDragGivesTheLeftHalf) {
     Store::shared().settings.edgeSnap = true;
@@ -242,6 +316,131 @@ TEST_F(Conformance, AnApplicationsNewWindowOpensInItsLastZone) {
     EXPECT_EQ(Store::shared().settings.appZones.at("MavelornTestClient"), 1);
     Client& second = open(clientAt(600, 500, 300, 200));
     EXPECT_TRUE(outerBecomes(second, zone2)) << "at " << at(second);
+}
+
+// ---- zones that work together ----------------------------------------------------------------
+
+class Together : public Conformance {
+protected:
+    void SetUp() override {
+        Conformance::SetUp();
+        if (!HasFatalFailure() && wm().resizesByOutline) GTEST_SKIP() << wm().name << " resizes by an outline";
+    }
+    // Grabs the window's right side by the client's own grip there (as self-decorating programs
+    // offer one), then moves right until the window manager resizes the window, past the few
+    // pixels an edge may stick to a neighbour's (openbox's resistance). Where the pointer is
+    // then, or none.
+    std::optional<Box> grabRightSide(const Client& c) {
+        const auto inner = x().clientBox(c.window);
+        const auto start = x().outerBox(c.window);
+        if (!inner || !start) return std::nullopt;
+        const int px = inner->x + inner->w - 3, py = inner->y + inner->h / 2;
+        // Focused first, as a window is that the user is about to resize: a press on a window
+        // without the focus may go to the window manager alone.
+        x().activate(c.window);
+        if (!waitFor([&] { return x().activeWindow() == c.window; })) return std::nullopt;
+        x().pointerTo(px, py);
+        // A hand moves on only after the press has done its work: the program has looked where
+        // the pointer was, and the client has asked the window manager to resize it.
+        const auto presses = parts().drags->presses();
+        const int asked = x().messagesAbout(c.window, "_NET_WM_MOVERESIZE");
+        x().button(1, true);
+        if (waitFor([&] {
+                return parts().drags->presses() > presses && x().messagesAbout(c.window, "_NET_WM_MOVERESIZE") > asked;
+            }))
+            for (int dx = 4; dx <= 40; dx += 4) {
+                x().pointerTo(px + dx, py);
+                if (waitFor([&] { return x().outerBox(c.window) != start; }, 1.0)) return Box{px + dx, py, 0, 0};
+            }
+        x().button(1, false);
+        return std::nullopt;
+    }
+    // Moves the grabbed right side on, a few pixels a time as a hand does, each step once the
+    // window has followed (or has had a moment to), until its right edge is at least at edge.
+    bool dragRightSideTo(const Client& c, Box& pointer, int edge) {
+        for (int i = 0; i < 200; ++i) {
+            const auto before = x().outerBox(c.window);
+            if (right(before) >= edge) return true;
+            pointer.x += std::clamp(edge - right(before), 1, 8);
+            x().pointerTo(pointer.x, pointer.y);
+            waitFor([&] { return x().outerBox(c.window) != before; }, 0.5);
+        }
+        return false;
+    }
+    static int right(const std::optional<Box>& b) { return b ? b->x + b->w : -1; }
+};
+
+TEST_F(Together, TheSharedEdgeOfTwoSnappedWindowsMovesBothAndAThirdStays) {
+    Client& a = inZone(3, {100, 550, 300, 200}, TestClientOptions().withGrips());  // the bottom left
+    Client& b = inZone(4, {900, 550, 300, 200});                                   // the bottom right
+    // In front of the right one with its left edge on the boundary, but never put there by the
+    // program: a pager moved it.
+    Client& c = open(clientAt(800, 600, 300, 150));
+    ASSERT_TRUE(waitFor([&] { return x().outerBox(c.window).has_value(); }));
+    (void)services().windows->setFrame(idOf(c.window), {720, 600, 300, 150});
+    ASSERT_TRUE(outerBecomes(c, {720, 600, 300, 150})) << "at " << at(c);
+    const auto third = x().outerBox(c.window);
+
+    auto grabbed = grabRightSide(a);
+    ASSERT_TRUE(grabbed) << "at " << at(a) << ", b at " << at(b);
+    ASSERT_TRUE(dragRightSideTo(a, *grabbed, 810)) << "at " << at(a) << ", b at " << at(b);
+    // The neighbour follows while the edge moves (a step or so behind, where the window manager
+    // drops a request among many), unless the window manager holds its requests back meanwhile.
+    if (wm().placesWhileResizing) {
+        EXPECT_TRUE(waitFor([&] {
+            const auto bb = x().outerBox(b.window);
+            return bb && bb->x >= 780 && right(bb) == 1440;
+        })) << "a at "
+            << at(a) << ", b at " << at(b);
+    }
+    x().button(1, false);
+    EXPECT_TRUE(waitFor([&] {
+        const auto ab = x().outerBox(a.window), bb = x().outerBox(b.window);
+        return !tracker.resizes().tracking() && bb && bb->x == right(ab) && right(bb) == 1440 && right(ab) >= 810;
+    })) << "a at "
+        << at(a) << ", b at " << at(b);
+    EXPECT_EQ(x().outerBox(c.window), third) << "at " << at(c);
+}
+
+TEST_F(Together, AResizeWithTheTriggerHeldEndsOnAZoneEdge) {
+    // Where the window manager does something of its own with Shift, the user took Ctrl.
+    const bool ctrl = wm().shiftDragTiles || wm().shiftSticksToEdges;
+    Store::shared().settings.dragTrigger = ctrl ? Modifier::ctrl : Modifier::shift;
+    const std::uint32_t trigger = ctrl ? Keysym::control : Keysym::shift;
+    Client& c = open(clientAt(100, 200, 500, 300).withGrips());
+    ASSERT_TRUE(waitFor([&] { return x().outerBox(c.window).has_value(); }));
+    x().keyDown(trigger);
+    auto grabbed = grabRightSide(c);
+    ASSERT_TRUE(grabbed) << "at " << at(c);
+    // Short of the right edge of zone 2 of the factory layout, at 960.
+    const bool there = dragRightSideTo(c, *grabbed, 945);
+    const bool snapping = there && waitFor([&] {
+                              const auto& t = tracker.resizes().tracking();
+                              return t && t->snap && t->snap->snapped.right && t->snap->frame.maxX() == 960;
+                          });
+    x().button(1, false);
+    x().keyUp(trigger);
+    ASSERT_TRUE(snapping) << "at " << at(c);
+    EXPECT_TRUE(waitFor([&] { return right(x().outerBox(c.window)) == 960; })) << "at " << at(c);
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(Conformance, TheNextWindowKeyFocusesEachWindowOfZoneOneInTurn) {
+    registerAcceptingTheOffer();
+    std::vector<Client*> clients;
+    for (int i = 0; i < 3; ++i) clients.push_back(&inZone(0, {200 + 60 * i, 300, 300, 200}));
+    // In the order the program takes them, the one focused first.
+    std::sort(clients.begin(), clients.end(),
+              [&](const Client* p, const Client* q) { return idOf(p->window) < idOf(q->window); });
+    x().activate(clients[0]->window);
+    ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(clients[0]->window); }));
+    for (int turn = 1; turn <= 3; ++turn) {
+        press(ActionID::nextInZone);
+        const Client& next = *clients[std::size_t(turn % 3)];
+        EXPECT_TRUE(waitFor([&] { return x().activeWindow() == next.window; }))
+            << "turn " << turn << ": " << x().activeWindow() << " active";
+        ASSERT_TRUE(waitFor([&] { return services().windows->focused() == idOf(next.window); }));
+    }
 }
 
 // The program as a user starts it the first time: the one welcome with the offers this window

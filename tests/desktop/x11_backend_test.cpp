@@ -47,6 +47,13 @@ protected:
         return std::any_of(dragEvents.begin(), dragEvents.end(), [&](const DragEvent& e) { return e.phase == p; });
     }
     std::vector<DragEvent> dragEvents;
+    static std::string phasesOf(const std::vector<DragEvent>& events) {
+        std::string out;
+        for (const DragEvent& e : events)
+            out += std::string(1, "bske"[e.phase]) + "(" + std::to_string(int(e.pointer.x)) + "," +
+                   std::to_string(int(e.pointer.y)) + " m" + std::to_string(e.mods.bits) + ") ";
+        return out;
+    }
 };
 
 // What Qt selects on the root before any backend is installed (this case runs first): the
@@ -914,8 +921,11 @@ TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
     ASSERT_TRUE(waitFor([&] { return dragSeen(DragEvent::begin); }));
     bool over = false;
     services().drags->afterMoveEnds(60, [&] { over = true; });
+    // The begin asked for the keys; the key comes once the server has that request, which
+    // another client's requests may overtake on a busy machine.
+    caughtUp();
     x().keyDown(Keysym::control);
-    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys; }));
+    ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys; })) << phasesOf(dragEvents);
     EXPECT_EQ(dragEvents.back().mods, Modifiers(Modifier::ctrl));
     x().keyUp(Keysym::control);
     ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys && dragEvents.back().mods.empty(); }));

@@ -32,6 +32,69 @@ TEST_F(BareDesktop, WithoutWindowManagerThereIsNoneAndNoWindowList) {
     EXPECT_EQ(screens[0].usable, Rect(0, 0, 1024, 768));
 }
 
+// The harness plays a window manager by its check window: one that names itself, as the root
+// names it.
+class CheckWindow {
+public:
+    CheckWindow(XSession& x, const std::string& name) : x_(x), window_(xcb_generate_id(x.raw())) {
+        xcb_create_window(x.raw(), 0, window_, x.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        set(x.root());
+        set(window_);
+        rename(name);
+    }
+    ~CheckWindow() { gone(); }
+    void rename(const std::string& name) {
+        xcb_change_property(x_.raw(), XCB_PROP_MODE_REPLACE, window_, x_.atom("_NET_WM_NAME"), x_.atom("UTF8_STRING"),
+                            8, static_cast<std::uint32_t>(name.size()), name.data());
+        x_.sync();
+    }
+    // The root's property stays behind, as a window manager that died leaves it.
+    void gone() {
+        if (!window_) return;
+        xcb_destroy_window(x_.raw(), window_);
+        x_.sync();
+        window_ = XCB_WINDOW_NONE;
+    }
+
+private:
+    void set(xcb_window_t on) {
+        xcb_change_property(x_.raw(), XCB_PROP_MODE_REPLACE, on, x_.atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
+                            32, 1, &window_);
+    }
+    XSession& x_;
+    xcb_window_t window_;
+};
+
+// What the check window says is kept: asking again costs no round trip, while a new name, another
+// window manager and one that went are each seen as soon as the server tells of them.
+TEST_F(BareDesktop, TheWindowManagerIsKnownFromItsCheckWindowUntilItChanges) {
+    Session& session = *services().session;
+    ASSERT_FALSE(session.windowManagerRuns());
+    {
+        CheckWindow first(x(), "First");
+        ASSERT_TRUE(waitFor([&] { return session.windowManagerName() == "First"; }));
+        const std::uint64_t trips = parts().conn->roundTrips();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(session.windowManagerRuns());
+            EXPECT_EQ(session.windowManagerName(), "First");
+        }
+        EXPECT_EQ(parts().conn->roundTrips(), trips) << "asked the server again";
+
+        first.rename("Renamed");
+        EXPECT_TRUE(waitFor([&] { return session.windowManagerName() == "Renamed"; }));
+        CheckWindow second(x(), "Second");
+        EXPECT_TRUE(waitFor([&] { return session.windowManagerName() == "Second"; }));
+        second.gone();
+        EXPECT_TRUE(waitFor([&] { return !session.windowManagerRuns(); }));
+        EXPECT_FALSE(session.windowManagerName());
+    }
+    // The harness's window managers leave no check window for the other tests.
+    xcb_delete_property(x().raw(), x().root(), x().atom("_NET_SUPPORTING_WM_CHECK"));
+    x().sync();
+    EXPECT_TRUE(waitFor([&] { return !session.windowManagerRuns(); }));
+}
+
 // A server that stops reading is treated like one that stops answering: the calls give their
 // absent answers without blocking, and answer again once it reads.
 TEST_F(BareDesktop, ServerThatStopsReadingHoldsNothingUp) {

@@ -12,6 +12,8 @@
 namespace mavelorn {
 namespace {
 
+using test::altKey;
+using test::ctrlKey;
 using test::DragTest;
 using test::editor;
 using test::editorClass;
@@ -58,6 +60,9 @@ TEST_P(Begin, FollowsOnlyUsableWindowsWhileDragSnappingIsOn) {
     Scene scene{*desktop, settings(), w};
     c.setUp(scene);
 
+    // A press with the trigger held asks for the move where the desktop would start none.
+    ASSERT_TRUE(drags().moveWanted);
+    EXPECT_EQ(drags().moveWanted(w.id, shiftKey), c.followed) << "the move asked for at the press";
     startDrag(w, shiftKey);
     EXPECT_EQ(tracker.tracking().has_value(), c.followed);
     moveTo(inZone5, shiftKey);
@@ -70,12 +75,36 @@ TEST_P(Begin, FollowsOnlyUsableWindowsWhileDragSnappingIsOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, Begin, ::testing::ValuesIn(beginCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A press with other keys, or with none, is the window manager's alone.
+TEST_F(DragTest, OnlyTheTriggerHeldAtThePressAsksForTheMove) {
+    auto& w = openEditor(start);
+    ASSERT_TRUE(drags().moveWanted);
+    struct Row {
+        DragTrigger trigger;
+        Modifiers held;
+        bool wanted;
+    };
+    const Row rows[] = {
+        {Modifier::shift, shiftKey, true},        {Modifier::shift, shiftKey | ctrlKey, true},
+        {Modifier::shift, ctrlKey, false},        {Modifier::shift, {}, false},
+        {Modifier::ctrl, ctrlKey | altKey, true}, {Modifier::ctrl, shiftKey, false},
+        {std::nullopt, shiftKey, false},          {std::nullopt, {}, false},
+    };
+    for (const Row& r : rows) {
+        settings().dragTrigger = r.trigger;
+        EXPECT_EQ(drags().moveWanted(w.id, r.held), r.wanted)
+            << "trigger " << (r.trigger ? int(*r.trigger) : 0) << ", held " << int(r.held.bits);
+    }
+    EXPECT_FALSE(drags().moveWanted(w.id + 12345, shiftKey)) << "a window that is not there";
+}
+
 TEST_F(DragTest, AResizeIsNotADragIntoZones) {
     auto& w = openEditor(start);
     drags().beginResize(w.id, {false, true, false, true}, {700, 500}, shiftKey);
     drags().step({900, 700});
     EXPECT_FALSE(tracker.tracking());
-    EXPECT_FALSE(overlay().visible());
+    // The zones show for its edges (none in reach here), but the window is not dropped into one.
+    EXPECT_TRUE(overlay().visible());
     drags().end();
     desktop->advance(1);
     EXPECT_EQ(w.frame, (Rect{100, 100, 800, 600}));
@@ -349,6 +378,7 @@ TEST_F(DragTest, StartingAgainKeepsOneHandlerAndStopLetsGo) {
     ASSERT_TRUE(overlay().visible());
     tracker.stop();
     EXPECT_FALSE(drags().hasHandler());
+    EXPECT_FALSE(drags().moveWanted);
     EXPECT_FALSE(tracker.tracking());
     EXPECT_FALSE(overlay().visible());
 

@@ -8,12 +8,13 @@ namespace mavelorn {
 namespace {
 
 TEST(ActionID, AllCasesRoundTripThroughRawValuesInOrder) {
-    const char* expected[] = {
-        "zone1", "zone2", "zone3", "zone4", "zone5", "zone6", "zone7", "zone8", "zone9", "leftHalf", "rightHalf",
-        "topHalf", "bottomHalf", "maximize", "center", "restore", "nextDisplay", "previousDisplay", "arrangeAll",
-        // later ones after the first nineteen, whose positions never change
-        "extendZone1", "extendZone2", "extendZone3", "extendZone4", "extendZone5", "extendZone6", "extendZone7",
-        "extendZone8", "extendZone9", "zoneLeft", "zoneRight", "zoneAbove", "zoneBelow"};
+    const char* expected[] = {"zone1", "zone2", "zone3", "zone4", "zone5", "zone6", "zone7", "zone8", "zone9",
+                              "leftHalf", "rightHalf", "topHalf", "bottomHalf", "maximize", "center", "restore",
+                              "nextDisplay", "previousDisplay", "arrangeAll",
+                              // later ones after the first nineteen, whose positions never change
+                              "extendZone1", "extendZone2", "extendZone3", "extendZone4", "extendZone5", "extendZone6",
+                              "extendZone7", "extendZone8", "extendZone9", "zoneLeft", "zoneRight", "zoneAbove",
+                              "zoneBelow", "nextInZone", "previousInZone"};
     ASSERT_EQ(ActionID::allCases().size(), std::size(expected));
     ASSERT_EQ(ActionID::originalCount, 19);
     for (int i = 0; i < ActionID::count; ++i) {
@@ -61,6 +62,14 @@ TEST(ActionID, FactoryShortcuts) {
     EXPECT_EQ(ActionID(ActionID::previousDisplay).factoryShortcut(), (Shortcut{105, ctrlAltSuper}));  // Left
     EXPECT_EQ(ActionID(ActionID::restore).factoryShortcut(), (Shortcut{14, ctrlAlt}));                // Backspace
     EXPECT_EQ(ActionID(ActionID::arrangeAll).factoryShortcut(), (Shortcut{30, ctrlAlt}));             // A
+}
+
+TEST(ActionID, NoTwoActionsShareAFactoryShortcut) {
+    for (ActionID a : ActionID::allCases())
+        for (ActionID b : ActionID::allCases())
+            if (a < b) {
+                EXPECT_NE(a.factoryShortcut(), b.factoryShortcut()) << a.rawValue() << " and " << b.rawValue();
+            }
 }
 
 TEST(Config, NameAndVersion) {

@@ -104,6 +104,14 @@ const ReadCase readCases[] = {
     {"AWorkspaceThatIsNoNumber", R"({"workspaces": {"others": {"two": {"zones": []}}}})", std::nullopt},
     {"AWorkspaceWithoutZones", R"({"workspaces": {"others": {"2": {}}}})", std::nullopt},
     {"ANegativeShownWorkspace", R"({"workspaces": {"shown": -1}})", std::nullopt},
+    // A record from before the switch existed has it on.
+    {"ResizeTogetherOff", R"({"resizeTogether": false})",
+     [] {
+         LayoutSettings s;
+         s.resizeTogether = false;
+         return s;
+     }()},
+    {"ResizeTogetherNotATruth", R"({"resizeTogether": "no"})", std::nullopt},
 };
 
 class LayoutSettingsReading : public ::testing::TestWithParam<ReadCase> {};
@@ -125,8 +133,9 @@ TEST(LayoutSettingsWriting, AllKeysCompactly) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);
     const auto j = nlohmann::json::parse(*text);
-    EXPECT_EQ(j.size(), 5u);
+    EXPECT_EQ(j.size(), 6u);
     EXPECT_FALSE(j["overlay"].contains("zoneColor")) << "the desktop's accent is no colour of its own";
+    EXPECT_EQ(j["resizeTogether"], true);
     EXPECT_EQ(j["layoutShortcuts"][0]["layout"], "Halves");
     // The stored numbers of the record's first form: the key 1 is 18, Ctrl, Alt and Shift 6656.
     EXPECT_EQ(j["layoutShortcuts"][0]["keyCode"], 18);

@@ -144,6 +144,18 @@ TEST_F(GeneralTabTest, TheForgetButtonCountsAndEmptiesTheRememberedApps) {
     EXPECT_FALSE(tab->forgetButton()->isEnabled());
 }
 
+TEST_F(GeneralTabTest, ResizingTogetherIsOnUntilTurnedOffAndStaysOffInTheSecondRecord) {
+    EXPECT_TRUE(tab->togetherBox()->isChecked());
+    tab->dragBox()->click();
+    EXPECT_TRUE(tab->togetherBox()->isEnabled()) << "it works without the drag's zones";
+    tab->togetherBox()->click();
+    EXPECT_FALSE(store().layouts.resizeTogether);
+    Store::resetShared();
+    EXPECT_FALSE(store().layouts.resizeTogether);
+    tab->refresh();
+    EXPECT_FALSE(tab->togetherBox()->isChecked());
+}
+
 TEST_F(GeneralTabTest, RememberOffKeepsTheEntries) {
     settings().appZones = {{"org.sample.a", 1}};
     tab->rememberBox()->click();

@@ -28,11 +28,12 @@ SimTest::~SimTest() {
 }
 
 void SimTest::TearDown() {
-    for (const auto& r : desktop->windows.requests) {
-        const Rect& f = r.asked;
-        EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height))
-            << "window " << r.window << " was asked to take a non-finite frame";
-    }
+    for (const auto* list : {&desktop->windows.requests, &desktop->windows.sent})
+        for (const auto& r : *list) {
+            const Rect& f = r.asked;
+            EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height))
+                << "window " << r.window << " was asked to take a non-finite frame";
+        }
 }
 
 void SimTest::storeRecord(const std::string& json) {

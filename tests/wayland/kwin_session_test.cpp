@@ -240,6 +240,121 @@ TEST_F(KWinDragTest, ATitleBarDragDropsIntoZoneFiveUnderTheOverlay) {
     }
 }
 
+// Zones that work together: resizes with their neighbours and onto zone edges, and the windows
+// of a zone in turn. KWin shows no keys, so the zones are on for every resize, as for every move.
+class KWinZonesTest : public KWinDragTest {
+protected:
+    static int right(const Frame& f) { return f.x + f.w; }
+    // A window the program put into zone index by its key.
+    static bool snapped(const std::string& title, int index) {
+        return session->activate(title) && (session->input().chord(with(ctrlAlt, Key::digit1 + unsigned(index))),
+                                            session->waitForFrame(title, zoneFrame(index)));
+    }
+    // Grabs the window as KWin resizes it by the mouse (Super and the right button, in its right
+    // third, half way down), and moves the pointer right a few pixels a time, each step once
+    // KWin has resized the window (or has had a moment to), until its right edge is at least
+    // at edge. The button stays down.
+    static bool resizeRightTo(const std::string& title, int edge) {
+        const auto w = session->windowTitled(title);
+        if (!w) return false;
+        double px = w->frame.x + w->frame.w * 0.85, py = w->frame.y + w->frame.h / 2.0;
+        session->input().pointerTo(px, py);
+        session->input().keyDown(Key::super);
+        session->input().button(true, Key::buttonRight);
+        for (int i = 0; i < 200; ++i) {
+            const Frame before = session->windowTitled(title)->frame;
+            if (right(before) >= edge) return true;
+            px += std::clamp(edge - right(before), 1, 8);
+            session->input().pointerTo(px, py);
+            session->waitFor([&] { return session->windowTitled(title)->frame != before; }, 0.5);
+        }
+        return false;
+    }
+    static void letGo() {
+        session->input().button(false, Key::buttonRight);
+        session->input().keyUp(Key::super);
+    }
+};
+
+TEST_F(KWinZonesTest, TheSharedEdgeOfTwoSnappedWindowsMovesBothAndAThirdStays) {
+    auto a = session->openWaylandWindow("left of the edge", "mavelorn-edge-left");
+    auto b = session->openX11Window("right of the edge", "MavelornEdgeRight");
+    auto c = session->openWaylandWindow("never snapped", "mavelorn-never-snapped");
+    ASSERT_TRUE(a && b && c);
+    ASSERT_TRUE(snapped("left of the edge", 3));
+    ASSERT_TRUE(snapped("right of the edge", 4));
+    // In front of the right one with its left edge on the boundary, placed by KWin's own hand.
+    ASSERT_TRUE(
+        session->evaluate("var list = v6 ? workspace.windowList() : workspace.clientList();\n"
+                          "for (var i = 0; i < list.length; i++) if (list[i].caption === \"never snapped\")\n"
+                          "    list[i].frameGeometry = {x: 720, y: 500, width: 300, height: 200};\n"
+                          "done(true);"));
+    ASSERT_TRUE(session->waitForFrame("never snapped", {720, 500, 300, 200}));
+
+    EXPECT_TRUE(resizeRightTo("left of the edge", 810));
+    // The neighbour follows while the edge moves.
+    EXPECT_TRUE(session->waitFor([] {
+        return session->windowTitled("right of the edge")->frame.x >= 780 &&
+               right(session->windowTitled("right of the edge")->frame) == 1440;
+    })) << session->windowTitled("right of the edge")->frame;
+    letGo();
+    EXPECT_TRUE(session->waitFor([] {
+        const Frame l = session->windowTitled("left of the edge")->frame;
+        const Frame r = session->windowTitled("right of the edge")->frame;
+        return right(l) >= 810 && r.x == right(l) && right(r) == 1440;
+    })) << session->windowTitled("left of the edge")->frame
+        << " and " << session->windowTitled("right of the edge")->frame;
+    EXPECT_EQ(session->windowTitled("never snapped")->frame, (Frame{720, 500, 300, 200}));
+    for (auto* p : {&*a, &*b, &*c}) p->stop();
+}
+
+TEST_F(KWinZonesTest, AResizeEndsOnAZoneEdge) {
+    auto w = session->openWaylandWindow("resized onto an edge", "mavelorn-resized");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(session->activate("resized onto an edge"));
+    ASSERT_TRUE(
+        session->evaluate("var list = v6 ? workspace.windowList() : workspace.clientList();\n"
+                          "for (var i = 0; i < list.length; i++) if (list[i].caption === \"resized onto an edge\")\n"
+                          "    list[i].frameGeometry = {x: 100, y: 100, width: 500, height: 300};\n"
+                          "done(true);"));
+    ASSERT_TRUE(session->waitForFrame("resized onto an edge", {100, 100, 500, 300}));
+    // Short of the right edge of zone 2, at 960.
+    EXPECT_TRUE(resizeRightTo("resized onto an edge", 945));
+    letGo();
+    EXPECT_TRUE(session->waitFor([] { return right(session->windowTitled("resized onto an edge")->frame) == 960; }))
+        << session->windowTitled("resized onto an edge")->frame;
+    w->stop();
+}
+
+TEST_F(KWinZonesTest, TheNextWindowKeyFocusesEachWindowOfZoneOneInTurn) {
+    std::vector<desktop::Process> windows;
+    const std::vector<std::string> titles = {"zone one first", "zone one second", "zone one third"};
+    for (const std::string& t : titles) {
+        auto p = session->openWaylandWindow(t, "mavelorn-zone-one");
+        ASSERT_TRUE(p);
+        windows.push_back(std::move(*p));
+        ASSERT_TRUE(snapped(t, 0));
+    }
+    // Whatever order the program keeps them in, each comes in turn and the first comes back.
+    ASSERT_TRUE(session->activate(titles[0]));
+    std::vector<std::string> seen;
+    for (int turn = 0; turn < 3; ++turn) {
+        const std::string before = seen.empty() ? titles[0] : seen.back();
+        session->input().chord(with(ctrlAlt, Key::pageDown));
+        std::string now;
+        ASSERT_TRUE(session->waitFor([&] {
+            for (const std::string& t : titles)
+                if (t != before && session->windowTitled(t)->active) now = t;
+            return !now.empty();
+        })) << "turn "
+            << turn;
+        seen.push_back(now);
+    }
+    EXPECT_EQ(seen.back(), titles[0]);
+    EXPECT_NE(seen[0], seen[1]);
+    for (auto& p : windows) p.stop();
+}
+
 TEST(KWinTray, TheIconAppearsThroughStatusNotifierItem) {
     const QStringList before = session->trayItems();
     Program p;

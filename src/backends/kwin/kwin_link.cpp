@@ -455,7 +455,7 @@ void Link::pressed(const QDBusMessage& call, const QString& name) {
         heardFromKWin();
         press_ = call;
     }
-    deliver(Notice{Notice::key, 0, 0, {}, name.toStdString()});
+    deliver(Notice{Notice::key, 0, 0, {}, name.toStdString(), false, {}});
     flushPress();
 }
 

@@ -114,7 +114,7 @@ std::optional<Notice> Mirror::upsert(const json& w) {
     const Pid pid = f.pid.value_or(0);
     windows_[id] = std::move(r);
     if (known) return std::nullopt;
-    return Notice{Notice::windowAdded, id, pid, {}, {}};
+    return Notice{Notice::windowAdded, id, pid, {}, {}, false, {}};
 }
 
 bool Mirror::update(const json& record) {
@@ -138,7 +138,7 @@ std::vector<Notice> Mirror::apply(const json& report) {
         for (const auto& [id, r] : before)
             if (!windows_.count(id)) {
                 ids_.erase(r.id);
-                out.push_back({Notice::windowGone, id, r.facts.pid.value_or(0), {}, {}});
+                out.push_back({Notice::windowGone, id, r.facts.pid.value_or(0), {}, {}, false, {}});
             }
         outputs_.clear();
         for (const json& o : report.value("outputs", json::array()))
@@ -151,7 +151,7 @@ std::vector<Notice> Mirror::apply(const json& report) {
         desktop_ = desktopFrom(report);
         moving_.reset();
         live_ = true;
-        out.insert(out.begin(), Notice{Notice::hello, 0, 0, cursor_, {}});
+        out.insert(out.begin(), Notice{Notice::hello, 0, 0, cursor_, {}, false, {}});
         return out;
     }
     if (!live_) return out;  // reports of a bridge that has not said hello are not ours yet
@@ -166,21 +166,21 @@ std::vector<Notice> Mirror::apply(const json& report) {
         ids_.erase(it);
         std::erase(stacking_, text(report, "id"));
         if (moving_ == id) moving_.reset();
-        out.push_back({Notice::windowGone, id, pid, {}, {}});
+        out.push_back({Notice::windowGone, id, pid, {}, {}, false, {}});
     } else if (k == "active") {
         activeId_ = text(report, "id");
         const WindowRecord* w = windowByKWinId(activeId_);
-        out.push_back({Notice::activated, w ? w->facts.id : 0, w ? w->facts.pid.value_or(0) : 0, {}, {}});
+        out.push_back({Notice::activated, w ? w->facts.id : 0, w ? w->facts.pid.value_or(0) : 0, {}, {}, false, {}});
     } else if (k == "outputs") {
         std::vector<OutputRecord> list;
         for (const json& o : report.value("outputs", json::array()))
             if (auto r = outputFrom(o)) list.push_back(*r);
         outputs_ = std::move(list);
-        out.push_back({Notice::outputs, 0, 0, {}, {}});
+        out.push_back({Notice::outputs, 0, 0, {}, {}, false, {}});
     } else if (k == "desktop") {
         const auto before = desktop_;
         desktop_ = desktopFrom(report);
-        if (desktop_ != before) out.push_back({Notice::desktop, 0, 0, {}, {}});
+        if (desktop_ != before) out.push_back({Notice::desktop, 0, 0, {}, {}, false, {}});
     } else if (k == "stack") {
         const auto& ids = report.value("ids", json::array());
         if (!ids.is_array()) return out;
@@ -193,12 +193,13 @@ std::vector<Notice> Mirror::apply(const json& report) {
         const std::string phase = text(report, "phase");
         if (phase != "start" && phase != "step" && phase != "end") return out;
         cursor_ = {number(report, "cx"), number(report, "cy")};
-        if (report.contains("w")) w.facts.frame = rect(report);
-        Notice n{Notice::moveStep, id, w.facts.pid.value_or(0), cursor_, {}};
+        Notice n{Notice::moveStep, id, w.facts.pid.value_or(0), cursor_, {}, false, {}};
+        if (report.contains("w")) n.frame = w.facts.frame = rect(report);
         if (phase == "start") {
             moving_ = id;
             moveStart_ = w.facts.frame;
             n.kind = Notice::moveStart;
+            n.resize = text(report, "op") == "resize";
         } else if (phase == "end") {
             moving_.reset();
             n.kind = Notice::moveEnd;

@@ -101,6 +101,23 @@ std::optional<Rect> KWinWindows::setFrame(WindowId window, const Rect& f) {
     return frame(window);
 }
 
+void KWinWindows::requestFrame(WindowId window, const Rect& f) {
+    if (!finite(f)) return;
+    const auto kwinId = link_.read([&](const Mirror& m) -> std::optional<std::string> {
+        const WindowRecord* w = ask(m).other(window);
+        if (!w) return std::nullopt;
+        return w->id;
+    });
+    if (!kwinId) return;
+    (void)link_.send({{"op", "frame"},
+                      {"passing", true},
+                      {"id", *kwinId},
+                      {"x", pixels(f.x)},
+                      {"y", pixels(f.y)},
+                      {"w", std::max(1L, pixels(f.width))},
+                      {"h", std::max(1L, pixels(f.height))}});
+}
+
 bool KWinWindows::activate(WindowId window) {
     const auto kwinId = link_.read([&](const Mirror& m) -> std::optional<std::string> {
         const WindowRecord* w = ask(m).other(window);

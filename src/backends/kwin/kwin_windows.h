@@ -45,6 +45,8 @@ public:
     XWindowNamer xWindowNamer;
     // One frame command to the bridge, answered once the window has taken the frame.
     [[nodiscard]] std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
+    // The same command in passing: the bridge sets the frame and answers nothing.
+    void requestFrame(WindowId window, const Rect& frame) override;
     bool settled(WindowId window) override { return !unsettled_.count(window); }
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override {

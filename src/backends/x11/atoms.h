@@ -44,6 +44,8 @@ namespace mavelorn::x11 {
     X(_NET_FRAME_EXTENTS)               \
     X(_GTK_FRAME_EXTENTS)               \
     X(_NET_MOVERESIZE_WINDOW)           \
+    X(_NET_WM_MOVERESIZE)               \
+    X(_WINDOWMAKER_NOTICEBOARD)         \
     X(_NET_WM_STRUT)                    \
     X(_NET_WM_STRUT_PARTIAL)            \
     X(_NET_WM_WINDOW_OPACITY)

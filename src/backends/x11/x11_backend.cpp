@@ -49,7 +49,7 @@ std::unique_ptr<X11Backend> X11Backend::install(std::string* error, const std::s
         if (scanCode > 255) return std::nullopt;
         return keys->keyboard().keyFor(static_cast<xcb_keycode_t>(scanCode));
     });
-    s.drags = std::make_unique<X11Drags>(c, *s.tracker, *s.windows);
+    s.drags = std::make_unique<X11Drags>(c, *s.tracker, *s.windows, *s.session);
     s.shared = std::make_unique<qt::DesktopParts>();
     quietToolkitRoot(c.root());
 

@@ -41,8 +41,8 @@ double secondsNow() {
 }
 }  // namespace
 
-X11Drags::X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows)
-    : conn_(conn), tracker_(tracker), windows_(windows) {
+X11Drags::X11Drags(Connection& conn, ClientTracker& tracker, X11Windows& windows, X11Session& session)
+    : conn_(conn), tracker_(tracker), windows_(windows), keyed_(conn, tracker, windows, session) {
     conn_.addListener([this](const xcb_generic_event_t& ev) { onEvent(ev); });
 }
 
@@ -56,7 +56,10 @@ void X11Drags::setHandler(std::function<void(const DragEvent&)> handler) {
     if (handler_ && !selected_ && !selectRawEvents(true))
         log::write(log::Category::x11, "the server gives no raw pointer events (XInput 2.1): no drags are seen");
     if (!handler_ && selected_) selectRawEvents(false);
-    if (!handler_) detector_.reset();
+    if (!handler_) {
+        detector_.reset();
+        keyed_.reset();
+    }
 }
 
 void X11Drags::afterMoveEnds(double bound, std::function<void()> work) {
@@ -81,7 +84,7 @@ void X11Drags::afterMoveEnds(double bound, std::function<void()> work) {
     });
 }
 
-void X11Drags::watchFrame(WindowId window) {
+void X11Drags::watchFrame(WindowId window, bool geometry) {
     unwatchFrame();
     const auto client = tracker_.windowOf(window);
     if (!client) return;
@@ -89,14 +92,50 @@ void X11Drags::watchFrame(WindowId window) {
     if (!frame) return;
     // Where the client is its own frame, its other events stay selected.
     frameMask_ = frame == *client ? XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE : 0;
-    const std::uint32_t mask = frameMask_ | kFrameEnd;
+    const std::uint32_t mask =
+        frameMask_ | kFrameEnd | (geometry ? std::uint32_t{XCB_EVENT_MASK_STRUCTURE_NOTIFY} : 0u);
     xcb_change_window_attributes(conn_.raw(), frame, XCB_CW_EVENT_MASK, &mask);
     // Where the window manager held the window back (a screen edge), the pointer is let go over
     // the bare desktop: the root hears that crossing.
     const std::uint32_t rootMask = ClientTracker::rootEvents | kCrossings;
     xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &rootMask);
-    conn_.flush();
     frame_ = frame;
+    if (!geometry) {
+        conn_.flush();
+        return;
+    }
+    // The frame window's geometry from now on comes with its events; where it starts is read
+    // once. Its sides move as the outer frame's do, whatever the window manager keeps around it.
+    const auto g =
+        conn_.reply<xcb_get_geometry_reply_t>(xcb_get_geometry(conn_.raw(), frame).sequence, conn_.defaultTimeout);
+    if (g && resizing_)
+        resizing_->windowStart = {double(g->x), double(g->y), double(g->width), double(g->height)};
+    else
+        resizing_.reset();
+}
+
+void X11Drags::frameConfigured(const xcb_configure_notify_event_t& e) {
+    if (!resizing_) return;
+    const Rect now{double(e.x), double(e.y), double(e.width), double(e.height)};
+    const Rect& w = resizing_->windowStart;
+    const Rect& o = resizing_->outerStart;
+    const double left = o.minX() + now.minX() - w.minX(), right = o.maxX() + now.maxX() - w.maxX();
+    const double top = o.minY() + now.minY() - w.minY(), bottom = o.maxY() + now.maxY() - w.maxY();
+    const Rect outer{left, top, right - left, bottom - top};
+    if (outer == resizing_->outer) return;
+    resizing_->outer = outer;
+    // Reports that come faster than they are handled fold into one step with the latest frame.
+    if (resizePending_) return;
+    resizePending_ = true;
+    conn_.post([this] {
+        resizePending_ = false;
+        resized();
+    });
+}
+
+void X11Drags::resized() {
+    if (!handler_ || !resizing_ || !detector_.decided() || !leftDown_) return;
+    report(DragEvent::step, last_, resizing_->outer);
 }
 
 void X11Drags::unwatchFrame() {
@@ -152,6 +191,11 @@ std::optional<X11Drags::PointerState> X11Drags::queryPointer() {
 
 void X11Drags::onEvent(const xcb_generic_event_t& ev) {
     const int type = ev.response_type & 0x7f;
+    if (type == XCB_CONFIGURE_NOTIFY) {
+        const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(ev);
+        if (frame_ && e.window == frame_) frameConfigured(e);
+        return;
+    }
     if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
         // Enter and leave events start with the same fields.
         const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(ev);
@@ -212,6 +256,8 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
 
 void X11Drags::pressed() {
     detector_.reset();
+    keyed_.reset();
+    resizing_.reset();
     // A new press: the last move's end is no longer waited for.
     if (move_ == Move::released) {
         unwatchFrame();
@@ -219,22 +265,29 @@ void X11Drags::pressed() {
     }
     if (!handler_) return;
     const auto state = queryPointer();
+    ++presses_;
     if (!state) return;
-    // A press on the title-bar band of the window there makes it a candidate for a move.
-    const auto window = windows_.at(state->at);
+    // A press on the title-bar band or the border of the window there makes it a candidate;
+    // without a window there, one whose border lies just beyond its frame.
+    auto window = windows_.at(state->at);
+    if (!window) window = windows_.at(state->at, static_cast<int>(MoveDetector::borderDepth));
     if (!window) return;
-    if (const auto frame = windows_.frame(*window)) detector_.press(*window, *frame, state->at);
+    if (const auto frame = windows_.frame(*window); frame && detector_.press(*window, *frame, state->at))
+        keyed_.pressed(*window, state->at, state->mods, moveWanted_);
 }
 
 void X11Drags::moved() {
     if (!handler_ || !detector_.candidate()) return;
+    // A resize steps with the frame window's reports, which tell its frame: nothing is asked.
+    if (resizing_) return;
     const auto state = queryPointer();
     if (!state) return;
-    if (detector_.moving()) {
+    keyed_.moved(state->at);
+    if (detector_.decided()) {
         report(DragEvent::step, *state);
         return;
     }
-    // Until the window has moved, its frame is read at most so often; the motion that came too
+    // Until the window has moved or changed its size, its frame is read at most so often; the motion that came too
     // soon is looked at again once a read is due, so that the last one of a burst is not lost.
     if (!detector_.readDue(secondsNow())) {
         if (!recheckArmed_) {
@@ -258,35 +311,47 @@ void X11Drags::checkMoved(const PointerState& state) {
     }
     if (!detector_.frameSeen(*frame)) return;
     move_ = leftDown_ ? Move::moving : Move::released;
-    watchFrame(*detector_.candidate());
+    const bool resize = detector_.op() == GrabOp::resize;
+    if (resize) resizing_ = Resizing{*frame, {}, *frame};
+    watchFrame(*detector_.candidate(), resize);
     // The trigger key alone, with the mouse still, counts while the button is down.
     if (leftDown_) selectRaw(true, true);
-    report(DragEvent::begin, state);
+    report(DragEvent::begin, state, *frame);
 }
 
 void X11Drags::keysChanged() {
-    if (!handler_ || !detector_.moving() || !leftDown_) return;
+    if (!handler_ || !detector_.decided() || !leftDown_) return;
     const auto state = queryPointer();
-    if (state && !(state->mods == last_.mods)) report(DragEvent::keys, *state);
+    if (state && !(state->mods == last_.mods))
+        report(DragEvent::keys, *state, resizing_ ? std::optional<Rect>(resizing_->outer) : std::nullopt);
 }
 
 void X11Drags::released() {
     const auto state = handler_ && detector_.candidate() ? queryPointer() : std::nullopt;
     // A move too quick for any read between its motions is seen now, and begins and ends at once.
-    if (state && !detector_.moving()) checkMoved(*state);
-    if (detector_.moving() && handler_) {
+    if (state && !detector_.decided()) checkMoved(*state);
+    // A move the program made itself holds no grab of the window manager's to wait for.
+    if (keyed_.released() && move_ == Move::released) {
+        unwatchFrame();
+        move_ = Move::over;
+    }
+    if (detector_.decided() && handler_) {
         // A move that began always ends, where the pointer was last seen if the server is silent.
-        report(DragEvent::end, state ? *state : last_);
+        report(DragEvent::end, state ? *state : last_,
+               resizing_ ? std::optional<Rect>(resizing_->outer) : std::nullopt);
     }
     detector_.reset();
+    resizing_.reset();
 }
 
-void X11Drags::report(DragEvent::Phase phase, const PointerState& state) {
+void X11Drags::report(DragEvent::Phase phase, const PointerState& state, std::optional<Rect> frame) {
     DragEvent e;
     e.phase = phase;
     e.window = *detector_.candidate();
-    e.op = GrabOp::move;
+    e.op = detector_.op().value_or(GrabOp::move);
+    if (e.op == GrabOp::resize) e.edges = detector_.edges();
     e.pointer = state.at;
+    e.frame = frame;
     e.mods = state.mods;
     e.startFrame = detector_.startFrame();
     last_ = state;

@@ -60,7 +60,18 @@ X11Windows::X11Windows(Connection& conn, ClientTracker& tracker)
             for (const auto& h : handlers) h(notice);
         });
     });
-    tracker_.onForgotten([this](WindowId id) { unsettled_.erase(id); });
+    tracker_.onForgotten([this](WindowId id) {
+        unsettled_.erase(id);
+        extents_.erase(id);
+        shadowShown_.erase(id);
+    });
+}
+
+void X11Windows::showShadow(WindowId id, xcb_window_t window, const Extents& gtk) {
+    if ((!gtk.left && !gtk.right && !gtk.top && !gtk.bottom) || !shadowShown_.insert(id).second) return;
+    // Sent before the request, so the window manager has read it again by the time that comes.
+    xcb_change_property(conn_.raw(), XCB_PROP_MODE_APPEND, window, conn_.atom(Atom::_GTK_FRAME_EXTENTS),
+                        XCB_ATOM_CARDINAL, 32, 0, nullptr);
 }
 
 void X11Windows::subscribe(std::function<void(const WindowNotice&)> handler) {
@@ -109,6 +120,18 @@ std::optional<Rect> X11Windows::frame(WindowId id) {
     return rectOf(*f[0].outer);
 }
 
+std::optional<Rect> X11Windows::titleBar(WindowId id) {
+    const auto window = tracker_.windowOf(id);
+    if (!window) return std::nullopt;
+    const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
+    if (!fresh) return std::nullopt;
+    const auto f = framesOf(conn_, {*window}, 0, conn_.defaultTimeout);
+    const Extents& frame = f[0].facts.frame;
+    if (!f[0].client || frame.top <= 0) return std::nullopt;
+    const XRect& c = *f[0].client;
+    return Rect(c.x - frame.left, c.y - frame.top, c.w + frame.left + frame.right, frame.top);
+}
+
 std::optional<WindowId> X11Windows::focused() {
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);
@@ -120,7 +143,7 @@ std::optional<WindowId> X11Windows::focused() {
     return id;
 }
 
-std::optional<WindowId> X11Windows::at(Point p) {
+std::optional<WindowId> X11Windows::at(Point p, int reach) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     const double t = conn_.defaultTimeout;
     const Connection::Fresh fresh(conn_, t);
@@ -133,7 +156,9 @@ std::optional<WindowId> X11Windows::at(Point p) {
     for (std::size_t i = 0; i < stacking->size(); ++i) {
         const Framed& f = frames[i];
         if (!f.outer || !f.facts.viewable || f.facts.hasState(conn_.atom(Atom::_NET_WM_STATE_HIDDEN)) ||
-            !onCurrentDesktop(f.facts, current) || !f.outer->contains(px, py))
+            !onCurrentDesktop(f.facts, current) ||
+            !XRect{f.outer->x - reach, f.outer->y - reach, f.outer->w + 2 * reach, f.outer->h + 2 * reach}.contains(px,
+                                                                                                                    py))
             continue;
         // The topmost window there decides; over a panel or the desktop there is no window.
         if (!isApplicationKind(kindOf(conn_, f.facts))) return std::nullopt;
@@ -274,15 +299,20 @@ void X11Windows::restore(xcb_window_t window, const Framed& now, const Deadline&
 }
 
 unsigned int X11Windows::request(xcb_window_t window, const XRect& client, const Extents& frame, double t) {
-    // The window manager places the frame's top-left corner where a north-west gravity asks.
-    const int frameX = client.x - frame.left;
-    const int frameY = client.y - frame.top;
     PropertyBatch b(conn_, t);
     const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
     b.run();
+    moveResizeMessage_ = b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW));
+    return send(window, client, frame, *moveResizeMessage_);
+}
+
+unsigned int X11Windows::send(xcb_window_t window, const XRect& client, const Extents& frame, bool message) {
+    // The window manager places the frame's top-left corner where a north-west gravity asks.
+    const int frameX = client.x - frame.left;
+    const int frameY = client.y - frame.top;
     ++frameRequests_;
     unsigned int sequence = 0;
-    if (b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW))) {
+    if (message) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
@@ -339,6 +369,7 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     }
 
     const ClientFacts& f = current[0].facts;
+    extents_[id] = {f.frame, f.gtk};
     XRect client = clientFor({*x, *y, *w, *h}, f.frame, f.gtk);
     client.w = std::max(client.w, 1);
     client.h = std::max(client.h, 1);
@@ -348,6 +379,7 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     if (pending == unsettled_.end() && current[0].client && takes(*current[0].client, client, f.hints))
         return rectOf(*current[0].outer);
 
+    showShadow(id, *window, f.gtk);
     const unsigned int sent = request(*window, client, f.frame, t);
     const Settled s = settle(*window, sent, client, f.hints, bound);
     if (s.settled) {
@@ -360,6 +392,35 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
     }
     if (!s.last || !s.last->outer) return std::nullopt;
     return rectOf(*s.last->outer);
+}
+
+void X11Windows::requestFrame(WindowId id, const Rect& wanted) {
+    const auto window = tracker_.windowOf(id);
+    if (!window) return;
+    const auto x = coordinate(wanted.x, -32768, 32767), y = coordinate(wanted.y, -32768, 32767);
+    const auto w = coordinate(wanted.width, 1, 32767), h = coordinate(wanted.height, 1, 32767);
+    if (!x || !y || !w || !h) return;
+    auto known = extents_.find(id);
+    if (known == extents_.end() || !moveResizeMessage_) {
+        // A window never placed before: what its requests need is read once, bounded.
+        const double t = conn_.defaultTimeout;
+        const Connection::Fresh fresh(conn_, t);
+        if (!fresh) return;
+        auto current = framesOf(conn_, {*window}, Facts::kind | Facts::hints, t);
+        if (!current[0].outer) return;
+        known = extents_.insert_or_assign(id, Extended{current[0].facts.frame, current[0].facts.gtk}).first;
+        if (!moveResizeMessage_) {
+            PropertyBatch b(conn_, t);
+            const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
+            b.run();
+            moveResizeMessage_ = b.get(supported).contains(conn_.atom(Atom::_NET_MOVERESIZE_WINDOW));
+        }
+    }
+    XRect client = clientFor({*x, *y, *w, *h}, known->second.frame, known->second.gtk);
+    client.w = std::max(client.w, 1);
+    client.h = std::max(client.h, 1);
+    showShadow(id, *window, known->second.gtk);
+    (void)send(*window, client, known->second.frame, *moveResizeMessage_);
 }
 
 X11Windows::Settled X11Windows::settle(xcb_window_t window, unsigned int request, const XRect& asked,

@@ -3,7 +3,9 @@
 // manager's delete request. Prints "mapped 0x<id>" once its window is shown. With --shadow it
 // claims an invisible border of its own, as self-decorating programs do; --class and --instance
 // set the two parts of WM_CLASS to any bytes; --min WxH gives it a least size; with --strut-top
-// a panel's room along the top.
+// a panel's room along the top. With --grips a press within a few pixels of a side asks the
+// window manager to resize it by that side (_NET_WM_MOVERESIZE), as self-decorating programs let
+// the user resize them.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
     bool placed = false, setPid = true;
     xcb_window_t transientFor = XCB_WINDOW_NONE;
     std::uint32_t shadow[4] = {0, 0, 0, 0};
-    bool hasShadow = false;
+    bool hasShadow = false, grips = false;
     std::uint32_t strutTop = 0;
     int minW = 0, minH = 0;  // no least size unless given
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
             transientFor = static_cast<xcb_window_t>(std::strtoul(v, nullptr, 0)), ++i;
         } else if (a == "--no-pid") {
             setPid = false;
+        } else if (a == "--grips") {
+            grips = true;
         } else if (a == "--shadow") {
             // Left, right, top, bottom: an invisible border drawn by the program itself.
             if (std::sscanf(v, "%u,%u,%u,%u", &shadow[0], &shadow[1], &shadow[2], &shadow[3]) != 4) return 2;
@@ -74,7 +78,8 @@ int main(int argc, char** argv) {
     if (xcb_connection_has_error(c)) return 1;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t win = xcb_generate_id(c);
-    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                                             (grips ? std::uint32_t{XCB_EVENT_MASK_BUTTON_PRESS} : 0u)};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
@@ -127,10 +132,49 @@ int main(int argc, char** argv) {
     xcb_flush(c);
 
     const xcb_atom_t protocols = intern(c, "WM_PROTOCOLS");
+    const xcb_atom_t moveResize = intern(c, "_NET_WM_MOVERESIZE");
     bool announced = false;
+    int width = w, height = h;
     while (xcb_generic_event_t* ev = xcb_wait_for_event(c)) {
         const int t = ev->response_type & 0x7f;
-        if (t == XCB_MAP_NOTIFY && !announced) {
+        if (t == XCB_CONFIGURE_NOTIFY) {
+            auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(ev);
+            width = e->width;
+            height = e->height;
+        } else if (t == XCB_BUTTON_PRESS && grips) {
+            auto* e = reinterpret_cast<xcb_button_press_event_t*>(ev);
+            constexpr int grip = 6;
+            const bool left = e->event_x < grip, right = e->event_x >= width - grip;
+            const bool top = e->event_y < grip, bottom = e->event_y >= height - grip;
+            // _NET_WM_MOVERESIZE's directions, from the top-left corner round to the left side.
+            int direction = -1;
+            if (top)
+                direction = left ? 0 : right ? 2 : 1;
+            else if (bottom)
+                direction = left ? 6 : right ? 4 : 5;
+            else if (right)
+                direction = 3;
+            else if (left)
+                direction = 7;
+            if (e->detail == 1 && direction >= 0) {
+                // The press's own grab goes first, so that the window manager can take the pointer.
+                xcb_ungrab_pointer(c, e->time);
+                xcb_client_message_event_t m{};
+                m.response_type = XCB_CLIENT_MESSAGE;
+                m.format = 32;
+                m.window = win;
+                m.type = moveResize;
+                m.data.data32[0] = static_cast<std::uint32_t>(e->root_x);
+                m.data.data32[1] = static_cast<std::uint32_t>(e->root_y);
+                m.data.data32[2] = static_cast<std::uint32_t>(direction);
+                m.data.data32[3] = 1;  // the left button
+                m.data.data32[4] = 1;  // from an application
+                xcb_send_event(c, 0, screen->root,
+                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                               reinterpret_cast<const char*>(&m));
+                xcb_flush(c);
+            }
+        } else if (t == XCB_MAP_NOTIFY && !announced) {
             std::printf("mapped 0x%x\n", win);
             std::fflush(stdout);
             announced = true;

@@ -354,6 +354,13 @@ bool VirtualDesktop::framed(xcb_window_t w) {
            outer->x + outer->w >= client->x + client->w && outer->y + outer->h >= client->y + client->h;
 }
 
+bool VirtualDesktop::wantsFrame(xcb_window_t w) {
+    // A window that draws its own title bar says so in its Motif hints (decorations flag set,
+    // no decorations), and a window manager frames it with nothing, or not at all (mutter).
+    const auto hints = x_->cardinals(w, "_MOTIF_WM_HINTS");
+    return !(hints.size() >= 3 && (hints[0] & 2u) && hints[2] == 0);
+}
+
 std::optional<Client> VirtualDesktop::launch(const std::vector<std::string>& argv, double timeout) {
     XSession& x = *x_;
     const auto before = x.clientList();
@@ -367,7 +374,7 @@ std::optional<Client> VirtualDesktop::launch(const std::vector<std::string>& arg
             if (std::find(before.begin(), before.end(), w) != before.end() || !x.isShown(w)) continue;
             const auto owner = x.pidOf(w);
             if (owner && pid_t(*owner) != pid) continue;
-            if (stock_ && stock_->framesAfterShowing && !framed(w)) continue;
+            if (stock_ && stock_->framesAfterShowing && wantsFrame(w) && !framed(w)) continue;
             found = w;
             return true;
         }
@@ -387,6 +394,7 @@ std::optional<Client> VirtualDesktop::openTestClient(const TestClientOptions& o,
     if (!o.type.empty()) argv.insert(argv.end(), {"--type", o.type});
     if (o.transientFor) argv.insert(argv.end(), {"--transient-for", std::to_string(o.transientFor)});
     if (!o.setPid) argv.push_back("--no-pid");
+    if (o.grips) argv.push_back("--grips");
     if (o.shadow)
         argv.insert(argv.end(),
                     {"--shadow", std::to_string((*o.shadow)[0]) + "," + std::to_string((*o.shadow)[1]) + "," +

@@ -77,6 +77,7 @@ struct TestClientOptions {
     bool setPid = true;
     std::optional<std::array<int, 4>> shadow;   // left, right, top, bottom
     std::optional<std::array<int, 2>> minimum;  // the least client size it takes
+    bool grips = false;                         // a press near a side has the window manager resize it by that side
 
     TestClientOptions& at(const Box& b) { return geometry = b, *this; }
     TestClientOptions& named(std::string c) { return wmClass = std::move(c), *this; }
@@ -87,6 +88,7 @@ struct TestClientOptions {
     TestClientOptions& withoutPid() { return setPid = false, *this; }
     TestClientOptions& withShadow(int l, int r, int t, int b) { return shadow = std::array<int, 4>{l, r, t, b}, *this; }
     TestClientOptions& atLeast(int w, int h) { return minimum = std::array<int, 2>{w, h}, *this; }
+    TestClientOptions& withGrips() { return grips = true, *this; }
 };
 // A test client window of this client size at this place.
 inline TestClientOptions clientAt(int x, int y, int w, int h) { return TestClientOptions().at(Box{x, y, w, h}); }
@@ -129,6 +131,8 @@ private:
     bool startWindowManager(std::string* error);
     // The window sits in its frame, title bar and all.
     bool framed(xcb_window_t w);
+    // Whether the window asks for the window manager's frame at all.
+    bool wantsFrame(xcb_window_t w);
     bool writeConfig(const ConfigFile& file, std::string* error);
     bool startBus(std::string* error);
     std::optional<Process> spawn(const std::vector<std::string>& argv, const std::string& log, bool pipeStdout = false,

@@ -32,7 +32,7 @@ std::vector<WindowManager> make() {
 
     WindowManager openbox;
     openbox.name = "openbox";
-    openbox.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held: the program starts the move of a press with the trigger.
     openbox.command = {"openbox", "--sm-disable"};
     openbox.reload = {"openbox", "--reconfigure"};
     openbox.takesFactoryKeys = halves;  // GoToDesktop and friends
@@ -74,6 +74,7 @@ std::vector<WindowManager> make() {
                       "[org/mate/marco/general]\nallow-tiling=false\nallow-top-tiling=false\n",
                       "",
                       {}}};
+    marco.shiftSticksToEdges = true;
     all.push_back(marco);
 
     WindowManager metacity;
@@ -83,6 +84,7 @@ std::vector<WindowManager> make() {
     metacity.takesFactoryKeys = halves;
     metacity.tilesOnEdgeDrag = true;
     metacity.edgeOff = {{".config/glib-2.0/settings/keyfile", "[org/gnome/metacity]\nedge-tiling=false\n", "", {}}};
+    metacity.shiftSticksToEdges = true;
     all.push_back(metacity);
 
     WindowManager mutter;
@@ -93,6 +95,7 @@ std::vector<WindowManager> make() {
     mutter.ownCompositor = true;
     mutter.framesAfterShowing = true;
     mutter.takesFactoryKeys = halves;  // through XInput 2 grabs, which a core grab does not see
+    mutter.shiftSticksToEdges = true;
     all.push_back(mutter);
 
     WindowManager kwin;
@@ -109,12 +112,13 @@ std::vector<WindowManager> make() {
 
     WindowManager fluxbox;
     fluxbox.name = "fluxbox";
-    fluxbox.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held: the program starts the move of a press with the trigger.
     fluxbox.command = {"fluxbox"};
     fluxbox.files = {{".fluxbox/init", fluxboxInit(""), "", {}}};
     fluxbox.takesFactoryKeys = {A::leftHalf, A::rightHalf};
     fluxbox.switchesOnEdgeDrag = true;  // workspacewarping
     fluxbox.edgeOff = {{".fluxbox/init", fluxboxInit("session.screen0.workspacewarping: false\n"), "", {}}};
+    fluxbox.resizesByOutline = true;
     all.push_back(fluxbox);
 
     WindowManager icewm;
@@ -133,7 +137,7 @@ std::vector<WindowManager> make() {
 
     WindowManager jwm;
     jwm.name = "jwm";
-    jwm.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held: the program starts the move of a press with the trigger.
     jwm.command = {"jwm"};
     jwm.files = {{".jwmrc", "", "/etc/jwm/system.jwmrc", {{"<Tray[ >][\\s\\S]*?</Tray>", ""}}}};
     all.push_back(jwm);
@@ -147,13 +151,16 @@ std::vector<WindowManager> make() {
     // (with one desktop, nothing at all). The program goes by the struts on several monitors.
     fvwm3.workAreaHasStruts = false;
     fvwm3.edgeOff = {{".fvwm/config", fvwmConfig("EdgeScroll 0 0\n"), "", {}}};
+    fvwm3.placesWhileResizing = false;  // other windows take their frames once the resize is over
     all.push_back(fvwm3);
 
     WindowManager wmaker;
     wmaker.name = "wmaker";
-    wmaker.movesWithKeyHeld = false;  // its title-bar binding asks for no key held: the key comes after the press
+    // Its title-bar binding asks for no key held, and it takes no _NET_WM_MOVERESIZE: the program moves
+    // the window of a press with the trigger itself.
     wmaker.command = {"wmaker", "--no-dock", "--no-clip", "--no-autolaunch"};
     wmaker.workAreaHasStruts = false;  // the whole screen, whatever the panel reserves
+    wmaker.resizesByOutline = true;
     all.push_back(wmaker);
 
     return all;

@@ -44,8 +44,13 @@ struct WindowManager {
     bool tilesOnEdgeDrag = false;            // tiles a window dragged against an edge by itself
     bool switchesOnEdgeDrag = false;         // changes workspace or page when a drag reaches an edge
     bool shiftDragTiles = false;             // a Shift-drag drops into its own tiles, not where the pointer is
-    bool movesWithKeyHeld = true;            // a title-bar press with Shift or Ctrl held starts a move
-    bool workAreaHasStruts = true;           // its _NET_WORKAREA leaves out the panels' struts
+    bool shiftSticksToEdges = false;         // a move or resize with Shift held sticks to screen and window edges
+    // It resizes a window by an outline, which the window takes at the release, so that nothing
+    // sees the resize while it lasts (wmaker even holds the server meanwhile).
+    bool resizesByOutline = false;
+    // It carries out other clients' requests for a window's frame while the user resizes one.
+    bool placesWhileResizing = true;
+    bool workAreaHasStruts = true;  // its _NET_WORKAREA leaves out the panels' struts
     // It sees the test desktop's monitors, which RandR holds without outputs (real ones have
     // outputs); one that does not keeps every window on the first monitor.
     bool seesMonitorsWithoutOutputs = true;

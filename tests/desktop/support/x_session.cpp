@@ -285,6 +285,14 @@ std::optional<Box> XSession::outerBox(xcb_window_t w) {
     return Box{c->x - int(f[0]), c->y - int(f[2]), c->w + int(f[0] + f[1]), c->h + int(f[2] + f[3])};
 }
 
+std::optional<Box> XSession::visibleBox(xcb_window_t w) {
+    auto o = outerBox(w);
+    if (!o) return std::nullopt;
+    auto g = cardinals(w, "_GTK_FRAME_EXTENTS");
+    if (g.size() < 4) g = {0, 0, 0, 0};
+    return Box{o->x + int(g[0]), o->y + int(g[2]), o->w - int(g[0] + g[1]), o->h - int(g[2] + g[3])};
+}
+
 bool XSession::isShown(xcb_window_t w) {
     auto s = cardinals(w, "WM_STATE");
     return !s.empty() && s[0] == 1;

@@ -70,6 +70,9 @@ public:
     xcb_window_t selectionOwner(const std::string& selection);
     std::optional<Box> clientBox(xcb_window_t w);  // root coordinates
     std::optional<Box> outerBox(xcb_window_t w);   // grown by the window manager's frame
+    // What the user sees of the window: its outer box less the shadow a self-decorating program
+    // draws around itself (_GTK_FRAME_EXTENTS).
+    std::optional<Box> visibleBox(xcb_window_t w);
     // The window manager's frame around a client: its ancestor that is a child of the root.
     xcb_window_t frameOf(xcb_window_t client);
     // WM_STATE is Normal: managed and shown.

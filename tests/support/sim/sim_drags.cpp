@@ -78,7 +78,14 @@ void SimDrags::drag(WindowId window, Point from, Point to, Modifiers mods, int s
 
 void SimDrags::send(DragEvent::Phase phase) {
     if (!handler_) return;
-    DragEvent e{phase, window_, op_, edges_, pointer_, showsModifiers ? mods_ : Modifiers{}, startFrame_};
+    DragEvent e{phase, window_, op_, edges_, pointer_, showsModifiers ? mods_ : Modifiers{}, startFrame_, {}};
+    const SimWindow* w = world_.window(window_);
+    if (w && showsFrames) e.frame = w->frame;
+    if (op_ == GrabOp::resize && showsEdgesAsTheyMove) {
+        const Rect now = w ? w->frame : startFrame_;
+        e.edges = {edges_.left && now.minX() != startFrame_.minX(), edges_.right && now.maxX() != startFrame_.maxX(),
+                   edges_.top && now.minY() != startFrame_.minY(), edges_.bottom && now.maxY() != startFrame_.maxY()};
+    }
     // A copy: the handler may stop the events while it runs.
     auto handler = handler_;
     handler(e);

@@ -19,6 +19,7 @@ public:
 
     void setHandler(std::function<void(const DragEvent&)> handler) override { handler_ = std::move(handler); }
     bool reportsModifiers() const override { return showsModifiers; }
+    void setMoveWanted(std::function<bool(WindowId, Modifiers)> wanted) override { moveWanted = std::move(wanted); }
     // Runs work when the window manager has finished the move (moveEndsAfter), at the latest
     // after bound, on the virtual clock.
     void afterMoveEnds(double bound, std::function<void()> work) override;
@@ -48,9 +49,13 @@ public:
     bool hasHandler() const { return static_cast<bool>(handler_); }
 
     bool showsModifiers = true;         // false: the events carry no modifiers and no keys events come
+    bool showsFrames = true;            // false: the events carry the pointer only, not the window's frame
+    bool showsEdgesAsTheyMove = false;  // true: a resize's events name only the sides that moved yet
     double moveEndsAfter = 0.05;        // the window manager finishes a move this long after the release
     double stepInterval = 0.05;         // virtual time before each step of drag()
     std::vector<double> moveEndBounds;  // the bound of every afterMoveEnds
+    // What the program said it wants asked at a title-bar press with keys held; empty when unset.
+    std::function<bool(WindowId, Modifiers)> moveWanted;
 
 private:
     bool start(WindowId window, GrabOp op, Edges edges, Point at, Modifiers mods);

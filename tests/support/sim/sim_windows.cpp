@@ -77,13 +77,22 @@ std::optional<Rect> SimWindows::setFrame(WindowId window, const Rect& frame) {
     FrameRequest& r = requests.emplace_back(FrameRequest{window, frame, std::nullopt});
     SimWindow* w = reach(window);
     if (!w || !session_.runs) return std::nullopt;
-    if (!refuseFrames && !w->refusesFrames) {
-        const Size size = SimWorld::sizeFor(w->hints, frame.size());
-        const Point origin = w->ignoresMove ? w->frame.origin() : frame.origin();
-        world_.moveByHand(window, Rect(origin, size));  // also restores a maximised window
-    }
+    take(*w, frame);
     r.answer = w->frame;
     return w->frame;
+}
+
+void SimWindows::requestFrame(WindowId window, const Rect& frame) {
+    sent.push_back(FrameRequest{window, frame, std::nullopt});
+    SimWindow* w = reach(window);
+    if (w && session_.runs) take(*w, frame);
+}
+
+void SimWindows::take(SimWindow& w, const Rect& frame) {
+    if (refuseFrames || w.refusesFrames) return;
+    const Size size = SimWorld::sizeFor(w.hints, frame.size());
+    const Point origin = w.ignoresMove ? w.frame.origin() : frame.origin();
+    world_.moveByHand(w.id, Rect(origin, size));  // also restores a maximised window
 }
 
 bool SimWindows::activate(WindowId window) {
@@ -96,6 +105,11 @@ bool SimWindows::activate(WindowId window) {
 int SimWindows::requestsFor(WindowId window) const {
     return static_cast<int>(
         std::count_if(requests.begin(), requests.end(), [&](const FrameRequest& r) { return r.window == window; }));
+}
+
+int SimWindows::sentFor(WindowId window) const {
+    return static_cast<int>(
+        std::count_if(sent.begin(), sent.end(), [&](const FrameRequest& r) { return r.window == window; }));
 }
 
 }  // namespace mavelorn::sim

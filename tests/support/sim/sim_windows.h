@@ -30,6 +30,8 @@ public:
     // The window manager restores a maximised window and gives it the frame, as its size hints
     // allow; it stays put when it ignores moves, and keeps its frame when it refuses.
     std::optional<Rect> setFrame(WindowId window, const Rect& frame) override;
+    // Taken at once as setFrame takes it; recorded apart from the waited-for placements.
+    void requestFrame(WindowId window, const Rect& frame) override;
     bool settled(WindowId window) override;
     bool activate(WindowId window) override;
     void subscribe(std::function<void(const WindowNotice&)> handler) override { world_.onWindows(std::move(handler)); }
@@ -41,8 +43,10 @@ public:
         std::optional<Rect> answer;
     };
     std::vector<FrameRequest> requests;  // every setFrame, in order
+    std::vector<FrameRequest> sent;      // every requestFrame, in order (no answer)
     std::vector<WindowId> activations;   // every activate of a live window
     int requestsFor(WindowId window) const;
+    int sentFor(WindowId window) const;
 
     bool noList = false;        // frontToBack gets no list from the desktop
     bool refuseFrames = false;  // the window manager leaves every window as it is
@@ -54,6 +58,8 @@ public:
 private:
     // The window a call about it finds: absent once gone, and gone once its calls ran out.
     SimWindow* reach(WindowId window);
+    // The window manager gives the window the frame as its hints allow.
+    void take(SimWindow& w, const Rect& frame);
     SimWorld& world_;
     SimSession& session_;
 };

@@ -17,7 +17,8 @@ namespace Key {
 inline constexpr unsigned ctrl = 29, alt = 56, shift = 42, super = 125;
 inline constexpr unsigned left = 105, right = 106, up = 103, down = 108, c = 46, a = 30, enter = 28, backspace = 14;
 inline constexpr unsigned digit1 = 2;  // digits follow in order up to 9 (10), then 0 (11)
-inline constexpr unsigned buttonLeft = 0x110;
+inline constexpr unsigned pageUp = 104, pageDown = 109;
+inline constexpr unsigned buttonLeft = 0x110, buttonRight = 0x111;
 }  // namespace Key
 
 class FakeInput {

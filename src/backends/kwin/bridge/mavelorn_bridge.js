@@ -273,10 +273,10 @@ function reportWindow(w) {
 }
 
 function onMoveStart(w) {
-    if (!w.move) return;  // a resize
+    if (!w.move && !w.resize) return;
     moving = w;
     var c = workspace.cursorPos;
-    send({k: "move", phase: "start", id: idOf(w), cx: c.x, cy: c.y});
+    send({k: "move", phase: "start", op: w.move ? "move" : "resize", id: idOf(w), cx: c.x, cy: c.y});
 }
 function onMoveStep(w, g) {
     if (moving !== w) return;
@@ -476,6 +476,12 @@ function carryOut(command) {
     var op = command.op;
     if (op === "frame") {
         var w = findWindow(command.id);
+        // A frame asked for in passing (a step of a resize) is set and not answered: the window
+        // reports its frame as it takes it.
+        if (command.passing) {
+            if (w) w.frameGeometry = {x: command.x, y: command.y, width: command.w, height: command.h};
+            return;
+        }
         if (!w) {
             answer(command, null);
             return;
