@@ -39,25 +39,42 @@ const QString fallbackTitle = QStringLiteral("MV");
 enum class MenuPlace { tray, topBar, none };
 
 std::string welcomeText(MenuPlace menu) {
-    const std::string app = Config::appName;
-    std::string text = menu == MenuPlace::topBar
-                           ? app + " moves windows through its extension of GNOME Shell."
-                           : app +
-                                 " puts windows into zones through the desktop's window manager; most window "
-                                 "managers work with it.";
+    const QString app = Config::appName;
+    auto said = [](const QString& s) { return s.toStdString(); };
+    std::string text = said(menu == MenuPlace::topBar
+                                ? QCoreApplication::translate("mavelorn::AppDelegate",
+                                                              "%1 moves windows through its extension of GNOME Shell.")
+                                      .arg(app)
+                                : QCoreApplication::translate("mavelorn::AppDelegate",
+                                                              "%1 puts windows into zones through the desktop's window "
+                                                              "manager; most window managers work with it.")
+                                      .arg(app));
     const WindowManager::Status wm = WindowManager::status();
     if (wm.onlyX11Windows) text += " " + WindowManager::onlyX11WindowsText();
     if (!wm.runs) text += " " + WindowManager::statusText(wm);
-    text += std::string("\n\n") +
-            "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a zone, or hold Shift while dragging " +
-            "a window to see the zones. ";
+    text += "\n\n" +
+            said(QCoreApplication::translate("mavelorn::AppDelegate",
+                                             "Try it: press Ctrl+Alt+1 to 5 to snap the focused window into a "
+                                             "zone, or hold Shift while dragging a window to see the zones.")) +
+            " ";
     if (menu == MenuPlace::topBar)
-        return text + "Click the " + app + " icon in the top bar, then Settings, to design your own layout.";
+        return text +
+               said(QCoreApplication::translate("mavelorn::AppDelegate",
+                                                "Click the %1 icon in the top bar, then Settings, to design your "
+                                                "own layout.")
+                        .arg(app));
     // Desktops without a tray have no icon to point to.
     if (menu == MenuPlace::none)
-        return text + "No tray shows the " + app + " icon yet: to design your own layout, start " + app +
-               " again (or run \"mavelorn settings\") to open its settings.";
-    return text + "Click the " + app + " icon in the panel's tray, then Settings, to design your own layout.";
+        return text +
+               said(QCoreApplication::translate("mavelorn::AppDelegate",
+                                                "No tray shows the %1 icon yet: to design your own layout, start "
+                                                "%1 again (or run \"mavelorn settings\") to open its "
+                                                "settings.")
+                        .arg(app));
+    return text + said(QCoreApplication::translate("mavelorn::AppDelegate",
+                                                   "Click the %1 icon in the panel's tray, then Settings, to design "
+                                                   "your own layout.")
+                           .arg(app));
 }
 
 void call(const std::function<void()>& step) {
@@ -237,27 +254,27 @@ void AppDelegate::observeSettingsChanges() {
 
 void AppDelegate::tellSaveProblem() {
     while (const auto problem = Store::shared().untoldProblem()) {
-        const std::string app = Config::appName;
-        std::string text, line;
-        QString title = QStringLiteral("Settings cannot be saved");
+        const QString app = Config::appName;
+        // The line on stderr stays English, for the developers' logs.
+        QString text, title = tr("Settings cannot be saved");
+        std::string line;
         if (problem->refused) {
-            text = app +
-                   " cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
-                   "started again; the file is left as it is.\n";
+            text = tr("%1 cannot read its settings file, so it runs on fresh settings and saves nothing until it is "
+                      "started again; the file is left as it is.")
+                       .arg(app);
             line = "cannot read the settings, so nothing is saved and the file is left as it is: ";
         } else if (problem->setAside) {
-            title = QStringLiteral("Settings could not be read");
-            text = app +
-                   " cannot read its settings file, so it runs on fresh settings; the file is kept beside the new "
-                   "one, with \".unreadable\" added to its name.\n";
+            title = tr("Settings could not be read");
+            text = tr("%1 cannot read its settings file, so it runs on fresh settings; the file is kept beside the "
+                      "new one, with \".unreadable\" added to its name.")
+                       .arg(app);
             line = "cannot read the settings, so they are fresh and the file is kept aside: ";
         } else {
-            text = app + " could not save its settings; it tries again with every change.\n";
+            text = tr("%1 could not save its settings; it tries again with every change.").arg(app);
             line = "cannot save the settings: ";
         }
-        text += problem->why;
         std::fprintf(stderr, "mavelorn: %s%s\n", line.c_str(), problem->why.c_str());
-        tell(title, QString::fromStdString(text));
+        tell(title, text + "\n" + QString::fromStdString(problem->why));
     }
 }
 
@@ -272,28 +289,43 @@ void AppDelegate::tell(const QString& title, const QString& text) {
 
 void AppDelegate::tellTooLarge() {
     while (const auto notice = ZoneFit::untold()) {
-        std::string name = notice->appClass;
+        QString name = QString::fromStdString(notice->appClass);
         if (Dialogs* d = services().dialogs)
-            if (auto readable = d->applicationName(notice->appClass)) name = *readable;
-        if (name.empty()) name = "An application";
-        auto px = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+            if (auto readable = d->applicationName(notice->appClass)) name = QString::fromStdString(*readable);
+        auto px = [](double v) { return QString::number(static_cast<long long>(std::lround(v))); };
         const bool wide = notice->least.width > notice->zone.width + 1;
         const bool high = notice->least.height > notice->zone.height + 1;
-        std::string why;
-        if (wide && high)
-            why = "smaller than " + px(notice->least.width) + " × " + px(notice->least.height) +
-                  " pixels; the zone is " + px(notice->zone.width) + " × " + px(notice->zone.height);
-        else if (wide)
-            why = "narrower than " + px(notice->least.width) + " pixels; the zone is " + px(notice->zone.width) +
-                  " pixels wide";
-        else
-            why = "lower than " + px(notice->least.height) + " pixels; the zone is " + px(notice->zone.height) +
-                  " pixels high";
-        const std::string text = name + "'s window cannot be made " + why +
-                                 ". It is placed against the zone's outer edge instead, over part of the "
-                                 "neighbouring zone.";
-        std::fprintf(stderr, "mavelorn: %s\n", text.c_str());
-        tell(QStringLiteral("A window is larger than its zone"), QString::fromStdString(text));
+        // Whole sentences, each with and without the application's name, so that every language can
+        // put the name and the numbers where it needs them.
+        const QString w = px(notice->least.width), h = px(notice->least.height), zw = px(notice->zone.width),
+                      zh = px(notice->zone.height);
+        QString text;
+        if (name.isEmpty()) {
+            if (wide && high)
+                text = tr("An application's window cannot be made smaller than %1 × %2 pixels; the zone is %3 × %4.")
+                           .arg(w, h, zw, zh);
+            else if (wide)
+                text = tr("An application's window cannot be made narrower than %1 pixels; the zone is %2 pixels "
+                          "wide.")
+                           .arg(w, zw);
+            else
+                text = tr("An application's window cannot be made lower than %1 pixels; the zone is %2 pixels high.")
+                           .arg(h, zh);
+        } else {
+            //: %1 is the application's name.
+            if (wide && high)
+                text = tr("%1's window cannot be made smaller than %2 × %3 pixels; the zone is %4 × %5.")
+                           .arg(name, w, h, zw, zh);
+            else if (wide)
+                text = tr("%1's window cannot be made narrower than %2 pixels; the zone is %3 pixels wide.")
+                           .arg(name, w, zw);
+            else
+                text =
+                    tr("%1's window cannot be made lower than %2 pixels; the zone is %3 pixels high.").arg(name, h, zh);
+        }
+        text += " " + tr("It is placed against the zone's outer edge instead, over part of the neighbouring zone.");
+        std::fprintf(stderr, "mavelorn: %s\n", text.toStdString().c_str());
+        tell(tr("A window is larger than its zone"), text);
     }
 }
 
@@ -307,10 +339,10 @@ void AppDelegate::showWelcome(const std::vector<ActionID>& taken) {
     if (dialogs) {
         dialogs->activateApp();
         AlertSpec alert;
-        alert.title = std::string("Welcome to ") + Config::appName;
+        alert.title = tr("Welcome to %1").arg(Config::appName).toStdString();
         alert.text = welcomeText(topBar_ ? MenuPlace::topBar : trayIsShown() ? MenuPlace::tray : MenuPlace::none);
         DesktopOffers::describe(offers, alert);
-        alert.buttons = {"Continue", "Open settings"};
+        alert.buttons = {tr("Continue").toStdString(), tr("Open settings").toStdString()};
         // The tray icon, which the text points to, opens its menu while the welcome is up.
         alert.modal = false;
         answer = dialogs->runAlert(alert);

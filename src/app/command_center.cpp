@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/status_menu.h"
+#include "base/l10n.h"
 #include "model/current_layout.h"
 #include "model/presets.h"
 #include "model/store.h"
@@ -58,7 +59,9 @@ json toJson(const CommandCenter::ActionInfo& a) {
 // monitor, since each may have a layout of its own, and by its name where it has one.
 std::string layoutOfMonitor(const std::optional<Screen>& on) {
     const bool several = services().screens && services().screens->screens().size() > 1;
-    std::string text = several && on && !on->name.empty() ? "the layout of " + on->name : "the current layout";
+    std::string text = several && on && !on->name.empty()
+                           ? l10n::arg(l10n::translate("mavelorn::CommandCenter", "the layout of %1"), {on->name})
+                           : l10n::translate("mavelorn::CommandCenter", "the current layout");
     if (const auto named = CurrentLayout::named(on ? on->name : std::string())) text += " (" + named->name + ")";
     return text;
 }
@@ -94,9 +97,13 @@ CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window)
 
 CommandCenter::Outcome CommandCenter::actNow(ActionID action, std::uint64_t window) {
     // The order of the action runner's own conditions: the pause first, then the window manager.
-    if (Runtime::paused) return Failure{Error::paused, "Mavelorn is paused; 'mavelorn resume' turns it back on."};
+    if (Runtime::paused)
+        return Failure{Error::paused, l10n::translate("mavelorn::CommandCenter",
+                                                      "Mavelorn is paused; 'mavelorn resume' turns it back on.")};
     if (!WindowManager::runs())
-        return Failure{Error::noWindowManager, "No window manager is running, so no window can be moved."};
+        return Failure{
+            Error::noWindowManager,
+            l10n::translate("mavelorn::CommandCenter", "No window manager is running, so no window can be moved.")};
     // The window a script names, read once for every check below.
     std::optional<WindowFacts> target;
     bool named = false;
@@ -116,18 +123,38 @@ CommandCenter::Outcome CommandCenter::actNow(ActionID action, std::uint64_t wind
         const auto index = static_cast<std::size_t>(*i);
         if (index >= zones.size() || !zones[index].enabled)
             return Failure{Error::zoneDisabled,
-                           "Zone " + std::to_string(*i + 1) + " is switched off in " + layoutOfMonitor(on) + "."};
+                           //: %2 is "the current layout" or "the layout of" a monitor.
+                           l10n::arg(l10n::translate("mavelorn::CommandCenter", "Zone %1 is switched off in %2."),
+                                     {std::to_string(*i + 1), layoutOfMonitor(on)})};
     }
     if (named && !target)
-        return Failure{Error::unknownWindow, "There is no window " + hex(window) + " (a client window or its frame)."};
+        return Failure{Error::unknownWindow,
+                       l10n::arg(l10n::translate("mavelorn::CommandCenter",
+                                                 "There is no window %1 (a client window or its frame)."),
+                                 {hex(window)})};
     // Arranging takes only the screen from the window, and the main screen without one.
     if (action != ActionID::arrangeAll) {
-        const std::string which = window ? "Window " + hex(window) : "The focused window";
-        if (!target) return Failure{Error::noWindow, "No window has the focus."};
+        if (!target)
+            return Failure{Error::noWindow, l10n::translate("mavelorn::CommandCenter", "No window has the focus.")};
+        // Whole sentences for the named window and the focused one.
         if (WindowAccess::isIgnored(*target))
-            return Failure{Error::notMovable, which + " belongs to an application whose windows are never moved."};
+            return Failure{Error::notMovable,
+                           window ? l10n::arg(l10n::translate("mavelorn::CommandCenter",
+                                                              "Window %1 belongs to an application whose windows are "
+                                                              "never moved."),
+                                              {hex(window)})
+                                  : l10n::translate("mavelorn::CommandCenter",
+                                                    "The focused window belongs to an application whose "
+                                                    "windows are never moved.")};
         if (!WindowAccess::isUsable(*target))
-            return Failure{Error::notMovable, which + " is minimised, full screen or not an application's window."};
+            return Failure{Error::notMovable,
+                           window ? l10n::arg(l10n::translate("mavelorn::CommandCenter",
+                                                              "Window %1 is minimised, full screen or not an "
+                                                              "application's window."),
+                                              {hex(window)})
+                                  : l10n::translate("mavelorn::CommandCenter",
+                                                    "The focused window is minimised, full screen or not an "
+                                                    "application's window.")};
     }
     if (hooks_.run) hooks_.run(action, named && target ? target->id : WindowId{0});
     return std::nullopt;
@@ -148,7 +175,9 @@ CommandCenter::Outcome CommandCenter::setLayout(const std::string& name) {
             return std::nullopt;
         }
     return Failure{Error::unknownLayout,
-                   "There is no layout named '" + CommandProtocol::shown(name) + "'; 'mavelorn layouts' lists them."};
+                   l10n::arg(l10n::translate("mavelorn::CommandCenter",
+                                             "There is no layout named '%1'; 'mavelorn layouts' lists them."),
+                             {CommandProtocol::shown(name)})};
 }
 
 std::string CommandCenter::layout() const {
@@ -333,7 +362,8 @@ std::string CommandCenter::answer(const std::string& requestLine) {
                                              {"takenShortcuts", taken}});
         }
     }
-    return CommandProtocol::failure({Error::unknownCommand, "This copy of Mavelorn cannot do that."});
+    return CommandProtocol::failure(
+        {Error::unknownCommand, l10n::translate("mavelorn::CommandCenter", "This copy of Mavelorn cannot do that.")});
 }
 
 }  // namespace mavelorn

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/single_instance.h"
+#include "base/l10n.h"
 
 namespace mavelorn::CommandClient {
 
@@ -72,15 +73,28 @@ std::string windowLines(const json& list) {
 }
 
 std::string statusLines(const json& s) {
-    std::string out = "Mavelorn " + s.at("version").get<std::string>() + " is running.\n";
-    out += std::string("Paused: ") + (s.at("paused").get<bool>() ? "yes" : "no") + "\n";
+    // The labels in the user's language; the names stay as the commands take them.
+    std::string out = l10n::arg(l10n::translate("mavelorn::CommandClient", "Mavelorn %1 is running."),
+                                {s.at("version").get<std::string>()}) +
+                      "\n";
+    out += l10n::arg(l10n::translate("mavelorn::CommandClient", "Paused: %1"),
+                     {s.at("paused").get<bool>() ? l10n::translate("mavelorn::CommandClient", "yes")
+                                                 : l10n::translate("mavelorn::CommandClient", "no")}) +
+           "\n";
     const std::string layout = s.at("layout").get<std::string>();
-    out += "Layout: " + (layout.empty() ? std::string(customLayout) : layout) + "\n";
+    out += l10n::arg(l10n::translate("mavelorn::CommandClient", "Layout: %1"),
+                     {layout.empty() ? std::string(customLayout) : layout}) +
+           "\n";
     const json& wm = s.at("windowManager");
-    out += "Window manager: " + (wm.is_string() ? wm.get<std::string>() : std::string("none found")) + "\n";
+    out +=
+        l10n::arg(l10n::translate("mavelorn::CommandClient", "Window manager: %1"),
+                  {wm.is_string() ? wm.get<std::string>() : l10n::translate("mavelorn::CommandClient", "none found")}) +
+        "\n";
     const json& taken = s.at("takenShortcuts");
-    if (taken.empty()) return out + "Shortcuts another program holds: none\n";
-    return out + "Shortcuts another program holds:\n" + actionLines(taken, "  ");
+    if (taken.empty())
+        return out + l10n::translate("mavelorn::CommandClient", "Shortcuts another program holds: none") + "\n";
+    return out + l10n::translate("mavelorn::CommandClient", "Shortcuts another program holds:") + "\n" +
+           actionLines(taken, "  ");
 }
 
 // What a successful answer prints.
@@ -124,11 +138,21 @@ int statusOf(const std::string& errorName) {
 Printed run(const CommandProtocol::Command& command, const std::string& socketPath, double timeoutSeconds) {
     const auto reply = SingleInstance::ask(socketPath, CommandProtocol::request(command), timeoutSeconds);
     using Kind = SingleInstance::Reply::Kind;
-    if (reply.kind == Kind::noCopy) return {"", "mavelorn: Mavelorn is not running.\n", notRunningStatus};
+    if (reply.kind == Kind::noCopy)
+        return {"", "mavelorn: " + l10n::translate("mavelorn::CommandClient", "Mavelorn is not running.") + "\n",
+                notRunningStatus};
     if (reply.kind == Kind::noAnswer)
-        return {"", "mavelorn: the running copy of Mavelorn did not answer.\n", notRunningStatus};
-    const Printed unreadable{"", "mavelorn: the running copy of Mavelorn gave an answer this version cannot read.\n",
-                             notRunningStatus};
+        return {"",
+                "mavelorn: " +
+                    l10n::translate("mavelorn::CommandClient", "the running copy of Mavelorn did not answer.") + "\n",
+                notRunningStatus};
+    const Printed unreadable{
+        "",
+        "mavelorn: " +
+            l10n::translate("mavelorn::CommandClient",
+                            "the running copy of Mavelorn gave an answer this version cannot read.") +
+            "\n",
+        notRunningStatus};
     json answer = json::parse(reply.line, nullptr, /*allow_exceptions=*/false);
     if (!answer.is_object()) return unreadable;
     // Parts of an answer of another version may be missing or of another kind.

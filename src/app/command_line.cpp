@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include "base/l10n.h"
 #include "model/action_id.h"
 
 namespace mavelorn::CommandLine {
@@ -72,36 +73,38 @@ const Shape& shapeOf(Verb v) {
 }  // namespace
 
 std::string usage() {
-    return "Usage: mavelorn [OPTION]\n"
-           "       mavelorn COMMAND [ARGUMENT] [--window ID] [--json]\n"
-           "Snaps windows into the zones of a layout, by shortcuts, from the tray icon's menu and by\n"
-           "dragging. Started again while it runs, it opens the running copy's settings window.\n"
-           "\n"
-           "Commands, carried out by the running copy (they never start one):\n"
-           "  action NAME      run an action by its name\n"
-           "  actions          list the actions with their titles and shortcuts\n"
-           "  snap N           put the window into zone N (1 to 9) of the current layout\n"
-           "  layout [NAME]    print the current layout's name, or make layout NAME current\n"
-           "  layouts          list the built-in and saved layouts\n"
-           "  pause            stop acting on shortcuts, menu items and drags\n"
-           "  resume           act on them again\n"
-           "  settings         open the settings window\n"
-           "  status           whether it is paused, the layout, the window manager and the\n"
-           "                   shortcuts another program holds\n"
-           "  windows          list the windows, front to back, with the ids --window takes\n"
-           "  quit             end the running copy\n"
-           "\n"
-           "Options:\n"
-           "  --window ID      with action and snap: act on this window instead of the focused one:\n"
-           "                   an id as 'mavelorn windows' lists it, or an X window id (the client\n"
-           "                   or its frame), decimal or hexadecimal after 0x\n"
-           "  --json           with status, layouts, actions and windows: print one JSON document\n"
-           "  -h, --help       show this help and exit\n"
-           "  -v, --version    show the version and exit\n"
-           "\n"
-           "Exit status: 0 done; 1 Mavelorn is not running or did not answer; 2 bad usage, or an\n"
-           "unknown action, zone, layout or window; 3 the running copy could not do it now (paused,\n"
-           "no window manager, no window to act on).\n";
+    // One text, so that a language can lay out its columns as it needs.
+    return l10n::translate("mavelorn::CommandLine",
+                           "Usage: mavelorn [OPTION]\n"
+                           "       mavelorn COMMAND [ARGUMENT] [--window ID] [--json]\n"
+                           "Snaps windows into the zones of a layout, by shortcuts, from the tray icon's menu and by\n"
+                           "dragging. Started again while it runs, it opens the running copy's settings window.\n"
+                           "\n"
+                           "Commands, carried out by the running copy (they never start one):\n"
+                           "  action NAME      run an action by its name\n"
+                           "  actions          list the actions with their titles and shortcuts\n"
+                           "  snap N           put the window into zone N (1 to 9) of the current layout\n"
+                           "  layout [NAME]    print the current layout's name, or make layout NAME current\n"
+                           "  layouts          list the built-in and saved layouts\n"
+                           "  pause            stop acting on shortcuts, menu items and drags\n"
+                           "  resume           act on them again\n"
+                           "  settings         open the settings window\n"
+                           "  status           whether it is paused, the layout, the window manager and the\n"
+                           "                   shortcuts another program holds\n"
+                           "  windows          list the windows, front to back, with the ids --window takes\n"
+                           "  quit             end the running copy\n"
+                           "\n"
+                           "Options:\n"
+                           "  --window ID      with action and snap: act on this window instead of the focused one:\n"
+                           "                   an id as 'mavelorn windows' lists it, or an X window id (the client\n"
+                           "                   or its frame), decimal or hexadecimal after 0x\n"
+                           "  --json           with status, layouts, actions and windows: print one JSON document\n"
+                           "  -h, --help       show this help and exit\n"
+                           "  -v, --version    show the version and exit\n"
+                           "\n"
+                           "Exit status: 0 done; 1 Mavelorn is not running or did not answer; 2 bad usage, or an\n"
+                           "unknown action, zone, layout or window; 3 the running copy could not do it now (paused,\n"
+                           "no window manager, no window to act on).\n");
 }
 
 std::string versionLine() { return std::string("mavelorn ") + Config::version() + "\n"; }
@@ -119,21 +122,27 @@ Request parse(const QStringList& arguments) {
     if (parser.isSet(version)) return only(Request::Kind::version);
     const QStringList rest = parser.positionalArguments();
     if (rest.isEmpty()) {
-        if (parser.isSet(window) || parser.isSet(json)) return misuse("Options --window and --json go with a command.");
+        if (parser.isSet(window) || parser.isSet(json))
+            return misuse(l10n::translate("mavelorn::CommandLine", "Options --window and --json go with a command."));
         return {};
     }
 
     const auto verb = CommandProtocol::verbNamed(rest.first().toStdString());
-    if (!verb) return misuse("Unknown command '" + rest.first().toStdString() + "'.");
+    if (!verb)
+        return misuse(
+            l10n::arg(l10n::translate("mavelorn::CommandLine", "Unknown command '%1'."), {rest.first().toStdString()}));
     const Shape& shape = shapeOf(*verb);
     const auto given = static_cast<int>(rest.size()) - 1;
-    if (given < shape.least || given > shape.most) return misuse(std::string("Usage: mavelorn ") + shape.form, false);
+    if (given < shape.least || given > shape.most)
+        return misuse(l10n::arg(l10n::translate("mavelorn::CommandLine", "Usage: mavelorn %1"), {shape.form}), false);
     const bool takesWindow = *verb == Verb::action || *verb == Verb::snap;
     const bool takesJson =
         *verb == Verb::status || *verb == Verb::layouts || *verb == Verb::actions || *verb == Verb::windows;
-    if (parser.isSet(window) && !takesWindow) return misuse("Option --window goes with 'action' and 'snap' only.");
+    if (parser.isSet(window) && !takesWindow)
+        return misuse(l10n::translate("mavelorn::CommandLine", "Option --window goes with 'action' and 'snap' only."));
     if (parser.isSet(json) && !takesJson)
-        return misuse("Option --json goes with 'status', 'layouts', 'actions' and 'windows' only.");
+        return misuse(l10n::translate("mavelorn::CommandLine",
+                                      "Option --json goes with 'status', 'layouts', 'actions' and 'windows' only."));
 
     Command c;
     c.verb = *verb;
@@ -142,7 +151,10 @@ Request parse(const QStringList& arguments) {
         const QString text = parser.value(window);
         const auto id = windowID(text);
         if (!id)
-            return misuse("'" + text.toStdString() + "' is not a window id (decimal, or hexadecimal after 0x).", false);
+            return misuse(l10n::arg(l10n::translate("mavelorn::CommandLine",
+                                                    "'%1' is not a window id (decimal, or hexadecimal after 0x)."),
+                                    {text.toStdString()}),
+                          false);
         c.window = *id;
     }
     const std::string argument = given > 0 ? rest.at(1).toStdString() : "";
@@ -156,14 +168,18 @@ Request parse(const QStringList& arguments) {
         case Verb::snap: {
             static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
             if (!number.match(rest.at(1)).hasMatch())
-                return misuse("'" + argument + "' is not a zone number; zones are numbered 1 to 9.", false);
+                return misuse(l10n::arg(l10n::translate("mavelorn::CommandLine",
+                                                        "'%1' is not a zone number; zones are numbered 1 to 9."),
+                                        {argument}),
+                              false);
             c.zone = rest.at(1).toLongLong();
             if (c.zone < 1 || c.zone > 9) return misuse(CommandProtocol::unknownZone(c.zone).message, false);
             break;
         }
         case Verb::layout:
             c.name = argument;
-            if (given > 0 && c.name.empty()) return misuse("A layout's name is not empty.", false);
+            if (given > 0 && c.name.empty())
+                return misuse(l10n::translate("mavelorn::CommandLine", "A layout's name is not empty."), false);
             break;
         default:
             break;

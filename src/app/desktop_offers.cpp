@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "base/l10n.h"
 #include "model/store.h"
 #include "seams/services.h"
 #include "shortcuts/free_shortcuts.h"
@@ -73,15 +74,24 @@ void describe(const Offers& offers, AlertSpec& alert) {
         for (const auto& [action, alt] : offers.shortcuts)
             list += "\n" + action.title() + ": " + KeyNames::describe(action.factoryShortcut()) + " \u2192 " +
                     KeyNames::describe(alt);
-        paragraph(std::string("Another program (often the window manager) already uses some shortcuts, so they do "
-                              "nothing in ") +
-                  Config::appName + "; free ones can take their place:" + list);
-        alert.choices.push_back({"Use the free shortcuts", true});
+        paragraph(l10n::arg(l10n::translate("mavelorn::DesktopOffers",
+                                            "Another program (often the window manager) already uses "
+                                            "some shortcuts, so they do nothing in %1; free ones can "
+                                            "take their place:"),
+                            {Config::appName}) +
+                  list);
+        alert.choices.push_back({l10n::translate("mavelorn::DesktopOffers", "Use the free shortcuts"), true});
     }
     if (!offers.tilingWindowManager.empty()) {
-        paragraph(offers.tilingWindowManager + " puts a window dragged with Shift held into its own tiles, so " +
-                  Config::appName + "'s zones would not get it.");
-        alert.choices.push_back({"Show the zones while Ctrl is held during a drag", true});
+        //: %1 is the window manager, %2 the program, %3 the name of the key Shift.
+        paragraph(l10n::arg(l10n::translate("mavelorn::DesktopOffers",
+                                            "%1 puts a window dragged with %3 held into its own tiles, so "
+                                            "%2's zones would not get it."),
+                            {offers.tilingWindowManager, Config::appName, KeyNames::modifier(Modifier::shift)}));
+        alert.choices.push_back(
+            {l10n::arg(l10n::translate("mavelorn::DesktopOffers", "Show the zones while %1 is held during a drag"),
+                       {KeyNames::modifier(Modifier::ctrl)}),
+             true});
     }
 }
 
@@ -110,12 +120,14 @@ bool offerFreeShortcuts(const std::vector<ActionID>& refused) {
     const Offers offers = pending(refused, false);
     if (offers.empty()) return false;
     AlertSpec alert;
-    alert.title = "Some shortcuts are taken by another program";
+    alert.title = l10n::translate("mavelorn::DesktopOffers", "Some shortcuts are taken by another program");
     describe(offers, alert);
-    alert.text += "\n\nYou can change any shortcut later in Settings, Shortcuts.";
+    alert.text += "\n\n" + l10n::translate("mavelorn::DesktopOffers",
+                                           "You can change any shortcut later in Settings, Shortcuts.");
     // The one question of this alert is its buttons' own.
     alert.choices.clear();
-    alert.buttons = {"Use free shortcuts", "Keep mine"};
+    alert.buttons = {l10n::translate("mavelorn::DesktopOffers", "Use free shortcuts"),
+                     l10n::translate("mavelorn::DesktopOffers", "Keep mine")};
     take(offers, {ask(alert) == 0});
     return true;
 }
@@ -128,11 +140,17 @@ bool offerEdgeTilingOff(const EdgeTiling& tiling) {
     if (!d || d->data(offeredEdgeTilingKey).kind != StoredData::Kind::missing) return false;
     if (tiling.isOn() != true) return false;
     AlertSpec alert;
-    alert.title = "Switch off " + tiling.desktop + "'s edge tiling?";
-    alert.text = tiling.desktop + " tiles a window dragged against the top or a side of the screen by itself, so " +
-                 Config::appName + "'s edge snapping and its own would both act on the same drag. Switch off " +
-                 tiling.desktop + "'s edge tiling and leave the edges to " + Config::appName + "?";
-    alert.buttons = {"Switch it off", "Keep both"};
+    alert.title =
+        l10n::arg(l10n::translate("mavelorn::DesktopOffers", "Switch off %1's edge tiling?"), {tiling.desktop});
+    //: %1 is the desktop, %2 the program.
+    alert.text = l10n::arg(l10n::translate("mavelorn::DesktopOffers",
+                                           "%1 tiles a window dragged against the top or a side of the screen "
+                                           "by itself, so %2's edge snapping and its own would both act "
+                                           "on the same drag. Switch off %1's edge tiling and leave the "
+                                           "edges to %2?"),
+                           {tiling.desktop, Config::appName});
+    alert.buttons = {l10n::translate("mavelorn::DesktopOffers", "Switch it off"),
+                     l10n::translate("mavelorn::DesktopOffers", "Keep both")};
     const int answer = ask(alert);
     // A write that fails costs only an offer made again at the next start.
     (void)d->setData(offeredEdgeTilingKey, answer == 0 ? "off" : "kept");

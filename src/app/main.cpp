@@ -30,6 +30,7 @@
 #include "backends/posix/installation.h"
 #include "backends/qt/qt_dialogs.h"
 #include "backends/qt/qt_log.h"
+#include "backends/qt/qt_translations.h"
 #include "backends/qt/qt_url_loader.h"
 #include "backends/x11/compositing.h"
 #include "backends/x11/display_probe.h"
@@ -99,6 +100,8 @@ std::string topBarIcon() {
 
 int main(int argc, char** argv) {
     using namespace mavelorn;
+    // In the user's language from the first word on; gone after the application object.
+    qt::Translations translations;
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     qt::installLogSink();
+    translations.addToApplication();
     QApplication::setApplicationName(QString::fromUtf8(Config::appName));
     QApplication::setApplicationVersion(QString::fromStdString(Config::version()));
     QApplication::setDesktopFileName(QString::fromUtf8(Config::appId));

@@ -13,22 +13,21 @@
 
 namespace mavelorn {
 
-MainMenu::MainMenu(std::function<void()> quit) : quit_(std::move(quit)), edit_("Edit") {
-    command(app_, "Close window", QKeySequence(Qt::CTRL | Qt::Key_W), [] {
+MainMenu::MainMenu(std::function<void()> quit) : quit_(std::move(quit)), edit_(tr("Edit")) {
+    command(app_, tr("Close window"), QKeySequence(Qt::CTRL | Qt::Key_W), [] {
         if (QWidget* w = QApplication::activeWindow()) w->close();
     });
-    const std::string quitTitle = std::string("Quit ") + Config::appName;
-    command(app_, quitTitle.c_str(), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+    command(app_, tr("Quit %1").arg(Config::appName), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
         if (quit_) quit_();
     });
 
-    command(edit_, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [] { toFocus("undo"); });
-    command(edit_, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [] { toFocus("redo"); });
+    command(edit_, tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [] { toFocus("undo"); });
+    command(edit_, tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [] { toFocus("redo"); });
     edit_.addSeparator();
-    command(edit_, "Cut", QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocus("cut"); });
-    command(edit_, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocus("copy"); });
-    command(edit_, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocus("paste"); });
-    command(edit_, "Select all", QKeySequence(Qt::CTRL | Qt::Key_A), [] { toFocus("selectAll"); });
+    command(edit_, tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocus("cut"); });
+    command(edit_, tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocus("copy"); });
+    command(edit_, tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocus("paste"); });
+    command(edit_, tr("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A), [] { toFocus("selectAll"); });
 }
 
 MainMenu::~MainMenu() {
@@ -41,8 +40,8 @@ void MainMenu::install() {
         if (w->isVisible()) eventFilter(w, nullptr);
 }
 
-QAction* MainMenu::command(QMenu& menu, const char* title, const QKeySequence& keys, std::function<void()> run) {
-    QAction* a = menu.addAction(QString::fromUtf8(title));
+QAction* MainMenu::command(QMenu& menu, const QString& title, const QKeySequence& keys, std::function<void()> run) {
+    QAction* a = menu.addAction(title);
     a->setShortcut(keys);
     connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
     return a;

@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* command(QMenu& menu, const char* title, const QKeySequence& keys, std::function<void()> run);
+    QAction* command(QMenu& menu, const QString& title, const QKeySequence& keys, std::function<void()> run);
     // Runs an editing slot ("undo", "copy", ...) of the focused widget, or of the nearest widget
     // around it in its window that has one.
     static void toFocus(const char* slot);

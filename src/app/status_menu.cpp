@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/l10n.h"
 #include "model/config.h"
 #include "model/current_layout.h"
 #include "model/presets.h"
@@ -49,7 +50,7 @@ Item actionRow(ActionID action, const Rows& rows) {
 }
 
 Item layoutRow(const Layout& layout, bool saved, int tag, const std::optional<LayoutRef>& current) {
-    Item i = row(layout.name, Handler::applyLayout, tag);
+    Item i = row(saved ? layout.name : Presets::shownName(layout.name), Handler::applyLayout, tag);
     i.checked = current == LayoutRef{saved, layout.name};
     return i;
 }
@@ -65,7 +66,7 @@ bool topLevel(ActionID action) {
 }
 
 Item moveWindowMenu(const Rows& rows) {
-    Item menu = row("Move window", Handler::none);
+    Item menu = row(l10n::translate("mavelorn::StatusMenu", "Move window"), Handler::none);
     menu.enabled = rows.canAct && rows.focus;
     for (ActionID action : ActionID::allCases())
         if (!action.numberedZone() && !topLevel(action)) menu.submenu.push_back(actionRow(action, rows));
@@ -73,7 +74,7 @@ Item moveWindowMenu(const Rows& rows) {
 }
 
 Item extendMenu(const std::vector<Zone>& zones, const Rows& rows) {
-    Item menu = row("Extend window", Handler::none);
+    Item menu = row(l10n::translate("mavelorn::StatusMenu", "Extend window"), Handler::none);
     menu.enabled = rows.canAct && rows.focus;
     for (ActionID action : ActionID::extendActions())
         if (enabledIn(zones, *action.extendIndex())) menu.submenu.push_back(actionRow(action, rows));
@@ -85,7 +86,11 @@ Item layoutsMenu(const AppSettings& settings, const std::optional<Screen>& on) {
     const auto current = CurrentLayout::named(on ? on->name : std::string());
     // With several monitors the choice is for one of them, and the menu says which.
     const bool several = services().screens && services().screens->screens().size() > 1;
-    Item menu = row(several && on && !on->name.empty() ? "Layouts (" + on->name + ")" : "Layouts", Handler::none);
+    Item menu = row(several && on && !on->name.empty()
+                        //: %1 is the monitor the layouts are chosen for.
+                        ? l10n::arg(l10n::translate("mavelorn::StatusMenu", "Layouts (%1)"), {on->name})
+                        : l10n::translate("mavelorn::StatusMenu", "Layouts"),
+                    Handler::none);
     const auto& presets = Presets::all();
     for (std::size_t i = 0; i < presets.size(); ++i)
         menu.submenu.push_back(layoutRow(presets[i], false, static_cast<int>(i), current));
@@ -164,7 +169,9 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
     if (!runs) {
         // Nothing to grant on this platform: the program starts once a window manager runs.
         items.push_back(Item::separatorItem());
-        Item waiting = row(app + " is waiting for a window manager", Handler::none);
+        Item waiting =
+            row(l10n::arg(l10n::translate("mavelorn::StatusMenu", "%1 is waiting for a window manager"), {app}),
+                Handler::none);
         waiting.enabled = false;
         items.push_back(waiting);
     }
@@ -188,15 +195,16 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
     items.push_back(layoutsMenu(settings, on));
     items.push_back(Item::separatorItem());
 
-    Item pause = row("Pause " + app, Handler::togglePause);
+    Item pause = row(l10n::arg(l10n::translate("mavelorn::StatusMenu", "Pause %1"), {app}), Handler::togglePause);
     pause.checked = Runtime::paused;
     items.push_back(pause);
     // Settings and Quit have window shortcuts of their own (Ctrl+, and Ctrl+Q), which a tray menu
     // does not hear: none stands beside them.
-    items.push_back(row("Settings...", Handler::openSettings));
-    if (Config::checksForUpdates()) items.push_back(row("Check for updates...", Handler::checkUpdates));
+    items.push_back(row(l10n::translate("mavelorn::StatusMenu", "Settings..."), Handler::openSettings));
+    if (Config::checksForUpdates())
+        items.push_back(row(l10n::translate("mavelorn::StatusMenu", "Check for updates..."), Handler::checkUpdates));
     items.push_back(Item::separatorItem());
-    items.push_back(row("Quit " + app, Handler::quit));
+    items.push_back(row(l10n::arg(l10n::translate("mavelorn::StatusMenu", "Quit %1"), {app}), Handler::quit));
     return items;
 }
 

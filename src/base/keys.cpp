@@ -2,6 +2,8 @@
 // The keys: Linux input code, XKB name, stored number, US symbol (values of X11/keysymdef.h), name.
 #include "base/keys.h"
 
+#include "base/l10n.h"
+
 namespace mavelorn {
 
 namespace {
@@ -67,29 +69,31 @@ constexpr Key table[] = {
     {86, "LSGT", 10, 0, "<", ch},
     {124, "AE13", 93, 0, "\u00a5", ch},
     {89, "AB11", 94, 0, "_", ch},
-    // Named keys.
-    {28, "RTRN", 36, 0xff0d, "Return", named},
-    {15, "TAB", 48, 0xff09, "Tab", named},
-    {57, "SPCE", 49, 0x20, "Space", named},
-    {14, "BKSP", 51, 0xff08, "Backspace", named},  // the key macOS calls Delete
-    {1, "ESC", 53, 0xff1b, "Esc", named},
-    {127, "COMP", 110, 0xff67, "Menu", named},
-    {110, "INS", 114, 0xff63, "Insert", named},  // where macOS keyboards have Help
-    {102, "HOME", 115, 0xff50, "Home", named},
-    {104, "PGUP", 116, 0xff55, "Page Up", named},
-    {111, "DELE", 117, 0xffff, "Delete", named},
-    {107, "END", 119, 0xff57, "End", named},
-    {109, "PGDN", 121, 0xff56, "Page Down", named},
-    {105, "LEFT", 123, 0xff51, "Left", named},
-    {106, "RGHT", 124, 0xff53, "Right", named},
-    {108, "DOWN", 125, 0xff54, "Down", named},
-    {103, "UP", 126, 0xff52, "Up", named},
-    {99, "PRSC", linuxOnly(99), 0xff61, "Print", named},
-    {70, "SCLK", linuxOnly(70), 0xff14, "Scroll Lock", named},
-    {119, "PAUS", linuxOnly(119), 0xff13, "Pause", named},
-    {115, "VOL+", 72, 0x1008ff13, "Volume Up", named},
-    {114, "VOL-", 73, 0x1008ff11, "Volume Down", named},
-    {113, "MUTE", 74, 0x1008ff12, "Mute", named},
+    // Named keys. Their names are shown in the user's language (shortcuts/key_names.cpp).
+    {28, "RTRN", 36, 0xff0d, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Return"), named},
+    {15, "TAB", 48, 0xff09, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Tab"), named},
+    {57, "SPCE", 49, 0x20, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Space"), named},
+    {14, "BKSP", 51, 0xff08, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Backspace"),
+     named},  // the key macOS calls Delete
+    {1, "ESC", 53, 0xff1b, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Esc"), named},
+    {127, "COMP", 110, 0xff67, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Menu"), named},
+    {110, "INS", 114, 0xff63, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Insert"),
+     named},  // where macOS keyboards have Help
+    {102, "HOME", 115, 0xff50, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Home"), named},
+    {104, "PGUP", 116, 0xff55, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Page Up"), named},
+    {111, "DELE", 117, 0xffff, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Delete"), named},
+    {107, "END", 119, 0xff57, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "End"), named},
+    {109, "PGDN", 121, 0xff56, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Page Down"), named},
+    {105, "LEFT", 123, 0xff51, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Left"), named},
+    {106, "RGHT", 124, 0xff53, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Right"), named},
+    {108, "DOWN", 125, 0xff54, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Down"), named},
+    {103, "UP", 126, 0xff52, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Up"), named},
+    {99, "PRSC", linuxOnly(99), 0xff61, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Print"), named},
+    {70, "SCLK", linuxOnly(70), 0xff14, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Scroll Lock"), named},
+    {119, "PAUS", linuxOnly(119), 0xff13, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Pause"), named},
+    {115, "VOL+", 72, 0x1008ff13, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Volume Up"), named},
+    {114, "VOL-", 73, 0x1008ff11, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Volume Down"), named},
+    {113, "MUTE", 74, 0x1008ff12, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Mute"), named},
     // Function keys.
     {59, "FK01", 122, 0xffbe, "F1", named},
     {60, "FK02", 120, 0xffbf, "F2", named},
@@ -122,14 +126,14 @@ constexpr Key table[] = {
     {71, "KP7", 89, 0xffb7, "Num 7", named},
     {72, "KP8", 91, 0xffb8, "Num 8", named},
     {73, "KP9", 92, 0xffb9, "Num 9", named},
-    {83, "KPDL", 65, 0xffae, "Num Period", named},
-    {55, "KPMU", 67, 0xffaa, "Num Asterisk", named},
-    {78, "KPAD", 69, 0xffab, "Num Plus", named},
-    {98, "KPDV", 75, 0xffaf, "Num Slash", named},
-    {96, "KPEN", 76, 0xff8d, "Num Enter", named},
-    {74, "KPSU", 78, 0xffad, "Num Minus", named},
-    {117, "KPEQ", 81, 0xffbd, "Num Equal", named},
-    {121, "I129", 95, 0xffac, "Num Comma", named},
+    {83, "KPDL", 65, 0xffae, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Period"), named},
+    {55, "KPMU", 67, 0xffaa, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Asterisk"), named},
+    {78, "KPAD", 69, 0xffab, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Plus"), named},
+    {98, "KPDV", 75, 0xffaf, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Slash"), named},
+    {96, "KPEN", 76, 0xff8d, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Enter"), named},
+    {74, "KPSU", 78, 0xffad, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Minus"), named},
+    {117, "KPEQ", 81, 0xffbd, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Equal"), named},
+    {121, "I129", 95, 0xffac, MAVELORN_TRANSLATABLE("mavelorn::KeyNames", "Num Comma"), named},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Building the Layouts tab and its handlers; everything it shows is read back from the settings.
 #include "editor/layouts_tab.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,24 +28,36 @@
 #include "model/store.h"
 #include "model/text.h"
 #include "seams/services.h"
+#include "shortcuts/key_names.h"
 
 namespace mavelorn {
 
 namespace {
 
-constexpr const char* editorHint =
-    "Click a zone to select it. Drag it to move, drag its edges or corners to resize. Hold Shift to turn "
-    "snapping off. Press Delete to remove the selected zone. The arrow keys move it, Shift with an arrow "
-    "resizes it.";
-constexpr const char* areaNote =
-    "Zones are percentages of the usable screen area (the screen less the panels and docks that reserve "
-    "space).";
-
 struct GridItem {
     const char* title;
     double step;
 };
-constexpr GridItem gridItems[] = {{"Off", 0}, {"1%", 1}, {"2.5%", 2.5}, {"5%", 5}, {"10%", 10}};
+constexpr GridItem gridItems[] = {{QT_TRANSLATE_NOOP("mavelorn::LayoutsTab", "Off"), 0},
+                                  {QT_TRANSLATE_NOOP("mavelorn::LayoutsTab", "1%"), 1},
+                                  {QT_TRANSLATE_NOOP("mavelorn::LayoutsTab", "2.5%"), 2.5},
+                                  {QT_TRANSLATE_NOOP("mavelorn::LayoutsTab", "5%"), 5},
+                                  {QT_TRANSLATE_NOOP("mavelorn::LayoutsTab", "10%"), 10}};
+
+// The names of a zone's four values, beside their fields and in the messages about them.
+struct ValueName {
+    const char* name;
+    const char* comment;
+};
+constexpr ValueName valueNames[] = {
+    QT_TRANSLATE_NOOP3("mavelorn::LayoutsTab", "X", "a zone's left edge"),
+    QT_TRANSLATE_NOOP3("mavelorn::LayoutsTab", "Y", "a zone's top edge"),
+    QT_TRANSLATE_NOOP3("mavelorn::LayoutsTab", "W", "a zone's width"),
+    QT_TRANSLATE_NOOP3("mavelorn::LayoutsTab", "H", "a zone's height"),
+};
+QString valueName(int i) {
+    return QCoreApplication::translate("mavelorn::LayoutsTab", valueNames[i].name, valueNames[i].comment);
+}
 
 // A typed number: blanks (not line breaks) trimmed, digits with a decimal point or comma and a
 // sign, read in the C locale; nothing else (no exponent, no "inf", no hexadecimal) is one.
@@ -66,7 +79,7 @@ std::optional<double> parseNumber(const QString& text) {
     return v;
 }
 
-std::string quoted(const std::string& name) { return "\u201c" + name + "\u201d"; }
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // What the user typed for a name, without the blanks around it.
 std::string trimmed(const std::string& typed) { return QString::fromStdString(typed).trimmed().toStdString(); }
@@ -124,11 +137,11 @@ void LayoutsTab::build() {
     popup_ = new QComboBox();
     popup_->setMinimumWidth(250);
     connect(popup_, &QComboBox::activated, this, [this] { layoutChosen(); });
-    deleteLayoutButton_ = makeButton("Delete", this, [this] { deleteLayout(); });
-    auto* top = row(
-        {makeLabel("Layout:"), popup_, makeButton("Save as...", this, [this] { saveLayout(); }), deleteLayoutButton_});
+    deleteLayoutButton_ = makeButton(tr("Delete"), this, [this] { deleteLayout(); });
+    auto* top = row({makeLabel(tr("Layout:")), popup_, makeButton(tr("Save as..."), this, [this] { saveLayout(); }),
+                     deleteLayoutButton_});
     // With several monitors, the one whose layout the tab shows and edits, at the right.
-    monitorLabel_ = makeLabel("Monitor:");
+    monitorLabel_ = makeLabel(tr("Monitor:"));
     monitorPopup_ = new QComboBox();
     monitorPopup_->setMinimumWidth(160);
     connect(monitorPopup_, &QComboBox::activated, this, [this] { monitorChosen(); });
@@ -159,21 +172,24 @@ void LayoutsTab::build() {
     canvas->addWidget(editor_, 1);
     gridPopup_ = new QComboBox();
     gridPopup_->setMinimumWidth(90);
-    for (const GridItem& g : gridItems) gridPopup_->addItem(g.title, g.step);
+    for (const GridItem& g : gridItems) gridPopup_->addItem(tr(g.title), g.step);
     connect(gridPopup_, &QComboBox::activated, this, [this] { gridChosen(); });
     canvas->addSpacing(rowSpacing(view_));
-    auto* gridRow = row({makeLabel("Snap to grid:"), gridPopup_});
-    exportButton_ = makeButton("Export...", this, [this] { exportLayout(); });
-    importButton_ = makeButton("Import...", this, [this] { importLayout(); });
+    auto* gridRow = row({makeLabel(tr("Snap to grid:")), gridPopup_});
+    exportButton_ = makeButton(tr("Export..."), this, [this] { exportLayout(); });
+    importButton_ = makeButton(tr("Import..."), this, [this] { importLayout(); });
     gridRow->addWidget(exportButton_);
     gridRow->addWidget(importButton_);
     canvas->addLayout(gridRow);
-    canvas->addWidget(makeWrap(editorHint));
+    canvas->addWidget(
+        makeWrap(tr("Click a zone to select it. Drag it to move, drag its edges or corners to resize. "
+                    "Hold Shift to turn snapping off. Press Delete to remove the selected zone. The arrow "
+                    "keys move it, Shift with an arrow resizes it.")));
 
     auto* zone = new QVBoxLayout;
     zone->setSpacing(rowSpacing(view_));
     body->addLayout(zone, 0);
-    zone->addWidget(makeLabel("Zone", true, 14));
+    zone->addWidget(makeLabel(tr("Zone"), true, 14));
     auto* segmentRow = new QHBoxLayout;
     segmentRow->setSpacing(0);
     segments_ = new QButtonGroup(this);
@@ -192,15 +208,14 @@ void LayoutsTab::build() {
     zone->addLayout(segmentRow);
     connect(segments_, &QButtonGroup::idClicked, this, [this] { segmentChosen(); });
 
-    enabledBox_ = new QCheckBox("Enabled");
+    enabledBox_ = new QCheckBox(tr("Enabled"));
     connect(enabledBox_, &QCheckBox::clicked, this, [this] { enabledToggled(); });
     zone->addWidget(enabledBox_);
 
-    zone->addWidget(makeLabel("Position and size (% of screen)", false, 11, true));
+    zone->addWidget(makeLabel(tr("Position and size (% of screen)"), false, 11, true));
     auto* numbers = new QGridLayout;
     numbers->setHorizontalSpacing(6);
     numbers->setVerticalSpacing(rowSpacing(view_));
-    const char* names[] = {"X", "Y", "W", "H"};
     for (int i = 0; i < 4; ++i) {
         auto* f = new ZoneField(this);
         // As wide as the tab was drawn with, or as the widest value, 33.33, needs in a larger font.
@@ -217,7 +232,7 @@ void LayoutsTab::build() {
             controlTextDidEndEditing();
         });
         fields_[i] = f;
-        QLabel* name = makeLabel(names[i]);
+        QLabel* name = makeLabel(valueName(i));
         name->setBuddy(f);
         numbers->addWidget(name, i / 2, (i % 2) * 3);
         numbers->addWidget(f, i / 2, (i % 2) * 3 + 1);
@@ -232,28 +247,30 @@ void LayoutsTab::build() {
     zone->addWidget(fieldMessage_);
 
     zone->addSpacing(rowSpacing(view_) / 2);
-    zone->addWidget(makeLabel("Shortcut for this zone", false, 11, true));
+    zone->addWidget(makeLabel(tr("Shortcut for this zone"), false, 11, true));
     recorder_ = new RecorderButton();
     recorder_->setLeastWidth(150);
     // A recorded shortcut is a step before it is announced, which may refresh the tab.
     recorder_->beforeSave = weak(&LayoutsTab::recordStep);
     recorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
-    zone->addLayout(row({recorder_, makeButton("Clear", this, [this] { clearHotkey(); })}));
+    zone->addLayout(row({recorder_, makeButton(tr("Clear"), this, [this] { clearHotkey(); })}));
     zone->addSpacing(rowSpacing(view_));
-    addZoneButton_ = makeButton("Add zone", this, [this] { addZone(); });
+    addZoneButton_ = makeButton(tr("Add zone"), this, [this] { addZone(); });
     zone->addLayout(row({addZoneButton_}));
     zone->addSpacing(rowSpacing(view_));
-    auto* note = makeWrap(areaNote);
+    auto* note =
+        makeWrap(tr("Zones are percentages of the usable screen area (the screen less the panels and docks "
+                    "that reserve space)."));
     // The column as wide as the tab was drawn with; its note wraps inside it.
     note->setMinimumWidth(230);
     zone->addWidget(note);
     zone->addSpacing(rowSpacing(view_));
-    zone->addWidget(makeLabel("Shortcut for this layout", false, 11, true));
+    zone->addWidget(makeLabel(tr("Shortcut for this layout"), false, 11, true));
     layoutRecorder_ = new RecorderButton();
     layoutRecorder_->setLeastWidth(150);
     layoutRecorder_->beforeSave = weak(&LayoutsTab::recordStep);
     layoutRecorder_->onChange = weak(&LayoutsTab::refreshAllTabs);
-    layoutClear_ = makeButton("Clear", this, [this] { clearLayoutShortcut(); });
+    layoutClear_ = makeButton(tr("Clear"), this, [this] { clearLayoutShortcut(); });
     zone->addLayout(row({layoutRecorder_, layoutClear_}));
     zone->addStretch(1);
 }
@@ -277,18 +294,18 @@ void LayoutsTab::refresh() {
 
 void LayoutsTab::rebuildPopup() {
     popup_->clear();
-    popup_->addItem("Custom (current)", customTag);
+    popup_->addItem(qs(Presets::customName()), customTag);
     popup_->insertSeparator(popup_->count());
     popup_->setItemData(popup_->count() - 1, separatorTag);
     const auto& presets = Presets::all();
     for (int i = 0; i < static_cast<int>(presets.size()); ++i)
-        popup_->addItem(QString::fromStdString(presets[i].name), i);
+        popup_->addItem(qs(Presets::shownName(presets[i].name)), i);
     const auto& mine = Store::shared().settings.userLayouts;
     if (!mine.empty()) {
         popup_->insertSeparator(popup_->count());
         popup_->setItemData(popup_->count() - 1, separatorTag);
         for (int j = 0; j < static_cast<int>(mine.size()); ++j)
-            popup_->addItem("Mine: " + QString::fromStdString(mine[j].name), userLayoutTagBase + j);
+            popup_->addItem(tr("Mine: %1").arg(qs(mine[j].name)), userLayoutTagBase + j);
     }
     syncSelection();
 }
@@ -310,7 +327,7 @@ void LayoutsTab::syncSelection() {
     if (layout) layoutRecorder_->configure(*layout);
     layoutRecorder_->setEnabled(layout.has_value());
     layoutClear_->setEnabled(layout.has_value());
-    if (!layout) layoutRecorder_->setText("None");
+    if (!layout) layoutRecorder_->setText(qs(KeyNames::describe(std::nullopt)));
 }
 
 std::optional<LayoutRef> LayoutsTab::shownLayout() const {
@@ -343,7 +360,7 @@ void LayoutsTab::rebuildMonitors() {
     monitorPopup_->clear();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const QString name = QString::fromStdString(list[i].name);
-        monitorPopup_->addItem(i == 0 ? name + " (primary)" : name, name);
+        monitorPopup_->addItem(i == 0 ? tr("%1 (primary)").arg(name) : name, name);
         if (list[i].name == chosen) EditedLayout::monitor = list[i];
     }
     if (!EditedLayout::monitor) EditedLayout::monitor = list.front();
@@ -371,8 +388,9 @@ void LayoutsTab::exportLayout() {
     Dialogs* d = services().dialogs;
     if (!d) return;
     const auto shown = shownLayout();
-    const std::string name = shown ? shown->name : "Custom";
-    const auto path = d->chooseFileToSave("Export layout", name + ".json");
+    // Named as the tab shows it.
+    const std::string name = shown ? LayoutNames::shown(*shown) : tr("Custom").toStdString();
+    const auto path = d->chooseFileToSave(tr("Export layout").toStdString(), name + ".json");
     if (!path) return;
     const auto text = LayoutFile::write(Layout{name, EditedLayout::zones()});
     QSaveFile file(QString::fromStdString(*path));
@@ -382,27 +400,30 @@ void LayoutsTab::exportLayout() {
                     file.commit();
     if (!ok)
         return showMessage(
-            "The layout was not exported",
-            *path + ": " +
-                (file.errorString().isEmpty() ? std::string("cannot be written") : file.errorString().toStdString()));
-    showMessage("Layout exported", quoted(name) + " was written to " + *path + ".");
+            tr("The layout was not exported").toStdString(),
+            tr("%1: %2")
+                .arg(qs(*path), file.errorString().isEmpty() ? tr("cannot be written") : file.errorString())
+                .toStdString());
+    showMessage(tr("Layout exported").toStdString(),
+                tr("\u201c%1\u201d was written to %2.").arg(qs(name), qs(*path)).toStdString());
 }
 
 void LayoutsTab::importLayout() {
     Dialogs* d = services().dialogs;
     if (!d) return;
-    const auto path = d->chooseFileToOpen("Import layout");
+    const auto path = d->chooseFileToOpen(tr("Import layout").toStdString());
     if (!path) return;
     auto refuse = [&](const std::string& problem) {
-        showMessage("The layout was not imported", *path + ": " + problem);
+        showMessage(tr("The layout was not imported").toStdString(),
+                    tr("%1: %2").arg(qs(*path), qs(problem)).toStdString());
     };
     const QFileInfo info(QString::fromStdString(*path));
     // A named pipe or a device would never end; only a regular file is read.
-    if (!info.isFile()) return refuse(info.exists() ? "not a regular file." : "no such file.");
+    if (!info.isFile()) return refuse((info.exists() ? tr("not a regular file.") : tr("no such file.")).toStdString());
     if (info.size() > static_cast<qint64>(LayoutFile::maxBytes))
         return refuse(LayoutFile::read(std::string(LayoutFile::maxBytes + 1, ' ')).problem);
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString().toStdString() + ".");
+    if (!file.open(QIODevice::ReadOnly)) return refuse(tr("%1.").arg(file.errorString()).toStdString());
     const QByteArray bytes = file.read(static_cast<qint64>(LayoutFile::maxBytes) + 1);
     const auto read = LayoutFile::read(bytes.toStdString());
     if (!read.layout) return refuse(read.problem);
@@ -416,13 +437,24 @@ void LayoutsTab::importLayout() {
     changed();
     selected_ = 0;
     refreshAllTabs();
-    std::string text = layout.name == read.layout->name
-                           ? quoted(layout.name) + " is a saved layout now"
-                           : "A layout named " + quoted(read.layout->name) + " exists, so the imported one is called " +
-                                 quoted(layout.name);
-    text +=
-        EditedLayout::monitor ? ", and the layout of " + EditedLayout::monitor->name + "." : ", and the current one.";
-    showMessage("Layout imported", text);
+    // Whole sentences, so that each language can put the names where it needs them.
+    QString told;
+    const QString name = qs(layout.name), asRead = qs(read.layout->name);
+    if (EditedLayout::monitor) {
+        const QString monitor = qs(EditedLayout::monitor->name);
+        told = layout.name == read.layout->name
+                   ? tr("\u201c%1\u201d is a saved layout now, and the layout of %2.").arg(name, monitor)
+                   : tr("A layout named \u201c%1\u201d exists, so the imported one is called \u201c%2\u201d, and "
+                        "the layout of %3.")
+                         .arg(asRead, name, monitor);
+    } else {
+        told = layout.name == read.layout->name
+                   ? tr("\u201c%1\u201d is a saved layout now, and the current one.").arg(name)
+                   : tr("A layout named \u201c%1\u201d exists, so the imported one is called \u201c%2\u201d, and "
+                        "the current one.")
+                         .arg(asRead, name);
+    }
+    showMessage(tr("Layout imported").toStdString(), told.toStdString());
 }
 
 void LayoutsTab::layoutChosen() {
@@ -438,11 +470,12 @@ void LayoutsTab::saveLayout() {
     Dialogs* d = services().dialogs;
     if (!d) return;
     d->activateApp();
-    const std::string ask = "Name for this layout:";
+    const QString ask = tr("Name for this layout:");
+    const std::vector<std::string> saveOrCancel = {tr("Save").toStdString(), tr("Cancel").toStdString()};
     AlertSpec spec;
-    spec.title = "Save layout";
-    spec.text = ask;
-    spec.buttons = {"Save", "Cancel"};
+    spec.title = tr("Save layout").toStdString();
+    spec.text = ask.toStdString();
+    spec.buttons = saveOrCancel;
     spec.hasTextField = true;
     // The saved layout shown is offered, so that saving it again is one click.
     if (const auto shown = shownLayout(); shown && shown->saved) spec.fieldText = shown->name;
@@ -455,26 +488,29 @@ void LayoutsTab::saveLayout() {
         if (answer.button != 0) return;
         const std::string name = trimmed(answer.fieldText);
         spec.fieldText = answer.fieldText;
-        spec.buttons = {"Save", "Cancel"};
+        spec.buttons = saveOrCancel;
         if (name.empty()) {
-            spec.text = "A layout needs a name. " + ask;
+            spec.text = tr("A layout needs a name. %1").arg(ask).toStdString();
             continue;
         }
         // Else the tray menu, the popup and the commands would show another name than the one stored.
         if (const auto problem = LayoutName::problem(name)) {
-            spec.text = "The name " + *problem + ". Choose another name:";
+            spec.text = tr("%1 Choose another name:").arg(qs(*problem)).toStdString();
             continue;
         }
         const LayoutNames::Holder holder = LayoutNames::holder(name, s.userLayouts);
         if (holder == LayoutNames::Holder::builtIn) {
-            spec.text = quoted(name) + " is the name of a built-in layout. Choose another name:";
+            spec.text =
+                tr("\u201c%1\u201d is the name of a built-in layout. Choose another name:").arg(qs(name)).toStdString();
             continue;
         }
         if (holder == LayoutNames::Holder::saved && name != replacing) {
             replacing = name;
-            spec.text = "A saved layout is called " + quoted(name) +
-                        ". Replace gives it the zones shown now; or choose another name:";
-            spec.buttons = {"Replace", "Cancel"};
+            spec.text = tr("A saved layout is called \u201c%1\u201d. Replace gives it the zones shown now; or choose "
+                           "another name:")
+                            .arg(qs(name))
+                            .toStdString();
+            spec.buttons = {tr("Replace").toStdString(), tr("Cancel").toStdString()};
             continue;
         }
         const Layout layout{name, EditedLayout::zones()};
@@ -572,7 +608,8 @@ void LayoutsTab::addZone() {
         selectZone(i);
         return;
     }
-    showMessage("All 9 zones are in use", "Remove a zone first (select it and press Delete).");
+    showMessage(tr("All 9 zones are in use").toStdString(),
+                tr("Remove a zone first (select it and press Delete).").toStdString());
 }
 
 void LayoutsTab::clearHotkey() {
@@ -588,8 +625,7 @@ std::optional<Zone> LayoutsTab::typedZone(int i) {
     const double least = ZoneEditorView::minimumSize;
     const double low[] = {0, 0, least, least};
     const double high[] = {100 - from.w, 100 - from.h, 100 - from.x, 100 - from.y};
-    const char* names[] = {"X", "Y", "W", "H"};
-    const char* others[] = {"W", "H", "X", "Y"};
+    constexpr int others[] = {2, 3, 0, 1};
     const double otherValues[] = {from.w, from.h, from.x, from.y};
     const auto v = parseNumber(fields_[i]->text());
     // Values as the fields show them (two decimals) count as the bound they were rounded from.
@@ -601,11 +637,14 @@ std::optional<Zone> LayoutsTab::typedZone(int i) {
         *values[i] = std::clamp(*v, low[i], high[i]);
         return z;
     }
-    std::string why = std::string(names[i]) + " can be from " + fmtNum(low[i]) + " to " + fmtNum(high[i]);
+    const QString name = valueName(i), from_ = qs(fmtNum(low[i])), most = qs(fmtNum(high[i]));
     // The far bound follows from another value unless the zone reaches the edge anyway.
     if (i >= 2 ? otherValues[i] > 0 : true)
-        why += ", since " + std::string(others[i]) + " is " + fmtNum(otherValues[i]);
-    fieldMessage_->setText(QString::fromStdString(why + "."));
+        //: %1 is a value's name, %2 and %3 its bounds, %4 the other value that sets the far bound, %5 that value.
+        fieldMessage_->setText(tr("%1 can be from %2 to %3, since %4 is %5.")
+                                   .arg(name, from_, most, valueName(others[i]), qs(fmtNum(otherValues[i]))));
+    else
+        fieldMessage_->setText(tr("%1 can be from %2 to %3.").arg(name, from_, most));
     fieldMessage_->show();
     return std::nullopt;
 }

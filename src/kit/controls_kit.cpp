@@ -103,7 +103,7 @@ void showMessage(const std::string& title, const std::string& text) {
     AlertSpec spec;
     spec.title = title;
     spec.text = text;
-    spec.buttons = {"OK"};
+    spec.buttons = {QCoreApplication::translate("mavelorn::Kit", "OK").toStdString()};
     d->runAlert(spec);
 }
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "base/l10n.h"
+
 namespace mavelorn {
 
 namespace {
@@ -36,16 +38,43 @@ const std::array<Row, ActionID::count>& rows() {
         {"zone7", nullptr, std::nullopt, {key7, ctrlAlt}},
         {"zone8", nullptr, std::nullopt, {key8, ctrlAlt}},
         {"zone9", nullptr, std::nullopt, {key9, ctrlAlt}},
-        {"leftHalf", "Left half", Zone{true, 0, 0, 50, 100}, {keyLeft, ctrlAlt}},
-        {"rightHalf", "Right half", Zone{true, 50, 0, 50, 100}, {keyRight, ctrlAlt}},
-        {"topHalf", "Top half", Zone{true, 0, 0, 100, 50}, {keyUp, ctrlAlt}},
-        {"bottomHalf", "Bottom half", Zone{true, 0, 50, 100, 50}, {keyDown, ctrlAlt}},
-        {"maximize", "Maximize", Zone{true, 0, 0, 100, 100}, {keyReturn, ctrlAlt}},
-        {"center", "Center", std::nullopt, {keyC, ctrlAlt}},
-        {"restore", "Restore previous size", std::nullopt, {keyBackspace, ctrlAlt}},
-        {"nextDisplay", "Move to next display", std::nullopt, {keyRight, ctrlAltSuper}},
-        {"previousDisplay", "Move to previous display", std::nullopt, {keyLeft, ctrlAltSuper}},
-        {"arrangeAll", "Arrange windows into zones", std::nullopt, {keyA, ctrlAlt}},
+        {"leftHalf",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Left half"),
+         Zone{true, 0, 0, 50, 100},
+         {keyLeft, ctrlAlt}},
+        {"rightHalf",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Right half"),
+         Zone{true, 50, 0, 50, 100},
+         {keyRight, ctrlAlt}},
+        {"topHalf",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Top half"),
+         Zone{true, 0, 0, 100, 50},
+         {keyUp, ctrlAlt}},
+        {"bottomHalf",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Bottom half"),
+         Zone{true, 0, 50, 100, 50},
+         {keyDown, ctrlAlt}},
+        {"maximize",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Maximize"),
+         Zone{true, 0, 0, 100, 100},
+         {keyReturn, ctrlAlt}},
+        {"center", MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Center"), std::nullopt, {keyC, ctrlAlt}},
+        {"restore",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Restore previous size"),
+         std::nullopt,
+         {keyBackspace, ctrlAlt}},
+        {"nextDisplay",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Move to next display"),
+         std::nullopt,
+         {keyRight, ctrlAltSuper}},
+        {"previousDisplay",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Move to previous display"),
+         std::nullopt,
+         {keyLeft, ctrlAltSuper}},
+        {"arrangeAll",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Arrange windows into zones"),
+         std::nullopt,
+         {keyA, ctrlAlt}},
         // Ctrl+Alt+Super: free on the common desktops' default shortcuts (docs/usage.md lists where).
         {"extendZone1", nullptr, std::nullopt, {key1, ctrlAltSuper}},
         {"extendZone2", nullptr, std::nullopt, {key2, ctrlAltSuper}},
@@ -56,15 +85,33 @@ const std::array<Row, ActionID::count>& rows() {
         {"extendZone7", nullptr, std::nullopt, {key7, ctrlAltSuper}},
         {"extendZone8", nullptr, std::nullopt, {key8, ctrlAltSuper}},
         {"extendZone9", nullptr, std::nullopt, {key9, ctrlAltSuper}},
-        {"zoneLeft", "Move to the zone on the left", std::nullopt, {keyH, ctrlAltSuper}},
-        {"zoneRight", "Move to the zone on the right", std::nullopt, {keyL, ctrlAltSuper}},
-        {"zoneAbove", "Move to the zone above", std::nullopt, {keyK, ctrlAltSuper}},
-        {"zoneBelow", "Move to the zone below", std::nullopt, {keyJ, ctrlAltSuper}},
+        {"zoneLeft",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Move to the zone on the left"),
+         std::nullopt,
+         {keyH, ctrlAltSuper}},
+        {"zoneRight",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Move to the zone on the right"),
+         std::nullopt,
+         {keyL, ctrlAltSuper}},
+        {"zoneAbove",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Move to the zone above"),
+         std::nullopt,
+         {keyK, ctrlAltSuper}},
+        {"zoneBelow",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Move to the zone below"),
+         std::nullopt,
+         {keyJ, ctrlAltSuper}},
         // Without Super, which icewm takes for its menu; Page Up and Down with Ctrl+Alt are bound
         // nowhere in the stock sets (Super with them is GNOME's and KWin's, Ctrl+Alt+Shift with
         // them ends a Plasma session without asking).
-        {"nextInZone", "Next window in this zone", std::nullopt, {keyPageDown, ctrlAlt}},
-        {"previousInZone", "Previous window in this zone", std::nullopt, {keyPageUp, ctrlAlt}},
+        {"nextInZone",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Next window in this zone"),
+         std::nullopt,
+         {keyPageDown, ctrlAlt}},
+        {"previousInZone",
+         MAVELORN_TRANSLATABLE("mavelorn::ActionID", "Previous window in this zone"),
+         std::nullopt,
+         {keyPageUp, ctrlAlt}},
     }};
     return table;
 }
@@ -101,9 +148,11 @@ std::optional<ActionID> ActionID::fromRawValue(std::string_view raw) {
 std::string ActionID::rawValue() const { return rows()[position()].raw; }
 
 std::string ActionID::title() const {
-    if (auto i = zoneIndex()) return "Snap to zone " + std::to_string(*i + 1);
-    if (auto i = extendIndex()) return "Extend to zone " + std::to_string(*i + 1);
-    return rows()[position()].title;
+    if (auto i = zoneIndex())
+        return l10n::arg(l10n::translate("mavelorn::ActionID", "Snap to zone %1"), {std::to_string(*i + 1)});
+    if (auto i = extendIndex())
+        return l10n::arg(l10n::translate("mavelorn::ActionID", "Extend to zone %1"), {std::to_string(*i + 1)});
+    return l10n::translate("mavelorn::ActionID", rows()[position()].title);
 }
 
 std::optional<int> ActionID::zoneIndex() const {

@@ -68,6 +68,7 @@ public:
     // Position in allCases, which is also the hot-key identifier.
     constexpr int position() const { return static_cast<int>(case_); }
     std::string rawValue() const;
+    // As the user reads it, in the user's language; rawValue is what records and commands name.
     std::string title() const;
     std::optional<int> zoneIndex() const;
     // The zone an "Extend to zone" action reaches, 0 to 8.

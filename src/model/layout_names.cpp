@@ -6,9 +6,19 @@
 
 namespace mavelorn::LayoutNames {
 
+namespace {
+
+bool builtInNamed(const std::string& name) {
+    for (const Layout& l : Presets::all())
+        if (l.name == name) return true;
+    return false;
+}
+
+}  // namespace
+
 Holder holder(const std::string& name, const std::vector<Layout>& saved, std::optional<std::size_t> except) {
     for (const Layout& l : Presets::all())
-        if (l.name == name) return Holder::builtIn;
+        if (l.name == name || Presets::shownName(l.name) == name) return Holder::builtIn;
     for (std::size_t i = 0; i < saved.size(); ++i)
         if (i != except && saved[i].name == name) return Holder::saved;
     return Holder::none;
@@ -20,13 +30,15 @@ std::string freeName(const std::string& name, const std::vector<Layout>& saved) 
     return candidate;
 }
 
+std::string shown(const LayoutRef& layout) { return layout.saved ? layout.name : Presets::shownName(layout.name); }
+
 bool makeUnique(std::vector<Layout>& saved, LayoutSettings& refs) {
     bool changed = false;
     for (std::size_t i = 0; i < saved.size(); ++i) {
         const std::string old = saved[i].name;
         bool earlier = false;
         for (std::size_t j = 0; j < i && !earlier; ++j) earlier = saved[j].name == old;
-        const bool builtIn = holder(old, {}) == Holder::builtIn;
+        const bool builtIn = builtInNamed(old);
         if (!earlier && !builtIn) continue;
         saved[i].name = freeName(old, saved);
         changed = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/l10n.h"
 #include "model/layout_names.h"
 #include "model/presets.h"
 #include "seams/services.h"
@@ -104,7 +105,7 @@ void Store::save() {
     // A name that is no UTF-8 (from another program's window) or a number that is not finite: what
     // can be written is, so that one such value never stops every save.
     if (!bytes) bytes = writeSettings(writable(settings));
-    if (!bytes) return failed("the settings hold a value that cannot be written");
+    if (!bytes) return failed(l10n::translate("mavelorn::Store", "the settings hold a value that cannot be written"));
     if (keepStored_) {
         // A hand-edited record with one typo must not vanish: keep it before it is replaced.
         if (WriteResult kept = d->keepUnreadable(key); !kept) return failed(kept.problem);
@@ -114,7 +115,8 @@ void Store::save() {
 
     auto more = writeLayoutSettings(layouts);
     if (!more) more = writeLayoutSettings(writable(layouts));
-    if (!more) return failed("the monitors' layouts hold a value that cannot be written");
+    if (!more)
+        return failed(l10n::translate("mavelorn::Store", "the monitors' layouts hold a value that cannot be written"));
     if (more == storedLayouts_) return;  // nothing changed in it
     if (keepStoredLayouts_) {
         if (WriteResult kept = d->keepUnreadable(layoutsKey); !kept) return failed(kept.problem);

@@ -3,6 +3,8 @@
 // layout name must not hold.
 #include "model/text.h"
 
+#include "base/l10n.h"
+
 namespace mavelorn {
 
 namespace {
@@ -142,26 +144,20 @@ std::string trimmed(std::string_view s) {
 }  // namespace
 
 std::optional<std::string> problem(std::string_view name) {
-    if (!Text::isValidUtf8(name)) return "is not valid UTF-8";
-    std::optional<std::string> why;
+    if (!Text::isValidUtf8(name)) return l10n::translate("mavelorn::LayoutName", "The name is not valid UTF-8.");
+    std::optional<Hidden> why;
     eachCharacter(name, [&](char32_t c, std::size_t, std::size_t) {
-        if (why) return;
-        switch (hidden(c)) {
-            case Hidden::control:
-                why = "holds a control character or a line break";
-                break;
-            case Hidden::direction:
-                why = "holds a mark or override of the writing direction";
-                break;
-            case Hidden::zeroWidth:
-                why = "holds a zero-width character";
-                break;
-            case Hidden::none:
-                break;
-        }
+        if (!why && hidden(c) != Hidden::none) why = hidden(c);
     });
-    if (why) return why;
-    if (Text::characters(name) > maxLength) return "is longer than " + std::to_string(maxLength) + " characters";
+    if (why == Hidden::control)
+        return l10n::translate("mavelorn::LayoutName", "The name holds a control character or a line break.");
+    if (why == Hidden::direction)
+        return l10n::translate("mavelorn::LayoutName", "The name holds a mark or override of the writing direction.");
+    if (why == Hidden::zeroWidth)
+        return l10n::translate("mavelorn::LayoutName", "The name holds a zero-width character.");
+    if (Text::characters(name) > maxLength)
+        return l10n::arg(l10n::translate("mavelorn::LayoutName", "The name is longer than %1 characters."),
+                         {std::to_string(maxLength)});
     return std::nullopt;
 }
 

@@ -23,13 +23,14 @@ namespace mavelorn::LayoutName {
 
 inline constexpr std::size_t maxLength = 100;  // characters
 
-// What keeps a name from being a layout's, in words that follow "The name ": it is not UTF-8,
-// holds a character that does not show as itself (control characters and line breaks, marks and
-// overrides of the writing direction, zero-width characters), or is longer than maxLength.
-// Absent for a good name. Leading and trailing blanks are the caller's to trim.
+// What keeps a name from being a layout's, as a sentence in the user's language: it is not
+// UTF-8, holds a character that does not show as itself (control characters and line breaks,
+// marks and overrides of the writing direction, zero-width characters), or is longer than
+// maxLength. Absent for a good name. Leading and trailing blanks are the caller's to trim.
 std::optional<std::string> problem(std::string_view name);
 // A name from a stored record made good: ill-formed parts replaced, hidden characters left out,
-// blanks trimmed, cut to maxLength; a name with nothing left is called "Unnamed layout".
+// blanks trimmed, cut to maxLength; a name with nothing left is called "Unnamed layout" (in
+// English, as every name a record holds).
 std::string madeGood(std::string_view stored);
 
 }  // namespace mavelorn::LayoutName

@@ -17,16 +17,18 @@ AboutTab::AboutTab() : view_(new TabView) { build(); }
 AboutTab::~AboutTab() { delete view_.data(); }
 
 std::string AboutTab::description() {
-    return std::string("Snap windows into layouts you design. Made by the ") + Config::appName + " team.";
+    return tr("Snap windows into layouts you design. Made by the %1 team.").arg(Config::appName).toStdString();
 }
 
 std::string AboutTab::privacyNote() {
-    const std::string app = Config::appName;
-    const std::string network = Config::checksForUpdates() ? "It contacts the network only to look for new versions (" +
-                                                                 Config::updateHost() + ")."
-                                                           : "It never contacts the network.";
-    return app + " collects no analytics and sends no usage data. " + network +
-           " Your layouts and settings stay on this computer.";
+    const QString network = Config::checksForUpdates()
+                                ? tr("It contacts the network only to look for new versions (%1).")
+                                      .arg(QString::fromStdString(Config::updateHost()))
+                                : tr("It never contacts the network.");
+    //: %1 is the program's name, %2 the sentence on the network.
+    return tr("%1 collects no analytics and sends no usage data. %2 Your layouts and settings stay on this computer.")
+        .arg(Config::appName, network)
+        .toStdString();
 }
 
 std::string AboutTab::supportAddress() {
@@ -38,7 +40,7 @@ void AboutTab::build() {
     root->setContentsMargins(16, 14, 20, 12);
     root->setSpacing(rowSpacing(view_) / 2);
     root->addWidget(makeLabel(Config::appName, true, 26));
-    root->addWidget(makeLabel(QString::fromStdString("Version " + Config::version()), false, 13, true));
+    root->addWidget(makeLabel(tr("Version %1").arg(QString::fromStdString(Config::version())), false, 13, true));
     root->addSpacing(rowSpacing(view_));
     root->addWidget(makeWrap(QString::fromStdString(description()), standardSize, false));
 
@@ -48,9 +50,9 @@ void AboutTab::build() {
     auto button = [this, buttons](const QString& text, void (AboutTab::*action)()) {
         buttons->addWidget(makeButton(text, this, [this, action] { (this->*action)(); }));
     };
-    if (!Config::websiteURL().empty()) button("Website", &AboutTab::openSite);
-    if (!Config::supportEmail().empty()) button("Email support", &AboutTab::emailSupport);
-    if (Config::checksForUpdates()) button("Check for updates", &AboutTab::checkUpdates);
+    if (!Config::websiteURL().empty()) button(tr("Website"), &AboutTab::openSite);
+    if (!Config::supportEmail().empty()) button(tr("Email support"), &AboutTab::emailSupport);
+    if (Config::checksForUpdates()) button(tr("Check for updates"), &AboutTab::checkUpdates);
     if (buttons->count()) {
         buttons->addStretch(1);
         root->addSpacing(rowSpacing(view_));
@@ -60,7 +62,7 @@ void AboutTab::build() {
     }
 
     root->addSpacing(sectionSpacing(view_) * 2);
-    root->addWidget(makeLabel("Privacy", true, 14));
+    root->addWidget(makeLabel(tr("Privacy"), true, 14));
     root->addWidget(makeWrap(QString::fromStdString(privacyNote()), standardSize, false));
     root->addStretch(1);
 }

@@ -14,6 +14,7 @@
 #include "model/store.h"
 #include "model/text.h"
 #include "seams/services.h"
+#include "shortcuts/key_names.h"
 #include "system/start_at_login.h"
 #include "system/window_manager.h"
 
@@ -21,19 +22,16 @@ namespace mavelorn {
 
 namespace {
 
-constexpr const char* edgeNote =
-    "Edges give halves, corners give quarters, the top edge maximizes. If your desktop tiles windows at the screen "
-    "edges too, turn one of the two off to avoid double snapping.";
-
 struct TriggerItem {
     const char* title;
     DragTrigger trigger;
 };
-const TriggerItem triggerItems[] = {{"Shift", Modifier::shift},
-                                    {"Ctrl", Modifier::ctrl},
-                                    {"Alt", Modifier::alt},
-                                    {"Super", Modifier::super},
-                                    {"Nothing (always)", std::nullopt}};
+// The modifiers by the names the shortcuts give them.
+const TriggerItem triggerItems[] = {{nullptr, Modifier::shift},
+                                    {nullptr, Modifier::ctrl},
+                                    {nullptr, Modifier::alt},
+                                    {nullptr, Modifier::super},
+                                    {QT_TRANSLATE_NOOP("mavelorn::GeneralTab", "Nothing (always)"), std::nullopt}};
 
 // The pop-up's item data: the modifier's bits, 0 for none.
 int triggerData(DragTrigger t) { return t ? static_cast<int>(*t) : 0; }
@@ -49,8 +47,6 @@ QString pixels(double v) {
         std::snprintf(buf, sizeof buf, "%g px", t);
     return buf;
 }
-
-QString appText(const std::string& a, const std::string& b = {}) { return QString::fromStdString(a + b); }
 
 }  // namespace
 
@@ -88,7 +84,7 @@ GeneralTab::~GeneralTab() {
 }
 
 void GeneralTab::build() {
-    const std::string app = Config::appName;
+    const QString app = Config::appName;
     auto checkbox = [this](const QString& text, void (GeneralTab::*action)()) {
         auto* b = new QCheckBox(text);
         connect(b, &QCheckBox::clicked, this, [this, action] { (this->*action)(); });
@@ -109,7 +105,7 @@ void GeneralTab::build() {
     auto* root = new QVBoxLayout(view_);
     root->setContentsMargins(16, 14, 20, 12);
     root->setSpacing(0);
-    loginBox_ = checkbox(appText("Launch " + app, " at login"), &GeneralTab::loginToggled);
+    loginBox_ = checkbox(tr("Launch %1 at login").arg(app), &GeneralTab::loginToggled);
     root->addWidget(loginBox_);
     root->addSpacing(sectionSpacing(view_));
     auto* columns = new QHBoxLayout;
@@ -119,7 +115,7 @@ void GeneralTab::build() {
     auto* left = new QVBoxLayout;
     left->setSpacing(rowSpacing(view_));
     columns->addLayout(left, 3);
-    left->addWidget(section("Spacing"));
+    left->addWidget(section(tr("Spacing")));
     auto* spacing = new QGridLayout;
     spacing->setHorizontalSpacing(12);
     spacing->setVerticalSpacing(rowSpacing(view_));
@@ -127,8 +123,9 @@ void GeneralTab::build() {
     marginSlider_ = new ValueSlider(0, maximumMargin);
     gapLabel_ = makeLabel("0 px", false, 13, true);
     marginLabel_ = makeLabel("0 px", false, 13, true);
-    const std::pair<const char*, std::pair<ValueSlider*, QLabel*>> sliders[] = {
-        {"Gap between windows", {gapSlider_, gapLabel_}}, {"Margin around the screen", {marginSlider_, marginLabel_}}};
+    const std::pair<QString, std::pair<ValueSlider*, QLabel*>> sliders[] = {
+        {tr("Gap between windows"), {gapSlider_, gapLabel_}},
+        {tr("Margin around the screen"), {marginSlider_, marginLabel_}}};
     int line = 0;
     for (const auto& [title, control] : sliders) {
         const auto& [slider, value] = control;
@@ -143,34 +140,41 @@ void GeneralTab::build() {
     spacing->setColumnStretch(1, 1);
     left->addLayout(spacing);
     left->addSpacing(sectionSpacing(view_));
-    left->addWidget(section("Workspaces"));
-    workspaceBox_ = checkbox("One layout per workspace", &GeneralTab::workspaceToggled);
+    left->addWidget(section(tr("Workspaces")));
+    workspaceBox_ = checkbox(tr("One layout per workspace"), &GeneralTab::workspaceToggled);
     left->addWidget(workspaceBox_);
     left->addLayout(
-        indented(makeWrap("Each workspace keeps its own layouts; the Layouts tab shows those of the "
-                          "workspace you are on.")));
+        indented(makeWrap(tr("Each workspace keeps its own layouts; the Layouts tab shows those of the "
+                             "workspace you are on."))));
 
     left->addSpacing(sectionSpacing(view_));
-    left->addWidget(section("Drag to snap"));
-    dragBox_ = checkbox("Show zones while dragging a window", &GeneralTab::dragToggled);
+    left->addWidget(section(tr("Drag to snap")));
+    dragBox_ = checkbox(tr("Show zones while dragging a window"), &GeneralTab::dragToggled);
     left->addWidget(dragBox_);
     triggerPopup_ = new QComboBox();
-    for (const TriggerItem& t : triggerItems) triggerPopup_->addItem(t.title, triggerData(t.trigger));
+    for (const TriggerItem& t : triggerItems)
+        triggerPopup_->addItem(t.title ? tr(t.title) : QString::fromStdString(KeyNames::modifier(*t.trigger)),
+                               triggerData(t.trigger));
     connect(triggerPopup_, &QComboBox::activated, this, [this] { triggerChosen(); });
-    auto* trigger = row({makeLabel("Zones appear while you hold:"), triggerPopup_});
+    auto* trigger = row({makeLabel(tr("Zones appear while you hold:")), triggerPopup_});
     trigger->setContentsMargins(20, 0, 0, 0);
     left->addLayout(trigger);
-    shiftNote_ = makeWrap(
-        "This window manager makes a window stick to edges while Shift is held during a move: start the drag, "
-        "then hold Shift, or choose Ctrl.");
+    shiftNote_ =
+        makeWrap(tr("This window manager makes a window stick to edges while %1 is held during a move: start the "
+                    "drag, then hold %1, or choose %2.")
+                     .arg(QString::fromStdString(KeyNames::modifier(Modifier::shift)),
+                          QString::fromStdString(KeyNames::modifier(Modifier::ctrl))));
     left->addLayout(indented(shiftNote_));
-    edgeBox_ = checkbox("Also snap at screen edges and corners", &GeneralTab::edgeToggled);
+    edgeBox_ = checkbox(tr("Also snap at screen edges and corners"), &GeneralTab::edgeToggled);
     left->addWidget(edgeBox_);
-    left->addLayout(indented(makeWrap(edgeNote)));
+    left->addLayout(
+        indented(makeWrap(tr("Edges give halves, corners give quarters, the top edge maximizes. If your desktop tiles "
+                             "windows at the screen edges too, turn one of the two off to avoid double "
+                             "snapping."))));
     // Where the trigger key cannot be seen, the one choice that works is said plainly.
     if (Drags* drags = services().drags; drags && !drags->reportsModifiers())
-        left->addLayout(
-            indented(makeWrap("This desktop hides the keys held during a move: choose \u201cNothing (always)\u201d.")));
+        left->addLayout(indented(makeWrap(tr("This desktop hides the keys held during a move: choose \u201c%1\u201d.")
+                                              .arg(tr(triggerItems[4].title)))));
 
     // Never greyed with the drag box: it works whether the zones show while dragging or not.
     togetherBox_ = checkbox("Resize windows side by side together", &GeneralTab::togetherToggled);
@@ -180,7 +184,7 @@ void GeneralTab::build() {
                           "both. Hold the key the zones appear with to snap an edge onto a zone's.")));
 
     left->addSpacing(sectionSpacing(view_));
-    left->addWidget(section("Window manager"));
+    left->addWidget(section(tr("Window manager")));
     accLabel_ = makeWrap("", 13, false);
     left->addWidget(accLabel_);
     left->addStretch(1);
@@ -188,7 +192,7 @@ void GeneralTab::build() {
     auto* right = new QVBoxLayout;
     right->setSpacing(rowSpacing(view_));
     columns->addLayout(right, 2);
-    right->addWidget(section("Ignored apps"));
+    right->addWidget(section(tr("Ignored apps")));
     model_ = new IgnoredAppsModel(this);
     table_ = new QListView();
     table_->setObjectName("app");
@@ -207,16 +211,16 @@ void GeneralTab::build() {
     table_->setAutoFillBackground(true);
     right->addWidget(table_, 1);
     right->addLayout(
-        row({button("Add app...", &GeneralTab::addIgnored), button("Remove", &GeneralTab::removeIgnored)}));
-    right->addWidget(makeWrap(appText(app, " will not move or snap windows of these apps.")));
+        row({button(tr("Add app..."), &GeneralTab::addIgnored), button(tr("Remove"), &GeneralTab::removeIgnored)}));
+    right->addWidget(makeWrap(tr("%1 will not move or snap windows of these apps.").arg(app)));
 
     right->addSpacing(sectionSpacing(view_) / 2);
-    right->addWidget(section("Remember app positions"));
-    rememberBox_ = checkbox("Reopen apps in their last zone", &GeneralTab::rememberToggled);
+    right->addWidget(section(tr("Remember app positions")));
+    rememberBox_ = checkbox(tr("Reopen apps in their last zone"), &GeneralTab::rememberToggled);
     right->addWidget(rememberBox_);
-    forgetButton_ = button("Forget remembered apps", &GeneralTab::forgetApps);
+    forgetButton_ = button(tr("Forget remembered apps"), &GeneralTab::forgetApps);
     right->addLayout(row({forgetButton_}));
-    right->addWidget(makeWrap("When an app opens a window, it goes to the zone you last snapped that app to."));
+    right->addWidget(makeWrap(tr("When an app opens a window, it goes to the zone you last snapped that app to.")));
 
     if ((notifications_ = services().notifications)) {
         QPointer<GeneralTab> self(this);
@@ -258,7 +262,7 @@ void GeneralTab::refresh() {
 
 void GeneralTab::showRemembered() {
     const auto& zones = Store::shared().settings.appZones;
-    forgetButton_->setText(QString("Forget remembered apps (%1)").arg(zones.size()));
+    forgetButton_->setText(tr("Forget remembered apps (%1)").arg(zones.size()));
     forgetButton_->setEnabled(!zones.empty());
 }
 
@@ -280,9 +284,9 @@ void GeneralTab::loginToggled() {
         if (Dialogs* d = services().dialogs) {
             d->activateApp();
             AlertSpec spec;
-            spec.title = "Could not change starting at login";
+            spec.title = tr("Could not change starting at login").toStdString();
             spec.text = *failure;
-            spec.buttons = {"OK"};
+            spec.buttons = {tr("OK").toStdString()};
             d->runAlert(spec);
         }
     }
@@ -338,7 +342,7 @@ void GeneralTab::forgetApps() {
 void GeneralTab::addIgnored() {
     Dialogs* d = services().dialogs;
     if (!d) return;
-    const auto chosen = d->chooseApplication("Ignore");
+    const auto chosen = d->chooseApplication(tr("Ignore").toStdString());
     if (!chosen || !chosen->appClass || chosen->appClass->empty()) return;
     // As the windows' names are compared with it: text the record can hold.
     const std::string appClass = Text::validUtf8(*chosen->appClass);

@@ -62,20 +62,20 @@ void LookTab::build() {
     auto* root = new QVBoxLayout(view_);
     root->setContentsMargins(16, 14, 20, 12);
     root->setSpacing(rowSpacing(view_));
-    root->addWidget(section("Zones while dragging"));
+    root->addWidget(section(tr("Zones while dragging")));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(rowSpacing(view_));
     zoneButton_ = button("", &LookTab::chooseZoneColour);
     highlightButton_ = button("", &LookTab::chooseHighlightColour);
-    zoneButton_->setAccessibleName("Zone colour");
-    highlightButton_->setAccessibleName("Highlight colour");
-    grid->addWidget(makeLabel("Zone colour"), 0, 0);
+    zoneButton_->setAccessibleName(tr("Zone colour"));
+    highlightButton_->setAccessibleName(tr("Highlight colour"));
+    grid->addWidget(makeLabel(tr("Zone colour")), 0, 0);
     grid->addWidget(zoneButton_, 0, 1, Qt::AlignLeft);
-    grid->addWidget(makeLabel("Highlight colour"), 1, 0);
+    grid->addWidget(makeLabel(tr("Highlight colour")), 1, 0);
     grid->addWidget(highlightButton_, 1, 1, Qt::AlignLeft);
-    accentButton_ = button("Use the desktop's colours", &LookTab::useAccent);
+    accentButton_ = button(tr("Use the desktop's colours"), &LookTab::useAccent);
     grid->addWidget(accentButton_, 2, 1, Qt::AlignLeft);
     // A swatch must not make a colour button lower than a button of text alone.
     for (QPushButton* b : {zoneButton_, highlightButton_}) b->setMinimumHeight(accentButton_->sizeHint().height());
@@ -84,11 +84,11 @@ void LookTab::build() {
     opacitySlider_->setRange(0, 100);
     opacitySlider_->setSingleStep(5);
     opacitySlider_->setPageStep(10);
-    opacitySlider_->setAccessibleName("Opacity");
+    opacitySlider_->setAccessibleName(tr("Opacity"));
     opacityLabel_ = makeLabel("100 %", false, 13, true);
     opacityLabel_->setMinimumWidth(opacityLabel_->fontMetrics().horizontalAdvance("100 %") + 4);
     connect(opacitySlider_, &QSlider::valueChanged, this, [this] { opacityChanged(); });
-    grid->addWidget(makeLabel("Opacity"), 3, 0);
+    grid->addWidget(makeLabel(tr("Opacity")), 3, 0);
     grid->addWidget(opacitySlider_, 3, 1);
     grid->addWidget(opacityLabel_, 3, 2);
     // The slider keeps a reasonable length; the room beyond stays empty.
@@ -96,13 +96,13 @@ void LookTab::build() {
     grid->setColumnStretch(3, 1);
     root->addLayout(grid);
 
-    numbersBox_ = checkbox("Show zone numbers", &LookTab::numbersToggled);
-    everyMonitorBox_ = checkbox("Show zones on every monitor", &LookTab::everyMonitorToggled);
+    numbersBox_ = checkbox(tr("Show zone numbers"), &LookTab::numbersToggled);
+    everyMonitorBox_ = checkbox(tr("Show zones on every monitor"), &LookTab::everyMonitorToggled);
     root->addWidget(numbersBox_);
     root->addWidget(everyMonitorBox_);
-    root->addWidget(makeWrap("Without a compositor the zones are drawn as outlines in the same colours."));
-    previewButton_ = button("Preview", &LookTab::preview);
-    previewButton_->setToolTip("Shows the zones of this monitor for a moment");
+    root->addWidget(makeWrap(tr("Without a compositor the zones are drawn as outlines in the same colours.")));
+    previewButton_ = button(tr("Preview"), &LookTab::preview);
+    previewButton_->setToolTip(tr("Shows the zones of this monitor for a moment"));
     root->addLayout(row({previewButton_}));
     root->addStretch(1);
     chooser_ = dialogChooser(view_);
@@ -120,7 +120,7 @@ void LookTab::showColour(QPushButton* button, const std::optional<Rgb>& colour) 
     p.end();
     button->setIcon(QIcon(swatch));
     button->setIconSize(swatch.size());
-    button->setText(colour ? c.name() : QStringLiteral("Desktop colour"));
+    button->setText(colour ? c.name() : tr("Desktop colour"));
 }
 
 void LookTab::refresh() {
@@ -156,9 +156,9 @@ void LookTab::choose(std::optional<Rgb> OverlayStyle::*which, const QString& tit
     changed(style);
 }
 
-void LookTab::chooseZoneColour() { choose(&OverlayStyle::zone, "Zone colour"); }
+void LookTab::chooseZoneColour() { choose(&OverlayStyle::zone, tr("Zone colour")); }
 
-void LookTab::chooseHighlightColour() { choose(&OverlayStyle::highlight, "Highlight colour"); }
+void LookTab::chooseHighlightColour() { choose(&OverlayStyle::highlight, tr("Highlight colour")); }
 
 void LookTab::useAccent() {
     OverlayStyle style = Store::shared().layouts.overlay;

@@ -3,6 +3,8 @@
 // bringing it to the front.
 #include "settings/settings_window_controller.h"
 
+#include <QCoreApplication>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -210,22 +212,24 @@ SettingsWindowController::~SettingsWindowController() { window_.reset(); }
 
 void SettingsWindowController::buildWindow() {
     window_ = std::make_unique<SettingsWindow>();
-    window_->setWindowTitle(QString(Config::appName) + " Settings");
+    window_->setWindowTitle(
+        QCoreApplication::translate("mavelorn::SettingsWindow", "%1 Settings").arg(QString(Config::appName)));
     auto* root = new QVBoxLayout(window_.get());
     root->setContentsMargins(10, 10, 10, 10);
     // The window's least size is set by fitContents, which counts the wrapped notes too.
     root->setSizeConstraint(QLayout::SetNoConstraint);
     tabs_ = new QTabWidget();
     root->addWidget(tabs_);
-    const std::pair<QWidget*, const char*> pages[] = {{layouts_->view(), "Layouts"},
-                                                      {shortcuts_->view(), "Shortcuts"},
-                                                      {general_->view(), "General"},
-                                                      {look_->view(), "Appearance"},
-                                                      {about_->view(), "About"}};
+    const std::pair<QWidget*, const char*> pages[] = {
+        {layouts_->view(), QT_TRANSLATE_NOOP("mavelorn::SettingsWindow", "Layouts")},
+        {shortcuts_->view(), QT_TRANSLATE_NOOP("mavelorn::SettingsWindow", "Shortcuts")},
+        {general_->view(), QT_TRANSLATE_NOOP("mavelorn::SettingsWindow", "General")},
+        {look_->view(), QT_TRANSLATE_NOOP("mavelorn::SettingsWindow", "Appearance")},
+        {about_->view(), QT_TRANSLATE_NOOP("mavelorn::SettingsWindow", "About")}};
     for (const auto& [view, name] : pages) {
         auto* page = new TabPage(view);
-        page->setObjectName(name);
-        tabs_->addTab(page, name);
+        page->setObjectName(name);  // in English, as the tests find it
+        tabs_->addTab(page, QCoreApplication::translate("mavelorn::SettingsWindow", name));
         window_->pages.push_back(page);
     }
     tabs_->setCurrentIndex(0);

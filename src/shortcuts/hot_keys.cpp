@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/l10n.h"
 #include "model/current_layout.h"
 #include "model/store.h"
 #include "placement/layout_switch.h"
@@ -70,8 +71,12 @@ void HotKeyRegistry::registerAll() {
     for (ActionID action : refused_) {
         const auto shortcut = store.binding(action);
         if (std::find(before.begin(), before.end(), std::pair{action, shortcut}) != before.end()) continue;
-        std::fprintf(stderr, "mavelorn: %s (%s) is taken by another program; that shortcut does nothing\n",
-                     KeyNames::describe(shortcut).c_str(), action.title().c_str());
+        //: %1 is a shortcut, %2 the action it runs.
+        const std::string text =
+            l10n::arg(l10n::translate("mavelorn::HotKeyRegistry",
+                                      "%1 (%2) is taken by another program; that shortcut does nothing"),
+                      {KeyNames::describe(shortcut), action.title()});
+        std::fprintf(stderr, "mavelorn: %s\n", text.c_str());
     }
     std::fflush(stderr);
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "model/layout_names.h"
 #include "model/store.h"
 #include "seams/services.h"
 #include "shortcuts/key_names.h"
@@ -28,7 +29,10 @@ RecorderButton::~RecorderButton() {
 QSize RecorderButton::sizeHint() const {
     QSize s = QPushButton::sizeHint();
     const QFontMetrics m = fontMetrics();
-    const int room = m.horizontalAdvance(QStringLiteral("Ctrl+Alt+Super+Page Down")) - m.horizontalAdvance(text());
+    constexpr KeyCode pageDown = 109;
+    const QString longest = QString::fromStdString(
+        KeyNames::describe(Shortcut{pageDown, Modifier::ctrl | Modifier::alt | Modifier::super}));
+    const int room = m.horizontalAdvance(longest) - m.horizontalAdvance(text());
     if (room > 0) s.rwidth() += room;
     s.setWidth(std::max(s.width(), least_));
     return s;
@@ -57,7 +61,8 @@ std::optional<std::string> RecorderButton::holder(const Shortcut& b) const {
     for (ActionID other : ActionID::allCases())
         if ((layout_ || other != actionID_) && store.binding(other) == b) return other.title();
     for (const LayoutShortcut& l : store.layouts.layoutShortcuts)
-        if (l.layout != layout_ && l.shortcut == b) return "the layout " + l.layout.name;
+        if (l.layout != layout_ && l.shortcut == b)
+            return tr("the layout %1").arg(QString::fromStdString(LayoutNames::shown(l.layout))).toStdString();
     return std::nullopt;
 }
 
@@ -75,7 +80,7 @@ void RecorderButton::toggle() {
 
 void RecorderButton::startRecording() {
     recording_ = true;
-    setText(pressKeysText);
+    setText(tr(pressKeysText));
     OwnKeys* keys = services().ownKeys;
     if (!keys) return;
     QPointer<RecorderButton> self(this);
@@ -94,13 +99,13 @@ void RecorderButton::stopRecording() {
     setText(QString::fromStdString(KeyNames::describe(current())));
 }
 
-void RecorderButton::flash(const std::string& text) {
-    setText(QString::fromStdString(text));
+void RecorderButton::flash(const QString& text) {
+    setText(text);
     MainQueue* q = services().mainQueue;
     if (!q) return;
     QPointer<RecorderButton> self(this);
     q->after(flashSeconds, [self] {
-        if (self && self->recording_) self->setText(pressKeysText);
+        if (self && self->recording_) self->setText(tr(pressKeysText));
     });
 }
 
@@ -111,7 +116,7 @@ bool RecorderButton::handleKey(const KeyPress& event) {
         // that started the recording.
         if (event.mods.empty()) return true;
         if (Apps* apps = services().apps) apps->beep();
-        flash(keptText);
+        flash(tr(keptText));
         return false;
     }
     if (event.key == escapeKey) {
@@ -121,17 +126,17 @@ bool RecorderButton::handleKey(const KeyPress& event) {
     // A key the table does not have: said, so that the title never waits in silence.
     if (!event.key) {
         if (Apps* apps = services().apps) apps->beep();
-        flash(unusableKeyText);
+        flash(tr(unusableKeyText));
         return false;
     }
     if (event.mods.empty()) {
         if (Apps* apps = services().apps) apps->beep();
-        flash(needModifierText);
+        flash(tr(needModifierText));
         return false;
     }
     const Shortcut candidate{*event.key, event.mods};
     if (auto other = holder(candidate)) {
-        flash(inUsePrefix + *other);
+        flash(tr("In use: %1").arg(QString::fromStdString(*other)));
         return false;
     }
     Store& store = Store::shared();
@@ -140,7 +145,7 @@ bool RecorderButton::handleKey(const KeyPress& event) {
     if (current() != candidate)
         if (HotKeys* keys = services().hotKeys)
             if (!keys->isFree(candidate)) {
-                flash(takenText);
+                flash(tr(takenText));
                 return false;
             }
     if (layout_)

@@ -16,12 +16,12 @@ namespace mavelorn {
 class RecorderButton : public QPushButton {
     Q_OBJECT
 public:
-    static constexpr const char* pressKeysText = "Press keys...";
-    static constexpr const char* needModifierText = "Add Ctrl, Alt or Super";
-    static constexpr const char* inUsePrefix = "In use: ";
-    static constexpr const char* takenText = "Taken by another program";
-    static constexpr const char* unusableKeyText = "This key can't be used";
-    static constexpr const char* keptText = "Kept by the system";
+    // The texts it shows, in English; the button shows them in the user's language.
+    static constexpr const char* pressKeysText = QT_TR_NOOP("Press keys...");
+    static constexpr const char* needModifierText = QT_TR_NOOP("Add Ctrl, Alt or Super");
+    static constexpr const char* takenText = QT_TR_NOOP("Taken by another program");
+    static constexpr const char* unusableKeyText = QT_TR_NOOP("This key can't be used");
+    static constexpr const char* keptText = QT_TR_NOOP("Kept by the system");
     static constexpr double flashSeconds = 1.3;
     static constexpr KeyCode escapeKey = 1;  // KEY_ESC
 
@@ -37,7 +37,7 @@ public:
     // The click: starts a recording, or ends the one that runs.
     void toggle();
 
-    // Wide enough for a long combination ("Ctrl+Alt+Super+Page Down") in the button's font,
+    // Wide enough for a long combination ("Ctrl+Alt+Super+Page Down", in the user's words) in the button's font,
     // whichever it shows now, so that the column of recorders does not jump or cut one.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -60,7 +60,7 @@ public:
 private:
     void startRecording();
     void stopRecording();
-    void flash(const std::string& text);
+    void flash(const QString& text);
     // The key monitor's work; false swallows the event.
     bool handleKey(const KeyPress& press);
 

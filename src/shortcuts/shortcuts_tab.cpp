@@ -43,10 +43,6 @@ public:
     }
 };
 
-constexpr const char* noteText =
-    "Click a shortcut, then press the new key combination: a key with Ctrl, Alt or Super, and Shift too if you "
-    "like. Zone shortcuts only work for zones that are enabled in the Layouts tab.";
-constexpr const char* takenText = "Taken by another program";
 }  // namespace
 
 ShortcutsTab::ShortcutsTab(std::function<void()> refreshAll, std::function<bool(ActionID)> isTaken)
@@ -61,8 +57,11 @@ void ShortcutsTab::build() {
     auto* root = new QVBoxLayout(view_);
     root->setContentsMargins(16, 14, 24, 12);
     root->setSpacing(rowSpacing(view_));
-    root->addWidget(makeLabel("Keyboard shortcuts", true, 16));
-    root->addWidget(makeWrap(noteText));
+    root->addWidget(makeLabel(tr("Keyboard shortcuts"), true, 16));
+    root->addWidget(
+        makeWrap(tr("Click a shortcut, then press the new key combination: a key with Ctrl, Alt or Super, "
+                    "and Shift too if you like. Zone shortcuts only work for zones that are enabled in "
+                    "the Layouts tab.")));
 
     auto* list = new RowList();
     static_cast<ShortcutsView*>(view_.data())->list = list;
@@ -96,10 +95,10 @@ void ShortcutsTab::build() {
         };
         rows->addWidget(rec, i, 1);
         recorders_.push_back(rec);
-        auto* clear = makeButton("Clear", this, [this, i] { clearTapped(i); });
+        auto* clear = makeButton(tr("Clear"), this, [this, i] { clearTapped(i); });
         clear->setProperty("tag", i);
         rows->addWidget(clear, i, 2);
-        auto* taken = makeLabel(takenText, false, 11, true);
+        auto* taken = makeLabel(tr("Taken by another program"), false, 11, true);
         taken->setVisible(isTaken_ && isTaken_(action));
         rows->addWidget(taken, i, 3);
         taken_.push_back(taken);
@@ -109,7 +108,7 @@ void ShortcutsTab::build() {
     rows->setRowStretch(n, 1);
     scroll_->setWidget(document_);
 
-    root->addLayout(row({makeButton("Reset all shortcuts to defaults", this, [this] { resetAll(); })}));
+    root->addLayout(row({makeButton(tr("Reset all shortcuts to defaults"), this, [this] { resetAll(); })}));
 }
 
 void ShortcutsTab::refresh() {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "base/l10n.h"
 #include "model/config.h"
 #include "model/store.h"
 #include "seams/services.h"
@@ -57,7 +58,9 @@ void alert(const std::string& title, const std::string& text, const std::optiona
     AlertSpec spec;
     spec.title = title;
     spec.text = text;
-    spec.buttons = downloadURL ? std::vector<std::string>{"Download", "Later"} : std::vector<std::string>{"OK"};
+    spec.buttons = downloadURL ? std::vector<std::string>{l10n::translate("mavelorn::Updater", "Download"),
+                                                          l10n::translate("mavelorn::Updater", "Later")}
+                               : std::vector<std::string>{l10n::translate("mavelorn::Updater", "OK")};
     const AlertAnswer answer = dialogs->runAlert(spec);
     if (!downloadURL || answer.button != 0 || !formsURL(*downloadURL)) return;
     if (Apps* apps = services().apps) apps->openURL(*downloadURL);
@@ -66,12 +69,16 @@ void alert(const std::string& title, const std::string& text, const std::optiona
 void failed(const UrlResponse& response, bool manual) {
     if (!manual) return;  // the next launch tries again: lastUpdateCheck is unchanged
     if (response.error) {
-        alert("Could not check for updates", "Please check your internet connection and try again.", std::nullopt);
+        alert(l10n::translate("mavelorn::Updater", "Could not check for updates"),
+              l10n::translate("mavelorn::Updater", "Please check your internet connection and try again."),
+              std::nullopt);
         return;
     }
-    alert("Could not check for updates",
-          "The update information is not available right now (code " + std::to_string(response.httpStatus.value_or(0)) +
-              "). Please try again later.",
+    alert(l10n::translate("mavelorn::Updater", "Could not check for updates"),
+          l10n::arg(
+              l10n::translate("mavelorn::Updater",
+                              "The update information is not available right now (code %1). Please try again later."),
+              {std::to_string(response.httpStatus.value_or(0))}),
           std::nullopt);
 }
 
@@ -96,12 +103,18 @@ void handleReply(const UrlResponse& response, bool manual) {
         std::string download = Config::websiteURL();
         if (url != document.end() && url->is_string() && isWebURL(url->get<std::string>()))
             download = url->get<std::string>();
-        alert(std::string(Config::appName) + " " + newest + " is available",
-              "You have version " + Config::version() + ". " + notesText, download);
+        //: %1 is the program's name, %2 the new version.
+        alert(l10n::arg(l10n::translate("mavelorn::Updater", "%1 %2 is available"), {Config::appName, newest}),
+              l10n::arg(l10n::translate("mavelorn::Updater", "You have version %1."), {Config::version()}) + " " +
+                  notesText,
+              download);
         return;
     }
     if (manual)
-        alert("You are up to date", std::string(Config::appName) + " " + Config::version() + " is the latest version.",
+        alert(l10n::translate("mavelorn::Updater", "You are up to date"),
+              //: %1 is the program's name, %2 its version.
+              l10n::arg(l10n::translate("mavelorn::Updater", "%1 %2 is the latest version."),
+                        {Config::appName, Config::version()}),
               std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 // The window manager's presence and status over the Session seam; nothing cached.
 #include "system/window_manager.h"
 
+#include "base/l10n.h"
 #include "model/config.h"
 #include "seams/services.h"
 
@@ -25,13 +26,24 @@ Status status() {
 std::string statusText(const Status& s) {
     const std::string app = Config::appName;
     if (!s.runs)
-        return "No window manager is running. " + app + " will start moving windows as soon as a window manager runs.";
-    const std::string who = s.windowManager ? *s.windowManager + " is running." : "A window manager is running.";
-    return who + " " + app + " can move and resize windows.";
+        //: %1 is the program's name.
+        return l10n::arg(l10n::translate("mavelorn::WindowManager",
+                                         "No window manager is running. %1 will start moving "
+                                         "windows as soon as a window manager runs."),
+                         {app});
+    if (s.windowManager)
+        //: %1 is the window manager's name, %2 the program's.
+        return l10n::arg(l10n::translate("mavelorn::WindowManager", "%1 is running. %2 can move and resize windows."),
+                         {*s.windowManager, app});
+    return l10n::arg(
+        l10n::translate("mavelorn::WindowManager", "A window manager is running. %1 can move and resize windows."),
+        {app});
 }
 
 std::string onlyX11WindowsText() {
-    return std::string("In this Wayland session ") + Config::appName + " can place only X11 (XWayland) windows.";
+    return l10n::arg(
+        l10n::translate("mavelorn::WindowManager", "In this Wayland session %1 can place only X11 (XWayland) windows."),
+        {Config::appName});
 }
 
 bool sticksToEdgesWithShift(const std::string& name) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/qt/qt_translations.h"
 #include "settings/settings_window_controller.h"
 #include "support/desktop_test.h"
 
@@ -77,6 +78,34 @@ protected:
     SettingsWindowController& settings() { return *controller_; }
     xcb_window_t frameOf(QWidget* w) { return static_cast<xcb_window_t>(w->winId()); }
 
+    // Every tab in the language asked for ("C": English), its longer words included.
+    void expectEveryTextFits(const char* language) {
+        qt::Translations translations({language});
+        translations.addToApplication();
+        settings().show();
+        QWidget* w = settings().window();
+        const xcb_window_t id = frameOf(w);
+        ASSERT_TRUE(waitFor([&] {
+            const auto outer = x().outerBox(id);
+            const auto client = x().clientBox(id);
+            return outer && client && outer != client && outer->y >= 25 && outer->y + outer->h <= 900 &&
+                   outer->x >= 0 && outer->x + outer->w <= 1440 && client->w == w->width() && client->h == w->height();
+        })) << language
+            << ": " << x().outerBox(id).value_or(Box{});
+        QTabWidget* tabs = settings().tabs();
+        std::vector<std::string> cut;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QWidget* page = tabs->currentWidget();
+            ASSERT_TRUE(waitFor([&] { return page->isVisible(); }));
+            QApplication::sendPostedEvents();
+            for (QWidget* control : page->findChildren<QWidget*>())
+                if (control->isVisibleTo(page))
+                    if (std::string c = cutOff(tabs->tabText(i), control); !c.empty()) cut.push_back(c);
+        }
+        EXPECT_TRUE(cut.empty()) << language << ": " << ::testing::PrintToString(cut);
+    }
+
 private:
     std::unique_ptr<SettingsWindowController> controller_;
 };
@@ -106,6 +135,17 @@ TEST_F(SettingsAtLargeFont, EveryTextFitsAndTheWindowFitsTheUsableArea) {
                 if (std::string c = cutOff(tabs->tabText(i), control); !c.empty()) cut.push_back(c);
     }
     EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// German words are long, French sentences too: nothing is cut in either.
+TEST_F(SettingsAtLargeFont, EveryTextFitsInGerman) {
+    ASSERT_GE(QFontMetrics(QApplication::font()).height(), 20) << "the large font is in use";
+    expectEveryTextFits("de_DE");
+}
+
+TEST_F(SettingsAtLargeFont, EveryTextFitsInFrench) {
+    ASSERT_GE(QFontMetrics(QApplication::font()).height(), 20) << "the large font is in use";
+    expectEveryTextFits("fr_FR");
 }
 
 TEST_F(SettingsAtLargeFont, TheWindowManagerSectionNamesTheOneThatRuns) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Shows the settings window, or one of the program's dialogs, on the simulated desktop with sample
 // settings, for screenshots (scripts/screenshots):
-//   settings_preview [layouts|shortcuts|general|appearance|about|refused|saveas|welcome]
+//   settings_preview [layouts|shortcuts|general|appearance|about|refused|saveas|welcome|traymenu]
 //                    [--keyboard us|de] [--real-keys]
 // --real-keys records shortcuts from the real key presses of the X server (xdotool can send them).
 // "refused" is the Layouts tab with a value typed that does not fit; "saveas" and "welcome" are
@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -17,10 +18,14 @@
 #include <memory>
 #include <string>
 
+#include "app/menu_outputs.h"
+#include "app/status_menu.h"
 #include "backends/qt/qt_dialogs.h"
 #include "backends/qt/qt_key_monitor.h"
+#include "backends/qt/qt_translations.h"
 #include "model/presets.h"
 #include "model/store.h"
+#include "placement/layout_switch.h"
 #include "settings/settings_window_controller.h"
 #include "support/sim/sim_desktop.h"
 
@@ -52,7 +57,10 @@ void germanKeyboard(sim::SimHotKeys& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // In the language of the locale, as the program is (LANG=de_DE.UTF-8 scripts/screenshots).
+    qt::Translations translations;
     QApplication app(argc, argv);
+    translations.addToApplication();
     app.setQuitOnLastWindowClosed(true);
     sim::SimDesktop desktop;
     std::string mode = "layouts";
@@ -116,6 +124,16 @@ int main(int argc, char** argv) {
         app.installEventFilter(&watch);
         dialogs.runAlert(spec);
         return 0;
+    }
+
+    // The tray menu as it opens, its rows in the locale's language.
+    if (mode == "traymenu") {
+        QMenu menu;
+        QtMenuOutput out(&menu, &app, [](StatusMenu::Handler, int) {});
+        fillMenu(out, StatusMenu::contents(LayoutSwitch::targetScreen(), {ActionID::nextDisplay}));
+        menu.installEventFilter(&watch);
+        menu.popup(QPoint(40, 40));
+        return app.exec();
     }
 
     using Tab = SettingsWindowController::Tab;

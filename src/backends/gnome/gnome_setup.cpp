@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "backends/gnome/gnome_log.h"
+#include "base/l10n.h"
 #include "model/config.h"
 
 namespace mavelorn::gnome {
@@ -64,41 +66,54 @@ ExtensionState extensionStateOf(double s, bool known) {
 std::optional<SetupNotice> noticeFor(ExtensionState state, const std::string& uuid, const std::string& error,
                                      const std::string& shellVersion, bool buildTreeLinked) {
     const std::string app = Config::appName;
-    const std::string ext = app + "'s GNOME Shell extension";
     SetupNotice n;
     switch (state) {
         case ExtensionState::active:
         case ExtensionState::other:
             return std::nullopt;
         case ExtensionState::unknown:
-            n.title = app + " starts working after the next login";
-            n.text =
-                (buildTreeLinked ? app + " has put the extension of this build into " + userExtensionFolder() + ". "
-                                 : std::string()) +
-                "GNOME Shell has not loaded " + ext +
-                " yet: on Wayland it looks for new extensions only when it starts, at login. Log out and log "
-                "in again, and " +
-                app + " starts working.";
+            n.title =
+                l10n::arg(l10n::translate("mavelorn::GnomeSetup", "%1 starts working after the next login"), {app});
+            n.text = (buildTreeLinked ? l10n::arg(l10n::translate("mavelorn::GnomeSetup",
+                                                                  "%1 has put the extension of this build into %2."),
+                                                  {app, userExtensionFolder()}) +
+                                            " "
+                                      : std::string()) +
+                     l10n::arg(l10n::translate("mavelorn::GnomeSetup",
+                                               "GNOME Shell has not loaded %1's GNOME Shell extension yet: on "
+                                               "Wayland it looks for new extensions only when it starts, at "
+                                               "login. Log out and log in again, and %1 starts working."),
+                               {app});
             return n;
         case ExtensionState::inactive:
-            n.title = ext + " is switched off";
-            n.text = "Without it " + app +
-                     " cannot place windows, hold its shortcuts or show its menu. Switch it on here, in the "
-                     "Extensions app, or with the command: gnome-extensions enable " +
-                     uuid;
+            n.title =
+                l10n::arg(l10n::translate("mavelorn::GnomeSetup", "%1's GNOME Shell extension is switched off"), {app});
+            //: %2 is the command's argument, the extension's id.
+            n.text = l10n::arg(l10n::translate("mavelorn::GnomeSetup",
+                                               "Without it %1 cannot place windows, hold its shortcuts or show its "
+                                               "menu. Switch it on here, in the Extensions app, or with the "
+                                               "command: gnome-extensions enable %2"),
+                               {app, uuid});
             n.offerSwitchOn = true;
             return n;
         case ExtensionState::error:
-            n.title = ext + " failed to start";
-            n.text = "GNOME Shell says: " + (error.empty() ? std::string("no reason given") : error) + ". Reinstall " +
-                     app + ", then log out and log in again.";
+            n.title =
+                l10n::arg(l10n::translate("mavelorn::GnomeSetup", "%1's GNOME Shell extension failed to start"), {app});
+            //: %1 is what GNOME Shell says, %2 the program.
+            n.text =
+                l10n::arg(l10n::translate("mavelorn::GnomeSetup",
+                                          "GNOME Shell says: %1. Reinstall %2, then log out and log in again."),
+                          {error.empty() ? l10n::translate("mavelorn::GnomeSetup", "no reason given") : error, app});
             return n;
         case ExtensionState::outOfDate:
-            n.title = ext + " does not support this GNOME";
-            n.text = "GNOME Shell" + (shellVersion.empty() ? std::string() : " " + shellVersion) +
-                     " does not load it. Install the " + app +
-                     " package made for this system, then log out and "
-                     "log in again.";
+            n.title = l10n::arg(
+                l10n::translate("mavelorn::GnomeSetup", "%1's GNOME Shell extension does not support this GNOME"),
+                {app});
+            //: %1 is "GNOME Shell" and its version, %2 the program.
+            n.text = l10n::arg(l10n::translate("mavelorn::GnomeSetup",
+                                               "%1 does not load it. Install the %2 package made for this system, "
+                                               "then log out and log in again."),
+                               {"GNOME Shell" + (shellVersion.empty() ? std::string() : " " + shellVersion), app});
             return n;
     }
     return std::nullopt;
@@ -107,10 +122,12 @@ std::optional<SetupNotice> noticeFor(ExtensionState state, const std::string& uu
 SetupNotice outdatedNotice(unsigned running, unsigned wanted) {
     const std::string app = Config::appName;
     SetupNotice n;
-    n.title = "GNOME Shell runs an extension of another " + app;
-    n.text = "The extension GNOME Shell has loaded speaks version " + std::to_string(running) +
-             " of its interface; this " + app + " needs version " + std::to_string(wanted) +
-             ". GNOME Shell loads the installed extension at login: log out and log in again.";
+    n.title = l10n::arg(l10n::translate("mavelorn::GnomeSetup", "GNOME Shell runs an extension of another %1"), {app});
+    n.text = l10n::arg(l10n::translate("mavelorn::GnomeSetup",
+                                       "The extension GNOME Shell has loaded speaks version %1 of its interface; "
+                                       "this %2 needs version %3. GNOME Shell loads the installed extension at "
+                                       "login: log out and log in again."),
+                       {std::to_string(running), app, std::to_string(wanted)});
     return n;
 }
 
@@ -151,7 +168,8 @@ ExtensionSetup::ExtensionSetup(Link& link, Options options) : link_(link), optio
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         if (n->offerSwitchOn) {
-            QPushButton* on = box->addButton(QStringLiteral("Switch On"), QMessageBox::AcceptRole);
+            QPushButton* on = box->addButton(QCoreApplication::translate("mavelorn::GnomeSetup", "Switch On"),
+                                             QMessageBox::AcceptRole);
             box->setDefaultButton(on);
             connect(on, &QPushButton::clicked, this, [this] { enable(); });
         }

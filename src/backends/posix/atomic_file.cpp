@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/l10n.h"
+
 namespace mavelorn::posix {
 
 namespace {
@@ -58,10 +60,10 @@ bool writeAll(int fd, const std::string& bytes) {
 // Worded as the system words its errors, for messages that name the file.
 std::string notAFile(mode_t mode) {
     if (S_ISDIR(mode)) return std::strerror(EISDIR);
-    if (S_ISFIFO(mode)) return "Is a named pipe, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a file";
-    if (S_ISSOCK(mode)) return "Is a socket, not a file";
-    return "Is not a regular file";
+    if (S_ISFIFO(mode)) return l10n::translate("mavelorn::AtomicFile", "Is a named pipe, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return l10n::translate("mavelorn::AtomicFile", "Is a device, not a file");
+    if (S_ISSOCK(mode)) return l10n::translate("mavelorn::AtomicFile", "Is a socket, not a file");
+    return l10n::translate("mavelorn::AtomicFile", "Is not a regular file");
 }
 
 FileContents unreadable(std::string why) {
@@ -224,7 +226,10 @@ std::optional<WritePlace> writePlace(const std::string& path, std::string* why) 
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) {
         if (why)
-            *why = errno == ENOENT ? "Is a symbolic link to " + named + ", which does not exist" : std::strerror(errno);
+            *why = errno == ENOENT ? l10n::arg(l10n::translate("mavelorn::AtomicFile",
+                                                               "Is a symbolic link to %1, which does not exist"),
+                                               {named})
+                                   : std::strerror(errno);
         return std::nullopt;
     }
     const std::string target(resolved);
@@ -234,12 +239,16 @@ std::optional<WritePlace> writePlace(const std::string& path, std::string* why) 
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        if (why) *why = "Is a symbolic link to " + target + ", which is not a file";
+        if (why)
+            *why = l10n::arg(l10n::translate("mavelorn::AtomicFile", "Is a symbolic link to %1, which is not a file"),
+                             {target});
         return std::nullopt;
     }
     // Another user's file is theirs to change, whoever made the link.
     if (st.st_uid != ::geteuid()) {
-        if (why) *why = "Is a symbolic link to " + target + ", a file of another user";
+        if (why)
+            *why = l10n::arg(
+                l10n::translate("mavelorn::AtomicFile", "Is a symbolic link to %1, a file of another user"), {target});
         return std::nullopt;
     }
     return WritePlace{target, true, static_cast<mode_t>(st.st_mode & 07777)};

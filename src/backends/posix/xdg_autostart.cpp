@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "backends/posix/atomic_file.h"
+#include "base/l10n.h"
 
 namespace mavelorn::posix {
 
@@ -123,15 +124,40 @@ AutostartStatus XdgAutostart::status() {
     return systemEntryEnabled() ? AutostartStatus::on : AutostartStatus::off;
 }
 
+namespace {
+
+// The reason read before anything else can change errno.
+std::string cannotCreate(const std::string& folder) {
+    const std::string why = reason();
+    return l10n::arg(l10n::translate("mavelorn::XdgAutostart", "Could not create the folder %1: %2."), {folder, why});
+}
+
+std::string cannotWrite(const std::string& entry) {
+    const std::string why = reason();
+    return l10n::arg(l10n::translate("mavelorn::XdgAutostart", "Could not write the autostart entry %1: %2."),
+                     {entry, why});
+}
+
+std::string cannotRemove(const std::string& entry) {
+    const std::string why = reason();
+    return l10n::arg(l10n::translate("mavelorn::XdgAutostart", "Could not remove the autostart entry %1: %2."),
+                     {entry, why});
+}
+
+}  // namespace
+
 std::optional<std::string> XdgAutostart::enable() {
     std::optional<std::string> exec;
     if (isPlainName(program_))
         exec = program_;
     else if (!program_.empty() && program_[0] == '/')
         exec = execValue(program_);
-    if (!exec) return "Mavelorn cannot start at login from where it is now (" + program_ + ").";
+    if (!exec)
+        return l10n::arg(
+            l10n::translate("mavelorn::XdgAutostart", "Mavelorn cannot start at login from where it is now (%1)."),
+            {program_});
     const std::string folder = home() + "/autostart";
-    if (!makeFolders(folder, 0700)) return "Could not create the folder " + folder + ": " + reason() + ".";
+    if (!makeFolders(folder, 0700)) return cannotCreate(folder);
     const std::string entry =
         "[Desktop Entry]\n"
         "Type=Application\n"
@@ -141,21 +167,19 @@ std::optional<std::string> XdgAutostart::enable() {
         *exec + "\n" + (isPlainName(icon_) ? "Icon=" + icon_ + "\n" : std::string()) +
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
-    if (!writeFileAtomically(entryPath(), entry, 0644))
-        return "Could not write the autostart entry " + entryPath() + ": " + reason() + ".";
+    if (!writeFileAtomically(entryPath(), entry, 0644)) return cannotWrite(entryPath());
     return std::nullopt;
 }
 
 std::optional<std::string> XdgAutostart::disable() {
-    if (::unlink(entryPath().c_str()) != 0 && errno != ENOENT)
-        return "Could not remove the autostart entry " + entryPath() + ": " + reason() + ".";
+    if (::unlink(entryPath().c_str()) != 0 && errno != ENOENT) return cannotRemove(entryPath());
     if (!systemEntryEnabled()) return std::nullopt;
     // An entry of the system's folders starts the program unless a hidden one of the user's
     // own folder stands in front of it.
     const std::string folder = home() + "/autostart";
-    if (!makeFolders(folder, 0700)) return "Could not create the folder " + folder + ": " + reason() + ".";
+    if (!makeFolders(folder, 0700)) return cannotCreate(folder);
     if (!writeFileAtomically(entryPath(), "[Desktop Entry]\nType=Application\nName=Mavelorn\nHidden=true\n", 0644))
-        return "Could not write the autostart entry " + entryPath() + ": " + reason() + ".";
+        return cannotWrite(entryPath());
     return std::nullopt;
 }
 

@@ -207,11 +207,11 @@ std::optional<ChosenApp> QtDialogs::chooseApplication(const std::string& confirm
                      [&](const auto* a, const auto* b) { return collator.compare(q(a->name), q(b->name)) < 0; });
 
     QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Choose an application"));
+    dialog.setWindowTitle(QCoreApplication::translate("mavelorn::QtDialogs", "Choose an application"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* filter = new QLineEdit(&dialog);
     filter->setObjectName(QStringLiteral("filter"));
-    filter->setPlaceholderText(QStringLiteral("Search applications"));
+    filter->setPlaceholderText(QCoreApplication::translate("mavelorn::QtDialogs", "Search applications"));
     filter->setClearButtonEnabled(true);
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("applications"));
@@ -227,10 +227,12 @@ std::optional<ChosenApp> QtDialogs::chooseApplication(const std::string& confirm
     }
     new IntoList(filter, list);
     // Programs without a desktop entry are named by their window class, which the user types.
-    auto* classLabel = new QLabel(QStringLiteral("Or the window class of a program that is not listed:"), &dialog);
+    auto* classLabel = new QLabel(
+        QCoreApplication::translate("mavelorn::QtDialogs", "Or the window class of a program that is not listed:"),
+        &dialog);
     auto* classField = new QLineEdit(&dialog);
     classField->setObjectName(QStringLiteral("windowClass"));
-    classField->setPlaceholderText(QStringLiteral("for example XTerm"));
+    classField->setPlaceholderText(QCoreApplication::translate("mavelorn::QtDialogs", "for example XTerm"));
     classLabel->setBuddy(classField);
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* confirm = buttons->addButton(q(confirmTitle), QDialogButtonBox::AcceptRole);
@@ -293,7 +295,10 @@ std::optional<std::string> QtDialogs::applicationName(const std::string& appClas
 }
 
 namespace {
-const QString layoutFilter = QStringLiteral("Layouts (*.json);;All files (*)");
+QString layoutFilter() {
+    return QCoreApplication::translate("mavelorn::QtDialogs", "Layouts (*.json)") + QStringLiteral(";;") +
+           QCoreApplication::translate("mavelorn::QtDialogs", "All files (*)");
+}
 std::optional<std::string> chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
@@ -303,12 +308,13 @@ std::optional<std::string> chosen(const QString& path) {
 std::optional<std::string> QtDialogs::chooseFileToSave(const std::string& title, const std::string& suggested) {
     activateApp();
     const QString start = QDir::home().filePath(QString::fromStdString(suggested));
-    return chosen(QFileDialog::getSaveFileName(nullptr, QString::fromStdString(title), start, layoutFilter));
+    return chosen(QFileDialog::getSaveFileName(nullptr, QString::fromStdString(title), start, layoutFilter()));
 }
 
 std::optional<std::string> QtDialogs::chooseFileToOpen(const std::string& title) {
     activateApp();
-    return chosen(QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QDir::homePath(), layoutFilter));
+    return chosen(
+        QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QDir::homePath(), layoutFilter()));
 }
 
 }  // namespace mavelorn::qt

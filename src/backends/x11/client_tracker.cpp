@@ -237,13 +237,8 @@ bool ClientTracker::readSaid(const std::vector<xcb_window_t>& windows, double ti
     for (std::size_t i = 0; i < due.size(); ++i) {
         const ClientFacts& f = facts[i];
         auto it = tracked_.find(due[i]);
-        // Unanswered: what was known stands, and it is asked again at the next look (a gone
-        // window is forgotten by its destroy notice first).
-        if (it == tracked_.end()) continue;
-        if (!f.exists) {
-            listDirty_ = true;
-            continue;
-        }
+        // Unanswered: what was known stands, and it is asked again next time.
+        if (!f.exists || it == tracked_.end()) continue;
         Said& s = it->second.said;
         strutsMoved = strutsMoved || s.strut != f.strut;
         s.read = true;
