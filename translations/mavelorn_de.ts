@@ -108,6 +108,14 @@
         <source>Extend to zone %1</source>
         <translation>Bis Zone %1 erweitern</translation>
     </message>
+    <message>
+        <source>Next window in this zone</source>
+        <translation>Nächstes Fenster in dieser Zone</translation>
+    </message>
+    <message>
+        <source>Previous window in this zone</source>
+        <translation>Vorheriges Fenster in dieser Zone</translation>
+    </message>
 </context>
 <context>
     <name>mavelorn::AppDelegate</name>

@@ -108,6 +108,14 @@
         <source>Extend to zone %1</source>
         <translation>Étendre jusqu’à la zone %1</translation>
     </message>
+    <message>
+        <source>Next window in this zone</source>
+        <translation>Fenêtre suivante dans cette zone</translation>
+    </message>
+    <message>
+        <source>Previous window in this zone</source>
+        <translation>Fenêtre précédente dans cette zone</translation>
+    </message>
 </context>
 <context>
     <name>mavelorn::AppDelegate</name>

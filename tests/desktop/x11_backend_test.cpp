@@ -39,6 +39,26 @@ protected:
     }
     // The move-resize requests the window manager got for a window so far, from any client.
     int moveResizes(xcb_window_t w) { return x().messagesAbout(w, "_NET_MOVERESIZE_WINDOW"); }
+    // Everything the server sent so far is read by the backend, and what it asked for in return
+    // carried out, before the test goes on: on a busy machine the test's own requests may
+    // otherwise overtake those of the program, sent on its own connection.
+    void caughtUp() {
+        bool done = false;
+        parts().conn->post([&] {
+            parts().conn->sync(1.0);
+            parts().conn->post([&] { done = true; });
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
+    // A press that starts a move, after which the program has seen it and asks for the
+    // pointer's motion: the motions that follow all reach it.
+    bool startMoveSeen(xcb_window_t window, int px, int py) {
+        const auto presses = parts().drags->presses();
+        if (!startMove(window, px, py)) return false;
+        if (!waitFor([&] { return parts().drags->presses() > presses; })) return false;
+        caughtUp();
+        return true;
+    }
     // The drag events from now on; kept by the fixture, which outlives every delivery.
     void recordDrags() {
         services().drags->setHandler([this](const DragEvent& e) { dragEvents.push_back(e); });
@@ -374,7 +394,8 @@ TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
     // manager has let go of them too.
     auto comeAndGo = [&](int n) {
         passing.map(n);
-        ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60));
+        ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60))
+            << shown() << " shown, " << others << " others, " << x().clientList().size() << " listed";
         EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
         passing.destroyAll();
         ASSERT_TRUE(waitFor([&] { return x().clientList().size() == others && shown() == others; }, 60));
@@ -863,7 +884,7 @@ TEST_F(X11Backend, TitleBarDragIsAMoveWithItsPointerAndKeys) {
     recordDrags();
     const int gx = start.x + 60, gy = start.y + 8;  // on the title bar
     x().keyDown(Keysym::shift);
-    ASSERT_TRUE(startMove(c.window, gx, gy));
+    ASSERT_TRUE(startMoveSeen(c.window, gx, gy));
     for (int i = 1; i <= 10; ++i) x().pointerTo(gx + 20 * i, gy + 10 * i);
     // The move is seen once the frame has followed the pointer.
     ASSERT_TRUE(waitFor([&] { return x().outerBox(c.window)->x == start.x + 200 && dragSeen(DragEvent::begin); }))
@@ -902,21 +923,13 @@ TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
     const Box start = *x().outerBox(c.window);
     recordDrags();
     x11::X11Drags& drags = *parts().drags;
-    auto caughtUp = [&] {
-        bool done = false;
-        parts().conn->post([&] {
-            parts().conn->sync(1.0);
-            parts().conn->post([&] { done = true; });
-        });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    };
     const auto keysBefore = drags.rawKeys();
     x().chord({Keysym::control}, 'a');
     caughtUp();
     EXPECT_EQ(drags.rawKeys(), keysBefore);
 
     const int gx = start.x + 60, gy = start.y + 8;
-    ASSERT_TRUE(startMove(c.window, gx, gy));
+    ASSERT_TRUE(startMoveSeen(c.window, gx, gy));
     for (int i = 1; i <= 5; ++i) x().pointerTo(gx + 20 * i, gy + 10 * i);
     ASSERT_TRUE(waitFor([&] { return dragSeen(DragEvent::begin); }));
     bool over = false;
@@ -971,16 +984,6 @@ TEST_F(X11Backend, PressesThatMoveNothingAreNoDrag) {
 TEST_F(X11Backend, RawMotionReachesTheBackendOnlyWhileTheLeftButtonIsDown) {
     recordDrags();
     x11::X11Drags& drags = *parts().drags;
-    // Everything the server sent so far is read by the backend, and what it asked for in return
-    // carried out, before the test goes on.
-    auto caughtUp = [&] {
-        bool done = false;
-        parts().conn->post([&] {
-            parts().conn->sync(1.0);
-            done = true;
-        });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    };
     auto moveAbout = [&] {
         for (int i = 0; i < 20; ++i) x().pointerTo(700 + (i % 5) * 7, 500 + (i % 3) * 5);
         caughtUp();

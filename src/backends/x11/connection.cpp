@@ -10,6 +10,7 @@
 #include "backends/x11/xcb_xkb.h"
 #include "base/log.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <algorithm>
@@ -103,6 +104,10 @@ bool Connection::setUp(std::string* error) {
 
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] { onReadable(); });
+    // xcb reads what the server sent whenever it writes a request, into its queue: the socket is
+    // empty then and would not wake the loop for those events. They are handled before it sleeps.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_, [this] { pump(false); });
     return true;
 }
 

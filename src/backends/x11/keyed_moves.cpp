@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "backends/x11/props.h"
+#include "base/log.h"
 #include "dragsnap/move_detector.h"
 
 namespace mavelorn::x11 {
@@ -50,6 +51,7 @@ void KeyedMoves::pressed(WindowId window, Point at, Modifiers held,
     reset();
     asked_ = false;
     if (held.empty() || !wanted) return;
+    if (log::enabled(log::Category::x11)) log::write(log::Category::x11, "a press with keys held");
     PropertyBatch b(conn_, conn_.defaultTimeout);
     const auto supported = b.add(conn_.root(), conn_.atom(Atom::_NET_SUPPORTED));
     b.run();
@@ -58,9 +60,19 @@ void KeyedMoves::pressed(WindowId window, Point at, Modifiers held,
     if (way == KeyedPress::itsOwnMove) return;
     // Only the window manager's title bar: a press in the window is the application's own.
     const auto bar = windows_.titleBar(window);
-    if (!bar || !bar->contains(at)) return;
+    if (!bar || !bar->contains(at)) {
+        if (log::enabled(log::Category::x11)) log::write(log::Category::x11, "a keyed press off the title bar");
+        return;
+    }
     const auto frame = windows_.frame(window);
-    if (!frame || !wanted(window, held)) return;
+    if (!frame || !wanted(window, held)) {
+        if (log::enabled(log::Category::x11)) log::write(log::Category::x11, "a keyed press the program leaves alone");
+        return;
+    }
+    if (log::enabled(log::Category::x11))
+        log::write(log::Category::x11, way == KeyedPress::askForAMove
+                                           ? "a keyed press: the window manager is asked to move"
+                                           : "a keyed press: the program moves the window");
     way_ = way;
     window_ = window;
     press_ = at;
