@@ -22,9 +22,6 @@ constexpr std::uint32_t kButtons =
     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
 constexpr std::uint32_t kKeys = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
 constexpr std::uint32_t kCrossings = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
-// The frame's focus too: a window manager that holds the keyboard during the move gives the
-// focus back to the moved window when it lets go, wherever the pointer is.
-constexpr std::uint32_t kFrameEnd = kCrossings | XCB_EVENT_MASK_FOCUS_CHANGE;
 
 // One event mask for all master devices, as XISelectEvents takes it.
 struct RawMask {
@@ -93,7 +90,7 @@ void X11Drags::watchFrame(WindowId window, bool geometry) {
     // Where the client is its own frame, its other events stay selected.
     frameMask_ = frame == *client ? XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE : 0;
     const std::uint32_t mask =
-        frameMask_ | kFrameEnd | (geometry ? std::uint32_t{XCB_EVENT_MASK_STRUCTURE_NOTIFY} : 0u);
+        frameMask_ | kCrossings | (geometry ? std::uint32_t{XCB_EVENT_MASK_STRUCTURE_NOTIFY} : 0u);
     xcb_change_window_attributes(conn_.raw(), frame, XCB_CW_EVENT_MASK, &mask);
     // Where the window manager held the window back (a screen edge), the pointer is let go over
     // the bare desktop: the root hears that crossing.
@@ -202,11 +199,6 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
         if (frame_ && (e.event == frame_ || e.event == conn_.root()) && e.mode == XCB_NOTIFY_MODE_UNGRAB &&
             move_ == Move::released)
             moveFinished();
-        return;
-    }
-    if (type == XCB_FOCUS_IN) {
-        const auto& e = reinterpret_cast<const xcb_focus_in_event_t&>(ev);
-        if (frame_ && e.event == frame_ && e.mode == XCB_NOTIFY_MODE_UNGRAB && move_ == Move::released) moveFinished();
         return;
     }
     if (type != XCB_GE_GENERIC || !selected_) return;
