@@ -615,6 +615,14 @@ gerade nicht tun (angehalten, kein Fenstermanager, kein Fenster, auf das sie wir
         <source>Ignore</source>
         <translation>Ignorieren</translation>
     </message>
+    <message>
+        <source>Resize windows side by side together</source>
+        <translation>Nebeneinanderliegende Fenster gemeinsam in der Größe ändern</translation>
+    </message>
+    <message>
+        <source>Dragging the edge between windows snapped next to each other moves it for both. Hold the key the zones appear with to snap an edge onto a zone&apos;s.</source>
+        <translation>Wer die Kante zwischen nebeneinander eingerasteten Fenstern zieht, verschiebt sie für beide. Mit der Taste, bei der die Zonen erscheinen, rastet eine Kante an der einer Zone ein.</translation>
+    </message>
 </context>
 <context>
     <name>mavelorn::GnomeSetup</name>
@@ -1589,6 +1597,16 @@ gerade nicht tun (angehalten, kein Fenstermanager, kein Fenster, auf das sie wir
     <message>
         <source>Quit %1</source>
         <translation>%1 beenden</translation>
+    </message>
+    <message>
+        <source>%1 (1 window)</source>
+        <extracomment>%1 is the zone&apos;s row, such as &quot;Snap to zone 1&quot;</extracomment>
+        <translation>%1 (1 Fenster)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 windows)</source>
+        <extracomment>%1 is the zone&apos;s row, such as &quot;Snap to zone 1&quot;; %2 how many windows the zone holds (two or more)</extracomment>
+        <translation>%1 (%2 Fenster)</translation>
     </message>
 </context>
 <context>

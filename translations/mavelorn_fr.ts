@@ -110,11 +110,11 @@
     </message>
     <message>
         <source>Next window in this zone</source>
-        <translation>Fenêtre suivante dans cette zone</translation>
+        <translation>Fenêtre suivante de cette zone</translation>
     </message>
     <message>
         <source>Previous window in this zone</source>
-        <translation>Fenêtre précédente dans cette zone</translation>
+        <translation>Fenêtre précédente de cette zone</translation>
     </message>
 </context>
 <context>
@@ -618,6 +618,14 @@ laquelle agir).
     <message>
         <source>Ignore</source>
         <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Resize windows side by side together</source>
+        <translation>Redimensionner ensemble les fenêtres côte à côte</translation>
+    </message>
+    <message>
+        <source>Dragging the edge between windows snapped next to each other moves it for both. Hold the key the zones appear with to snap an edge onto a zone&apos;s.</source>
+        <translation>Faire glisser le bord entre deux fenêtres placées côte à côte le déplace pour les deux. Maintenez la touche qui fait apparaître les zones pour aligner un bord sur celui d&apos;une zone.</translation>
     </message>
 </context>
 <context>
@@ -1593,6 +1601,16 @@ laquelle agir).
     <message>
         <source>Quit %1</source>
         <translation>Quitter %1</translation>
+    </message>
+    <message>
+        <source>%1 (1 window)</source>
+        <extracomment>%1 is the zone&apos;s row, such as &quot;Snap to zone 1&quot;</extracomment>
+        <translation>%1 (1 fenêtre)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 windows)</source>
+        <extracomment>%1 is the zone&apos;s row, such as &quot;Snap to zone 1&quot;; %2 how many windows the zone holds (two or more)</extracomment>
+        <translation>%1 (%2 fenêtres)</translation>
     </message>
 </context>
 <context>

@@ -710,6 +710,99 @@ struct Bench {
         };
     }
 
+    // --- resizing two placed windows together ---
+
+    // Zone 1 and zone 2 of the nine, side by side, each put there by the program from its socket;
+    // the right side of the first is grabbed by its grip and moved to and fro at a mouse's pace.
+    // The CPU of the program and of openbox per motion, and the frame requests the neighbour got.
+    void resizeCpu() {
+        note("CPU per motion of a resize that the neighbour follows");
+        auto a = d->openTestClient(desktop::clientAt(100, 150, 300, 200).withGrips());
+        auto b = d->openTestClient(desktop::clientAt(700, 150, 300, 200));
+        if (!a || !b) fail("the test clients did not open\n" + d->logs());
+        // Named by its X id, so that the program's idea of the focus does not matter; the first
+        // time until the window moves, then until it is back at that frame.
+        std::map<xcb_window_t, Box> zoneFrames;
+        auto place = [&](xcb_window_t window, const char* zone) {
+            const auto before = x().outerBox(window);
+            SocketRequest request(program->socketPath());
+            request.send(std::string(R"({"command":"action","name":")") + zone + R"(","window":)" +
+                         std::to_string(window) + "}");
+            const std::string answer = request.answer(10);
+            if (answer.find("\"ok\":true") == std::string::npos) fail(std::string(zone) + " answered " + answer);
+            const auto known = zoneFrames.find(window);
+            if (!x().waitFor(
+                    [&] {
+                        const auto now = x().outerBox(window);
+                        return known == zoneFrames.end() ? now != before : now == known->second;
+                    },
+                    10))
+                fail("the program did not place it in " + std::string(zone));
+            zoneFrames.emplace(window, *x().outerBox(window));
+        };
+        Ratios r;
+        std::vector<double> pm, wm, perMotion;
+        for (int round = 0; round < o.rounds; ++round) {
+            place(a->window, "zone1");
+            place(b->window, "zone2");
+            const auto ab = x().outerBox(a->window), bb = x().outerBox(b->window);
+            if (!ab || !bb || bb->x != ab->x + ab->w) fail("zones 1 and 2 do not share an edge here");
+            const auto inner = x().clientBox(a->window);
+            const auto start = x().outerBox(a->window);
+            if (!inner || !start) fail("the grabbed client is gone");
+            const int px = inner->x + inner->w - 3, py = inner->y + inner->h / 2;
+            x().activate(a->window);
+            x().waitFor([&] { return x().activeWindow() == a->window; }, 10);
+            x().pointerTo(px, py);
+            const int asked0 = x().messagesAbout(a->window, "_NET_WM_MOVERESIZE");
+            x().button(1, true);
+            x().waitFor([&] { return x().messagesAbout(a->window, "_NET_WM_MOVERESIZE") > asked0; }, 10);
+            int at = px;
+            for (int dx = 4; dx <= 40 && x().outerBox(a->window) == start; dx += 4) {
+                at = px + dx;
+                x().pointerTo(at, py);
+                x().waitFor([&] { return x().outerBox(a->window) != start; }, 0.5);
+            }
+            if (x().outerBox(a->window) == start) fail("openbox did not resize the window by its grip");
+            // To and fro over 200 pixels, four a motion.
+            std::vector<int> path;
+            for (int i = 0; int(path.size()) < o.motions; ++i) {
+                const int k = (i * 4) % 400;
+                path.push_back(at + (k < 200 ? k : 400 - k));
+            }
+            quietCpu(pid(), 100, 10);
+            const double p0 = cpuMsOf(pid()), w0 = cpuMsOf(wmPid());
+            const int asked = x().messagesAbout(b->window, "_NET_MOVERESIZE_WINDOW");
+            const auto began = Clock::now();
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                x().pointerTo(path[i], py);
+                std::this_thread::sleep_until(began + std::chrono::milliseconds(8 * (i + 1)));
+            }
+            quietCpu(pid(), 100, 10);
+            quietCpu(wmPid(), 100, 10);
+            pm.push_back((cpuMsOf(pid()) - p0) / double(path.size()));
+            wm.push_back((cpuMsOf(wmPid()) - w0) / double(path.size()));
+            perMotion.push_back(double(x().messagesAbout(b->window, "_NET_MOVERESIZE_WINDOW") - asked) /
+                                double(path.size()));
+            r.add(pm.back(), wm.back());
+            x().button(1, false);
+            // The release's settling placement of the neighbour, before the next round moves them.
+            x().waitFor(
+                [&] {
+                    const auto ab = x().outerBox(a->window), bb = x().outerBox(b->window);
+                    return ab && bb && bb->x == ab->x + ab->w;
+                },
+                5);
+        }
+        note("resizing together: program " + fmt(median(pm) * 1000, 0) + " µs, openbox " + fmt(median(wm) * 1000, 0) +
+             " µs a motion, " + r.text() + "; " + fmt(median(perMotion), 2) + " frame requests a motion");
+        rows.push_back({"program CPU per pointer motion while resizing two placed windows together",
+                        fmt(median(pm) * 1000, 0) + " µs", "openbox " + fmt(median(wm) * 1000, 0) + " µs", r.text(),
+                        "≤ 2×", r.mid() <= 2});
+        further.push_back({"frame requests the following neighbour got per motion of a resize",
+                           fmt(median(perMotion), 2), "one per motion at the most", "", "≤ 1", median(perMotion) <= 1});
+    }
+
     // --- arrangeAll among the windows of one application ---
 
     void arrange() {
@@ -1125,6 +1218,7 @@ int run(const Options& o) {
     b.dropAfterDrag();
     b.triggerAlone();
     b.dragCpu();
+    b.resizeCpu();
     b.arrange();
     b.memory();
     if (o.manyWindows > 0) b.manyWindowsAtOnce(o.manyWindows);

@@ -388,10 +388,14 @@ void AppDelegate::rebuild(QMenu* menu) {
     if (!menu) return;
     menu->clear();
     menuScreen_ = LayoutSwitch::targetScreen();
+    QtMenuOutput out(menu, this, [this](StatusMenu::Handler handler, int tag) { choose(handler, tag); });
+    fillMenu(out, menuContents());
+}
+
+std::vector<StatusMenu::Item> AppDelegate::menuContents() const {
     const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
     const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
-    QtMenuOutput out(menu, this, [this](StatusMenu::Handler handler, int tag) { choose(handler, tag); });
-    fillMenu(out, StatusMenu::contents(menuScreen_, taken, counts));
+    return StatusMenu::contents(menuScreen_, taken, counts);
 }
 
 void AppDelegate::showInTopBar(gnome::TopBarMenu* topBar, std::string icon) {
@@ -413,10 +417,8 @@ void AppDelegate::showInTopBar(gnome::TopBarMenu* topBar, std::string icon) {
 void AppDelegate::refreshTopBar() {
     if (!topBar_ || state_ == State::duplicate) return;
     menuScreen_ = LayoutSwitch::targetScreen();
-    const auto taken = steps_.takenShortcuts ? steps_.takenShortcuts() : std::vector<ActionID>{};
-    const auto counts = menuScreen_ && steps_.zoneCounts ? steps_.zoneCounts(*menuScreen_) : std::vector<int>{};
     TopBarOutput out;
-    fillMenu(out, StatusMenu::contents(menuScreen_, taken, counts));
+    fillMenu(out, menuContents());
     topBar_->show(topBarIcon_, out.rows());
 }
 

@@ -95,6 +95,8 @@ public:
     // (a name or an absolute path); a chosen row runs the same handler as the tray's.
     void showInTopBar(gnome::TopBarMenu* topBar, std::string icon);
     void refreshTopBar();
+    // The rows for the monitor the menu is for, with the windows each zone holds.
+    std::vector<StatusMenu::Item> menuContents() const;
 
     // Item handlers; the two that take a tag read it from the chosen item.
     void runMenuAction(int tag);

@@ -184,8 +184,14 @@ std::vector<Item> contents(const std::optional<Screen>& on, const std::vector<Ac
         if (!enabledIn(zones, index)) continue;
         Item zone = actionRow(action, rows);
         const auto i = static_cast<std::size_t>(index);
-        if (i < zoneCounts.size() && zoneCounts[i] > 0)
-            zone.title += zoneCounts[i] == 1 ? " (1 window)" : " (" + std::to_string(zoneCounts[i]) + " windows)";
+        if (const int held = i < zoneCounts.size() ? zoneCounts[i] : 0; held == 1) {
+            //: %1 is the zone's row, such as "Snap to zone 1"
+            zone.title = l10n::arg(l10n::translate("mavelorn::StatusMenu", "%1 (1 window)"), {zone.title});
+        } else if (held > 1) {
+            //: %1 is the zone's row, such as "Snap to zone 1"; %2 how many windows the zone holds (two or more)
+            zone.title = l10n::arg(l10n::translate("mavelorn::StatusMenu", "%1 (%2 windows)"),
+                                   {zone.title, std::to_string(held)});
+        }
         items.push_back(zone);
     }
     for (ActionID action : zonesActions) items.push_back(actionRow(action, rows));

@@ -194,8 +194,8 @@ std::optional<LayoutSettings> readLayoutSettings(const std::string& text) {
         });
         field(j, "offeredActions", [&](const json& v) { s.offeredActions = readArray<std::string>(v, readString); });
         field(j, "overlay", [&](const json& v) { readLook(v, s); });
-        field(j, "workspaces", [&](const json& v) { readWorkspaces(v, s); });
         field(j, "resizeTogether", [&](const json& v) { s.resizeTogether = readBool(v); });
+        field(j, "workspaces", [&](const json& v) { readWorkspaces(v, s); });
     } catch (const Unreadable&) {
         return std::nullopt;
     }
@@ -216,6 +216,7 @@ LayoutSettings writable(const LayoutSettings& s) {
     w.overlay = s.overlay;
     if (!std::isfinite(w.overlay.opacity)) w.overlay.opacity = 1;
     w.overlayOnEveryMonitor = s.overlayOnEveryMonitor;
+    w.resizeTogether = s.resizeTogether;
     for (const auto& [name, chosen] : s.monitorLayouts)
         w.monitorLayouts.emplace(Text::validUtf8(name), LayoutRef{chosen.saved, Text::validUtf8(chosen.name)});
     if (s.sharedLayout) w.sharedLayout = LayoutRef{s.sharedLayout->saved, Text::validUtf8(s.sharedLayout->name)};
@@ -238,7 +239,6 @@ LayoutSettings writable(const LayoutSettings& s) {
             kept.sharedLayout = LayoutRef{one.sharedLayout->saved, Text::validUtf8(one.sharedLayout->name)};
         w.otherWorkspaces.emplace(n, std::move(kept));
     }
-    w.resizeTogether = s.resizeTogether;
     return w;
 }
 

@@ -54,14 +54,14 @@ struct LayoutSettings {
     bool layoutPerWorkspace = false;
     std::optional<int> shownWorkspace;
     std::map<int, WorkspaceLayouts> otherWorkspaces;
-    // Windows the program placed side by side follow an edge they share that the user drags.
-    bool resizeTogether = true;
     // The layout last chosen for a monitor's own zones (by monitor name), and for the one
     // current layout of the first record: which one is current is told by name, since two
     // layouts may have the same zones. An entry stays when the zones are edited; it counts only
     // while the zones are still that layout's.
     std::map<std::string, LayoutRef> monitorLayouts;
     std::optional<LayoutRef> sharedLayout;
+    // Windows the program placed side by side follow an edge they share that the user drags.
+    bool resizeTogether = true;
 
     friend bool operator==(const LayoutSettings&, const LayoutSettings&) = default;
 };

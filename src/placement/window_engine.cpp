@@ -322,7 +322,7 @@ std::vector<WindowEngine::InZones> WindowEngine::windowsInZones() {
     windows->frontToBack([&](const WindowFacts& f) {
         const auto spot = memory_.snapped(f.id);
         const auto last = memory_.lastPlaced(f.id);
-        if (!spot || !last || !approx(f.frame, *last)) return true;
+        if (!spot || !last) return true;
         // The monitor it is on now, as Geo::screen finds it, is still the one of its zones.
         const Screen* on = nullptr;
         double best = -1;
@@ -332,6 +332,12 @@ std::vector<WindowEngine::InZones> WindowEngine::windowsInZones() {
                 on = &s;
             }
         if (!on || on->name != spot->monitor) return true;
+        // The frame it was given: the one it took, or the zone's own where it took that only after
+        // the placement stopped waiting (a busy window manager).
+        if (!approx(f.frame, *last)) {
+            const auto own = spotFrame(CurrentLayout::zones(*on), spot->zones, on->usable);
+            if (!own || !approx(f.frame, *own)) return true;
+        }
         out.push_back({f.id, *spot});
         return true;
     });

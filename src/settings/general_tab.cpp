@@ -177,11 +177,11 @@ void GeneralTab::build() {
                                               .arg(tr(triggerItems[4].title)))));
 
     // Never greyed with the drag box: it works whether the zones show while dragging or not.
-    togetherBox_ = checkbox("Resize windows side by side together", &GeneralTab::togetherToggled);
+    togetherBox_ = checkbox(tr("Resize windows side by side together"), &GeneralTab::togetherToggled);
     left->addWidget(togetherBox_);
     left->addLayout(
-        indented(makeWrap("Dragging the edge between windows snapped next to each other moves it for "
-                          "both. Hold the key the zones appear with to snap an edge onto a zone's.")));
+        indented(makeWrap(tr("Dragging the edge between windows snapped next to each other moves it for "
+                             "both. Hold the key the zones appear with to snap an edge onto a zone's."))));
 
     left->addSpacing(sectionSpacing(view_));
     left->addWidget(section(tr("Window manager")));

@@ -373,6 +373,7 @@ public:
         }
         xcb_flush(c_);
     }
+    const std::vector<xcb_window_t>& made() const { return made_; }
     void destroyAll() {
         for (xcb_window_t w : made_) xcb_destroy_window(c_, w);
         made_.clear();
@@ -388,17 +389,27 @@ private:
 TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
     PassingWindows passing(desktop().display());
     ASSERT_TRUE(passing.ok());
-    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
-    const std::size_t others = shown();
+    // How many of these windows a list holds; the windows of earlier tests may still be going
+    // meanwhile, so they are not counted.
+    auto among = [](const std::vector<xcb_window_t>& made, const std::vector<xcb_window_t>& list) {
+        std::size_t n = 0;
+        for (xcb_window_t w : list)
+            if (std::find(made.begin(), made.end(), w) != made.end()) ++n;
+        return n;
+    };
     // Windows that come, are looked at (their facts and frames kept) and go, until the window
     // manager has let go of them too.
     auto comeAndGo = [&](int n) {
         passing.map(n);
-        ASSERT_TRUE(waitFor([&] { return shown() == others + std::size_t(n); }, 60))
-            << shown() << " shown, " << others << " others, " << x().clientList().size() << " listed";
+        const std::vector<xcb_window_t> made = passing.made();
+        ASSERT_TRUE(waitFor([&] { return among(made, parts().tracker->clientList(1.0)) == made.size(); }, 60))
+            << among(made, parts().tracker->clientList(1.0)) << " of " << n << " listed, " << x().clientList().size()
+            << " in the client list";
         EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
         passing.destroyAll();
-        ASSERT_TRUE(waitFor([&] { return x().clientList().size() == others && shown() == others; }, 60));
+        ASSERT_TRUE(waitFor(
+            [&] { return among(made, parts().tracker->clientList(1.0)) == 0 && among(made, x().clientList()) == 0; },
+            60));
     };
     comeAndGo(20);
     const auto kept = parts().conn->keptEntries();

@@ -91,6 +91,14 @@ const ReadCase readCases[] = {
     {"AColourNotInHashForm", R"({"overlay": {"zoneColor": "blue"}})", std::nullopt},
     {"AColourWithANonHexDigit", R"({"overlay": {"zoneColor": "#12345g"}})", std::nullopt},
     {"AnOverlayThatIsNoObject", R"({"overlay": true})", std::nullopt},
+    // A record from before the switch existed has it on.
+    {"ResizeTogetherOff", R"({"resizeTogether": false})",
+     [] {
+         LayoutSettings s;
+         s.resizeTogether = false;
+         return s;
+     }()},
+    {"ResizeTogetherNotATruth", R"({"resizeTogether": "no"})", std::nullopt},
     {"AnotherWorkspacesLayouts",
      std::string(R"({"workspaces": {"perWorkspace": true, "shown": 1, "others": {"0": {"zones": )") + halvesZones +
          R"(, "monitors": {"HDMI-1": {"zones": )" + halvesZones + "}}}}}}",
@@ -104,14 +112,6 @@ const ReadCase readCases[] = {
     {"AWorkspaceThatIsNoNumber", R"({"workspaces": {"others": {"two": {"zones": []}}}})", std::nullopt},
     {"AWorkspaceWithoutZones", R"({"workspaces": {"others": {"2": {}}}})", std::nullopt},
     {"ANegativeShownWorkspace", R"({"workspaces": {"shown": -1}})", std::nullopt},
-    // A record from before the switch existed has it on.
-    {"ResizeTogetherOff", R"({"resizeTogether": false})",
-     [] {
-         LayoutSettings s;
-         s.resizeTogether = false;
-         return s;
-     }()},
-    {"ResizeTogetherNotATruth", R"({"resizeTogether": "no"})", std::nullopt},
 };
 
 class LayoutSettingsReading : public ::testing::TestWithParam<ReadCase> {};

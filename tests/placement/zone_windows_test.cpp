@@ -90,6 +90,21 @@ TEST_P(Stays, InItsZoneWhileItHasTheFrameTheProgramGaveIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, Stays, ::testing::ValuesIn(staysCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The wait for the window ran out before it took the zone's frame: the program remembers the
+// frame it saw then, and the window still counts once it has the zone's.
+TEST_F(ZoneWindowsTest, AWindowThatTakesItsZoneAfterTheWaitRanOutCountsInIt) {
+    auto& w = openFocusedWindow(editor, {100, 100, 400, 300});
+    const WindowId id = w.id;
+    w.refusesFrames = true;
+    w.answersUnsettled = true;
+    engine.snapFocusedToZone(0, id);
+    w.refusesFrames = false;
+    world().moveByHand(id, {0, 25, 480, 438});  // the request, late
+    EXPECT_EQ(windowsIn(0), std::vector<WindowId>{id});
+    world().moveByHand(id, {0, 25, 600, 438});
+    EXPECT_EQ(windowsIn(0), std::vector<WindowId>{});
+}
+
 TEST_F(ZoneWindowsTest, EachZoneCountsItsWindowsAndASpanCountsInEveryZone) {
     inZone(0);
     inZone(0);

@@ -47,10 +47,10 @@ struct Notice {
     } kind = hello;
     WindowId window = 0;  // the window concerned, 0 for none
     Pid pid = 0;
-    Point cursor;               // desktop coordinates, for moves
-    std::string name;           // of a shortcut
-    bool resize = false;        // a move's start: the user resizes the window rather than moves it
-    std::optional<Rect> frame;  // a move's step or end: the window's frame then
+    Point cursor;                              // desktop coordinates, for moves
+    std::string name;                          // of a shortcut
+    bool resize = false;                       // a move's start: the user resizes the window rather than moves it
+    std::optional<Rect> frame = std::nullopt;  // a move's step or end: the window's frame then
 };
 
 class Mirror {

@@ -4,8 +4,8 @@
 // claims an invisible border of its own, as self-decorating programs do; --class and --instance
 // set the two parts of WM_CLASS to any bytes; --min WxH gives it a least size; with --strut-top
 // a panel's room along the top. With --grips a press within a few pixels of a side asks the
-// window manager to resize it by that side (_NET_WM_MOVERESIZE), as self-decorating programs let
-// the user resize them.
+// window manager to resize it by that side (_NET_WM_MOVERESIZE), as self-decorating programs
+// let the user resize them.
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>

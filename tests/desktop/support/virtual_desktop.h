@@ -87,8 +87,8 @@ struct TestClientOptions {
     TestClientOptions& transientTo(xcb_window_t w) { return transientFor = w, *this; }
     TestClientOptions& withoutPid() { return setPid = false, *this; }
     TestClientOptions& withShadow(int l, int r, int t, int b) { return shadow = std::array<int, 4>{l, r, t, b}, *this; }
-    TestClientOptions& atLeast(int w, int h) { return minimum = std::array<int, 2>{w, h}, *this; }
     TestClientOptions& withGrips() { return grips = true, *this; }
+    TestClientOptions& atLeast(int w, int h) { return minimum = std::array<int, 2>{w, h}, *this; }
 };
 // A test client window of this client size at this place.
 inline TestClientOptions clientAt(int x, int y, int w, int h) { return TestClientOptions().at(Box{x, y, w, h}); }
