@@ -656,7 +656,11 @@ struct Bench {
         quietCpu(desk.windowManagerPid(), 100, 10);
         cpu.programMs = (cpuMsOf(program) - p0) / double(path.size());
         cpu.windowManagerMs = (cpuMsOf(desk.windowManagerPid()) - w0) / double(path.size());
+        // The drop into the zone under the pointer comes right after the window manager's move
+        // ends: it is waited for, so that it does not land after the next move's start.
+        const auto atRelease = xs.outerBox(window);
         xs.button(1, false);
+        xs.waitFor([&] { return xs.outerBox(window) != atRelease; }, 1);
         xs.keyUp(Keysym::shift);
         return cpu;
     }

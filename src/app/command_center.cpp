@@ -87,6 +87,15 @@ CommandCenter::Outcome CommandCenter::snap(std::int64_t zone, std::uint64_t wind
 }
 
 CommandCenter::Outcome CommandCenter::act(ActionID action, std::uint64_t window) {
+    // The checks and the action look at the desktop once, as a hot key does.
+    Session* session = services().session;
+    if (!session) return actNow(action, window);
+    Outcome out;
+    session->asOneLook([&] { out = actNow(action, window); });
+    return out;
+}
+
+CommandCenter::Outcome CommandCenter::actNow(ActionID action, std::uint64_t window) {
     // The order of the action runner's own conditions: the pause first, then the window manager.
     if (Runtime::paused)
         return Failure{Error::paused, l10n::translate("mavelorn::CommandCenter",

@@ -87,6 +87,7 @@ private:
         bool following = false;
     };
     Outcome act(ActionID action, std::uint64_t window);
+    Outcome actNow(ActionID action, std::uint64_t window);
     // The monitor whose layout the layout commands and the status count as current, by name;
     // empty for the one current layout.
     std::string currentMonitor() const;

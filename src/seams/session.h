@@ -2,6 +2,7 @@
 // Seam: the window manager or compositor of the session, and what it lets the program do.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ public:
     // True where the program reaches only some of the session's windows: X11 clients (run
     // through Xwayland) in a Wayland session that the X11 backend serves.
     virtual bool placesOnlyX11Windows() { return false; }
+    // Runs work, many calls of the seams from outside the event loop's handlers (a command from
+    // a script), as one look at the desktop: what the desktop told before the look began holds
+    // for all of them, as for a handler of the event loop, so a backend may catch up once.
+    virtual void asOneLook(const std::function<void()>& work) { work(); }
 };
 
 }  // namespace mavelorn

@@ -313,9 +313,7 @@ TEST_F(Soak, FiveThousandWindowsComeAndGoAndNothingGrows) {
     expectFlat(*base, later, "5,000 windows created and destroyed");
 }
 
-// Off until the X11 backend no longer re-reads facts while thousands of windows go: then the
-// program does not answer for seconds (run it with --gtest_also_run_disabled_tests).
-TEST_F(Soak, DISABLED_TwoThousandWindowsMappedAtOnceLeaveItAnsweringWithinASecond) {
+TEST_F(Soak, TwoThousandWindowsMappedAtOnceLeaveItAnsweringWithinASecond) {
     WindowFlood flood(desktop().display());
     ASSERT_TRUE(flood.ok());
     const std::size_t others = x().clientList().size();

@@ -353,39 +353,63 @@ TEST_F(X11Backend, VanishedWindowGivesAbsentResults) {
     EXPECT_FALSE(windows().frame(w));
 }
 
+// Windows of one client of the test's own, mapped in one burst and destroyed in another.
+class PassingWindows {
+public:
+    explicit PassingWindows(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {}
+    ~PassingWindows() { xcb_disconnect(c_); }
+    bool ok() const { return !xcb_connection_has_error(c_); }
+    void map(int n) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        for (int i = 0; i < n; ++i) {
+            const xcb_window_t w = xcb_generate_id(c_);
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root, 20 + i % 400, 40 + i % 300, 120, 80, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            const char cls[] = "passing\0Passing\0";
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
+                                cls);
+            xcb_map_window(c_, w);
+            made_.push_back(w);
+        }
+        xcb_flush(c_);
+    }
+    const std::vector<xcb_window_t>& made() const { return made_; }
+    void destroyAll() {
+        for (xcb_window_t w : made_) xcb_destroy_window(c_, w);
+        made_.clear();
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_connection_t* c_;
+    std::vector<xcb_window_t> made_;
+};
+
 // Nothing is kept of a window once it went, so memory stays flat however many come and go.
 TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
-    xcb_connection_t* c = xcb_connect(desktop().display().c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(c));
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    // How many of these windows the program lists; the windows of earlier tests may still be
-    // going meanwhile, so they are not counted.
-    auto listed = [&](const std::vector<xcb_window_t>& made) {
+    PassingWindows passing(desktop().display());
+    ASSERT_TRUE(passing.ok());
+    // How many of these windows a list holds; the windows of earlier tests may still be going
+    // meanwhile, so they are not counted.
+    auto among = [](const std::vector<xcb_window_t>& made, const std::vector<xcb_window_t>& list) {
         std::size_t n = 0;
-        for (xcb_window_t w : parts().tracker->clientList(1.0))
+        for (xcb_window_t w : list)
             if (std::find(made.begin(), made.end(), w) != made.end()) ++n;
         return n;
     };
-    // Windows that come, are looked at (their facts and frames kept) and go.
+    // Windows that come, are looked at (their facts and frames kept) and go, until the window
+    // manager has let go of them too.
     auto comeAndGo = [&](int n) {
-        std::vector<xcb_window_t> made;
-        for (int i = 0; i < n; ++i) {
-            const xcb_window_t w = xcb_generate_id(c);
-            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 20 + i % 400, 40 + i % 300, 120, 80, 0,
-                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-            const char cls[] = "passing\0Passing\0";
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls - 1,
-                                cls);
-            xcb_map_window(c, w);
-            made.push_back(w);
-        }
-        xcb_flush(c);
-        ASSERT_TRUE(waitFor([&] { return listed(made) == made.size(); }, 60))
-            << listed(made) << " of " << n << " listed, " << x().clientList().size() << " in the client list";
+        passing.map(n);
+        const std::vector<xcb_window_t> made = passing.made();
+        ASSERT_TRUE(waitFor([&] { return among(made, parts().tracker->clientList(1.0)) == made.size(); }, 60))
+            << among(made, parts().tracker->clientList(1.0)) << " of " << n << " listed, " << x().clientList().size()
+            << " in the client list";
         EXPECT_TRUE(windows().frontToBack([](const WindowFacts&) { return true; }));
-        for (xcb_window_t w : made) xcb_destroy_window(c, w);
-        xcb_flush(c);
-        ASSERT_TRUE(waitFor([&] { return listed(made) == 0; }, 60));
+        passing.destroyAll();
+        ASSERT_TRUE(waitFor(
+            [&] { return among(made, parts().tracker->clientList(1.0)) == 0 && among(made, x().clientList()) == 0; },
+            60));
     };
     comeAndGo(20);
     const auto kept = parts().conn->keptEntries();
@@ -394,7 +418,27 @@ TEST_F(X11Backend, NothingIsKeptOfWindowsThatWent) {
     // Other windows (the panel's clock) may change what is kept of them by a few entries meanwhile.
     EXPECT_LE(parts().conn->keptEntries(), kept + 10);
     EXPECT_LE(parts().tracker->tracked(), tracked);
-    xcb_disconnect(c);
+}
+
+// A change of the client list costs what changed: each window that comes is read once, however
+// many changes of the list follow, and windows that go are read not at all, though the window
+// manager lists them for a while after they were destroyed (it takes them out one by one).
+TEST_F(X11Backend, TheClientListCostsTheWindowsThatCameAlone) {
+    PassingWindows passing(desktop().display());
+    ASSERT_TRUE(passing.ok());
+    auto shown = [&] { return parts().tracker->clients(1.0).size(); };
+    const std::size_t others = shown();
+    constexpr int n = 300;
+    const auto before = parts().tracker->factsRead();
+    passing.map(n);
+    ASSERT_TRUE(waitFor([&] { return shown() == others + n; }, 60));
+    const auto came = parts().tracker->factsRead() - before;
+    // Another window may say something new of itself meanwhile (the panel).
+    EXPECT_GE(came, std::uint64_t(n));
+    EXPECT_LE(came, std::uint64_t(n) + 5);
+    passing.destroyAll();
+    ASSERT_TRUE(waitFor([&] { return shown() == others; }, 60));
+    EXPECT_LE(parts().tracker->factsRead() - before - came, 5u) << "facts read while the windows went";
 }
 
 // A script names a window by its X id: the client's, or that of the frame around it.
@@ -550,6 +594,48 @@ protected:
         return f;
     }
 };
+
+// Calls from outside the handlers (a command from a script) catch up with the server each;
+// many of them run as one look catch up once for all, and see what another client changed
+// right before the look began.
+TEST_F(KeptAnswers, ManyCallsAsOneLookCatchUpOnce) {
+    Client& c = open(clientAt(300, 200, 400, 300));
+    const WindowId w = idOf(c.window);
+    std::optional<Rect> first, last;
+    std::optional<WindowFacts> facts;
+    const auto calls = [&] {
+        first = frameOf(w);
+        facts = windows().facts(w);
+        services().screens->screens();
+        windows().focused();
+        last = frameOf(w);
+    };
+    // Once the window holds still, everything the calls ask is kept.
+    ASSERT_TRUE(waitFor([&] {
+        const auto before = parts().conn->roundTrips();
+        delivered(calls);
+        return parts().conn->roundTrips() == before;
+    }));
+    auto before = parts().conn->roundTrips();
+    calls();
+    EXPECT_GE(parts().conn->roundTrips() - before, 4u) << "each call alone catches up";
+    // Another client (the panel's clock) may change something kept meanwhile, now and then.
+    EXPECT_TRUE(waitFor([&] {
+        before = parts().conn->roundTrips();
+        services().session->asOneLook(calls);
+        return parts().conn->roundTrips() - before == 1;
+    })) << "one catch-up for all the calls";
+
+    x().moveResize(c.window, {500, 300, 350, 250});
+    ASSERT_TRUE(waitFor([&] { return x().clientBox(c.window) == Box{500, 300, 350, 250}; }));
+    // The frame is where the client is; its size may still follow.
+    const Box moved = *x().outerBox(c.window);
+    services().session->asOneLook(calls);
+    ASSERT_TRUE(first && last && facts);
+    EXPECT_EQ(Point(first->x, first->y), Point(moved.x, moved.y));
+    EXPECT_EQ(first, last);
+    EXPECT_EQ(facts->frame, *first);
+}
 
 TEST_F(KeptAnswers, FollowWhatOtherClientsChange) {
     Client& c = open(clientAt(300, 200, 400, 300));

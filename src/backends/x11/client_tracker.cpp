@@ -14,10 +14,7 @@ constexpr std::uint8_t kChangeWindowAttributes = 2;
 }  // namespace
 
 ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
-    // The root's properties, its own size (monitors), and every top-level window's changes,
-    // which carry the clients inside them along.
-    const std::uint32_t mask =
-        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const std::uint32_t mask = rootEvents;
     const unsigned int since =
         xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &mask).sequence;
     conn_.watched(conn_.root(), since);
@@ -26,7 +23,11 @@ ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
     // The windows there are now are there from the start: no notices for them.
     const double t = conn_.defaultTimeout;
     if (const auto clients = readClientList(t)) {
-        for (xcb_window_t w : *clients) snapshot_.emplace_back(idFor(w), w);
+        for (xcb_window_t w : *clients)
+            if (const WindowId id = idFor(w)) {
+                snapshot_.emplace_back(id, w);
+                tracked_[w].listed = true;
+            }
         readSaid(*clients, t);
         listDirty_ = false;
     }
@@ -40,7 +41,7 @@ ClientTracker::ClientTracker(Connection& conn) : conn_(conn) {
 
 WindowId ClientTracker::idFor(xcb_window_t window) {
     // The root is no window of the seam (and its own events stay as selected).
-    if (window == XCB_WINDOW_NONE || window == conn_.root()) return 0;
+    if (window == XCB_WINDOW_NONE || window == conn_.root() || gone_.count(window)) return 0;
     auto it = tracked_.find(window);
     if (it == tracked_.end()) {
         Tracked t;
@@ -148,6 +149,7 @@ std::optional<std::vector<xcb_window_t>> ClientTracker::stackingTopFirst(double 
     if (!p.present || p.format != 32) return std::nullopt;
     // The list as the window manager writes it, bottom first by the standard.
     std::vector<xcb_window_t> listed(p.longs.begin(), p.longs.end());
+    std::erase_if(listed, [&](xcb_window_t w) { return gone_.count(w) != 0; });
     if (!haveChildren) return std::vector<xcb_window_t>(listed.rbegin(), listed.rend());
     for (xcb_window_t w : listed) idFor(w);
     findTopLevels(listed, deadline.left());
@@ -227,6 +229,7 @@ bool ClientTracker::readSaid(const std::vector<xcb_window_t>& windows, double ti
     for (xcb_window_t w : windows)
         if (auto it = tracked_.find(w); it != tracked_.end() && it->second.said.stale) due.push_back(w);
     if (due.empty()) return false;
+    factsRead_ += due.size();
     const auto facts = readFacts(conn_, due, Facts::identity | Facts::kind | Facts::struts, timeout);
     // Their frames are known before anyone asks for the stacking order.
     findTopLevels(due, timeout);
@@ -312,15 +315,33 @@ void ClientTracker::clientListChanged(double timeout) {
         listDirty_ = true;
         return;
     }
-    // New windows are watched before their facts are read, so that the answers may be kept.
+    // New windows are watched before their facts are read, so that the answers may be kept;
+    // windows destroyed that are still listed cost nothing.
     std::vector<std::pair<WindowId, xcb_window_t>> now;
-    for (xcb_window_t w : *clients) now.emplace_back(idFor(w), w);
-    bool strutsMoved = readSaid(*clients, timeout) || std::exchange(strutsGone_, false);
+    std::vector<xcb_window_t> live;
+    now.reserve(clients->size());
+    live.reserve(clients->size());
+    for (xcb_window_t w : *clients)
+        if (const WindowId id = idFor(w)) {
+            now.emplace_back(id, w);
+            live.push_back(w);
+        }
+    if (!gone_.empty()) {
+        const std::unordered_set<xcb_window_t> listed(clients->begin(), clients->end());
+        std::erase_if(gone_, [&](xcb_window_t w) { return !listed.count(w); });
+    }
+    bool strutsMoved = readSaid(live, timeout) || std::exchange(strutsGone_, false);
     const auto before = std::exchange(snapshot_, std::move(now));
+    for (const auto& [id, w] : before)
+        if (auto it = tracked_.find(w); it != tracked_.end()) it->second.listed = false;
+    for (const auto& [id, w] : snapshot_)
+        if (auto it = tracked_.find(w); it != tracked_.end()) it->second.listed = true;
     auto appsAfter = appsNow();
 
     // By id: a window destroyed and one made with its XID are two windows.
-    std::set<WindowId> had, has;
+    std::unordered_set<WindowId> had, has;
+    had.reserve(before.size());
+    has.reserve(snapshot_.size());
     for (const auto& [id, w] : before) had.insert(id);
     for (const auto& [id, w] : snapshot_) has.insert(id);
     for (const auto& [pid, app] : appsAfter)
@@ -367,6 +388,7 @@ void ClientTracker::forget(xcb_window_t window) {
     if (it == tracked_.end()) return;
     const WindowId id = (static_cast<std::uint64_t>(it->second.counter) << 32) | window;
     if (it->second.said.strut) strutsGone_ = true;
+    if (it->second.listed) gone_.insert(window);
     tracked_.erase(it);
     conn_.forget(window);
     for (auto& f : forgotten_) f(id);
@@ -390,6 +412,10 @@ void ClientTracker::onEvent(const xcb_generic_event_t& ev) {
             if (it != tracked_.end() && ev.full_sequence >= it->second.since) forget(e.window);
             break;
         }
+        case XCB_CREATE_NOTIFY:
+            // A window made with the XID of one that went is a window again.
+            gone_.erase(reinterpret_cast<const xcb_create_notify_event_t&>(ev).window);
+            break;
         case XCB_REPARENT_NOTIFY: {
             // Into another frame: its top-level ancestor is looked for again.
             const auto& e = reinterpret_cast<const xcb_reparent_notify_event_t&>(ev);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/x11/connection.h"
@@ -39,6 +40,11 @@ struct ClientChange {
 // window says of itself (owner, class, kind, struts) is kept until it changes it.
 class ClientTracker {
 public:
+    // What this connection selects on the root: its properties, its own size (monitors), and
+    // every top-level window's changes, which carry the clients inside them along.
+    static constexpr std::uint32_t rootEvents =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+
     explicit ClientTracker(Connection& conn);
     ClientTracker(const ClientTracker&) = delete;
     ClientTracker& operator=(const ClientTracker&) = delete;
@@ -92,7 +98,9 @@ public:
     bool configuredSince(xcb_window_t window, unsigned int sequence) const;
 
     // Windows something is kept of, for tests of what stays once windows went.
-    std::size_t tracked() const { return tracked_.size(); }
+    std::size_t tracked() const { return tracked_.size() + gone_.size(); }
+    // Windows whose facts were read so far, for tests of what a change of the list costs.
+    std::uint64_t factsRead() const { return factsRead_; }
 
 private:
     // What a client window says of itself, as last read.
@@ -113,6 +121,7 @@ private:
         unsigned int lastConfigure = 0;  // sequence the last geometry report carried
         std::uint64_t properties = 0;
         xcb_window_t topLevel = XCB_WINDOW_NONE;  // the child of the root that holds it, once known
+        bool listed = false;                      // in the client list as last seen
         Said said;
     };
     // Finds (and keeps) the top-level ancestor of each of these windows, a level per round trip.
@@ -131,7 +140,12 @@ private:
 
     Connection& conn_;
     std::unordered_map<xcb_window_t, Tracked> tracked_;
+    // Windows destroyed that the window manager may still list for a while (it takes them out
+    // one by one): they are never tracked or read again, until the list lets them go or their
+    // XID is made anew.
+    std::unordered_set<xcb_window_t> gone_;
     std::uint32_t nextCounter_ = 0;
+    std::uint64_t factsRead_ = 0;
     // The client list as last seen, by id, in its order.
     std::vector<std::pair<WindowId, xcb_window_t>> snapshot_;
     std::map<Pid, RunningApp> apps_;

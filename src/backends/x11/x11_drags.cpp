@@ -92,6 +92,10 @@ void X11Drags::watchFrame(WindowId window, bool geometry) {
     const std::uint32_t mask =
         frameMask_ | kCrossings | (geometry ? std::uint32_t{XCB_EVENT_MASK_STRUCTURE_NOTIFY} : 0u);
     xcb_change_window_attributes(conn_.raw(), frame, XCB_CW_EVENT_MASK, &mask);
+    // Where the window manager held the window back (a screen edge), the pointer is let go over
+    // the bare desktop: the root hears that crossing.
+    const std::uint32_t rootMask = ClientTracker::rootEvents | kCrossings;
+    xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &rootMask);
     frame_ = frame;
     if (!geometry) {
         conn_.flush();
@@ -135,6 +139,8 @@ void X11Drags::unwatchFrame() {
     if (!frame_) return;
     // Crossings of other programs' windows would wake the program for nothing.
     xcb_change_window_attributes(conn_.raw(), frame_, XCB_CW_EVENT_MASK, &frameMask_);
+    const std::uint32_t rootMask = ClientTracker::rootEvents;
+    xcb_change_window_attributes(conn_.raw(), conn_.root(), XCB_CW_EVENT_MASK, &rootMask);
     conn_.flush();
     frame_ = XCB_WINDOW_NONE;
 }
@@ -190,7 +196,9 @@ void X11Drags::onEvent(const xcb_generic_event_t& ev) {
     if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
         // Enter and leave events start with the same fields.
         const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(ev);
-        if (frame_ && e.event == frame_ && e.mode == XCB_NOTIFY_MODE_UNGRAB && move_ == Move::released) moveFinished();
+        if (frame_ && (e.event == frame_ || e.event == conn_.root()) && e.mode == XCB_NOTIFY_MODE_UNGRAB &&
+            move_ == Move::released)
+            moveFinished();
         return;
     }
     if (type != XCB_GE_GENERIC || !selected_) return;

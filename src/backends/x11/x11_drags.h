@@ -34,8 +34,9 @@ public:
     // the backend starts it (KeyedMoves) when this says the program wants it.
     void setMoveWanted(std::function<bool(WindowId, Modifiers)> wanted) override { moveWanted_ = std::move(wanted); }
     // The move is over once the window manager lets the pointer go after the release: the
-    // pointer's crossing into the moved window's frame with the mode NotifyUngrab. A window
-    // manager that sends none (its grab was on the window the pointer is in) waits the bound.
+    // pointer's crossing with the mode NotifyUngrab into the moved window's frame, or into the
+    // root where the window did not follow the pointer all the way. A window manager that sends
+    // none (its grab was on the window the pointer is in) waits the bound.
     void afterMoveEnds(double bound, std::function<void()> work) override;
 
     // Raw motion and key events that reached the backend so far, for tests and benchmarks.

@@ -78,4 +78,9 @@ bool X11Session::placesOnlyX11Windows() {
     return inWaylandSession(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"));
 }
 
+void X11Session::asOneLook(const std::function<void()>& work) {
+    const Connection::Fresh fresh(conn_, conn_.defaultTimeout);
+    work();
+}
+
 }  // namespace mavelorn::x11

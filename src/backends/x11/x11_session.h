@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     // The _NET_WM_NAME of the window manager's check window.
     std::optional<std::string> windowManagerName() override { return known().name; }
     bool placesOnlyX11Windows() override;
+    // One catch-up with the server for all of work's calls.
+    void asOneLook(const std::function<void()>& work) override;
     // Window Maker gives no _NET_WM_NAME: it is known by its own protocol's noticeboard, which
     // its check window is.
     bool windowMaker() { return known().windowMaker; }
