@@ -231,6 +231,13 @@ TEST_P(ByTrigger, ADragWithTheTriggerDropsIntoZoneFive) {
         ASSERT_TRUE(whileDragging([&] { return overlayShown() && tracker.tracking(); })) << "at " << at(c);
     } else {
         ASSERT_TRUE(grab(c.window)) << "at " << at(c);
+        // The program asks for the keys once it has seen the move begin (the window gone a little
+        // way): the key comes after.
+        const auto p = pointer();
+        ASSERT_TRUE(p);
+        x().pointerTo(p->x + 20, p->y + 10);
+        ASSERT_TRUE(whileDragging([&] { return parts().drags->hearsKeys(); })) << "at " << at(c);
+        programCaughtUp();
         x().keyDown(trigger);
     }
     // The target follows the pointer; where the window manager lets the window lag or snap

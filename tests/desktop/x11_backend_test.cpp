@@ -42,21 +42,13 @@ protected:
     // Everything the server sent so far is read by the backend, and what it asked for in return
     // carried out, before the test goes on: on a busy machine the test's own requests may
     // otherwise overtake those of the program, sent on its own connection.
-    void caughtUp() {
-        bool done = false;
-        parts().conn->post([&] {
-            parts().conn->sync(1.0);
-            parts().conn->post([&] { done = true; });
-        });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    }
     // A press that starts a move, after which the program has seen it and asks for the
     // pointer's motion: the motions that follow all reach it.
     bool startMoveSeen(xcb_window_t window, int px, int py) {
         const auto presses = parts().drags->presses();
         if (!startMove(window, px, py)) return false;
         if (!waitFor([&] { return parts().drags->presses() > presses; })) return false;
-        caughtUp();
+        programCaughtUp();
         return true;
     }
     // The drag events from now on; kept by the fixture, which outlives every delivery.
@@ -936,7 +928,7 @@ TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
     x11::X11Drags& drags = *parts().drags;
     const auto keysBefore = drags.rawKeys();
     x().chord({Keysym::control}, 'a');
-    caughtUp();
+    programCaughtUp();
     EXPECT_EQ(drags.rawKeys(), keysBefore);
 
     const int gx = start.x + 60, gy = start.y + 8;
@@ -947,7 +939,7 @@ TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
     services().drags->afterMoveEnds(60, [&] { over = true; });
     // The begin asked for the keys; the key comes once the server has that request, which
     // another client's requests may overtake on a busy machine.
-    caughtUp();
+    programCaughtUp();
     x().keyDown(Keysym::control);
     ASSERT_TRUE(waitFor([&] { return dragEvents.back().phase == DragEvent::keys; })) << phasesOf(dragEvents);
     EXPECT_EQ(dragEvents.back().mods, Modifiers(Modifier::ctrl));
@@ -965,7 +957,7 @@ TEST_F(X11Backend, KeysDuringAMoveAndItsEnd) {
     EXPECT_TRUE(waitFor([&] { return again; }, 30)) << "a move that is over runs work at once";
     const auto keysAfter = drags.rawKeys();
     x().chord({Keysym::control}, 'a');
-    caughtUp();
+    programCaughtUp();
     EXPECT_EQ(drags.rawKeys(), keysAfter);
 }
 
@@ -997,17 +989,17 @@ TEST_F(X11Backend, RawMotionReachesTheBackendOnlyWhileTheLeftButtonIsDown) {
     x11::X11Drags& drags = *parts().drags;
     auto moveAbout = [&] {
         for (int i = 0; i < 20; ++i) x().pointerTo(700 + (i % 5) * 7, 500 + (i % 3) * 5);
-        caughtUp();
+        programCaughtUp();
     };
     const auto before = drags.rawMotions();
     moveAbout();
     EXPECT_EQ(drags.rawMotions(), before);
     x().button(1, true);
-    caughtUp();
+    programCaughtUp();
     moveAbout();
     EXPECT_GT(drags.rawMotions(), before);
     x().button(1, false);
-    caughtUp();
+    programCaughtUp();
     const auto held = drags.rawMotions();
     moveAbout();
     EXPECT_EQ(drags.rawMotions(), held);

@@ -44,6 +44,8 @@ public:
     std::uint64_t rawKeys() const { return rawKeys_; }
     // Left presses looked at so far (where the pointer was then and the window there), for tests.
     std::uint64_t presses() const { return presses_; }
+    // Whether raw keys are asked for (a move is under way), for tests.
+    bool hearsKeys() const { return keysSelected_; }
 
 private:
     struct PointerState {

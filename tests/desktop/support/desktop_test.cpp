@@ -46,6 +46,15 @@ int runDesktopTests(int argc, char** argv, const DesktopOptions& options) {
     return rc;
 }
 
+void DesktopTest::programCaughtUp() {
+    bool done = false;
+    parts().conn->post([&] {
+        parts().conn->sync(1.0);
+        parts().conn->post([&] { done = true; });
+    });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+}
+
 void DesktopTest::SetUp() {
     // Settings and the autostart entry of each test live in a folder of its own.
     configHome_ = desktop().folder() + "/config-" + std::to_string(++testNumber);

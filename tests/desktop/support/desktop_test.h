@@ -32,6 +32,10 @@ protected:
     Client& launch(const std::vector<std::string>& argv);
     // The backend's id of a client window.
     WindowId idOf(xcb_window_t window) { return parts().tracker->idFor(window); }
+    // Once the program's requests so far have been done by the server and what it sent before
+    // has been handled: what a test client asks next comes after them (the server may take
+    // another client's requests first otherwise).
+    void programCaughtUp();
     // Runs the event loop until done() holds (at most timeout seconds).
     bool waitFor(const std::function<bool()>& done, double timeout = 10.0) { return x().waitFor(done, timeout); }
 
