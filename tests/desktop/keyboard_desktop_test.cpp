@@ -250,6 +250,8 @@ TEST_F(KeyboardOnDesktop, TheRecorderHearsTheProgramsOwnShortcutAndLetsItGoAfter
         auto f = WindowAccess::focused();
         return f && f->id == idOf(c.window);
     }));
+    // The shortcuts held again are the program's requests: the server takes them before the press.
+    programCaughtUp();
     press(ctrlAlt, keyAt("LEFT"));
     EXPECT_TRUE(frameBecomes(c, zoneOn(*ActionID(ActionID::leftHalf).fixedZone(), usable(0))));
 }
