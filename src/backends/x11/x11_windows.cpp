@@ -381,7 +381,14 @@ std::optional<Rect> X11Windows::setFrame(WindowId id, const Rect& wanted) {
 
     showShadow(id, *window, f.gtk);
     const unsigned int sent = request(*window, client, f.frame, t);
-    const Settled s = settle(*window, sent, client, f.hints, bound);
+    Settled s = settle(*window, sent, client, f.hints, bound);
+    // A window manager may take only part of a request (one still ending its own move at a drop
+    // leaves the window where that move put it): it is asked once more within the same bound. One
+    // that holds the window to another frame answers the same again.
+    if (!s.settled && s.answered && bound.left() > 0) {
+        const unsigned int again = request(*window, client, f.frame, t);
+        s = settle(*window, again, client, f.hints, bound);
+    }
     if (s.settled) {
         unsettled_.erase(id);
     } else {
