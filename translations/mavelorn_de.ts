@@ -1572,6 +1572,7 @@ gerade nicht tun (angehalten, kein Fenstermanager, kein Fenster, auf das sie wir
     </message>
     <message>
         <source>Layouts (%1)</source>
+        <extracomment>%1 is the monitor the layouts are chosen for.</extracomment>
         <translation>Layouts (%1)</translation>
     </message>
     <message>

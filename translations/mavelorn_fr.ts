@@ -1576,6 +1576,7 @@ laquelle agir).
     </message>
     <message>
         <source>Layouts (%1)</source>
+        <extracomment>%1 is the monitor the layouts are chosen for.</extracomment>
         <translation>Dispositions (%1)</translation>
     </message>
     <message>

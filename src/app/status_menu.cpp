@@ -86,11 +86,11 @@ Item layoutsMenu(const AppSettings& settings, const std::optional<Screen>& on) {
     const auto current = CurrentLayout::named(on ? on->name : std::string());
     // With several monitors the choice is for one of them, and the menu says which.
     const bool several = services().screens && services().screens->screens().size() > 1;
-    Item menu = row(several && on && !on->name.empty()
-                        //: %1 is the monitor the layouts are chosen for.
-                        ? l10n::arg(l10n::translate("mavelorn::StatusMenu", "Layouts (%1)"), {on->name})
-                        : l10n::translate("mavelorn::StatusMenu", "Layouts"),
-                    Handler::none);
+    std::string title = l10n::translate("mavelorn::StatusMenu", "Layouts");
+    if (several && on && !on->name.empty())
+        //: %1 is the monitor the layouts are chosen for.
+        title = l10n::arg(l10n::translate("mavelorn::StatusMenu", "Layouts (%1)"), {on->name});
+    Item menu = row(title, Handler::none);
     const auto& presets = Presets::all();
     for (std::size_t i = 0; i < presets.size(); ++i)
         menu.submenu.push_back(layoutRow(presets[i], false, static_cast<int>(i), current));
